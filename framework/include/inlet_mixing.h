@@ -1,0 +1,142 @@
+#pragma once
+// What the two inlet mixers share: the inlet lookups, the mixing equations (stated with each
+// mixer's own names and groups) and the numeric twins of their sums and minimum.
+#include "kt_base.h"
+#include "kt_passes.h"
+
+#include <cfloat>
+#include <limits>
+
+namespace kt::mixing {
+
+inline KT_APPORT* Inlet(KT_KT_MIAPPORT& feed, const char* c) { return at((*feed).CONNECTION, c); }
+inline KT_FLOW_MOL* F(KT_KT_MIAPPORT& feed, const char* c) { return mem(Inlet(feed, c), &KT_APPORT::F); }
+inline KT_MOLEFRACTION* Z(KT_KT_MIAPPORT& feed, const char* c, const char* j)
+{
+    return at(mem(Inlet(feed, c), &KT_APPORT::Z), j);
+}
+inline KT_PRESSURE* P(KT_KT_MIAPPORT& feed, const char* c) { return mem(Inlet(feed, c), &KT_APPORT::P); }
+inline KT_ENTH_MOL* H(KT_KT_MIAPPORT& feed, const char* c) { return mem(Inlet(feed, c), &KT_APPORT::H); }
+
+struct Names {
+    const char* copy;  // single inlet: the value copied
+    const char* cond;  // several inlets: the condition FIN > EPS
+    const char* weighted;
+    const char* plain;
+};
+
+// FIN = sum of the inlet flows.
+template <class X, class M>
+void TotalFlow(X& x, M& m, const char* name)
+{
+    using namespace op;
+    auto& feed = m.IN_F;
+    x.eq(name, Minus(m.FIN, Sigma(Over((*feed).ConnectionSet()), [&](const char* c) { return F(feed, c); })));
+}
+
+// ZIN(j): copied from a single inlet, else the flow-weighted mean while FIN > EPS, the plain mean otherwise.
+template <class X, class M>
+void Composition(X& x, M& m, const Names& n)
+{
+    using namespace op;
+    auto& feed = m.IN_F;
+    auto& conns = (*feed).ConnectionSet();
+    auto& comps = m.ComponentList();
+    if (SetElementCount(x.read(conns)) == 1) {
+        x.each(Over(comps), [&](const char* j) {
+            x.each(Over(conns), [&](const char* c) { x.eq(n.copy, Minus(at(m.ZIN, j), Z(feed, c, j))); });
+        });
+        return;
+    }
+    x.each(Over(comps), [&](const char* j) {
+        x.cond(
+            n.cond, Gt(m.FIN, m.EPS),
+            [&] {
+                x.eq(n.weighted, Minus(Times(m.FIN, at(m.ZIN, j)), Sigma(Both(conns, conns), [&](const char* c) {
+                                           return Times(F(feed, c), Z(feed, c, j));
+                                       })));
+            },
+            [&] {
+                x.eq(n.plain, Minus(Times(m.NC, at(m.ZIN, j)),
+                                    Sigma(Over(conns), [&](const char* c) { return Z(feed, c, j); })));
+            });
+    });
+}
+
+// HIN: as the composition, one equation (or pair) for the mixture.
+template <class X, class M>
+void Enthalpy(X& x, M& m, const Names& n)
+{
+    using namespace op;
+    auto& feed = m.IN_F;
+    auto& conns = (*feed).ConnectionSet();
+    if (SetElementCount(x.read(conns)) == 1) {
+        x.each(Over(conns), [&](const char* c) { x.eq(n.copy, Minus(m.HIN, H(feed, c))); });
+        return;
+    }
+    x.cond(
+        n.cond, Gt(m.FIN, m.EPS),
+        [&] {
+            x.eq(n.weighted, Minus(Times(m.FIN, m.HIN), Sigma(Both(conns, conns), [&](const char* c) {
+                                       return Times(F(feed, c), H(feed, c));
+                                   })));
+        },
+        [&] {
+            x.eq(n.plain,
+                 Minus(Times(m.NC, m.HIN), Sigma(Over(conns), [&](const char* c) { return H(feed, c); })));
+        });
+}
+
+// Every inlet pressure equal to PIN.
+template <class X, class M>
+void EqualPressures(X& x, M& m, const char* name)
+{
+    using namespace op;
+    auto& feed = m.IN_F;
+    x.each(Over((*feed).ConnectionSet()), [&](const char* c) { x.eq(name, Minus(P(feed, c), m.PIN)); });
+}
+
+// PIN as the smallest inlet pressure.
+template <class X, class M>
+void SmallestPressure(X& x, M& m, const char* name)
+{
+    using namespace op;
+    auto& feed = m.IN_F;
+    x.eq(name, Minus(m.PIN, SetMin(Over((*feed).ConnectionSet()), [&](const char* c) { return P(feed, c); })));
+}
+
+// ---- numeric twins (read with v() whichever pass calls them) ----
+
+// Sum over the inlets, or over the inlets intersected with themselves, of term(c);
+// an inlet that cannot be found makes the sum not a number.
+template <class Term>
+double Sum(KT_KT_MIAPPORT& feed, bool selfIntersect, Term term)
+{
+    const KT_SetValue& conns = (*feed).ConnectionSet().v();
+    double s = 0.0;
+    KT_StringSetIter it(conns);
+    while (it.Next()) {
+        const char* c = it.v();
+        if (selfIntersect && !SetContainsString(c, conns)) continue;
+        s += term(c);
+    }
+    return s;
+}
+
+inline double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
+
+// k = -1: the smallest inlet pressure; k >= 0: 1 when x equals the pressure at position k, else 0.
+inline double MinPressure(KT_KT_MIAPPORT& feed, int k, double x)
+{
+    KT_StringSetIter it((*feed).ConnectionSet().v());
+    if (k == -1) {
+        double r = DBL_MAX;
+        while (it.Next()) r = MinReal(r, ValueOf(P(feed, it.v())));
+        return r;
+    }
+    for (int pos = 0; it.Next(); ++pos)
+        if (pos == k) return x == ValueOf(P(feed, it.v())) ? 1.0 : 0.0;
+    return DBL_MAX;
+}
+
+}  // namespace kt::mixing

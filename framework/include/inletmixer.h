@@ -1,0 +1,24 @@
+#pragma once
+#include "corvane_api.h"
+#include "kt_base.h"
+#include "kt_generated.h"
+
+// Inlet mixer for simulations that may reverse flow.
+class CORVANE_API KT_INLETMIXER : public kt::Generated<KT_INLETMIXER, KT_GENERICMODEL> {
+#define KT_CLASS KT_INLETMIXER
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "inletmixer.def"
+#define KT_TYPE_ID "Model INLETMIXER\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_body.inc"
+
+    double Sigma187980872();
+    double Sigma187982664(KT_StringSetIter& j);
+    double Sigma187984576(KT_StringSetIter& j);
+    double Sigma187986192();
+    double Sigma187987984();
+    double Min187989600(int k, double x);
+};
+
+extern template class CORVANE_API KT_External<KT_INLETMIXER>;
+extern template class CORVANE_API KT_Virtual<KT_INLETMIXER>;

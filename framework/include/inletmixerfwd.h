@@ -1,0 +1,24 @@
+#pragma once
+#include "corvane_api.h"
+#include "kt_base.h"
+#include "kt_generated.h"
+
+// Inlet mixer without reverse flow; base of the reactor models and the compressor intercooler.
+class CORVANE_API KT_INLETMIXERFWD : public kt::Generated<KT_INLETMIXERFWD, KT_GENERICMODEL> {
+#define KT_CLASS KT_INLETMIXERFWD
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "inletmixerfwd.def"
+#define KT_TYPE_ID "Model INLETMIXERFWD\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_body.inc"
+
+    double Sigma188006616();
+    double Sigma188008384(KT_StringSetIter& j);
+    double Sigma188010296(KT_StringSetIter& j);
+    double Sigma188011944();
+    double Sigma188013736();
+    double Min188014736(int k, double x);
+};
+
+extern template class CORVANE_API KT_External<KT_INLETMIXERFWD>;
+extern template class CORVANE_API KT_Virtual<KT_INLETMIXERFWD>;

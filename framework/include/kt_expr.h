@@ -1,0 +1,216 @@
+#pragma once
+// Equations written once, sent by either pass: expressions are small stack objects that
+// send their tokens in prefix order the moment a pass walks them.
+#include "kt_host.h"
+#include "kt_templates.h"
+
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace kt {
+
+struct ExprTag {};
+template <class T>
+inline constexpr bool is_expr_v = std::is_base_of_v<ExprTag, std::decay_t<T>>;
+
+// ---- leaves ------------------------------------------------------------------
+
+struct VarNode : ExprTag {
+    KT_VarParam* var;
+    template <class P>
+    void send(P& p) const { p.operand(var); }
+};
+
+struct IntNode : ExprTag {
+    int value;
+    template <class P>
+    void send(P& p) const { p.literal(value); }
+};
+
+struct RealNode : ExprTag {
+    double value;
+    template <class P>
+    void send(P& p) const { p.literal(value); }
+};
+
+struct TextNode : ExprTag {
+    const char* value;
+    template <class P>
+    void send(P& p) const { p.literal(value); }
+};
+
+// An integer loop index used as a number.
+struct IterNode : ExprTag {
+    KT_IntegerSetIter* it;
+    template <class P>
+    void send(P& p) const { p.operand(*it); }
+};
+
+// Element of an integer range: its value, and the iterator to send when it is an operand.
+struct IntElem {
+    int value;
+    KT_IntegerSetIter* it;
+    operator int() const { return value; }
+};
+
+// ---- conversion of operands ---------------------------------------------------
+
+template <class T>
+auto expr(T&& x)
+{
+    using D = std::remove_cv_t<std::remove_reference_t<T>>;
+    if constexpr (is_expr_v<D>) {
+        return D(x);
+    } else if constexpr (std::is_same_v<D, bool>) {
+        static_assert(!std::is_same_v<D, bool>, "no logical literals in equations");
+    } else if constexpr (std::is_integral_v<D>) {
+        return IntNode{{}, static_cast<int>(x)};
+    } else if constexpr (std::is_floating_point_v<D>) {
+        return RealNode{{}, static_cast<double>(x)};
+    } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*> ||
+                         (std::is_array_v<D> && std::is_same_v<std::remove_extent_t<D>, const char>)) {
+        return TextNode{{}, x};
+    } else if constexpr (std::is_same_v<D, IntElem>) {
+        return IterNode{{}, x.it};
+    } else if constexpr (std::is_same_v<D, KT_IntegerSetIter>) {
+        return IterNode{{}, &x};
+    } else if constexpr (std::is_pointer_v<D>) {
+        return VarNode{{}, static_cast<KT_VarParam*>(x)};
+    } else {
+        return VarNode{{}, static_cast<KT_VarParam*>(ptr(x))};
+    }
+}
+
+template <class T>
+using expr_t = decltype(expr(std::declval<T>()));
+
+// ---- operators -----------------------------------------------------------------
+
+template <EOp Code, class... A>
+struct OpNode : ExprTag {
+    std::tuple<A...> args;
+    template <class P>
+    void send(P& p) const
+    {
+        p.op(Code);
+        std::apply([&](const auto&... a) { (a.send(p), ...); }, args);
+    }
+};
+
+template <EOp Code, class... A>
+auto make_op(A&&... a)
+{
+    return OpNode<Code, expr_t<A>...>{{}, {expr(std::forward<A>(a))...}};
+}
+
+// ---- ranges over sets -----------------------------------------------------------
+
+// A string set read the pass's way; walks its elements in the set's own order.
+struct StrRange {
+    const KT_Set* set;
+    const KT_Set* filter = nullptr;  // intersection with this set, in the first set's order
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        if (!set) {
+            p.fail();
+            return;
+        }
+        const XRValue& value = p.read(*set);
+        const XRValue* keep = filter ? &p.read(*filter) : nullptr;
+        KT_StringSetIter it(value);
+        while (it.Next() && !p.failed) {
+            const char* e = p.read(it);
+            if (keep && !SetContainsString(e, *keep)) continue;
+            f(e);
+        }
+    }
+};
+
+struct IntRange {
+    const KT_Set* set;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        if (!set) {
+            p.fail();
+            return;
+        }
+        KT_IntegerSetIter it(p.read(*set));
+        while (it.Next() && !p.failed) f(IntElem{p.read(it), &it});
+    }
+};
+
+template <class S>
+auto Over(S&& s)
+{
+    auto* set = ptr(s);
+    using SetT = std::remove_pointer_t<decltype(set)>;
+    if constexpr (std::is_base_of_v<KT_INTEGERSET, SetT>) return IntRange{set};
+    else return StrRange{set};
+}
+
+// The intersection of two string sets, walked in the first one's order.
+template <class A, class B>
+StrRange Both(A&& a, B&& b)
+{
+    return StrRange{ptr(a), ptr(b)};
+}
+
+template <EOp Code, class R, class F>
+struct SetNode : ExprTag {
+    R range;
+    F body;
+    template <class P>
+    void send(P& p) const
+    {
+        p.op(Code);
+        range.walk(p, [&](auto e) { expr(body(e)).send(p); });
+        p.op(EOpEnd);
+    }
+};
+
+namespace op {
+// clang-format off
+template <class A, class B> auto Plus(A&& a, B&& b) { return make_op<EOpPlus>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Minus(A&& a, B&& b) { return make_op<EOpMinus>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Times(A&& a, B&& b) { return make_op<EOpTimes>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Divide(A&& a, B&& b) { return make_op<EOpDivide>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Power(A&& a, B&& b) { return make_op<EOpPower>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Max(A&& a, B&& b) { return make_op<EOpMax>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Min(A&& a, B&& b) { return make_op<EOpMin>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Delay(A&& a, B&& b) { return make_op<EOpDelay>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto And(A&& a, B&& b) { return make_op<EOpAnd>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Or(A&& a, B&& b) { return make_op<EOpOr>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Eq(A&& a, B&& b) { return make_op<EOpEq>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Gt(A&& a, B&& b) { return make_op<EOpGt>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Lt(A&& a, B&& b) { return make_op<EOpLt>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Ge(A&& a, B&& b) { return make_op<EOpGe>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Le(A&& a, B&& b) { return make_op<EOpLe>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Ne(A&& a, B&& b) { return make_op<EOpNe>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A> auto Identity(A&& a) { return make_op<EOpIdentity>(std::forward<A>(a)); }
+template <class A> auto Negate(A&& a) { return make_op<EOpNegate>(std::forward<A>(a)); }
+template <class A> auto Sin(A&& a) { return make_op<EOpSin>(std::forward<A>(a)); }
+template <class A> auto Sigmoid(A&& a) { return make_op<EOpSigmoid>(std::forward<A>(a)); }
+template <class A> auto Sqrt(A&& a) { return make_op<EOpSqrt>(std::forward<A>(a)); }
+template <class A> auto Exp(A&& a) { return make_op<EOpExp>(std::forward<A>(a)); }
+template <class A> auto Ln(A&& a) { return make_op<EOpLn>(std::forward<A>(a)); }
+template <class A> auto Log10(A&& a) { return make_op<EOpLog10>(std::forward<A>(a)); }
+template <class A> auto Abs(A&& a) { return make_op<EOpAbs>(std::forward<A>(a)); }
+template <class A> auto Sqr(A&& a) { return make_op<EOpSqr>(std::forward<A>(a)); }
+inline auto Time() { return OpNode<EOpTime>{}; }
+template <class R, class F> auto Sigma(R r, F f) { return SetNode<EOpSigma, R, F>{{}, r, f}; }
+template <class R, class F> auto Product(R r, F f) { return SetNode<EOpProduct, R, F>{{}, r, f}; }
+template <class R, class F> auto SetMax(R r, F f) { return SetNode<EOpSetMax, R, F>{{}, r, f}; }
+template <class R, class F> auto SetMin(R r, F f) { return SetNode<EOpSetMin, R, F>{{}, r, f}; }
+// The time derivative of a variable as an operand.
+template <class V> auto Der(V&& v)
+{
+    auto* var = ptr(v);
+    return VarNode{{}, var ? static_cast<KT_VarParam*>(&var->DERIVATIVE()) : nullptr};
+}
+// clang-format on
+}  // namespace op
+
+}  // namespace kt

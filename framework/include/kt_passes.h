@@ -1,0 +1,222 @@
+#pragma once
+// The two equation passes as policies over one statement description, and the assignment writer.
+#include "kt_expr.h"
+
+namespace kt {
+
+// What both passes share: statement groups, build-time reads, loops and failure.
+template <class Derived>
+class PassBase {
+public:
+    PassBase(int& count, int firstGroup) : count(count), first(firstGroup) {}
+
+    // One top-level statement: everything inside takes the group first + k.
+    template <class F>
+    void stmt(F&& body)
+    {
+        ++k;
+        group = first + k;
+        if (!failed) body();
+    }
+
+    // A loop over a set's elements, read the pass's way.
+    template <class R, class F>
+    void each(const R& range, F&& body)
+    {
+        if (failed) return;
+        range.walk(self(), body);
+    }
+
+    void fail() { failed = true; }
+
+    int& count;
+    int first;
+    int group = 0;
+    int k = 0;
+    int depth = 0;
+    bool failed = false;
+
+protected:
+    Derived& self() { return static_cast<Derived&>(*this); }
+};
+
+// Counting pass: groups, counts and the nonzero operands; sends no token, allocates nothing.
+template <class M>
+class CountPass : public PassBase<CountPass<M>> {
+    using Base = PassBase<CountPass<M>>;
+
+public:
+    static constexpr bool symbolic = false;
+    CountPass(M& model, int& count, int firstGroup) : Base(count, firstGroup), model(model) {}
+
+    template <class T>
+    decltype(auto) read(const T& x) { return x.v(); }
+
+    template <class E>
+    void eq(const char*, const E& e)
+    {
+        if (this->failed) return;
+        model.SetGroupLimits(this->group);
+        ++this->count;
+        expr(e).send(*this);
+    }
+
+    template <class C, class Then, class Else>
+    void cond(const char*, const C&, Then&& thenArm, Else&& elseArm)
+    {
+        if (this->failed) return;
+        int s = this->count;
+        ++this->depth;
+        thenArm();
+        model.AddConditional();
+        this->count = s;
+        elseArm();
+        model.AddConditional();
+        --this->depth;
+    }
+
+    void operand(KT_VarParam* v)
+    {
+        if (this->failed) return;
+        if (!v) return this->fail();
+        model.AddNonZero(*v);
+    }
+    void operand(KT_IntegerSetIter& it)
+    {
+        if (!this->failed) model.AddNonZero(it);
+    }
+    void op(EOp) {}
+    template <class L>
+    void literal(L) {}
+
+    M& model;
+};
+
+// Symbolic pass: opens each equation and sends its tokens with the count less one as index.
+template <class M>
+class SymbolicPass : public PassBase<SymbolicPass<M>> {
+    using Base = PassBase<SymbolicPass<M>>;
+
+public:
+    static constexpr bool symbolic = true;
+    SymbolicPass(M& model, int*& p, int*& q, int& count, int firstGroup)
+        : Base(count, firstGroup), model(model), p(p), q(q)
+    {
+    }
+
+    template <class T>
+    decltype(auto) read(const T& x) { return x.fv(); }
+
+    template <class E>
+    void eq(const char* name, const E& e)
+    {
+        if (this->failed) return;
+        model.AddEquation(name, this->count, this->group);
+        expr(e).send(*this);
+    }
+
+    template <class C, class Then, class Else>
+    void cond(const char* name, const C& c, Then&& thenArm, Else&& elseArm)
+    {
+        if (this->failed) return;
+        int s = this->count;
+        ++this->depth;
+        thenArm();
+        model.AddConditional();
+        model.AddCondExpress(s, name, this->depth);
+        expr(c).send(*this);
+        model.EndCondExpress(this->count - 1);
+        this->count = s;
+        elseArm();
+        model.AddConditional();
+        --this->depth;
+    }
+
+    void operand(KT_VarParam* v)
+    {
+        if (this->failed) return;
+        if (!v) return this->fail();
+        model.AddTerm(*v, p, q, this->count - 1);
+    }
+    void operand(KT_IntegerSetIter& it)
+    {
+        if (!this->failed) model.AddTerm(it, p, q, this->count - 1);
+    }
+    void op(EOp code)
+    {
+        if (!this->failed) model.AddOp(code, this->count - 1);
+    }
+    void literal(int v)
+    {
+        if (!this->failed) model.AddTerm(v, this->count - 1);
+    }
+    void literal(double v)
+    {
+        if (!this->failed) model.AddTerm(v, this->count - 1);
+    }
+    void literal(const char* v)
+    {
+        if (!this->failed) model.AddTerm(v, this->count - 1);
+    }
+
+    M& model;
+    int*& p;
+    int*& q;
+};
+
+// Writes a class's assignments: each value carries the call's context and level and the
+// statement's ordinal. A target that does not exist is skipped (the runtime journals it).
+class Assigner {
+public:
+    Assigner(KT_Container& model, int level, int context) : model(model), level(level), context(context) {}
+
+    template <class T, class V>
+    void set(int ordinal, T&& target, const V& value)
+    {
+        auto* t = ptr(target);
+        if (!t) return;
+        KT_Value kv(value, context, level, ordinal);
+        t->Assign(&kv);
+    }
+
+    template <class T>
+    void spec(int ordinal, T&& target, int code)
+    {
+        auto* t = ptr(target);
+        if (!t) return;
+        KT_Value kv(KT_SpecType{code}, context, level, ordinal);
+        t->SPEC().Assign(&kv);
+    }
+
+    // A specification that only a matched variable receives.
+    template <class T>
+    void specIfMatched(int ordinal, T&& target, int code)
+    {
+        auto* t = ptr(target);
+        if (!t || !t->ISMATCHED().v()) return;
+        spec(ordinal, *t, code);
+    }
+
+    template <class S, class V>
+    void indexSet(int ordinal, S& set, const V& value, int pass)
+    {
+        KT_Value kv(value, context, level, ordinal);
+        model.InitialiseInternalIndexSet(set, &kv, pass);
+    }
+
+    // A loop of the assignments over a set's current value.
+    template <class S, class F>
+    void each(S&& set, F&& body)
+    {
+        auto* s = ptr(set);
+        if (!s) return;
+        KT_StringSetIter it(s->v());
+        while (it.Next()) body(it.v());
+    }
+
+    KT_Container& model;
+    int level;
+    int context;
+};
+
+}  // namespace kt

@@ -1,0 +1,98 @@
+#pragma once
+// The stand-in's record of every call a library makes, for tests, the listing and the checks.
+#include "kt_values.h"
+#include "tvxexp_api.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class KT_Containable;
+
+namespace kt {
+
+enum class Phase { None, Construct, Dims, Assign, Count, Symbolic };
+TVXEXP_API const char* PhaseName(Phase p);
+
+struct Event {
+    enum Kind {
+        Declare,        // model=owner, obj=item, text=name, text2=desc, a=dir, b=has desc, c=registrar
+        HostPort,       // obj, a=code
+        Unexported,     // obj
+        ExternalsMap,   // obj, text = "A>B,C>D"
+        SetDim,         // obj=array, a=number of sets
+        Assign,         // model, obj=target, value, a=ordinal, b=level, c=context, d=kind
+        Refused,        // as Assign
+        IndexSet,       // model, obj=set, value, a=ordinal, b=level, c=context, d=pass
+        GroupLimits,    // model, a=group
+        NonZero,        // model, obj=operand
+        NonZeroIter,    // model, a=iterator value
+        Conditional,    // model
+        LocalEqnCount,  // model, a=count
+        ResetExpr,      // model
+        Equation,       // model, text=name, a=index, b=group
+        Op,             // model, a=code, b=index
+        TermInt,        // model, a=value, b=index
+        TermReal,       // model, d=value, b=index
+        TermText,       // model, text, b=index
+        TermVar,        // model, obj=operand, b=index, c=cursors advanced (1/0)
+        TermIter,       // model, a=iterator value, b=index, c=cursors advanced
+        CondOpen,       // model, text=name, a=first index, b=depth
+        CondClose,      // model, a=index
+        Overrun,        // model, cursor buffer too small
+        Missing,        // obj=where looked, text=what
+        ReadViolation,  // obj (may be null), a=1 for fv() outside the symbolic pass, 0 for v() inside it
+        Connect,        // model, a=ordinal, b=level, c=context, obj=connection, text=from, text2=to
+        Note,           // text
+    };
+    Event(Kind k, Phase p) : kind(k), phase(p) {}
+    Kind kind;
+    Phase phase;
+    const KT_Containable* model = nullptr;
+    const KT_Containable* obj = nullptr;
+    int a = 0, b = 0, c = 0, d = 0;
+    double real = 0.0;
+    std::string text, text2;
+    XRValue value;
+};
+
+struct Journal {
+    bool enabled = true;
+    std::vector<Event> events;
+};
+
+TVXEXP_API Journal& GetJournal();
+TVXEXP_API void ClearJournal();
+TVXEXP_API void Record(Event&& e);
+TVXEXP_API bool Recording();
+
+TVXEXP_API Phase CurrentPhase();
+TVXEXP_API void SetPhase(Phase p);
+// The model whose assignments or passes the harness is running (owner of Assign events).
+TVXEXP_API const KT_Containable* CurrentModel();
+TVXEXP_API void SetCurrentModel(const KT_Containable* m);
+
+// Accessor reads: fv() belongs to the symbolic pass, v() to every other.
+TVXEXP_API void NoteRead(bool symbolic, const KT_Containable* obj = nullptr);
+
+// Cursor buffers of the symbolic pass, sized by the harness from the counting pass.
+TVXEXP_API void SetCursorLimit(const int* pEnd, const int* qEnd);
+
+// Allocation statistics and the failure switch of MyAllocate.
+struct AllocStats {
+    long long allocations = 0;
+    long long frees = 0;
+    long long live = 0;
+    long long failed = 0;
+};
+TVXEXP_API AllocStats GetAllocStats();
+// n >= 0: the n-th following allocation (0 = the next) fails; -1 turns failure off.
+TVXEXP_API void FailAllocationAfter(int n);
+// Every allocation fails while on.
+TVXEXP_API void FailAllAllocations(bool on);
+TVXEXP_API bool IsLiveBlock(const void* p);
+
+}  // namespace kt
+
+TVXEXP_API void* MyAllocate(unsigned int size);
+TVXEXP_API void MyFree(void* p);

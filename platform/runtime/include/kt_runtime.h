@@ -1,0 +1,605 @@
+#pragma once
+// The modelling runtime's classes as far as the model libraries reach them.
+#include "kt_journal.h"
+#include "kt_values.h"
+#include "tvxexp_api.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class KT_Container;
+class KT_Matrix;
+class KT_Set;
+class KT_COMPONENTLISTNAME;
+
+enum EOp {
+    EOpEnd = 0,
+    EOpIdentity = 1,
+    EOpAnd = 5,
+    EOpOr = 6,
+    EOpEq = 8,
+    EOpGt = 9,
+    EOpLt = 10,
+    EOpGe = 11,
+    EOpLe = 12,
+    EOpNe = 13,
+    EOpNegate = 15,
+    EOpPlus = 19,
+    EOpMinus = 20,
+    EOpTimes = 21,
+    EOpDivide = 22,
+    EOpPower = 24,
+    EOpSin = 26,
+    EOpSigmoid = 34,
+    EOpSqrt = 35,
+    EOpExp = 36,
+    EOpLn = 37,
+    EOpLog10 = 38,
+    EOpAbs = 39,
+    EOpSqr = 40,
+    EOpSigma = 44,
+    EOpProduct = 45,
+    EOpSetMax = 46,
+    EOpSetMin = 47,
+    EOpTime = 55,
+    EOpDelay = 57,
+    EOpMax = 98,
+    EOpMin = 99,
+};
+TVXEXP_API const char* EOpName(int code);
+// Number of operands, or -1 for the set operators closed by EOpEnd.
+TVXEXP_API int EOpArity(int code);
+
+enum KT_AssignStatus { KT_ASSIGN_OK = 0, KT_ASSIGN_REFUSED = 1 };
+
+// Root of every runtime object: reference counting, and storage from the runtime allocator.
+class TVXEXP_API KT_PtrVectorObject {
+public:
+    KT_PtrVectorObject() = default;
+    KT_PtrVectorObject(const KT_PtrVectorObject&) {}
+    KT_PtrVectorObject& operator=(const KT_PtrVectorObject&) { return *this; }
+    virtual ~KT_PtrVectorObject();
+
+    unsigned long AddRef();
+    unsigned long Release();
+    long RefCount() const { return m_refs; }
+
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p);
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
+
+private:
+    long m_refs = 0;
+};
+
+class TVXEXP_API KT_Update : public KT_PtrVectorObject {};
+
+// One index value of an array element.
+struct KT_Index {
+    bool isString = false;
+    int i = 0;
+    std::string s;
+};
+
+class TVXEXP_API KT_Containable : public KT_Update {
+public:
+    KT_Containable() = default;
+    KT_Containable(const KT_Containable&) : KT_Update() {}
+    KT_Containable& operator=(const KT_Containable&) { return *this; }
+    ~KT_Containable() override;
+
+    const char* Name() const { return m_name.c_str(); }
+    const char* Description() const { return m_hasDesc ? m_desc.c_str() : nullptr; }
+    KT_Containable* Owner() const { return m_owner; }
+    int Direction() const { return m_dir; }
+    void SetDirection(int d) { m_dir = d; }
+    const std::vector<KT_Index>& Indices() const { return m_index; }
+    bool IsElement() const { return m_isElement; }
+
+    // Word the listing shows for the item's kind.
+    virtual const char* KindWord() const { return "item"; }
+    virtual KT_Container* AsContainer() { return nullptr; }
+    virtual KT_Matrix* AsMatrix() { return nullptr; }
+    virtual const char* ExternalsMapText() const { return m_externalsMap.c_str(); }
+    // Name pairs: each name ended by a zero byte, the list by an empty name.
+    void ExternalsMap(const char* list);
+    const char* MappedName(const char* name) const;
+
+    // Stand-in bookkeeping used by registrations and arrays.
+    void SetIdentity(KT_Containable* owner, const char* name, const char* desc, int dir);
+    void SetElementOf(KT_Containable* array, std::vector<KT_Index> index);
+    void ClearOwnerLink() { m_registeredIn = nullptr; }
+
+protected:
+    friend class KT_Container;
+    KT_Container* m_registeredIn = nullptr;
+    std::string m_name;
+    std::string m_desc;
+    bool m_hasDesc = false;
+    KT_Containable* m_owner = nullptr;
+    int m_dir = 0;
+    bool m_isElement = false;
+    std::vector<KT_Index> m_index;
+    std::string m_externalsMap;  // "A>B,C>D" for the journal
+    std::vector<std::pair<std::string, std::string>> m_renames;
+};
+
+// A value-holding property: assignments land here; a user's value is locked against the model's.
+class TVXEXP_API KT_VarParamProp : public KT_Containable {
+public:
+    KT_VarParamProp() = default;
+    KT_VarParamProp(const KT_VarParamProp& o) : KT_Containable(o), m_value(o.m_value) {}
+    KT_VarParamProp& operator=(const KT_VarParamProp& o);
+
+    virtual KT_AssignStatus Assign(KT_Value* v);
+    // The harness's own access, outside the model's passes.
+    const XRValue& Raw() const { return m_value; }
+    void SetRaw(const XRValue& v);
+    void Lock(bool on) { m_locked = on; }
+    bool Locked() const { return m_locked; }
+
+protected:
+    // Records the assignment on this property and stores it in storage (itself, or VALUE()'s owner).
+    KT_AssignStatus AssignInto(KT_VarParamProp& storage, KT_Value* v);
+    // Converts an assigned value to the property's own kind.
+    virtual XRValue Coerce(const XRValue& v) const { return v; }
+    virtual void ValueChanged() {}
+    XRValue m_value;
+    bool m_locked = false;
+};
+
+class TVXEXP_API KT_Type : public KT_VarParamProp {
+public:
+    KT_Type() = default;
+    KT_Type(const KT_Type& o) = default;
+    KT_Type& operator=(const KT_Type& o) = default;
+
+    KT_Type* AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool flag);
+    void HostPortType(int code);
+    int HostPortType() const { return m_hostPort; }
+    void UnsetIsToBeExported();
+    bool IsToBeExported() const { return m_exported; }
+    // Walking ports: position 0 is the object itself for a multiport.
+    virtual int PortCount(bool) { return 0; }
+    virtual KT_Type* GetPort(int&, bool) { return nullptr; }
+
+protected:
+    int m_hostPort = -1;
+    bool m_exported = true;
+};
+
+class TVXEXP_API KT_VarParam : public KT_Type {
+public:
+    const char* KindWord() const override { return "parameter"; }
+};
+
+// Accessor properties of variables and parameters (SPEC(), LOWER(), ...): one stable object each.
+class TVXEXP_API KT_RealProp : public KT_VarParam {
+public:
+    double v() const;
+    double fv() const;
+    const char* KindWord() const override { return "accessor"; }
+protected:
+    XRValue Coerce(const XRValue& v) const override { return XRValue(v.Real()); }
+};
+
+class TVXEXP_API KT_BoolProp : public KT_VarParam {
+public:
+    bool v() const;
+    bool fv() const;
+    const char* KindWord() const override { return "accessor"; }
+protected:
+    XRValue Coerce(const XRValue& v) const override { return XRValue(v.Logical()); }
+};
+
+class TVXEXP_API KT_SpecProp : public KT_VarParam {
+public:
+    KT_SpecType v() const;
+    KT_SpecType fv() const;
+    const char* KindWord() const override { return "accessor"; }
+protected:
+    XRValue Coerce(const XRValue& v) const override { return XRValue(KT_SpecType{v.Integer()}); }
+};
+
+// VALUE() forwards to its owner, so the owner's lock applies.
+class TVXEXP_API KT_ValueProp : public KT_VarParam {
+public:
+    KT_AssignStatus Assign(KT_Value* v) override;
+    const char* KindWord() const override { return "accessor"; }
+};
+
+// Time derivative of a variable: an operand of its own.
+class TVXEXP_API KT_Derivative : public KT_VarParam {
+public:
+    double v() const;
+    double fv() const;
+    const char* KindWord() const override { return "derivative"; }
+};
+
+class TVXEXP_API KT_Variable : public KT_VarParam {
+public:
+    KT_Variable();
+    KT_Variable(const KT_Variable& o);
+    KT_Variable& operator=(const KT_Variable& o);
+
+    KT_SpecProp& SPEC() { return m_spec; }
+    KT_RealProp& LOWER() { return m_lower; }
+    KT_RealProp& UPPER() { return m_upper; }
+    KT_RealProp& SCALE() { return m_scale; }
+    KT_ValueProp& VALUE() { return m_valueProp; }
+    KT_BoolProp& RECORD() { return m_record; }
+    KT_BoolProp& ISMATCHED() { return m_matched; }
+    KT_Derivative& DERIVATIVE() { return m_derivative; }
+    const char* KindWord() const override { return "variable"; }
+
+private:
+    void Wire();
+    KT_SpecProp m_spec;
+    KT_RealProp m_lower, m_upper, m_scale;
+    KT_ValueProp m_valueProp;
+    KT_BoolProp m_record, m_matched;
+    KT_Derivative m_derivative;
+};
+
+class TVXEXP_API KT_REALVARIABLE : public KT_Variable {
+public:
+    explicit KT_REALVARIABLE(bool flag = true);
+    double v() const;
+    double fv() const;
+protected:
+    XRValue Coerce(const XRValue& v) const override { return XRValue(v.Real()); }
+};
+
+class TVXEXP_API KT_REALPARAMETER : public KT_VarParam {
+public:
+    explicit KT_REALPARAMETER(bool flag = true);
+    double v() const;
+    double fv() const;
+    KT_ValueProp& VALUE() { return m_valueProp; }
+protected:
+    XRValue Coerce(const XRValue& v) const override { return XRValue(v.Real()); }
+    KT_ValueProp m_valueProp;
+};
+
+class TVXEXP_API KT_INTEGERPARAMETER : public KT_VarParam {
+public:
+    explicit KT_INTEGERPARAMETER(bool flag = true);
+    int v() const;
+    int fv() const;
+    KT_ValueProp& VALUE() { return m_valueProp; }
+protected:
+    XRValue Coerce(const XRValue& v) const override { return XRValue(v.Integer()); }
+    KT_ValueProp m_valueProp;
+};
+
+class TVXEXP_API KT_LOGICALPARAMETER : public KT_VarParam {
+public:
+    explicit KT_LOGICALPARAMETER(bool flag = true);
+    bool v() const;
+    bool fv() const;
+    KT_ValueProp& VALUE() { return m_valueProp; }
+protected:
+    XRValue Coerce(const XRValue& v) const override { return XRValue(v.Logical()); }
+    KT_ValueProp m_valueProp;
+};
+
+class TVXEXP_API KT_STRINGPARAMETER : public KT_VarParam {
+public:
+    explicit KT_STRINGPARAMETER(bool flag = true);
+    const char* v() const;
+    const char* fv() const;
+    KT_ValueProp& VALUE() { return m_valueProp; }
+    void InitializeSystemAttributes() {}
+protected:
+    XRValue Coerce(const XRValue& v) const override;
+    KT_ValueProp m_valueProp;
+};
+
+// A set property; arrays dimensioned over it follow its value at once.
+class TVXEXP_API KT_Set : public KT_VarParam {
+public:
+    KT_Set();
+    KT_Set(const KT_Set& o);
+    KT_Set& operator=(const KT_Set& o);
+    ~KT_Set() override;
+    const KT_SetValue& v() const;
+    const KT_SetValue& fv() const;
+    const KT_SetValue& Value() const { return static_cast<const KT_SetValue&>(m_value); }
+    const char* KindWord() const override { return "set"; }
+    void AddDependent(KT_Matrix* m);
+    void RemoveDependent(KT_Matrix* m);
+protected:
+    void ValueChanged() override;
+    std::vector<KT_Matrix*> m_dependents;
+};
+
+class TVXEXP_API KT_INTEGERSET : public KT_Set {
+public:
+    KT_INTEGERSET();
+protected:
+    XRValue Coerce(const XRValue& v) const override;
+};
+
+class TVXEXP_API KT_STRINGSET : public KT_Set {
+public:
+    explicit KT_STRINGSET(bool flag = true);
+protected:
+    XRValue Coerce(const XRValue& v) const override;
+};
+
+// A container's component list: follows the enclosing container's list until it is given its own.
+class TVXEXP_API KT_COMPONENTLISTNAME : public KT_STRINGSET {
+public:
+    KT_COMPONENTLISTNAME();
+    ~KT_COMPONENTLISTNAME() override;
+    const char* KindWord() const override { return "componentlist"; }
+    void Follow(KT_COMPONENTLISTNAME* parent);
+    bool Explicit() const { return m_explicit; }
+protected:
+    void ValueChanged() override;
+private:
+    friend class KT_VarParamProp;
+    void Inherit(const XRValue& v);
+    KT_COMPONENTLISTNAME* m_parent = nullptr;
+    std::vector<KT_COMPONENTLISTNAME*> m_children;
+    bool m_explicit = false;
+    bool m_inheriting = false;
+};
+
+// Array base: elements for every combination of its dimension sets' members.
+class TVXEXP_API KT_Matrix : public KT_Type {
+public:
+    KT_Matrix() = default;
+    KT_Matrix(const KT_Matrix& o);
+    KT_Matrix& operator=(const KT_Matrix& o);
+    ~KT_Matrix() override;
+
+    static const char* KT_ContainerId();
+    const char* KindWord() const override { return "array"; }
+    KT_Matrix* AsMatrix() override { return this; }
+
+    virtual KT_Type* NewElement() = 0;
+    virtual void NewElements();
+    virtual KT_Type* CreateMissingArrayElement(const char*) { return nullptr; }
+    int PortCount(bool) override { return static_cast<int>(m_elems.size()); }
+    KT_Type* GetPort(int& index, bool) override;
+
+    int ElementCount() const { return static_cast<int>(m_elems.size()); }
+    KT_Type* ElementAt(int i) const { return m_elems[i]; }
+    int DimensionCount() const { return static_cast<int>(m_dims.size()); }
+    // Lookup by index values in letter order; null (journalled) when absent.
+    KT_Type* FindIndexed(const KT_Index* idx, int n);
+    // A dimension set that goes away leaves the array without elements along it.
+    void DropDimension(KT_Set* s);
+
+protected:
+    void SetDimSets(KT_Set* const* sets, int n);
+    void DropDims();
+    std::vector<KT_Set*> m_dims;
+    std::vector<KT_Type*> m_elems;
+};
+
+class TVXEXP_API KT_BASE_I : public KT_Matrix {
+public:
+    void SetDim(KT_Set& s);
+    KT_Type* Find(int i);
+};
+
+class TVXEXP_API KT_BASE_S : public KT_Matrix {
+public:
+    void SetDim(KT_Set& s);
+    KT_Type* Find(const char* s);
+};
+
+class KT_EquationType;
+class KT_ProcedureType;
+
+// A container of registered properties.
+class TVXEXP_API KT_Container : public KT_Type {
+public:
+    KT_Container() = default;
+    KT_Container(const KT_Container& o) : KT_Type(o) {}
+    KT_Container& operator=(const KT_Container& o)
+    {
+        KT_Type::operator=(o);
+        return *this;
+    }
+    ~KT_Container() override;
+
+    KT_Container* AsContainer() override { return this; }
+    const char* KindWord() const override { return "container"; }
+    KT_Containable* FindProperty(const char* name) const;
+    const std::vector<KT_Containable*>& Properties() const { return m_props; }
+    void Register(KT_Containable* item);
+    void Unregister(KT_Containable* item);
+    virtual KT_COMPONENTLISTNAME* ComponentListName() { return nullptr; }
+    void InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass);
+
+protected:
+    std::vector<KT_Containable*> m_props;
+};
+
+class TVXEXP_API KT_ModelType : public KT_Container {
+public:
+    KT_ModelType() = default;
+    KT_ModelType(const KT_ModelType& o) : KT_Container(o) {}
+    KT_ModelType& operator=(const KT_ModelType& o)
+    {
+        KT_Container::operator=(o);
+        return *this;
+    }
+
+    const char* KindWord() const override { return "model"; }
+    virtual void SetDims() {}
+    virtual const char* KT_DefaultDESCRIPTION() const { return "Model\tV7.2"; }
+    virtual bool ContainerDerivesFrom(const char*) { return false; }
+    virtual int JacPattern(int*& p, int*& q, KT_EquationType** r);
+    virtual int Jacobian(double*, int, int) { return 0; }
+    virtual int Residuals(double*, int, int) { return 0; }
+    virtual long ExecuteAssignments(int level, int context);
+    virtual int SetUpEquations();
+    // States no equations of its own: ports and structures answer false.
+    virtual bool IsEquationModel() const { return true; }
+
+    void SetGroupLimits(int group);
+    void AddNonZero(KT_VarParam& operand);
+    void AddNonZero(KT_SetIter& loopIndex);
+    void AddConditional();
+    int SetLocalEqnCount(int count);
+
+    static int m_stLastGroup;
+    int m_nNonZeros = 0;
+};
+
+// The symbolic-expression interface.
+class TVXEXP_API KT_ModelExtensions {
+public:
+    virtual ~KT_ModelExtensions() = default;
+    virtual int Compatibility() { return 0; }
+    virtual void ResetExpressions() = 0;
+    virtual void AddOp(EOp code, int index) = 0;
+    virtual void AddTerm(const char* text, int index) = 0;
+    virtual void AddTerm(double value, int index) = 0;
+    virtual void AddTerm(int value, int index) = 0;
+    virtual void AddTerm(KT_VarParam& operand, int*& p, int*& q, int index) = 0;
+    virtual void AddTerm(KT_IntegerSetIter& loopIndex, int*& p, int*& q, int index) = 0;
+    virtual void AddCondExpress(int firstIndex, const char* name, int depth) = 0;
+    virtual void EndCondExpress(int index) = 0;
+};
+
+// Implements the expression interface for a model's symbolic pass.
+class TVXEXP_API KT_ExpressionSink : public KT_ModelExtensions {
+public:
+    void ResetExpressions() override;
+    void AddOp(EOp code, int index) override;
+    void AddTerm(const char* text, int index) override;
+    void AddTerm(double value, int index) override;
+    void AddTerm(int value, int index) override;
+    void AddTerm(KT_VarParam& operand, int*& p, int*& q, int index) override;
+    void AddTerm(KT_IntegerSetIter& loopIndex, int*& p, int*& q, int index) override;
+    void AddCondExpress(int firstIndex, const char* name, int depth) override;
+    void EndCondExpress(int index) override;
+
+protected:
+    virtual const KT_Containable* SinkOwner() const = 0;
+    void Advance(int*& p, int*& q);
+    int m_condDepth = 0;
+};
+
+class TVXEXP_API KT_ModelTypeEx : public KT_ModelType, public KT_ExpressionSink {
+public:
+    KT_ModelTypeEx() = default;
+    KT_ModelTypeEx(const KT_ModelTypeEx& o) : KT_ModelType(o) {}
+    KT_ModelTypeEx& operator=(const KT_ModelTypeEx& o)
+    {
+        KT_ModelType::operator=(o);
+        return *this;
+    }
+    void AddEquation(const char* name, int& count, int group);
+
+protected:
+    const KT_Containable* SinkOwner() const override { return this; }
+};
+
+class TVXEXP_API KT_PortType : public KT_ModelType {
+public:
+    const char* KindWord() const override { return "port"; }
+    bool IsEquationModel() const override { return false; }
+};
+
+class TVXEXP_API KT_PortTypeEx : public KT_PortType, public KT_ExpressionSink {
+public:
+    void AddEquation(const char* name, int& count, int group);
+protected:
+    const KT_Containable* SinkOwner() const override { return this; }
+};
+
+class TVXEXP_API KT_StructureType : public KT_ModelType {
+public:
+    const char* KindWord() const override { return "structure"; }
+};
+
+class TVXEXP_API KT_StructureTypeEx : public KT_StructureType, public KT_ExpressionSink {
+public:
+    void AddEquation(const char* name, int& count, int group);
+protected:
+    const KT_Containable* SinkOwner() const override { return this; }
+};
+
+// A model's link to a simulation-wide global, created on first reference.
+class TVXEXP_API KT_GlobalBase : public KT_Containable {
+public:
+    explicit KT_GlobalBase(KT_Containable* owner = nullptr);
+    KT_GlobalBase(const KT_GlobalBase& o) : KT_Containable(o) {}
+    KT_GlobalBase& operator=(const KT_GlobalBase& o)
+    {
+        KT_Containable::operator=(o);
+        return *this;
+    }
+    ~KT_GlobalBase() override;
+    KT_GlobalBase* AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool flag);
+    KT_Type* GlobalLink() const;
+    virtual KT_Type* NewDefaultGlobal() = 0;
+    const char* KindWord() const override { return "global"; }
+};
+
+// A model's link to a property of the enclosing block, resolved by name.
+class TVXEXP_API KT_ExternalBase : public KT_Containable {
+public:
+    explicit KT_ExternalBase(KT_Containable* owner = nullptr);
+    KT_ExternalBase(const KT_ExternalBase& o) : KT_Containable(o) {}
+    KT_ExternalBase& operator=(const KT_ExternalBase& o)
+    {
+        KT_Containable::operator=(o);
+        return *this;
+    }
+    ~KT_ExternalBase() override;
+    KT_ExternalBase* AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool flag);
+    KT_Type* ExternalLink() const;
+    virtual const char* ExternalTypeName() const = 0;
+    const char* KindWord() const override { return "external"; }
+};
+
+// A slot bound to an object that stands for its declared type.
+class TVXEXP_API KT_VirtualBase : public KT_STRINGPARAMETER {
+public:
+    KT_VirtualBase();
+    KT_VirtualBase(const KT_VirtualBase&) = delete;
+    KT_VirtualBase& operator=(const KT_VirtualBase& o)
+    {
+        KT_STRINGPARAMETER::operator=(o);
+        return *this;
+    }
+    ~KT_VirtualBase() override;
+    void SetVirtual(KT_Type* obj);
+    KT_Type* VirtualLink();
+    virtual KT_Type* NewDefaultVirtual() = 0;
+    virtual const char* VirtualBaseType() const = 0;
+    const char* KindWord() const override { return "virtual"; }
+
+private:
+    KT_Type* m_bound = nullptr;
+    KT_Type* m_default = nullptr;
+};
+
+// Base of every multiport: the set of connection names; the typed layer adds the port array.
+class TVXEXP_API KT_MULTIPORT_BaseType : public KT_PortType {
+public:
+    KT_MULTIPORT_BaseType();
+    KT_MULTIPORT_BaseType(const KT_MULTIPORT_BaseType& o);
+    KT_MULTIPORT_BaseType& operator=(const KT_MULTIPORT_BaseType& o);
+    static const char* KT_ContainerId();
+    const char* KindWord() const override { return "multiport"; }
+    const char* KT_DefaultDESCRIPTION() const override { return KT_ContainerId(); }
+    bool ContainerDerivesFrom(const char* text) override;
+    KT_STRINGSET& ConnectionSet() { return m_connections; }
+    virtual KT_PortType* CreateConnectionPort(const char*, unsigned) { return nullptr; }
+    virtual KT_PortType* FindConnectionPort(const char*) { return nullptr; }
+
+protected:
+    KT_STRINGSET m_connections;
+};
+
+class TVXEXP_API KT_EquationType : public KT_PtrVectorObject {};

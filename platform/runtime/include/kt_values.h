@@ -1,0 +1,154 @@
+#pragma once
+// Values, sets and set iterators of the modelling runtime.
+#include "tvxexp_api.h"
+
+#include <string>
+#include <vector>
+
+// Specification code handed to a variable's SPEC() (1, 2, 4, 8).
+enum KT_SpecType : int {};
+
+class TVXEXP_API XRValue {
+public:
+    // Type codes: bit 8 marks a set; a set's element type is or-ed in.
+    enum : unsigned short {
+        TNone = 0,
+        TInteger = 2,
+        TText = 5,
+        TSet = 8,
+        TIntSet = TSet | TInteger,
+        TStrSet = TSet | TText,
+        TBool = 16,
+        TSpec = 32,
+        TReal = 64,
+    };
+
+    XRValue();
+    XRValue(bool b);
+    XRValue(int i);
+    XRValue(double d);
+    XRValue(const char* text);
+    XRValue(KT_SpecType s);
+
+    unsigned short ValueType() const { return m_type; }
+    bool IsSet() const { return (m_type & TSet) != 0; }
+    bool IsStringSet() const { return m_type == TStrSet; }
+
+    int SetSize() const;
+    const char* String() const;
+    int Integer() const;
+    double Real() const;
+    bool Logical() const;
+    const char* String(int i) const;
+    int Integer(int i) const;
+
+    // Set arithmetic: union, difference, intersection; element forms too.
+    XRValue& operator+=(const XRValue& o);
+    XRValue& operator-=(const XRValue& o);
+    XRValue& operator*=(const XRValue& o);
+    XRValue& operator+=(const char* e);
+    XRValue& operator+=(int e);
+    XRValue& operator-=(const char* e);
+    XRValue& operator-=(int e);
+    // Membership: non-zero when the set holds the element.
+    int operator>=(const char* e) const;
+    int operator>=(int e) const;
+    bool operator==(const XRValue& o) const;
+    bool operator!=(const XRValue& o) const { return !(*this == o); }
+
+    void Clear(int typeCode);
+
+    // 0 when the texts are equal without regard to case.
+    static int CompareCI(const char* a, const char* b);
+
+    // Direct access for the stand-in's own iteration and lookups.
+    const std::vector<std::string>& Strings() const { return m_strs; }
+    const std::vector<int>& Ints() const { return m_ints; }
+
+protected:
+    void MakeSet(unsigned short elemType);
+
+    unsigned short m_type = TNone;
+    bool m_b = false;
+    int m_i = 0;
+    double m_d = 0.0;
+    std::string m_s;
+    std::vector<std::string> m_strs;
+    std::vector<int> m_ints;
+};
+
+class TVXEXP_API KT_SetValue : public XRValue {
+public:
+    KT_SetValue();
+    explicit KT_SetValue(int typeCode);
+    KT_SetValue(const XRValue& v);
+};
+
+// lo..hi inclusive; hi below lo gives the empty range.
+class TVXEXP_API KT_IntSetValue : public KT_SetValue {
+public:
+    KT_IntSetValue(int lo, int hi);
+    explicit KT_IntSetValue(const char* literal);
+};
+
+class TVXEXP_API KT_StrSetValue : public KT_SetValue {
+public:
+    explicit KT_StrSetValue(const char* literal);
+    KT_StrSetValue(const XRValue& v);
+};
+
+// Joins two texts; the result lives until the next call on this thread of control.
+TVXEXP_API const char* KT_Concat(const char* a, const char* b);
+
+// One assignment: the value with the call's context and level and the statement's ordinal.
+class TVXEXP_API KT_Value {
+public:
+    enum Kind { KBool, KInt, KReal, KText, KSet, KXR, KSpec };
+    KT_Value(bool v, int context, int level = 0, int ordinal = 0);
+    KT_Value(int v, int context, int level = 0, int ordinal = 0);
+    KT_Value(double v, int context, int level = 0, int ordinal = 0);
+    KT_Value(const char* v, int context, int level = 0, int ordinal = 0);
+    KT_Value(const KT_SetValue& v, int context, int level = 0, int ordinal = 0);
+    KT_Value(const XRValue& v, int context, int level = 0, int ordinal = 0);
+    KT_Value(KT_SpecType v, int context, int level = 0, int ordinal = 0);
+
+    Kind kind;
+    XRValue value;
+    int context;
+    int level;
+    int ordinal;
+};
+
+class KT_STRINGSET;
+class KT_INTEGERSET;
+
+// Iterators walk a set value in place; Next() moves to the first, then the following elements.
+class TVXEXP_API KT_SetIter {
+public:
+    explicit KT_SetIter(const XRValue& set);
+    virtual ~KT_SetIter() = default;
+    bool Next();
+    void Reset();
+    int Elements() const;
+    int Position() const { return m_pos; }
+    // The stand-in's own reads, outside the accessor checks.
+    const char* RawString() const { return m_set->String(m_pos); }
+    int RawInteger() const { return m_set->Integer(m_pos); }
+protected:
+    const XRValue* m_set;
+    int m_pos = -1;
+};
+
+class TVXEXP_API KT_StringSetIter : public KT_SetIter {
+public:
+    using KT_SetIter::KT_SetIter;
+    const char* v() const;
+    const char* fv() const;
+};
+
+class TVXEXP_API KT_IntegerSetIter : public KT_SetIter {
+public:
+    using KT_SetIter::KT_SetIter;
+    int v() const;
+    int fv() const;
+};

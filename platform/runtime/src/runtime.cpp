@@ -1,0 +1,984 @@
+#include "kt_runtime.h"
+#include "kt_globals.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+#include <strings.h>
+
+using kt::Event;
+
+namespace {
+
+void RecordEvent(Event::Kind k, const KT_Containable* model, const KT_Containable* obj, int a = 0, int b = 0, int c = 0)
+{
+    if (!kt::Recording()) return;
+    Event e{k, kt::CurrentPhase()};
+    e.model = model;
+    e.obj = obj;
+    e.a = a;
+    e.b = b;
+    e.c = c;
+    kt::Record(std::move(e));
+}
+
+void RecordMissing(const KT_Containable* where, std::string what)
+{
+    if (!kt::Recording()) return;
+    Event e{Event::Missing, kt::CurrentPhase()};
+    e.obj = where;
+    e.model = kt::CurrentModel();
+    e.text = std::move(what);
+    kt::Record(std::move(e));
+}
+
+struct CILess {
+    using is_transparent = void;
+    bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+    bool operator()(const char* a, const std::string& b) const { return strcasecmp(a, b.c_str()) < 0; }
+    bool operator()(const std::string& a, const char* b) const { return strcasecmp(a.c_str(), b) < 0; }
+};
+
+std::map<std::string, KT_Type*, CILess>& GlobalRegistry()
+{
+    static auto* r = new std::map<std::string, KT_Type*, CILess>();
+    return *r;
+}
+
+int g_cursorSeq = 0;
+const int* g_pEnd = nullptr;
+const int* g_qEnd = nullptr;
+
+// Points a container's component list at the nearest enclosing container's list.
+void LinkComponentList(KT_Containable* obj)
+{
+    KT_Container* c = obj->AsContainer();
+    if (!c) return;
+    KT_COMPONENTLISTNAME* own = c->ComponentListName();
+    if (!own) return;
+    for (KT_Containable* up = obj->Owner(); up; up = up->Owner()) {
+        KT_Container* uc = up->AsContainer();
+        if (uc && uc->ComponentListName()) {
+            own->Follow(uc->ComponentListName());
+            return;
+        }
+    }
+}
+
+std::string IndexText(const KT_Index* idx, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        if (i) s += ",";
+        s += idx[i].isString ? "\"" + idx[i].s + "\"" : std::to_string(idx[i].i);
+    }
+    return s;
+}
+
+}  // namespace
+
+namespace kt {
+
+KT_Type* FindGlobal(const char* name)
+{
+    auto& r = GlobalRegistry();
+    auto it = r.find(name);
+    return it == r.end() ? nullptr : it->second;
+}
+
+void ForEachGlobal(void (*fn)(const char*, KT_Type*, void*), void* ctx)
+{
+    for (auto& [n, g] : GlobalRegistry()) fn(n.c_str(), g, ctx);
+}
+
+void ResetGlobals()
+{
+    auto& r = GlobalRegistry();
+    auto copy = std::move(r);
+    r.clear();
+    for (auto& [n, g] : copy) g->Release();
+}
+
+void SetCursorLimit(const int* pEnd, const int* qEnd)
+{
+    g_pEnd = pEnd;
+    g_qEnd = qEnd;
+}
+
+}  // namespace kt
+
+const char* EOpName(int code)
+{
+    switch (code) {
+    case EOpEnd: return "End";
+    case EOpIdentity: return "Identity";
+    case EOpAnd: return "And";
+    case EOpOr: return "Or";
+    case EOpEq: return "Eq";
+    case EOpGt: return "Gt";
+    case EOpLt: return "Lt";
+    case EOpGe: return "Ge";
+    case EOpLe: return "Le";
+    case EOpNe: return "Ne";
+    case EOpNegate: return "Negate";
+    case EOpPlus: return "Plus";
+    case EOpMinus: return "Minus";
+    case EOpTimes: return "Times";
+    case EOpDivide: return "Divide";
+    case EOpPower: return "Power";
+    case EOpSin: return "Sin";
+    case EOpSigmoid: return "Sigmoid";
+    case EOpSqrt: return "Sqrt";
+    case EOpExp: return "Exp";
+    case EOpLn: return "Ln";
+    case EOpLog10: return "Log10";
+    case EOpAbs: return "Abs";
+    case EOpSqr: return "Sqr";
+    case EOpSigma: return "Sigma";
+    case EOpProduct: return "Product";
+    case EOpSetMax: return "SetMax";
+    case EOpSetMin: return "SetMin";
+    case EOpTime: return "Time";
+    case EOpDelay: return "Delay";
+    case EOpMax: return "Max";
+    case EOpMin: return "Min";
+    }
+    return nullptr;
+}
+
+int EOpArity(int code)
+{
+    switch (code) {
+    case EOpEnd:
+    case EOpTime: return 0;
+    case EOpIdentity:
+    case EOpNegate:
+    case EOpSin:
+    case EOpSigmoid:
+    case EOpSqrt:
+    case EOpExp:
+    case EOpLn:
+    case EOpLog10:
+    case EOpAbs:
+    case EOpSqr: return 1;
+    case EOpSigma:
+    case EOpProduct:
+    case EOpSetMax:
+    case EOpSetMin: return -1;
+    default: return EOpName(code) ? 2 : -2;
+    }
+}
+
+// ---- objects -------------------------------------------------------------
+
+KT_PtrVectorObject::~KT_PtrVectorObject() = default;
+
+unsigned long KT_PtrVectorObject::AddRef() { return static_cast<unsigned long>(++m_refs); }
+
+unsigned long KT_PtrVectorObject::Release()
+{
+    long n = --m_refs;
+    if (n <= 0) {
+        delete this;
+        return 0;
+    }
+    return static_cast<unsigned long>(n);
+}
+
+void* KT_PtrVectorObject::operator new(std::size_t n)
+{
+    void* p = MyAllocate(static_cast<unsigned>(n));
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void KT_PtrVectorObject::operator delete(void* p) { MyFree(p); }
+
+KT_Containable::~KT_Containable()
+{
+    if (m_registeredIn) m_registeredIn->Unregister(this);
+}
+
+void KT_Containable::SetIdentity(KT_Containable* owner, const char* name, const char* desc, int dir)
+{
+    m_owner = owner;
+    m_name = name ? name : "";
+    m_hasDesc = desc != nullptr;
+    m_desc = desc ? desc : "";
+    m_dir = dir;
+}
+
+void KT_Containable::SetElementOf(KT_Containable* array, std::vector<KT_Index> index)
+{
+    m_owner = array;
+    m_isElement = true;
+    m_index = std::move(index);
+    m_name = array ? array->Name() : "";
+}
+
+void KT_Containable::ExternalsMap(const char* list)
+{
+    m_renames.clear();
+    m_externalsMap.clear();
+    if (!list) return;
+    const char* p = list;
+    while (*p) {
+        std::string from = p;
+        p += from.size() + 1;
+        std::string to = p;
+        p += to.size() + (to.empty() ? 0 : 1);
+        if (!m_externalsMap.empty()) m_externalsMap += ",";
+        m_externalsMap += from + ">" + to;
+        m_renames.emplace_back(from, to);
+        if (to.empty()) break;
+    }
+    if (kt::Recording()) {
+        Event e{Event::ExternalsMap, kt::CurrentPhase()};
+        e.obj = this;
+        e.text = m_externalsMap;
+        kt::Record(std::move(e));
+    }
+}
+
+const char* KT_Containable::MappedName(const char* name) const
+{
+    for (auto& [from, to] : m_renames)
+        if (strcasecmp(from.c_str(), name) == 0) return to.c_str();
+    return name;
+}
+
+// ---- values held by properties --------------------------------------------
+
+KT_VarParamProp& KT_VarParamProp::operator=(const KT_VarParamProp& o)
+{
+    KT_Containable::operator=(o);
+    if (this != &o) {
+        m_value = o.m_value;
+        ValueChanged();
+    }
+    return *this;
+}
+
+KT_AssignStatus KT_VarParamProp::Assign(KT_Value* v)
+{
+    return AssignInto(*this, v);
+}
+
+KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* v)
+{
+    bool refused = storage.m_locked;
+    if (kt::Recording()) {
+        Event e{refused ? Event::Refused : Event::Assign, kt::CurrentPhase()};
+        e.model = kt::CurrentModel();
+        e.obj = this;
+        e.a = v->ordinal;
+        e.b = v->level;
+        e.c = v->context;
+        e.d = v->kind;
+        e.value = v->value;
+        kt::Record(std::move(e));
+    }
+    if (refused) return KT_ASSIGN_REFUSED;
+    storage.m_value = storage.Coerce(v->value);
+    storage.ValueChanged();
+    return KT_ASSIGN_OK;
+}
+
+void KT_VarParamProp::SetRaw(const XRValue& v)
+{
+    m_value = Coerce(v);
+    ValueChanged();
+}
+
+KT_Type* KT_Type::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool)
+{
+    SetIdentity(owner, name, desc, direction);
+    if (owner) owner->Register(this);
+    if (kt::Recording()) {
+        Event e{Event::Declare, kt::CurrentPhase()};
+        e.model = owner;
+        e.obj = this;
+        e.text = m_name;
+        e.text2 = m_desc;
+        e.a = direction;
+        e.b = desc != nullptr;
+        kt::Record(std::move(e));
+    }
+    LinkComponentList(this);
+    return this;
+}
+
+void KT_Type::HostPortType(int code)
+{
+    m_hostPort = code;
+    m_exported = true;
+    RecordEvent(Event::HostPort, m_owner, this, code);
+}
+
+void KT_Type::UnsetIsToBeExported()
+{
+    m_exported = false;
+    RecordEvent(Event::Unexported, m_owner, this);
+}
+
+double KT_RealProp::v() const { kt::NoteRead(false, this); return m_value.Real(); }
+double KT_RealProp::fv() const { kt::NoteRead(true, this); return m_value.Real(); }
+bool KT_BoolProp::v() const { kt::NoteRead(false, this); return m_value.Logical(); }
+bool KT_BoolProp::fv() const { kt::NoteRead(true, this); return m_value.Logical(); }
+KT_SpecType KT_SpecProp::v() const { kt::NoteRead(false, this); return KT_SpecType{m_value.Integer()}; }
+KT_SpecType KT_SpecProp::fv() const { kt::NoteRead(true, this); return KT_SpecType{m_value.Integer()}; }
+double KT_Derivative::v() const { kt::NoteRead(false, this); return m_value.Real(); }
+double KT_Derivative::fv() const { kt::NoteRead(true, this); return m_value.Real(); }
+
+KT_AssignStatus KT_ValueProp::Assign(KT_Value* v)
+{
+    auto* owner = static_cast<KT_VarParamProp*>(m_owner);
+    if (!owner) return KT_ASSIGN_REFUSED;
+    return AssignInto(*owner, v);
+}
+
+KT_Variable::KT_Variable()
+{
+    Wire();
+    m_value = XRValue(0.0);
+    m_matched.SetRaw(XRValue(true));
+    m_record.SetRaw(XRValue(false));
+    m_spec.SetRaw(XRValue(KT_SpecType{0}));
+    m_derivative.SetRaw(XRValue(0.0));
+    m_lower.SetRaw(XRValue(-1e35));
+    m_upper.SetRaw(XRValue(1e35));
+    m_scale.SetRaw(XRValue(1.0));
+}
+
+KT_Variable::KT_Variable(const KT_Variable& o)
+    : KT_VarParam(o), m_spec(o.m_spec), m_lower(o.m_lower), m_upper(o.m_upper), m_scale(o.m_scale),
+      m_record(o.m_record), m_matched(o.m_matched), m_derivative(o.m_derivative)
+{
+    Wire();
+}
+
+KT_Variable& KT_Variable::operator=(const KT_Variable& o)
+{
+    KT_VarParam::operator=(o);
+    m_spec.SetRaw(o.m_spec.Raw());
+    m_lower.SetRaw(o.m_lower.Raw());
+    m_upper.SetRaw(o.m_upper.Raw());
+    m_scale.SetRaw(o.m_scale.Raw());
+    m_record.SetRaw(o.m_record.Raw());
+    m_matched.SetRaw(o.m_matched.Raw());
+    m_derivative.SetRaw(o.m_derivative.Raw());
+    return *this;
+}
+
+void KT_Variable::Wire()
+{
+    m_spec.SetIdentity(this, "SPEC", nullptr, 0);
+    m_lower.SetIdentity(this, "LOWER", nullptr, 0);
+    m_upper.SetIdentity(this, "UPPER", nullptr, 0);
+    m_scale.SetIdentity(this, "SCALE", nullptr, 0);
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+    m_record.SetIdentity(this, "RECORD", nullptr, 0);
+    m_matched.SetIdentity(this, "ISMATCHED", nullptr, 0);
+    m_derivative.SetIdentity(this, "DERIVATIVE", nullptr, 0);
+}
+
+KT_REALVARIABLE::KT_REALVARIABLE(bool) {}
+double KT_REALVARIABLE::v() const { kt::NoteRead(false, this); return m_value.Real(); }
+double KT_REALVARIABLE::fv() const { kt::NoteRead(true, this); return m_value.Real(); }
+
+KT_REALPARAMETER::KT_REALPARAMETER(bool)
+{
+    m_value = XRValue(0.0);
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+}
+double KT_REALPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Real(); }
+double KT_REALPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Real(); }
+
+KT_INTEGERPARAMETER::KT_INTEGERPARAMETER(bool)
+{
+    m_value = XRValue(0);
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+}
+int KT_INTEGERPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Integer(); }
+int KT_INTEGERPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Integer(); }
+
+KT_LOGICALPARAMETER::KT_LOGICALPARAMETER(bool)
+{
+    m_value = XRValue(false);
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+}
+bool KT_LOGICALPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Logical(); }
+bool KT_LOGICALPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Logical(); }
+
+KT_STRINGPARAMETER::KT_STRINGPARAMETER(bool)
+{
+    m_value = XRValue("");
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+}
+const char* KT_STRINGPARAMETER::v() const { kt::NoteRead(false, this); return m_value.String(); }
+const char* KT_STRINGPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.String(); }
+
+XRValue KT_STRINGPARAMETER::Coerce(const XRValue& v) const
+{
+    switch (v.ValueType()) {
+    case XRValue::TText: return v;
+    case XRValue::TInteger: return XRValue(std::to_string(v.Integer()).c_str());
+    case XRValue::TReal: return XRValue(std::to_string(v.Real()).c_str());
+    case XRValue::TBool: return XRValue(v.Logical() ? "true" : "false");
+    default: return v;
+    }
+}
+
+// ---- sets ----------------------------------------------------------------
+
+KT_Set::KT_Set() { m_value = KT_SetValue(); }
+KT_Set::KT_Set(const KT_Set& o) : KT_VarParam(o) {}
+
+KT_Set& KT_Set::operator=(const KT_Set& o)
+{
+    KT_VarParam::operator=(o);
+    return *this;
+}
+
+KT_Set::~KT_Set()
+{
+    // Arrays still dimensioned over this set drop it rather than keep a dangling pointer.
+    auto deps = m_dependents;
+    for (KT_Matrix* m : deps) m->DropDimension(this);
+}
+
+const KT_SetValue& KT_Set::v() const { kt::NoteRead(false, this); return Value(); }
+const KT_SetValue& KT_Set::fv() const { kt::NoteRead(true, this); return Value(); }
+
+void KT_Set::AddDependent(KT_Matrix* m)
+{
+    if (std::find(m_dependents.begin(), m_dependents.end(), m) == m_dependents.end()) m_dependents.push_back(m);
+}
+
+void KT_Set::RemoveDependent(KT_Matrix* m)
+{
+    m_dependents.erase(std::remove(m_dependents.begin(), m_dependents.end(), m), m_dependents.end());
+}
+
+void KT_Set::ValueChanged()
+{
+    auto deps = m_dependents;
+    for (KT_Matrix* m : deps) m->NewElements();
+}
+
+KT_INTEGERSET::KT_INTEGERSET() { m_value = KT_IntSetValue(1, 0); }
+
+XRValue KT_INTEGERSET::Coerce(const XRValue& v) const
+{
+    if (v.ValueType() == XRValue::TIntSet) return v;
+    KT_IntSetValue out(1, 0);
+    if (v.ValueType() == XRValue::TStrSet) {
+        for (int i = 0; i < v.SetSize(); ++i) out += v.Integer(i);
+    } else if (!v.IsSet()) {
+        out += v.Integer();
+    }
+    return out;
+}
+
+KT_STRINGSET::KT_STRINGSET(bool) { m_value = KT_StrSetValue(""); }
+
+XRValue KT_STRINGSET::Coerce(const XRValue& v) const
+{
+    if (v.ValueType() == XRValue::TStrSet) return v;
+    KT_StrSetValue out("");
+    if (v.ValueType() == XRValue::TIntSet) {
+        for (int i = 0; i < v.SetSize(); ++i) out += std::to_string(v.Integer(i)).c_str();
+    } else if (v.ValueType() == XRValue::TText) {
+        out += v.String();
+    }
+    return out;
+}
+
+KT_COMPONENTLISTNAME::KT_COMPONENTLISTNAME() = default;
+
+KT_COMPONENTLISTNAME::~KT_COMPONENTLISTNAME()
+{
+    if (m_parent) {
+        auto& c = m_parent->m_children;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    }
+    for (auto* ch : m_children) ch->m_parent = nullptr;
+}
+
+void KT_COMPONENTLISTNAME::Follow(KT_COMPONENTLISTNAME* parent)
+{
+    if (m_parent == parent || parent == this) return;
+    if (m_parent) {
+        auto& c = m_parent->m_children;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    }
+    m_parent = parent;
+    if (parent) {
+        parent->m_children.push_back(this);
+        if (!m_explicit) Inherit(parent->m_value);
+    }
+}
+
+void KT_COMPONENTLISTNAME::Inherit(const XRValue& v)
+{
+    m_inheriting = true;
+    m_value = Coerce(v);
+    ValueChanged();
+    m_inheriting = false;
+}
+
+void KT_COMPONENTLISTNAME::ValueChanged()
+{
+    if (!m_inheriting) m_explicit = true;
+    KT_Set::ValueChanged();
+    for (auto* ch : m_children)
+        if (!ch->m_explicit) ch->Inherit(m_value);
+}
+
+// ---- arrays --------------------------------------------------------------
+
+KT_Matrix::KT_Matrix(const KT_Matrix& o) : KT_Type(o) {}
+
+KT_Matrix& KT_Matrix::operator=(const KT_Matrix& o)
+{
+    KT_Type::operator=(o);
+    return *this;
+}
+
+KT_Matrix::~KT_Matrix()
+{
+    for (KT_Set* s : m_dims) s->RemoveDependent(this);
+    for (auto it = m_elems.rbegin(); it != m_elems.rend(); ++it) delete *it;
+}
+
+const char* KT_Matrix::KT_ContainerId() { return "Array\tV7.2"; }
+
+void KT_Matrix::SetDimSets(KT_Set* const* sets, int n)
+{
+    for (KT_Set* s : m_dims) s->RemoveDependent(this);
+    m_dims.assign(sets, sets + n);
+    for (KT_Set* s : m_dims) s->AddDependent(this);
+    RecordEvent(Event::SetDim, m_owner, this, n);
+    NewElements();
+}
+
+void KT_Matrix::DropDimension(KT_Set* s)
+{
+    for (auto& d : m_dims)
+        if (d == s) d = nullptr;
+}
+
+void KT_Matrix::NewElements()
+{
+    if (m_dims.empty()) return;
+    std::vector<std::vector<KT_Index>> wanted{{}};
+    for (KT_Set* s : m_dims) {
+        std::vector<std::vector<KT_Index>> next;
+        if (s) {
+            const XRValue& v = s->Value();
+            for (auto& prefix : wanted) {
+                for (int i = 0; i < v.SetSize(); ++i) {
+                    auto idx = prefix;
+                    KT_Index k;
+                    k.isString = v.ValueType() == XRValue::TStrSet;
+                    if (k.isString) k.s = v.String(i);
+                    else k.i = v.Integer(i);
+                    idx.push_back(std::move(k));
+                    next.push_back(std::move(idx));
+                }
+            }
+        }
+        wanted = std::move(next);
+    }
+    auto same = [](const std::vector<KT_Index>& a, const std::vector<KT_Index>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].isString != b[i].isString) return false;
+            if (a[i].isString ? strcasecmp(a[i].s.c_str(), b[i].s.c_str()) != 0 : a[i].i != b[i].i) return false;
+        }
+        return true;
+    };
+    std::vector<KT_Type*> kept;
+    std::vector<KT_Type*> old = m_elems;
+    for (auto& idx : wanted) {
+        KT_Type* found = nullptr;
+        for (auto& e : old) {
+            if (e && same(e->Indices(), idx)) {
+                found = e;
+                e = nullptr;
+                break;
+            }
+        }
+        if (!found) {
+            found = NewElement();
+            if (!found) {
+                RecordMissing(this, "element (" + IndexText(idx.data(), static_cast<int>(idx.size())) +
+                                        ") not created: allocation failed");
+                continue;
+            }
+            found->SetElementOf(this, idx);
+            LinkComponentList(found);
+        }
+        kept.push_back(found);
+    }
+    m_elems = std::move(kept);
+    for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
+}
+
+KT_Type* KT_Matrix::GetPort(int& index, bool)
+{
+    if (index >= 0 && index < static_cast<int>(m_elems.size())) return m_elems[index];
+    index -= static_cast<int>(m_elems.size());
+    return nullptr;
+}
+
+KT_Type* KT_Matrix::FindIndexed(const KT_Index* idx, int n)
+{
+    for (KT_Type* e : m_elems) {
+        const auto& ei = e->Indices();
+        if (static_cast<int>(ei.size()) != n) continue;
+        bool ok = true;
+        for (int i = 0; i < n && ok; ++i) {
+            if (idx[i].isString) ok = ei[i].isString && strcasecmp(ei[i].s.c_str(), idx[i].s.c_str()) == 0;
+            else ok = !ei[i].isString && ei[i].i == idx[i].i;
+        }
+        if (ok) return e;
+    }
+    RecordMissing(this, "no element (" + IndexText(idx, n) + ")");
+    return nullptr;
+}
+
+void KT_BASE_I::SetDim(KT_Set& s)
+{
+    KT_Set* sets[1] = {&s};
+    SetDimSets(sets, 1);
+}
+
+KT_Type* KT_BASE_I::Find(int i)
+{
+    KT_Index k;
+    k.i = i;
+    return FindIndexed(&k, 1);
+}
+
+void KT_BASE_S::SetDim(KT_Set& s)
+{
+    KT_Set* sets[1] = {&s};
+    SetDimSets(sets, 1);
+}
+
+KT_Type* KT_BASE_S::Find(const char* s)
+{
+    // Looked up in place: no copy of the index text on the pass's hot path.
+    for (KT_Type* e : m_elems) {
+        const auto& ei = e->Indices();
+        if (ei.size() == 1 && ei[0].isString && strcasecmp(ei[0].s.c_str(), s ? s : "") == 0) return e;
+    }
+    KT_Index k;
+    k.isString = true;
+    k.s = s ? s : "";
+    RecordMissing(this, "no element (" + IndexText(&k, 1) + ")");
+    return nullptr;
+}
+
+// ---- containers and models -----------------------------------------------
+
+KT_Container::~KT_Container()
+{
+    for (KT_Containable* p : m_props) p->ClearOwnerLink();
+}
+
+KT_Containable* KT_Container::FindProperty(const char* name) const
+{
+    for (KT_Containable* p : m_props)
+        if (strcasecmp(p->Name(), name) == 0) return p;
+    return nullptr;
+}
+
+void KT_Container::Register(KT_Containable* item)
+{
+    if (item->m_registeredIn) item->m_registeredIn->Unregister(item);
+    item->m_registeredIn = this;
+    m_props.push_back(item);
+}
+
+void KT_Container::Unregister(KT_Containable* item)
+{
+    item->m_registeredIn = nullptr;
+    m_props.erase(std::remove(m_props.begin(), m_props.end(), item), m_props.end());
+}
+
+void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
+{
+    bool refused = set.Locked();
+    if (kt::Recording()) {
+        Event e{Event::IndexSet, kt::CurrentPhase()};
+        e.model = this;
+        e.obj = &set;
+        e.a = v->ordinal;
+        e.b = v->level;
+        e.c = v->context;
+        e.d = pass;
+        e.value = v->value;
+        e.text2 = refused ? "refused" : "";
+        kt::Record(std::move(e));
+    }
+    if (!refused) set.SetRaw(v->value);
+}
+
+int KT_ModelType::m_stLastGroup = 0;
+
+int KT_ModelType::JacPattern(int*&, int*&, KT_EquationType**) { return 0; }
+long KT_ModelType::ExecuteAssignments(int, int) { return 0; }
+int KT_ModelType::SetUpEquations() { return 0; }
+
+void KT_ModelType::SetGroupLimits(int group)
+{
+    if (group > m_stLastGroup) m_stLastGroup = group;
+    RecordEvent(Event::GroupLimits, this, nullptr, group);
+}
+
+void KT_ModelType::AddNonZero(KT_VarParam& operand) { RecordEvent(Event::NonZero, this, &operand); }
+
+void KT_ModelType::AddNonZero(KT_SetIter& loopIndex)
+{
+    RecordEvent(Event::NonZeroIter, this, nullptr, loopIndex.RawInteger());
+}
+
+void KT_ModelType::AddConditional() { RecordEvent(Event::Conditional, this, nullptr); }
+
+int KT_ModelType::SetLocalEqnCount(int count)
+{
+    RecordEvent(Event::LocalEqnCount, this, nullptr, count);
+    return count;
+}
+
+// ---- the expression interface --------------------------------------------
+
+void KT_ExpressionSink::ResetExpressions()
+{
+    m_condDepth = 0;
+    RecordEvent(Event::ResetExpr, SinkOwner(), nullptr);
+}
+
+void KT_ExpressionSink::AddOp(EOp code, int index)
+{
+    RecordEvent(Event::Op, SinkOwner(), nullptr, code, index);
+}
+
+void KT_ExpressionSink::AddTerm(const char* text, int index)
+{
+    if (!kt::Recording()) return;
+    Event e{Event::TermText, kt::CurrentPhase()};
+    e.model = SinkOwner();
+    e.text = text ? text : "";
+    e.b = index;
+    kt::Record(std::move(e));
+}
+
+void KT_ExpressionSink::AddTerm(double value, int index)
+{
+    if (!kt::Recording()) return;
+    Event e{Event::TermReal, kt::CurrentPhase()};
+    e.model = SinkOwner();
+    e.real = value;
+    e.b = index;
+    kt::Record(std::move(e));
+}
+
+void KT_ExpressionSink::AddTerm(int value, int index)
+{
+    RecordEvent(Event::TermInt, SinkOwner(), nullptr, value, index);
+}
+
+void KT_ExpressionSink::Advance(int*& p, int*& q)
+{
+    if (m_condDepth > 0) return;
+    if (!p || !q) return;
+    if ((g_pEnd && p >= g_pEnd) || (g_qEnd && q >= g_qEnd)) {
+        RecordEvent(Event::Overrun, SinkOwner(), nullptr);
+        return;
+    }
+    *p++ = ++g_cursorSeq;
+    *q++ = g_cursorSeq;
+}
+
+void KT_ExpressionSink::AddTerm(KT_VarParam& operand, int*& p, int*& q, int index)
+{
+    bool advances = m_condDepth == 0;
+    Advance(p, q);
+    RecordEvent(Event::TermVar, SinkOwner(), &operand, 0, index, advances ? 1 : 0);
+}
+
+void KT_ExpressionSink::AddTerm(KT_IntegerSetIter& loopIndex, int*& p, int*& q, int index)
+{
+    bool advances = m_condDepth == 0;
+    Advance(p, q);
+    RecordEvent(Event::TermIter, SinkOwner(), nullptr, loopIndex.RawInteger(), index, advances ? 1 : 0);
+}
+
+void KT_ExpressionSink::AddCondExpress(int firstIndex, const char* name, int depth)
+{
+    ++m_condDepth;
+    if (!kt::Recording()) return;
+    Event e{Event::CondOpen, kt::CurrentPhase()};
+    e.model = SinkOwner();
+    e.text = name ? name : "";
+    e.a = firstIndex;
+    e.b = depth;
+    kt::Record(std::move(e));
+}
+
+void KT_ExpressionSink::EndCondExpress(int index)
+{
+    if (m_condDepth > 0) --m_condDepth;
+    RecordEvent(Event::CondClose, SinkOwner(), nullptr, index);
+}
+
+namespace {
+void OpenEquation(const KT_Containable* model, const char* name, int& count, int group)
+{
+    if (kt::Recording()) {
+        Event e{Event::Equation, kt::CurrentPhase()};
+        e.model = model;
+        e.text = name ? name : "";
+        e.a = count;
+        e.b = group;
+        kt::Record(std::move(e));
+    }
+    ++count;
+}
+}  // namespace
+
+void KT_ModelTypeEx::AddEquation(const char* name, int& count, int group) { OpenEquation(this, name, count, group); }
+void KT_PortTypeEx::AddEquation(const char* name, int& count, int group) { OpenEquation(this, name, count, group); }
+void KT_StructureTypeEx::AddEquation(const char* name, int& count, int group) { OpenEquation(this, name, count, group); }
+
+// ---- links ---------------------------------------------------------------
+
+KT_GlobalBase::KT_GlobalBase(KT_Containable* owner) { m_owner = owner; }
+KT_GlobalBase::~KT_GlobalBase() = default;
+
+KT_GlobalBase* KT_GlobalBase::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool)
+{
+    SetIdentity(owner, name, desc, direction);
+    if (owner) owner->Register(this);
+    if (kt::Recording()) {
+        Event e{Event::Declare, kt::CurrentPhase()};
+        e.model = owner;
+        e.obj = this;
+        e.text = m_name;
+        e.text2 = m_desc;
+        e.a = direction;
+        e.b = desc != nullptr;
+        kt::Record(std::move(e));
+    }
+    auto& reg = GlobalRegistry();
+    if (reg.find(m_name) == reg.end()) {
+        KT_Type* g = NewDefaultGlobal();
+        if (!g) {
+            RecordMissing(this, "global " + m_name + " not created: allocation failed");
+        } else {
+            g->SetIdentity(nullptr, m_name.c_str(), desc, 0);
+            g->AddRef();
+            reg.emplace(m_name, g);
+        }
+    }
+    return this;
+}
+
+KT_Type* KT_GlobalBase::GlobalLink() const
+{
+    KT_Type* g = kt::FindGlobal(m_name.c_str());
+    if (!g) RecordMissing(this, "global " + m_name);
+    return g;
+}
+
+KT_ExternalBase::KT_ExternalBase(KT_Containable* owner) { m_owner = owner; }
+KT_ExternalBase::~KT_ExternalBase() = default;
+
+KT_ExternalBase* KT_ExternalBase::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction,
+                                              bool)
+{
+    SetIdentity(owner, name, desc, direction);
+    if (owner) owner->Register(this);
+    if (kt::Recording()) {
+        Event e{Event::Declare, kt::CurrentPhase()};
+        e.model = owner;
+        e.obj = this;
+        e.text = m_name;
+        e.text2 = m_desc;
+        e.a = direction;
+        e.b = desc != nullptr;
+        kt::Record(std::move(e));
+    }
+    return this;
+}
+
+KT_Type* KT_ExternalBase::ExternalLink() const
+{
+    // The property of the same (or mapped) name in the block that holds the declaring model.
+    std::string look = m_name;
+    const KT_Containable* cur = m_owner;
+    while (cur) {
+        look = cur->MappedName(look.c_str());
+        KT_Containable* up = cur->Owner();
+        if (up && up->AsMatrix()) {
+            look = up->MappedName(look.c_str());
+            up = up->Owner();
+        }
+        KT_Container* c = up ? up->AsContainer() : nullptr;
+        if (!c) break;
+        KT_Containable* p = c->FindProperty(look.c_str());
+        if (!p) break;
+        if (auto* ext = dynamic_cast<KT_ExternalBase*>(p)) return ext->ExternalLink();
+        if (auto* glob = dynamic_cast<KT_GlobalBase*>(p)) return glob->GlobalLink();
+        return dynamic_cast<KT_Type*>(p);
+    }
+    RecordMissing(this, "external " + m_name + " has no property to link to");
+    return nullptr;
+}
+
+KT_VirtualBase::KT_VirtualBase() = default;
+
+KT_VirtualBase::~KT_VirtualBase()
+{
+    if (m_default) delete m_default;
+}
+
+void KT_VirtualBase::SetVirtual(KT_Type* obj) { m_bound = obj; }
+
+KT_Type* KT_VirtualBase::VirtualLink()
+{
+    if (m_bound) return m_bound;
+    if (!m_default) {
+        m_default = NewDefaultVirtual();
+        if (!m_default) {
+            RecordMissing(this, "virtual " + m_name + " has no object: allocation failed");
+            return nullptr;
+        }
+        m_default->SetIdentity(this, m_name.c_str(), nullptr, 0);
+    }
+    return m_default;
+}
+
+KT_MULTIPORT_BaseType::KT_MULTIPORT_BaseType() { m_connections.SetIdentity(this, "CONNECTIONSET", nullptr, 0); }
+
+KT_MULTIPORT_BaseType::KT_MULTIPORT_BaseType(const KT_MULTIPORT_BaseType& o) : KT_PortType(o), m_connections(o.m_connections)
+{
+    m_connections.SetIdentity(this, "CONNECTIONSET", nullptr, 0);
+}
+
+KT_MULTIPORT_BaseType& KT_MULTIPORT_BaseType::operator=(const KT_MULTIPORT_BaseType& o)
+{
+    KT_PortType::operator=(o);
+    m_connections.SetRaw(o.m_connections.Raw());
+    return *this;
+}
+
+const char* KT_MULTIPORT_BaseType::KT_ContainerId() { return "Multiport\tV7.2"; }
+
+bool KT_MULTIPORT_BaseType::ContainerDerivesFrom(const char* text)
+{
+    return XRValue::CompareCI(KT_ContainerId(), text) == 0;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The simulator harness: drives a model as the runtime would, renders its listing,
+// evaluates its equations and checks it against the shared conformance rules.
+#include "kt_globals.h"
+#include "kt_runtime.h"
+#include "kt_system.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#if defined(_WIN32)
+#  if defined(KTSIM_BUILD)
+#    define KTSIM_API __declspec(dllexport)
+#  else
+#    define KTSIM_API __declspec(dllimport)
+#  endif
+#else
+#  define KTSIM_API __attribute__((visibility("default")))
+#endif
+
+namespace kt::sim {
+
+using FactoryFn = KT_ModelType* (*)();
+
+// The model library, loaded by file as the runtime does; factories are found by name.
+class KTSIM_API Library {
+public:
+    // The library that lies next to the running program.
+    Library();
+    explicit Library(const std::string& path);
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    bool Loaded() const { return m_handle != nullptr; }
+    const std::string& Error() const { return m_error; }
+    FactoryFn Factory(const std::string& modelName) const;
+    void* Symbol(const std::string& name) const;
+
+private:
+    void* m_handle = nullptr;
+    std::string m_error;
+};
+
+// A factory of the library next to the running program (tests; the same module when linked).
+KTSIM_API FactoryFn LinkedFactory(const std::string& modelName);
+
+struct Options {
+    std::vector<std::string> components;
+    bool haveComponents = false;
+    std::vector<std::pair<std::string, std::vector<std::string>>> connections;
+    std::vector<std::pair<std::string, std::string>> sets;    // locked user values
+    std::vector<std::pair<std::string, std::string>> values;  // current values, not locked
+    int level = 5;
+    int context = 7;
+};
+
+// One model of the tree being driven: the top model, a plain sub-model or an element.
+struct ModelRun {
+    KT_ModelType* model = nullptr;
+    std::string path;            // relative to the top model; empty for the top
+    int groupBase = 0;           // m_stLastGroup before its counting pass
+    int countResult = 0;
+    int symbolicResult = 0;
+    size_t assignBegin = 0, assignEnd = 0;  // journal range of its final assignment run
+    size_t countBegin = 0, countEnd = 0;
+    size_t symbolicBegin = 0, symbolicEnd = 0;
+    std::vector<int> pBuffer, qBuffer;
+    int cursorMoved = 0;         // entries the symbolic pass moved p
+};
+
+class KTSIM_API Run {
+public:
+    // Resets the journal, the globals and the group counter, then creates the model through
+    // its factory (construct phase). Model() is null when the factory gave nothing.
+    Run(FactoryFn factory, std::string name);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    KT_ModelType* Model() const { return m_model; }
+    const std::string& Name() const { return m_name; }
+
+    // Components, connections, then (after dimensioning) user values; false with a
+    // one-line message naming what was wrong.
+    bool Apply(const Options& o, std::string& error);
+    // The whole life cycle: dimensions, assignments (rerun while elements appeared), both passes.
+    void Execute(int level = 5, int context = 7);
+    void Dims();
+    void Assign(int level, int context);
+    void Count();
+    void Symbolic();
+
+    const std::vector<ModelRun>& Models() const { return m_runs; }
+    const ModelRun* Find(const KT_ModelType* m) const;
+
+    std::string Listing(bool residuals = false) const;
+
+    // Current value of an operand, and of every equation instance of a model by index.
+    std::map<int, std::pair<std::string, double>> Residuals(const KT_ModelType* m,
+                                                            const std::map<const KT_Containable*, double>& overrides = {}) const;
+
+    // Problems found by the shared conformance rules; empty when the model conforms.
+    std::vector<std::string> Conformance() const;
+
+    // Resolves a path of the listing's form ("IN_F.CONNECTION(\"S1\").T.SPEC") to a property.
+    KT_Containable* Resolve(const std::string& path, std::string& error) const;
+    // Sets a value from its text; locked as a user value when lock is true.
+    bool SetValue(const std::string& path, const std::string& text, bool lock, std::string& error);
+
+private:
+    void Collect();
+    KT_ModelType* m_model;
+    std::string m_name;
+    std::vector<ModelRun> m_runs;
+    bool m_ran = false;
+};
+
+// Text of a property's path relative to a model (the listing's form).
+KTSIM_API std::string PathOf(const KT_Containable* obj, const KT_Containable* model);
+// Real literal in the listing's form (shortest round-trip text, ".0" when it would read as an integer).
+KTSIM_API std::string FormatReal(double v);
+KTSIM_API std::string FormatValue(const XRValue& v);
+
+}  // namespace kt::sim

@@ -1,0 +1,272 @@
+#include "ktsim.h"
+
+#include <functional>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
+namespace kt::sim {
+
+namespace {
+
+#if defined(_WIN32)
+const char* kLibraryFile = "Corvane240_1.dll";
+#else
+const char* kLibraryFile = "libCorvane240_1.so";
+#endif
+
+std::string ProgramDir()
+{
+#if defined(_WIN32)
+    char buf[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
+    std::string p(buf, n);
+    auto cut = p.find_last_of("\\/");
+#else
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string p = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    auto cut = p.find_last_of('/');
+#endif
+    return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
+}
+
+// Visits a container and everything it holds, parents before children; children that
+// appear while the parent is visited are visited too.
+void Walk(KT_Containable* obj, const std::function<void(KT_Containable*)>& fn)
+{
+    fn(obj);
+    if (KT_Container* c = obj->AsContainer()) {
+        auto props = c->Properties();
+        for (KT_Containable* p : props) Walk(p, fn);
+    } else if (KT_Matrix* m = obj->AsMatrix()) {
+        for (int i = 0; i < m->ElementCount(); ++i) Walk(m->ElementAt(i), fn);
+    }
+}
+
+size_t JournalSize() { return GetJournal().events.size(); }
+
+size_t CountMissing(size_t from)
+{
+    auto& ev = GetJournal().events;
+    size_t n = 0;
+    for (size_t i = from; i < ev.size(); ++i)
+        if (ev[i].kind == Event::Missing) ++n;
+    return n;
+}
+
+}  // namespace
+
+Library::Library() : Library(ProgramDir() + "/" + kLibraryFile) {}
+
+Library::Library(const std::string& path)
+{
+#if defined(_WIN32)
+    m_handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    if (!m_handle) m_error = "cannot load " + path;
+#else
+    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) m_error = dlerror();
+#endif
+}
+
+Library::~Library()
+{
+    // Kept loaded: objects of the library may still be referenced by the caller's globals.
+}
+
+void* Library::Symbol(const std::string& name) const
+{
+    if (!m_handle) return nullptr;
+#if defined(_WIN32)
+    return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(m_handle), name.c_str()));
+#else
+    return dlsym(m_handle, name.c_str());
+#endif
+}
+
+FactoryFn Library::Factory(const std::string& modelName) const
+{
+    return reinterpret_cast<FactoryFn>(Symbol(modelName + "Factory"));
+}
+
+FactoryFn LinkedFactory(const std::string& modelName)
+{
+    // Loading the file the process already holds gives the same module back.
+    static Library* lib = new Library();
+    return lib->Factory(modelName);
+}
+
+Run::Run(FactoryFn factory, std::string name) : m_model(nullptr), m_name(std::move(name))
+{
+    ClearJournal();
+    ResetGlobals();
+    KT_ModelType::m_stLastGroup = 0;
+    SetPhase(Phase::Construct);
+    SetCurrentModel(nullptr);
+    if (factory) m_model = factory();
+    SetPhase(Phase::None);
+}
+
+Run::~Run()
+{
+    SetPhase(Phase::None);
+    SetCurrentModel(nullptr);
+    if (m_model) m_model->Release();
+    m_model = nullptr;
+    ResetGlobals();
+}
+
+void Run::Collect()
+{
+    std::vector<ModelRun> old = std::move(m_runs);
+    m_runs.clear();
+    if (!m_model) return;
+    Walk(m_model, [&](KT_Containable* obj) {
+        auto* m = dynamic_cast<KT_ModelType*>(obj);
+        if (!m || !m->IsEquationModel()) return;
+        ModelRun r;
+        for (auto& o : old)
+            if (o.model == m) r = o;
+        r.model = m;
+        r.path = m == m_model ? std::string() : PathOf(m, m_model);
+        m_runs.push_back(std::move(r));
+    });
+}
+
+const ModelRun* Run::Find(const KT_ModelType* m) const
+{
+    for (auto& r : m_runs)
+        if (r.model == m) return &r;
+    return nullptr;
+}
+
+bool Run::Apply(const Options& o, std::string& error)
+{
+    if (!m_model) {
+        error = "model " + m_name + " could not be created";
+        return false;
+    }
+    if (o.haveComponents) {
+        KT_StrSetValue comps("");
+        for (auto& c : o.components) comps += c.c_str();
+        if (KT_COMPONENTLISTNAME* list = m_model->ComponentListName()) list->SetRaw(comps);
+        else {
+            error = "model " + m_name + " has no component list";
+            return false;
+        }
+    }
+    for (auto& [port, names] : o.connections) {
+        KT_Containable* p = Resolve(port, error);
+        if (!p) return false;
+        auto* mp = dynamic_cast<KT_MULTIPORT_BaseType*>(p);
+        if (!mp) {
+            error = "not a multiport: " + port;
+            return false;
+        }
+        for (auto& n : names) {
+            if (!mp->CreateConnectionPort(n.c_str(), static_cast<unsigned>(o.context))) {
+                error = "connection " + n + " of " + port + " could not be made";
+                return false;
+            }
+        }
+    }
+    Dims();
+    for (auto& [path, value] : o.sets)
+        if (!SetValue(path, value, true, error)) return false;
+    for (auto& [path, value] : o.values)
+        if (!SetValue(path, value, false, error)) return false;
+    return true;
+}
+
+void Run::Dims()
+{
+    if (!m_model) return;
+    SetPhase(Phase::Dims);
+    Walk(m_model, [&](KT_Containable* obj) {
+        if (auto* m = dynamic_cast<KT_ModelType*>(obj)) {
+            SetCurrentModel(m);
+            m->SetDims();
+        }
+    });
+    SetCurrentModel(nullptr);
+    SetPhase(Phase::None);
+    Collect();
+}
+
+void Run::Assign(int level, int context)
+{
+    if (!m_model) return;
+    // The runtime calls assignments again while they reached elements that did not exist yet.
+    for (int run = 0; run < 3; ++run) {
+        Dims();
+        size_t start = JournalSize();
+        SetPhase(Phase::Assign);
+        for (auto& r : m_runs) {
+            SetCurrentModel(r.model);
+            r.assignBegin = JournalSize();
+            r.model->ExecuteAssignments(level, context);
+            r.assignEnd = JournalSize();
+        }
+        SetCurrentModel(nullptr);
+        SetPhase(Phase::None);
+        size_t before = m_runs.size();
+        Dims();
+        if (CountMissing(start) == 0 && m_runs.size() == before) break;
+    }
+}
+
+void Run::Count()
+{
+    SetPhase(Phase::Count);
+    for (auto& r : m_runs) {
+        SetCurrentModel(r.model);
+        r.groupBase = KT_ModelType::m_stLastGroup;
+        r.countBegin = JournalSize();
+        r.countResult = r.model->SetUpEquations();
+        r.countEnd = JournalSize();
+    }
+    SetCurrentModel(nullptr);
+    SetPhase(Phase::None);
+}
+
+void Run::Symbolic()
+{
+    SetPhase(Phase::Symbolic);
+    auto& ev = GetJournal().events;
+    for (auto& r : m_runs) {
+        // Cursor buffers sized from what the counting pass registered.
+        size_t nonZeros = 0;
+        for (size_t i = r.countBegin; i < r.countEnd && i < ev.size(); ++i)
+            if ((ev[i].kind == Event::NonZero || ev[i].kind == Event::NonZeroIter) && ev[i].model == r.model) ++nonZeros;
+        nonZeros += static_cast<size_t>(r.model->m_nNonZeros > 0 ? r.model->m_nNonZeros : 0);
+        r.pBuffer.assign(nonZeros + 1, 0);
+        r.qBuffer.assign(nonZeros + 1, 0);
+        int* p = r.pBuffer.data();
+        int* q = r.qBuffer.data();
+        SetCursorLimit(r.pBuffer.data() + nonZeros, r.qBuffer.data() + nonZeros);
+        SetCurrentModel(r.model);
+        r.symbolicBegin = JournalSize();
+        r.symbolicResult = r.model->JacPattern(p, q, nullptr);
+        r.symbolicEnd = JournalSize();
+        r.cursorMoved = static_cast<int>(p - r.pBuffer.data());
+    }
+    SetCursorLimit(nullptr, nullptr);
+    SetCurrentModel(nullptr);
+    SetPhase(Phase::None);
+}
+
+void Run::Execute(int level, int context)
+{
+    if (!m_model) return;
+    Assign(level, context);
+    Count();
+    Symbolic();
+    m_ran = true;
+}
+
+}  // namespace kt::sim

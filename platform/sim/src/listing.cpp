@@ -1,0 +1,134 @@
+#include "ktsim.h"
+
+#include <sstream>
+
+namespace kt::sim {
+
+namespace {
+
+const char* ValueKind(int kind)
+{
+    switch (kind) {
+    case KT_Value::KBool: return "logical";
+    case KT_Value::KInt: return "integer";
+    case KT_Value::KReal: return "real";
+    case KT_Value::KText: return "text";
+    case KT_Value::KSet: return "set";
+    case KT_Value::KXR: return "xrvalue";
+    case KT_Value::KSpec: return "spec";
+    }
+    return "?";
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// One token of an equation or condition, as the listing writes it.
+std::string TokenText(const Event& e, const KT_Containable* model)
+{
+    switch (e.kind) {
+    case Event::Op: {
+        const char* n = EOpName(e.a);
+        return n ? n : "Op" + std::to_string(e.a);
+    }
+    case Event::TermInt: return std::to_string(e.a);
+    case Event::TermReal: return FormatReal(e.real);
+    case Event::TermText: return Quote(e.text);
+    case Event::TermVar: return PathOf(e.obj, model);
+    case Event::TermIter: return "@i=" + std::to_string(e.a);
+    default: return "";
+    }
+}
+
+bool IsToken(Event::Kind k)
+{
+    return k == Event::Op || k == Event::TermInt || k == Event::TermReal || k == Event::TermText ||
+           k == Event::TermVar || k == Event::TermIter;
+}
+
+void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool residuals)
+{
+    const auto& ev = GetJournal().events;
+    const KT_ModelType* m = r.model;
+    std::string title = r.path.empty() ? run.Name() : r.path;
+    out << "model " << title << " " << Quote(m->KT_DefaultDESCRIPTION()) << "\n";
+
+    for (const Event& e : ev) {
+        if (e.kind != Event::Declare || e.model != m) continue;
+        out << "declare " << e.text << " " << e.obj->KindWord() << " dir=" << e.a
+            << " desc=" << (e.b ? Quote(e.text2) : std::string("-"));
+        if (auto* t = dynamic_cast<const KT_Type*>(e.obj)) {
+            if (t->HostPortType() >= 0) out << " hostport=" << t->HostPortType();
+            if (!t->IsToBeExported()) out << " unexported";
+        }
+        std::string map = e.obj->ExternalsMapText();
+        if (!map.empty()) out << " externals=" << map;
+        out << "\n";
+    }
+
+    for (size_t i = r.assignBegin; i < r.assignEnd && i < ev.size(); ++i) {
+        const Event& e = ev[i];
+        if (e.kind == Event::Assign || e.kind == Event::Refused) {
+            out << "assign #" << e.a << " " << PathOf(e.obj, m) << " := " << FormatValue(e.value) << " "
+                << ValueKind(e.d) << " level=" << e.b << " context=" << e.c;
+            if (e.kind == Event::Refused) out << " refused";
+            out << "\n";
+        } else if (e.kind == Event::IndexSet && e.model == m) {
+            out << "indexset #" << e.a << " pass=" << e.d << " " << PathOf(e.obj, m) << " := " << FormatValue(e.value);
+            if (!e.text2.empty()) out << " " << e.text2;
+            out << "\n";
+        } else if (e.kind == Event::Connect && e.model == m) {
+            out << "connect #" << e.a << " " << PathOf(e.obj, m) << ": " << e.text << " -> " << e.text2
+                << " level=" << e.b << " context=" << e.c << "\n";
+        }
+    }
+
+    // The symbolic pass, in the order the runtime received it.
+    std::string line;
+    auto flush = [&] {
+        if (!line.empty()) out << line << "\n";
+        line.clear();
+    };
+    for (size_t i = r.symbolicBegin; i < r.symbolicEnd && i < ev.size(); ++i) {
+        const Event& e = ev[i];
+        if (e.model != m) continue;
+        if (e.kind == Event::Equation) {
+            flush();
+            line = "eq " + std::to_string(e.a) + " " + e.text + " g+" + std::to_string(e.b - r.groupBase) + ":";
+        } else if (e.kind == Event::CondOpen) {
+            flush();
+            int last = e.a;
+            for (size_t j = i + 1; j < r.symbolicEnd; ++j)
+                if (ev[j].kind == Event::CondClose && ev[j].model == m) {
+                    last = ev[j].a;
+                    break;
+                }
+            line = "if " + e.text + " depth=" + std::to_string(e.b) + " first=" + std::to_string(e.a) +
+                   " last=" + std::to_string(last) + ":";
+        } else if (e.kind == Event::CondClose) {
+            flush();
+        } else if (IsToken(e.kind)) {
+            line += " " + TokenText(e, m);
+        }
+    }
+    flush();
+
+    if (residuals) {
+        for (auto& [index, res] : run.Residuals(m)) {
+            out << "residual " << index << " " << res.first << " ";
+            if (res.second != res.second) out << "n/a";
+            else out << FormatReal(res.second);
+            out << "\n";
+        }
+    }
+}
+
+}  // namespace
+
+std::string Run::Listing(bool residuals) const
+{
+    std::ostringstream out;
+    for (const ModelRun& r : m_runs) Block(out, *this, r, residuals);
+    return out.str();
+}
+
+}  // namespace kt::sim

@@ -1,0 +1,305 @@
+#include "ktsim.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace kt::sim {
+
+namespace {
+
+std::string IndexList(const std::vector<KT_Index>& idx)
+{
+    std::string s = "(";
+    for (size_t i = 0; i < idx.size(); ++i) {
+        if (i) s += ",";
+        s += idx[i].isString ? "\"" + idx[i].s + "\"" : std::to_string(idx[i].i);
+    }
+    return s + ")";
+}
+
+// Turns off journalling for the harness's own lookups.
+struct Quiet {
+    bool was;
+    Quiet() : was(GetJournal().enabled) { GetJournal().enabled = false; }
+    ~Quiet() { GetJournal().enabled = was; }
+};
+
+struct Segment {
+    std::string name;
+    std::vector<std::string> indices;
+    std::vector<bool> quoted;
+};
+
+bool ParsePath(const std::string& path, std::vector<Segment>& out)
+{
+    size_t i = 0;
+    while (i < path.size()) {
+        Segment seg;
+        while (i < path.size() && path[i] != '.' && path[i] != '(') seg.name += path[i++];
+        if (seg.name.empty()) return false;
+        if (i < path.size() && path[i] == '(') {
+            ++i;
+            for (;;) {
+                std::string idx;
+                bool q = false;
+                if (i < path.size() && path[i] == '"') {
+                    q = true;
+                    ++i;
+                    while (i < path.size() && path[i] != '"') idx += path[i++];
+                    if (i >= path.size()) return false;
+                    ++i;
+                } else {
+                    while (i < path.size() && path[i] != ',' && path[i] != ')') idx += path[i++];
+                }
+                seg.indices.push_back(idx);
+                seg.quoted.push_back(q);
+                if (i >= path.size()) return false;
+                if (path[i] == ',') {
+                    ++i;
+                    continue;
+                }
+                if (path[i] == ')') {
+                    ++i;
+                    break;
+                }
+                return false;
+            }
+        }
+        out.push_back(std::move(seg));
+        if (i < path.size()) {
+            if (path[i] != '.') return false;
+            ++i;
+            if (i >= path.size()) return false;
+        }
+    }
+    return !out.empty();
+}
+
+bool ParseInt(const std::string& s, int& v)
+{
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseReal(const std::string& s, double& v)
+{
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && errno == 0;
+}
+
+KT_Containable* Accessor(KT_Containable* obj, const std::string& name)
+{
+    if (auto* v = dynamic_cast<KT_Variable*>(obj)) {
+        if (name == "SPEC") return &v->SPEC();
+        if (name == "LOWER") return &v->LOWER();
+        if (name == "UPPER") return &v->UPPER();
+        if (name == "SCALE") return &v->SCALE();
+        if (name == "VALUE") return &v->VALUE();
+        if (name == "RECORD") return &v->RECORD();
+        if (name == "ISMATCHED") return &v->ISMATCHED();
+        if (name == "DERIVATIVE") return &v->DERIVATIVE();
+    }
+    if (name == "VALUE") {
+        if (auto* p = dynamic_cast<KT_REALPARAMETER*>(obj)) return &p->VALUE();
+        if (auto* p = dynamic_cast<KT_INTEGERPARAMETER*>(obj)) return &p->VALUE();
+        if (auto* p = dynamic_cast<KT_LOGICALPARAMETER*>(obj)) return &p->VALUE();
+        if (auto* p = dynamic_cast<KT_STRINGPARAMETER*>(obj)) return &p->VALUE();
+    }
+    return nullptr;
+}
+
+// What a link stands for: a global's or external's target, a slot's object.
+KT_Containable* Through(KT_Containable* obj)
+{
+    if (auto* g = dynamic_cast<KT_GlobalBase*>(obj)) return g->GlobalLink();
+    if (auto* e = dynamic_cast<KT_ExternalBase*>(obj)) return e->ExternalLink();
+    return obj;
+}
+
+}  // namespace
+
+std::string PathOf(const KT_Containable* obj, const KT_Containable* model)
+{
+    if (!obj) return "<null>";
+    if (obj == model) return "";
+    const KT_Containable* owner = obj->Owner();
+    if (dynamic_cast<const KT_Derivative*>(obj)) return "$" + PathOf(owner, model);
+    std::string self;
+    if (obj->IsElement()) {
+        self = std::string(owner ? owner->Name() : "?") + IndexList(obj->Indices());
+        owner = owner ? owner->Owner() : nullptr;
+    } else {
+        self = obj->Name();
+    }
+    if (!owner || owner == model) return self;
+    return PathOf(owner, model) + "." + self;
+}
+
+std::string FormatReal(double v)
+{
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, p);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string FormatValue(const XRValue& v)
+{
+    switch (v.ValueType()) {
+    case XRValue::TBool: return v.Logical() ? "true" : "false";
+    case XRValue::TInteger:
+    case XRValue::TSpec: return std::to_string(v.Integer());
+    case XRValue::TReal: return FormatReal(v.Real());
+    case XRValue::TText: return "\"" + std::string(v.String()) + "\"";
+    default: break;
+    }
+    if (v.IsSet()) {
+        std::string s = "{";
+        for (int i = 0; i < v.SetSize(); ++i) {
+            if (i) s += ",";
+            s += v.ValueType() == XRValue::TIntSet ? std::to_string(v.Integer(i)) : std::string(v.String(i));
+        }
+        return s + "}";
+    }
+    return "-";
+}
+
+KT_Containable* Run::Resolve(const std::string& path, std::string& error) const
+{
+    Quiet quiet;
+    std::vector<Segment> segs;
+    if (!ParsePath(path, segs)) {
+        error = "malformed path: " + path;
+        return nullptr;
+    }
+    KT_Containable* cur = m_model;
+    for (size_t s = 0; s < segs.size(); ++s) {
+        const Segment& seg = segs[s];
+        KT_Containable* next = nullptr;
+        if (KT_Container* c = cur ? cur->AsContainer() : nullptr) next = c->FindProperty(seg.name.c_str());
+        if (!next && s == 0) next = FindGlobal(seg.name.c_str());
+        if (!next && cur && seg.indices.empty()) next = Accessor(cur, seg.name);
+        if (!next) {
+            error = "unknown item: " + path;
+            return nullptr;
+        }
+        // A link stands for its target whenever the path goes on or indexes it.
+        if (s + 1 < segs.size() || !seg.indices.empty()) next = Through(next);
+        if (!seg.indices.empty()) {
+            KT_Matrix* m = next ? next->AsMatrix() : nullptr;
+            if (!m) {
+                error = "not an array: " + path;
+                return nullptr;
+            }
+            std::vector<KT_Index> idx(seg.indices.size());
+            std::vector<size_t> numeric;
+            for (size_t k = 0; k < seg.indices.size(); ++k) {
+                idx[k].s = seg.indices[k];
+                int n = 0;
+                idx[k].isString = seg.quoted[k] || !ParseInt(seg.indices[k], n);
+                idx[k].i = n;
+                if (!idx[k].isString) numeric.push_back(k);
+            }
+            KT_Type* e = m->FindIndexed(idx.data(), static_cast<int>(idx.size()));
+            if (!e && !numeric.empty()) {
+                // Digits can name string elements too ("1" in a set of names).
+                for (size_t k : numeric) idx[k].isString = true;
+                e = m->FindIndexed(idx.data(), static_cast<int>(idx.size()));
+            }
+            if (!e) {
+                error = "unknown item: " + path;
+                return nullptr;
+            }
+            next = e;
+        }
+        cur = next;
+    }
+    if (!cur) error = "unknown item: " + path;
+    return cur;
+}
+
+bool Run::SetValue(const std::string& path, const std::string& text, bool lock, std::string& error)
+{
+    KT_Containable* obj = Resolve(path, error);
+    if (!obj) return false;
+    obj = Through(obj);
+    if (auto* vp = dynamic_cast<KT_ValueProp*>(obj)) obj = vp->Owner();
+    auto* prop = dynamic_cast<KT_VarParamProp*>(obj);
+    if (!prop) {
+        error = "not a value: " + path;
+        return false;
+    }
+    std::string t = text;
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+    XRValue v;
+    const XRValue& now = prop->Raw();
+    auto bad = [&] {
+        error = "malformed value for " + path + ": " + text;
+        return false;
+    };
+    switch (now.ValueType()) {
+    case XRValue::TReal: {
+        double d;
+        if (!ParseReal(t, d)) return bad();
+        v = XRValue(d);
+        break;
+    }
+    case XRValue::TInteger:
+    case XRValue::TSpec: {
+        int i;
+        if (!ParseInt(t, i)) return bad();
+        v = now.ValueType() == XRValue::TSpec ? XRValue(KT_SpecType{i}) : XRValue(i);
+        break;
+    }
+    case XRValue::TBool:
+        if (t == "true" || t == "1") v = XRValue(true);
+        else if (t == "false" || t == "0") v = XRValue(false);
+        else return bad();
+        break;
+    case XRValue::TText: v = XRValue(t.c_str()); break;
+    default:
+        if (now.IsSet()) {
+            if (t.size() < 2 || t.front() != '{' || t.back() != '}') return bad();
+            std::string body = t.substr(1, t.size() - 2);
+            bool ints = now.ValueType() == XRValue::TIntSet;
+            XRValue set = ints ? XRValue(KT_IntSetValue(1, 0)) : XRValue(KT_StrSetValue(""));
+            size_t i = 0;
+            while (i < body.size()) {
+                size_t j = body.find(',', i);
+                std::string item = body.substr(i, j == std::string::npos ? std::string::npos : j - i);
+                if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+                if (ints) {
+                    size_t colon = item.find(':');
+                    int lo, hi;
+                    if (colon == std::string::npos) {
+                        if (!ParseInt(item, lo)) return bad();
+                        set += lo;
+                    } else {
+                        if (!ParseInt(item.substr(0, colon), lo) || !ParseInt(item.substr(colon + 1), hi)) return bad();
+                        for (int k = lo; k <= hi; ++k) set += k;
+                    }
+                } else {
+                    if (item.empty()) return bad();
+                    set += item.c_str();
+                }
+                if (j == std::string::npos) break;
+                i = j + 1;
+            }
+            v = set;
+            break;
+        }
+        return bad();
+    }
+    prop->SetRaw(v);
+    if (lock) prop->Lock(true);
+    return true;
+}
+
+}  // namespace kt::sim

@@ -1,0 +1,41 @@
+#pragma once
+// A model's symbolic pass rebuilt from the journal: equations and run-time conditionals
+// with their arms, as the runtime would read them back.
+#include "ktsim.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kt::sim {
+
+struct Item;
+using Items = std::vector<std::unique_ptr<Item>>;
+
+struct Item {
+    bool isCond = false;
+    // equation
+    int index = 0;
+    std::string name;
+    int group = 0;
+    // conditional: index is its first equation, last the index its condition carries
+    int depth = 0;
+    int last = 0;
+    // the event positions of the equation's or the condition's tokens
+    std::vector<size_t> tokens;
+    Items thenArm, elseArm;
+    size_t position = 0;  // where it started in the journal
+};
+
+struct Structure {
+    Items top;
+    std::vector<std::string> problems;  // frames that do not nest
+};
+
+// Rebuilds the symbolic pass of r from the journal.
+Structure ParseSymbolic(const ModelRun& r);
+
+// Number of equations an arm opens (each conditional counts its first arm).
+int EquationCount(const Items& items);
+
+}  // namespace kt::sim

@@ -1,0 +1,116 @@
+// modelhost: loads the model library, creates one model by name, drives it and prints its listing.
+#include "ktsim.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "modelhost: %s\n", message.c_str());
+    return 2;
+}
+
+std::vector<std::string> SplitList(const std::string& s)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i <= s.size()) {
+        size_t j = s.find(',', i);
+        if (j == std::string::npos) j = s.size();
+        if (j > i) out.push_back(s.substr(i, j - i));
+        i = j + 1;
+    }
+    return out;
+}
+
+bool SplitAssign(const std::string& s, std::string& lhs, std::string& rhs)
+{
+    // The path may hold quoted indices with '=' inside; split at the first '=' outside quotes.
+    bool quoted = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"') quoted = !quoted;
+        else if (s[i] == '=' && !quoted) {
+            lhs = s.substr(0, i);
+            rhs = s.substr(i + 1);
+            return !lhs.empty();
+        }
+    }
+    return false;
+}
+
+bool ParseInt(const char* s, int& v)
+{
+    char* end = nullptr;
+    long n = std::strtol(s, &end, 10);
+    if (!*s || *end || n < -2147483647L || n > 2147483647L) return false;
+    v = static_cast<int>(n);
+    return true;
+}
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: modelhost MODEL [--components A,B] [--connect PORT=C1,C2] [--set PATH=VALUE]...\n"
+                 "                       [--value PATH=NUMBER]... [--level N] [--context N] [--residuals]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] == '-') {
+        Usage();
+        return 2;
+    }
+    std::string model = argv[1];
+    kt::sim::Options opts;
+    bool residuals = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--residuals") {
+            residuals = true;
+        } else if (a == "--components") {
+            const char* v = next();
+            if (!v) return Fail("--components needs a list");
+            opts.components = SplitList(v);
+            opts.haveComponents = true;
+        } else if (a == "--connect") {
+            const char* v = next();
+            std::string port, list;
+            if (!v || !SplitAssign(v, port, list)) return Fail(std::string("malformed --connect: ") + (v ? v : ""));
+            opts.connections.emplace_back(port, SplitList(list));
+        } else if (a == "--set" || a == "--value") {
+            const char* v = next();
+            std::string path, value;
+            if (!v || !SplitAssign(v, path, value)) return Fail("malformed " + a + ": " + (v ? v : ""));
+            (a == "--set" ? opts.sets : opts.values).emplace_back(path, value);
+        } else if (a == "--level" || a == "--context") {
+            const char* v = next();
+            int n = 0;
+            if (!v || !ParseInt(v, n)) return Fail("malformed " + a + ": " + (v ? v : ""));
+            (a == "--level" ? opts.level : opts.context) = n;
+        } else {
+            return Fail("unknown option: " + a);
+        }
+    }
+
+    kt::sim::Library lib;
+    if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());
+    kt::sim::FactoryFn factory = lib.Factory(model);
+    if (!factory) return Fail("unknown model: " + model);
+
+    std::string error;
+    {
+        kt::sim::Run run(factory, model);
+        if (!run.Model()) return Fail("model " + model + " could not be created");
+        if (!run.Apply(opts, error)) return Fail(error);
+        run.Execute(opts.level, opts.context);
+        std::fputs(run.Listing(residuals).c_str(), stdout);
+    }
+    return 0;
+}
