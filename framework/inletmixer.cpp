@@ -48,32 +48,9 @@ void KT_INLETMIXER::Equations(P& x)
     });
 }
 
-double KT_INLETMIXER::Sigma187980872()
-{
-    return mix::Sum(IN_F, false, [&](const char* c) { return mix::ValueOf(mix::F(IN_F, c)); });
-}
-
-double KT_INLETMIXER::Sigma187982664(KT_StringSetIter& j)
-{
-    return mix::Sum(IN_F, true, [&](const char* c) {
-        return mix::ValueOf(mix::F(IN_F, c)) * mix::ValueOf(mix::Z(IN_F, c, j.v()));
-    });
-}
-
-double KT_INLETMIXER::Sigma187984576(KT_StringSetIter& j)
-{
-    return mix::Sum(IN_F, false, [&](const char* c) { return mix::ValueOf(mix::Z(IN_F, c, j.v())); });
-}
-
-double KT_INLETMIXER::Sigma187986192()
-{
-    return mix::Sum(IN_F, true,
-                    [&](const char* c) { return mix::ValueOf(mix::F(IN_F, c)) * mix::ValueOf(mix::H(IN_F, c)); });
-}
-
-double KT_INLETMIXER::Sigma187987984()
-{
-    return mix::Sum(IN_F, false, [&](const char* c) { return mix::ValueOf(mix::H(IN_F, c)); });
-}
-
+double KT_INLETMIXER::Sigma187980872() { return mix::SumF(IN_F); }
+double KT_INLETMIXER::Sigma187982664(KT_StringSetIter& j) { return mix::SumFZ(IN_F, j.v()); }
+double KT_INLETMIXER::Sigma187984576(KT_StringSetIter& j) { return mix::SumZ(IN_F, j.v()); }
+double KT_INLETMIXER::Sigma187986192() { return mix::SumFH(IN_F); }
+double KT_INLETMIXER::Sigma187987984() { return mix::SumH(IN_F); }
 double KT_INLETMIXER::Min187989600(int k, double x) { return mix::MinPressure(IN_F, k, x); }

@@ -39,32 +39,9 @@ void KT_INLETMIXERFWD::Equations(P& x)
     });
 }
 
-double KT_INLETMIXERFWD::Sigma188006616()
-{
-    return mix::Sum(IN_F, false, [&](const char* c) { return mix::ValueOf(mix::F(IN_F, c)); });
-}
-
-double KT_INLETMIXERFWD::Sigma188008384(KT_StringSetIter& j)
-{
-    return mix::Sum(IN_F, true, [&](const char* c) {
-        return mix::ValueOf(mix::F(IN_F, c)) * mix::ValueOf(mix::Z(IN_F, c, j.v()));
-    });
-}
-
-double KT_INLETMIXERFWD::Sigma188010296(KT_StringSetIter& j)
-{
-    return mix::Sum(IN_F, false, [&](const char* c) { return mix::ValueOf(mix::Z(IN_F, c, j.v())); });
-}
-
-double KT_INLETMIXERFWD::Sigma188011944()
-{
-    return mix::Sum(IN_F, true,
-                    [&](const char* c) { return mix::ValueOf(mix::F(IN_F, c)) * mix::ValueOf(mix::H(IN_F, c)); });
-}
-
-double KT_INLETMIXERFWD::Sigma188013736()
-{
-    return mix::Sum(IN_F, false, [&](const char* c) { return mix::ValueOf(mix::H(IN_F, c)); });
-}
-
+double KT_INLETMIXERFWD::Sigma188006616() { return mix::SumF(IN_F); }
+double KT_INLETMIXERFWD::Sigma188008384(KT_StringSetIter& j) { return mix::SumFZ(IN_F, j.v()); }
+double KT_INLETMIXERFWD::Sigma188010296(KT_StringSetIter& j) { return mix::SumZ(IN_F, j.v()); }
+double KT_INLETMIXERFWD::Sigma188011944() { return mix::SumFH(IN_F); }
+double KT_INLETMIXERFWD::Sigma188013736() { return mix::SumH(IN_F); }
 double KT_INLETMIXERFWD::Min188014736(int k, double x) { return mix::MinPressure(IN_F, k, x); }

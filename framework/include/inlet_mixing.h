@@ -125,6 +125,28 @@ double Sum(KT_KT_MIAPPORT& feed, bool selfIntersect, Term term)
 
 inline double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
 
+// The five sums the mixing equations state, evaluated: F, F*Z(j), Z(j), F*H, H.
+inline double SumF(KT_KT_MIAPPORT& feed)
+{
+    return Sum(feed, false, [&](const char* c) { return ValueOf(F(feed, c)); });
+}
+inline double SumFZ(KT_KT_MIAPPORT& feed, const char* j)
+{
+    return Sum(feed, true, [&](const char* c) { return ValueOf(F(feed, c)) * ValueOf(Z(feed, c, j)); });
+}
+inline double SumZ(KT_KT_MIAPPORT& feed, const char* j)
+{
+    return Sum(feed, false, [&](const char* c) { return ValueOf(Z(feed, c, j)); });
+}
+inline double SumFH(KT_KT_MIAPPORT& feed)
+{
+    return Sum(feed, true, [&](const char* c) { return ValueOf(F(feed, c)) * ValueOf(H(feed, c)); });
+}
+inline double SumH(KT_KT_MIAPPORT& feed)
+{
+    return Sum(feed, false, [&](const char* c) { return ValueOf(H(feed, c)); });
+}
+
 // k = -1: the smallest inlet pressure; k >= 0: 1 when x equals the pressure at position k, else 0.
 inline double MinPressure(KT_KT_MIAPPORT& feed, int k, double x)
 {

@@ -5,28 +5,21 @@
 
 namespace kt::globals {
 
-#define KT_GLOBAL_DEF(NAME, TYPE, DEFAULT, DESC)                                \
-    struct NAME {                                                               \
-        using type = TYPE;                                                      \
-        static constexpr const char* desc = DESC;                               \
-        static int assign(Assigner& a, KT_Global<TYPE>& g, int ordinal)          \
-        {                                                                       \
-            a.set(ordinal, g, DEFAULT);                                         \
-            return ordinal + 1;                                                 \
-        }                                                                       \
-    };
-// A global of a variable type: its value, then its specification with the next ordinal.
+// SPEC 0: no specification; otherwise a global of a variable type takes its value, then
+// that specification code with the next ordinal.
 #define KT_GLOBAL_DEF_SPEC(NAME, TYPE, DEFAULT, DESC, SPEC)                     \
     struct NAME {                                                               \
         using type = TYPE;                                                      \
         static constexpr const char* desc = DESC;                               \
-        static int assign(Assigner& a, KT_Global<TYPE>& g, int ordinal)          \
+        template <class G> /* a template, so the SPEC branch is only built when used */ \
+        static int assign(Assigner& a, G& g, int ordinal)                        \
         {                                                                       \
-            a.set(ordinal, g, DEFAULT);                                         \
-            a.spec(ordinal + 1, g, SPEC);                                       \
-            return ordinal + 2;                                                 \
+            a.set(ordinal++, g, DEFAULT);                                       \
+            if constexpr (SPEC != 0) a.spec(ordinal++, g, SPEC);                \
+            return ordinal;                                                     \
         }                                                                       \
     };
+#define KT_GLOBAL_DEF(NAME, TYPE, DEFAULT, DESC) KT_GLOBAL_DEF_SPEC(NAME, TYPE, DEFAULT, DESC, 0)
 #include "globals.def"
 #undef KT_GLOBAL_DEF
 #undef KT_GLOBAL_DEF_SPEC

@@ -65,6 +65,22 @@ void LinkComponentList(KT_Containable* obj)
     }
 }
 
+// Registers an item with its owner under its name, as every AddProperty does.
+void Declare(KT_Containable* item, KT_Container* owner, const char* name, const char* desc, int direction)
+{
+    item->SetIdentity(owner, name, desc, direction);
+    if (owner) owner->Register(item);
+    if (!kt::Recording()) return;
+    Event e{Event::Declare, kt::CurrentPhase()};
+    e.model = owner;
+    e.obj = item;
+    e.text = name ? name : "";
+    e.text2 = desc ? desc : "";
+    e.a = direction;
+    e.b = desc != nullptr;
+    kt::Record(std::move(e));
+}
+
 std::string IndexText(const KT_Index* idx, int n)
 {
     std::string s;
@@ -292,18 +308,7 @@ void KT_VarParamProp::SetRaw(const XRValue& v)
 
 KT_Type* KT_Type::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool)
 {
-    SetIdentity(owner, name, desc, direction);
-    if (owner) owner->Register(this);
-    if (kt::Recording()) {
-        Event e{Event::Declare, kt::CurrentPhase()};
-        e.model = owner;
-        e.obj = this;
-        e.text = m_name;
-        e.text2 = m_desc;
-        e.a = direction;
-        e.b = desc != nullptr;
-        kt::Record(std::move(e));
-    }
+    Declare(this, owner, name, desc, direction);
     LinkComponentList(this);
     return this;
 }
@@ -861,18 +866,7 @@ KT_GlobalBase::~KT_GlobalBase() = default;
 
 KT_GlobalBase* KT_GlobalBase::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool)
 {
-    SetIdentity(owner, name, desc, direction);
-    if (owner) owner->Register(this);
-    if (kt::Recording()) {
-        Event e{Event::Declare, kt::CurrentPhase()};
-        e.model = owner;
-        e.obj = this;
-        e.text = m_name;
-        e.text2 = m_desc;
-        e.a = direction;
-        e.b = desc != nullptr;
-        kt::Record(std::move(e));
-    }
+    Declare(this, owner, name, desc, direction);
     auto& reg = GlobalRegistry();
     if (reg.find(m_name) == reg.end()) {
         KT_Type* g = NewDefaultGlobal();
@@ -900,18 +894,7 @@ KT_ExternalBase::~KT_ExternalBase() = default;
 KT_ExternalBase* KT_ExternalBase::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction,
                                               bool)
 {
-    SetIdentity(owner, name, desc, direction);
-    if (owner) owner->Register(this);
-    if (kt::Recording()) {
-        Event e{Event::Declare, kt::CurrentPhase()};
-        e.model = owner;
-        e.obj = this;
-        e.text = m_name;
-        e.text2 = m_desc;
-        e.a = direction;
-        e.b = desc != nullptr;
-        kt::Record(std::move(e));
-    }
+    Declare(this, owner, name, desc, direction);
     return this;
 }
 
