@@ -69,7 +69,7 @@ auto expr(T&& x)
     } else if constexpr (std::is_floating_point_v<D>) {
         return RealNode{{}, static_cast<double>(x)};
     } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*> ||
-                         (std::is_array_v<D> && std::is_same_v<std::remove_extent_t<D>, const char>)) {
+                         (std::is_array_v<D> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<D>>, char>)) {
         return TextNode{{}, x};
     } else if constexpr (std::is_same_v<D, IntElem>) {
         return IterNode{{}, x.it};

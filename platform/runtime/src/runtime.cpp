@@ -552,7 +552,8 @@ KT_Matrix& KT_Matrix::operator=(const KT_Matrix& o)
 
 KT_Matrix::~KT_Matrix()
 {
-    for (KT_Set* s : m_dims) s->RemoveDependent(this);
+    for (KT_Set* s : m_dims)
+        if (s) s->RemoveDependent(this);
     for (auto it = m_elems.rbegin(); it != m_elems.rend(); ++it) delete *it;
 }
 
@@ -560,7 +561,8 @@ const char* KT_Matrix::KT_ContainerId() { return "Array\tV7.2"; }
 
 void KT_Matrix::SetDimSets(KT_Set* const* sets, int n)
 {
-    for (KT_Set* s : m_dims) s->RemoveDependent(this);
+    for (KT_Set* s : m_dims)
+        if (s) s->RemoveDependent(this);
     m_dims.assign(sets, sets + n);
     for (KT_Set* s : m_dims) s->AddDependent(this);
     RecordEvent(Event::SetDim, m_owner, this, n);
