@@ -173,6 +173,16 @@ std::string FormatValue(const XRValue& v)
 
 KT_Containable* Run::Resolve(const std::string& path, std::string& error) const
 {
+    // "$X", as the listing writes a time derivative.
+    if (!path.empty() && path[0] == '$') {
+        KT_Containable* var = Resolve(path.substr(1), error);
+        auto* v = dynamic_cast<KT_Variable*>(var ? Through(var) : nullptr);
+        if (!v) {
+            if (var) error = "not a variable: " + path;
+            return nullptr;
+        }
+        return &v->DERIVATIVE();
+    }
     Quiet quiet;
     std::vector<Segment> segs;
     if (!ParsePath(path, segs)) {
