@@ -103,7 +103,7 @@ T* Factory()
     namespace {                                                                                \
     int NAME##_propertyInfo = 0;                                                               \
     }                                                                                          \
-    extern "C" CORVANE_API CLS* NAME##Factory() { return kt::Factory<CLS>(); }                 \
+    extern "C" CORVANE_API KT_ModelType* NAME##Factory() { return kt::Factory<CLS>(); }        \
     extern "C" CORVANE_API int* NAME##PropertyInfo() { return &NAME##_propertyInfo; }          \
     extern "C" CORVANE_API const int _Compatibility##NAME = 6;                                 \
     extern "C" CORVANE_API const int _JacData##NAME[23] = {22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, \

@@ -375,6 +375,8 @@ public:
     void DropDimension(KT_Set* s);
 
 protected:
+    // Called after the elements were created, removed or reordered.
+    virtual void ElementsChanged() {}
     void SetDimSets(KT_Set* const* sets, int n);
     void DropDims();
     std::vector<KT_Set*> m_dims;
@@ -391,6 +393,10 @@ class TVXEXP_API KT_BASE_S : public KT_Matrix {
 public:
     void SetDim(KT_Set& s);
     KT_Type* Find(const char* s);
+protected:
+    void ElementsChanged() override;
+private:
+    std::vector<KT_Type*> m_byName;  // elements sorted by name, ignoring case
 };
 
 class KT_EquationType;

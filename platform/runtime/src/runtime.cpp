@@ -45,7 +45,7 @@ std::map<std::string, KT_Type*, CILess>& GlobalRegistry()
     return *r;
 }
 
-int g_cursorSeq = 0;
+unsigned g_cursorSeq = 0;
 const int* g_pEnd = nullptr;
 const int* g_qEnd = nullptr;
 
@@ -629,6 +629,7 @@ void KT_Matrix::NewElements()
         kept.push_back(found);
     }
     m_elems = std::move(kept);
+    ElementsChanged();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
 }
 
@@ -674,13 +675,23 @@ void KT_BASE_S::SetDim(KT_Set& s)
     SetDimSets(sets, 1);
 }
 
+void KT_BASE_S::ElementsChanged()
+{
+    m_byName.clear();
+    for (KT_Type* e : m_elems)
+        if (e->Indices().size() == 1 && e->Indices()[0].isString) m_byName.push_back(e);
+    std::sort(m_byName.begin(), m_byName.end(), [](KT_Type* a, KT_Type* b) {
+        return strcasecmp(a->Indices()[0].s.c_str(), b->Indices()[0].s.c_str()) < 0;
+    });
+}
+
 KT_Type* KT_BASE_S::Find(const char* s)
 {
-    // Looked up in place: no copy of the index text on the pass's hot path.
-    for (KT_Type* e : m_elems) {
-        const auto& ei = e->Indices();
-        if (ei.size() == 1 && ei[0].isString && strcasecmp(ei[0].s.c_str(), s ? s : "") == 0) return e;
-    }
+    // Binary search over the names, in place: no copy of the index text on the passes' hot path.
+    const char* key = s ? s : "";
+    auto it = std::lower_bound(m_byName.begin(), m_byName.end(), key,
+                               [](KT_Type* e, const char* k) { return strcasecmp(e->Indices()[0].s.c_str(), k) < 0; });
+    if (it != m_byName.end() && strcasecmp((*it)->Indices()[0].s.c_str(), key) == 0) return *it;
     KT_Index k;
     k.isString = true;
     k.s = s ? s : "";
@@ -806,8 +817,10 @@ void KT_ExpressionSink::Advance(int*& p, int*& q)
         RecordEvent(Event::Overrun, SinkOwner(), nullptr);
         return;
     }
-    *p++ = ++g_cursorSeq;
-    *q++ = g_cursorSeq;
+    // Any entry serves; the sequence only makes the entries tell apart, and wraps.
+    int entry = static_cast<int>(++g_cursorSeq & 0x7fffffffu);
+    *p++ = entry;
+    *q++ = entry;
 }
 
 void KT_ExpressionSink::AddTerm(KT_VarParam& operand, int*& p, int*& q, int index)
