@@ -5,8 +5,8 @@
 
 namespace kt::globals {
 
-// SPEC 0: no specification; otherwise a global of a variable type takes its value, then
-// that specification code with the next ordinal.
+// SPEC 0: no SPEC() code; otherwise a global of a variable type takes its value, then
+// that SPEC() code with the next ordinal.
 #define KT_GLOBAL_DEF_SPEC(NAME, TYPE, DEFAULT, DESC, SPEC)                     \
     struct NAME {                                                               \
         using type = TYPE;                                                      \

@@ -2,6 +2,15 @@
 // The two equation passes as policies over one statement description, and the assignment writer.
 #include "kt_expr.h"
 
+// A class's equation section is instantiated once per pass, in the class's own library; the
+// pass types must be visible so that those instantiations are exported with the class (another
+// library that contains or derives from the class links against them).
+#if defined(_WIN32)
+#  define KT_PASS_VISIBLE
+#else
+#  define KT_PASS_VISIBLE __attribute__((visibility("default")))
+#endif
+
 namespace kt {
 
 // What both passes share: statement groups, build-time reads, loops and failure.
@@ -42,7 +51,7 @@ protected:
 
 // Counting pass: groups, counts and the nonzero operands; sends no token, allocates nothing.
 template <class M>
-class CountPass : public PassBase<CountPass<M>> {
+class KT_PASS_VISIBLE CountPass : public PassBase<CountPass<M>> {
     using Base = PassBase<CountPass<M>>;
 
 public:
@@ -68,10 +77,13 @@ public:
         int s = this->count;
         ++this->depth;
         thenArm();
-        model.AddConditional();
-        this->count = s;
-        elseArm();
-        model.AddConditional();
+        // A frame without equations has no index for its condition: neither pass sends it.
+        if (this->count != s) {
+            model.AddConditional();
+            this->count = s;
+            elseArm();
+            model.AddConditional();
+        }
         --this->depth;
     }
 
@@ -94,7 +106,7 @@ public:
 
 // Symbolic pass: opens each equation and sends its tokens with the count less one as index.
 template <class M>
-class SymbolicPass : public PassBase<SymbolicPass<M>> {
+class KT_PASS_VISIBLE SymbolicPass : public PassBase<SymbolicPass<M>> {
     using Base = PassBase<SymbolicPass<M>>;
 
 public:
@@ -122,13 +134,15 @@ public:
         int s = this->count;
         ++this->depth;
         thenArm();
-        model.AddConditional();
-        model.AddCondExpress(s, name, this->depth);
-        expr(c).send(*this);
-        model.EndCondExpress(this->count - 1);
-        this->count = s;
-        elseArm();
-        model.AddConditional();
+        if (this->count != s) {
+            model.AddConditional();
+            model.AddCondExpress(s, name, this->depth);
+            expr(c).send(*this);
+            model.EndCondExpress(this->count - 1);
+            this->count = s;
+            elseArm();
+            model.AddConditional();
+        }
         --this->depth;
     }
 
@@ -188,7 +202,7 @@ public:
         t->SPEC().Assign(&kv);
     }
 
-    // A specification that only a matched variable receives.
+    // A SPEC() code that only a matched variable receives.
     template <class T>
     void specIfMatched(int ordinal, T&& target, int code)
     {

@@ -8,6 +8,7 @@
     class VORNEL_API NAME : public KT_REALVARIABLE {      \
     public:                                               \
         explicit NAME(bool flag = true);                  \
+        ~NAME() override;                                 \
         static const char* KT_ContainerId();              \
         NAME& operator*() { return *this; }               \
     };

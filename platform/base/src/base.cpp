@@ -7,6 +7,7 @@
         LOWER().SetRaw(XRValue(LO));                                        \
         UPPER().SetRaw(XRValue(HI));                                        \
     }                                                                       \
+    NAME::~NAME() = default;                                                \
     const char* NAME::KT_ContainerId() { return "Variable " #NAME "\tV7.2"; }
 #include "variable_types.def"
 #undef VORNEL_VARIABLE

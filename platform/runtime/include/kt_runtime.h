@@ -74,7 +74,12 @@ private:
     long m_refs = 0;
 };
 
-class TVXEXP_API KT_Update : public KT_PtrVectorObject {};
+// Classes whose virtual functions are all inline get an out-of-line destructor: it anchors
+// their vtable and typeinfo in this library, so model libraries do not carry copies of them.
+class TVXEXP_API KT_Update : public KT_PtrVectorObject {
+public:
+    ~KT_Update() override;
+};
 
 // One index value of an array element.
 struct KT_Index {
@@ -155,6 +160,7 @@ public:
     KT_Type() = default;
     KT_Type(const KT_Type& o) = default;
     KT_Type& operator=(const KT_Type& o) = default;
+    ~KT_Type() override;
 
     KT_Type* AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool flag);
     void HostPortType(int code);
@@ -172,12 +178,14 @@ protected:
 
 class TVXEXP_API KT_VarParam : public KT_Type {
 public:
+    ~KT_VarParam() override;
     const char* KindWord() const override { return "parameter"; }
 };
 
 // Accessor properties of variables and parameters (SPEC(), LOWER(), ...): one stable object each.
 class TVXEXP_API KT_RealProp : public KT_VarParam {
 public:
+    ~KT_RealProp() override;
     double v() const;
     double fv() const;
     const char* KindWord() const override { return "accessor"; }
@@ -187,6 +195,7 @@ protected:
 
 class TVXEXP_API KT_BoolProp : public KT_VarParam {
 public:
+    ~KT_BoolProp() override;
     bool v() const;
     bool fv() const;
     const char* KindWord() const override { return "accessor"; }
@@ -196,6 +205,7 @@ protected:
 
 class TVXEXP_API KT_SpecProp : public KT_VarParam {
 public:
+    ~KT_SpecProp() override;
     KT_SpecType v() const;
     KT_SpecType fv() const;
     const char* KindWord() const override { return "accessor"; }
@@ -213,6 +223,7 @@ public:
 // Time derivative of a variable: an operand of its own.
 class TVXEXP_API KT_Derivative : public KT_VarParam {
 public:
+    ~KT_Derivative() override;
     double v() const;
     double fv() const;
     const char* KindWord() const override { return "derivative"; }
@@ -223,6 +234,7 @@ public:
     KT_Variable();
     KT_Variable(const KT_Variable& o);
     KT_Variable& operator=(const KT_Variable& o);
+    ~KT_Variable() override;
 
     KT_SpecProp& SPEC() { return m_spec; }
     KT_RealProp& LOWER() { return m_lower; }
@@ -246,6 +258,7 @@ private:
 class TVXEXP_API KT_REALVARIABLE : public KT_Variable {
 public:
     explicit KT_REALVARIABLE(bool flag = true);
+    ~KT_REALVARIABLE() override;
     double v() const;
     double fv() const;
 protected:
@@ -255,6 +268,7 @@ protected:
 class TVXEXP_API KT_REALPARAMETER : public KT_VarParam {
 public:
     explicit KT_REALPARAMETER(bool flag = true);
+    ~KT_REALPARAMETER() override;
     double v() const;
     double fv() const;
     KT_ValueProp& VALUE() { return m_valueProp; }
@@ -266,6 +280,7 @@ protected:
 class TVXEXP_API KT_INTEGERPARAMETER : public KT_VarParam {
 public:
     explicit KT_INTEGERPARAMETER(bool flag = true);
+    ~KT_INTEGERPARAMETER() override;
     int v() const;
     int fv() const;
     KT_ValueProp& VALUE() { return m_valueProp; }
@@ -277,6 +292,7 @@ protected:
 class TVXEXP_API KT_LOGICALPARAMETER : public KT_VarParam {
 public:
     explicit KT_LOGICALPARAMETER(bool flag = true);
+    ~KT_LOGICALPARAMETER() override;
     bool v() const;
     bool fv() const;
     KT_ValueProp& VALUE() { return m_valueProp; }
@@ -385,12 +401,14 @@ protected:
 
 class TVXEXP_API KT_BASE_I : public KT_Matrix {
 public:
+    ~KT_BASE_I() override;
     void SetDim(KT_Set& s);
     KT_Type* Find(int i);
 };
 
 class TVXEXP_API KT_BASE_S : public KT_Matrix {
 public:
+    ~KT_BASE_S() override;
     void SetDim(KT_Set& s);
     KT_Type* Find(const char* s);
 protected:
@@ -462,7 +480,7 @@ public:
 // The symbolic-expression interface.
 class TVXEXP_API KT_ModelExtensions {
 public:
-    virtual ~KT_ModelExtensions() = default;
+    virtual ~KT_ModelExtensions();
     virtual int Compatibility() { return 0; }
     virtual void ResetExpressions() = 0;
     virtual void AddOp(EOp code, int index) = 0;
@@ -503,6 +521,7 @@ public:
         KT_ModelType::operator=(o);
         return *this;
     }
+    ~KT_ModelTypeEx() override;
     void AddEquation(const char* name, int& count, int group);
 
 protected:
@@ -511,12 +530,14 @@ protected:
 
 class TVXEXP_API KT_PortType : public KT_ModelType {
 public:
+    ~KT_PortType() override;
     const char* KindWord() const override { return "port"; }
     bool IsEquationModel() const override { return false; }
 };
 
 class TVXEXP_API KT_PortTypeEx : public KT_PortType, public KT_ExpressionSink {
 public:
+    ~KT_PortTypeEx() override;
     void AddEquation(const char* name, int& count, int group);
 protected:
     const KT_Containable* SinkOwner() const override { return this; }
@@ -524,11 +545,13 @@ protected:
 
 class TVXEXP_API KT_StructureType : public KT_ModelType {
 public:
+    ~KT_StructureType() override;
     const char* KindWord() const override { return "structure"; }
 };
 
 class TVXEXP_API KT_StructureTypeEx : public KT_StructureType, public KT_ExpressionSink {
 public:
+    ~KT_StructureTypeEx() override;
     void AddEquation(const char* name, int& count, int group);
 protected:
     const KT_Containable* SinkOwner() const override { return this; }
@@ -608,4 +631,7 @@ protected:
     KT_STRINGSET m_connections;
 };
 
-class TVXEXP_API KT_EquationType : public KT_PtrVectorObject {};
+class TVXEXP_API KT_EquationType : public KT_PtrVectorObject {
+public:
+    ~KT_EquationType() override;
+};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Specification code handed to a variable's SPEC() (1, 2, 4, 8).
+// Code handed to a variable's SPEC() (1, 2, 4, 8).
 enum KT_SpecType : int {};
 
 class TVXEXP_API XRValue {
@@ -126,7 +126,7 @@ class KT_INTEGERSET;
 class TVXEXP_API KT_SetIter {
 public:
     explicit KT_SetIter(const XRValue& set);
-    virtual ~KT_SetIter() = default;
+    virtual ~KT_SetIter();
     bool Next();
     void Reset();
     int Elements() const;
@@ -142,6 +142,7 @@ protected:
 class TVXEXP_API KT_StringSetIter : public KT_SetIter {
 public:
     using KT_SetIter::KT_SetIter;
+    ~KT_StringSetIter() override;
     const char* v() const;
     const char* fv() const;
 };
@@ -149,6 +150,7 @@ public:
 class TVXEXP_API KT_IntegerSetIter : public KT_SetIter {
 public:
     using KT_SetIter::KT_SetIter;
+    ~KT_IntegerSetIter() override;
     int v() const;
     int fv() const;
 };

@@ -188,6 +188,27 @@ int EOpArity(int code)
 // ---- objects -------------------------------------------------------------
 
 KT_PtrVectorObject::~KT_PtrVectorObject() = default;
+KT_Update::~KT_Update() = default;
+KT_Type::~KT_Type() = default;
+KT_VarParam::~KT_VarParam() = default;
+KT_RealProp::~KT_RealProp() = default;
+KT_BoolProp::~KT_BoolProp() = default;
+KT_SpecProp::~KT_SpecProp() = default;
+KT_Derivative::~KT_Derivative() = default;
+KT_Variable::~KT_Variable() = default;
+KT_REALVARIABLE::~KT_REALVARIABLE() = default;
+KT_REALPARAMETER::~KT_REALPARAMETER() = default;
+KT_INTEGERPARAMETER::~KT_INTEGERPARAMETER() = default;
+KT_LOGICALPARAMETER::~KT_LOGICALPARAMETER() = default;
+KT_BASE_I::~KT_BASE_I() = default;
+KT_BASE_S::~KT_BASE_S() = default;
+KT_ModelExtensions::~KT_ModelExtensions() = default;
+KT_ModelTypeEx::~KT_ModelTypeEx() = default;
+KT_PortType::~KT_PortType() = default;
+KT_PortTypeEx::~KT_PortTypeEx() = default;
+KT_StructureType::~KT_StructureType() = default;
+KT_StructureTypeEx::~KT_StructureTypeEx() = default;
+KT_EquationType::~KT_EquationType() = default;
 
 unsigned long KT_PtrVectorObject::AddRef() { return static_cast<unsigned long>(++m_refs); }
 

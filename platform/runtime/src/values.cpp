@@ -287,6 +287,9 @@ KT_Value::KT_Value(const XRValue& v, int c, int l, int o) : kind(KXR), value(v),
 KT_Value::KT_Value(KT_SpecType v, int c, int l, int o) : kind(KSpec), value(v), context(c), level(l), ordinal(o) {}
 
 KT_SetIter::KT_SetIter(const XRValue& set) : m_set(&set) {}
+KT_SetIter::~KT_SetIter() = default;
+KT_StringSetIter::~KT_StringSetIter() = default;
+KT_IntegerSetIter::~KT_IntegerSetIter() = default;
 
 bool KT_SetIter::Next()
 {

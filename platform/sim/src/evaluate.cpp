@@ -8,13 +8,114 @@ namespace kt::sim {
 
 namespace {
 
-bool IsToken(Event::Kind k)
-{
-    return k == Event::Op || k == Event::TermInt || k == Event::TermReal || k == Event::TermText ||
-           k == Event::TermVar || k == Event::TermIter;
-}
+// Reads the frames of a symbolic pass. An AddConditional followed by a condition closes a
+// first arm; any other AddConditional closes the innermost second arm.
+class Parser {
+public:
+    explicit Parser(Structure& s) : m_s(s), m_frames{&s.top} {}
 
-int FirstIndex(const Item& it) { return it.index; }
+    void Take(const Event& e, size_t at)
+    {
+        if (m_pending && e.kind != Event::CondOpen) {
+            m_pending = false;
+            CloseSecondArm();
+        }
+        switch (e.kind) {
+        case Event::Equation: OpenEquation(e, at); break;
+        case Event::Conditional:
+            if (m_inCondition) Problem("AddConditional inside the condition of " + m_open.back()->name);
+            m_pending = true;
+            break;
+        case Event::CondOpen: OpenCondition(e, at); break;
+        case Event::CondClose: CloseCondition(e); break;
+        default:
+            if (!IsToken(e.kind)) break;
+            if (m_target) m_target->tokens.push_back(at);
+            else Problem("token outside any equation or condition");
+            break;
+        }
+    }
+
+    void Finish()
+    {
+        if (m_pending) CloseSecondArm();
+        m_pending = false;
+        if (m_inCondition) Problem("condition of " + m_open.back()->name + " never closed");
+        if (m_frames.size() != 1) Problem("conditional left open at the end of the pass");
+    }
+
+private:
+    void OpenEquation(const Event& e, size_t at)
+    {
+        if (m_inCondition) Problem("equation " + e.text + " opened inside the condition of " + m_open.back()->name);
+        auto item = std::make_unique<Item>();
+        item->index = e.a;
+        item->name = e.text;
+        item->group = e.b;
+        item->position = at;
+        m_target = item.get();
+        m_frames.back()->push_back(std::move(item));
+    }
+
+    void OpenCondition(const Event& e, size_t at)
+    {
+        if (!m_pending) Problem("condition " + e.text + " opened without AddConditional after its first arm");
+        if (m_inCondition) Problem("condition " + e.text + " opened inside another condition");
+        m_pending = false;
+        auto cond = std::make_unique<Item>();
+        cond->isCond = true;
+        cond->name = e.text;
+        cond->depth = e.b;
+        cond->index = e.a;
+        cond->position = at;
+        // Its first arm: the trailing items of this frame from its first equation on. A
+        // conditional of the same depth with empty arms can carry that index too; it is a
+        // sibling, not part of the arm.
+        Items& frame = *m_frames.back();
+        size_t cut = frame.size();
+        while (cut > 0) {
+            const Item& prev = *frame[cut - 1];
+            if (prev.index < e.a || (prev.isCond && prev.depth <= e.b)) break;
+            --cut;
+        }
+        for (size_t k = cut; k < frame.size(); ++k) cond->thenArm.push_back(std::move(frame[k]));
+        frame.resize(cut);
+        Item* c = cond.get();
+        frame.push_back(std::move(cond));
+        m_target = c;
+        m_open.push_back(c);
+        m_frames.push_back(&c->elseArm);
+        m_inCondition = true;
+    }
+
+    void CloseCondition(const Event& e)
+    {
+        if (!m_inCondition) Problem("EndCondExpress without an open condition");
+        else m_open.back()->last = e.a;
+        m_inCondition = false;
+        m_target = nullptr;
+    }
+
+    void CloseSecondArm()
+    {
+        if (m_open.empty() || m_frames.size() < 2) {
+            Problem("AddConditional closes no conditional");
+            return;
+        }
+        m_frames.pop_back();
+        m_open.pop_back();
+        m_target = nullptr;
+    }
+
+    void Problem(std::string p) { m_s.problems.push_back(std::move(p)); }
+
+    Structure& m_s;
+    std::vector<Items*> m_frames;
+    std::vector<Item*> m_open;  // conditionals whose second arm is being read
+    Item* m_target = nullptr;   // where tokens go
+    bool m_pending = false;     // an AddConditional that the next event explains
+    bool m_inCondition = false;
+};
 
 }  // namespace
 
@@ -22,82 +123,10 @@ Structure ParseSymbolic(const ModelRun& r)
 {
     const auto& ev = GetJournal().events;
     Structure s;
-    std::vector<Items*> frames{&s.top};
-    std::vector<Item*> open;  // conditionals whose second arm is being read
-    Item* target = nullptr;    // where tokens go
-    bool pendingConditional = false;
-
-    auto closeArm = [&] {
-        // An AddConditional not followed by a condition ends the innermost second arm.
-        if (open.empty() || frames.size() < 2) {
-            s.problems.push_back("AddConditional closes no conditional");
-            return;
-        }
-        frames.pop_back();
-        open.pop_back();
-        target = nullptr;
-    };
-
-    for (size_t i = r.symbolicBegin; i < r.symbolicEnd && i < ev.size(); ++i) {
-        const Event& e = ev[i];
-        if (e.model != r.model) continue;
-        bool structural = e.kind == Event::Equation || e.kind == Event::Conditional || e.kind == Event::CondOpen ||
-                          e.kind == Event::CondClose || IsToken(e.kind);
-        if (!structural) continue;
-        if (pendingConditional && e.kind != Event::CondOpen) {
-            pendingConditional = false;
-            closeArm();
-        }
-        switch (e.kind) {
-        case Event::Equation: {
-            auto item = std::make_unique<Item>();
-            item->index = e.a;
-            item->name = e.text;
-            item->group = e.b;
-            item->position = i;
-            target = item.get();
-            frames.back()->push_back(std::move(item));
-            break;
-        }
-        case Event::Conditional:
-            if (pendingConditional) closeArm();
-            pendingConditional = true;
-            break;
-        case Event::CondOpen: {
-            pendingConditional = false;
-            auto cond = std::make_unique<Item>();
-            cond->isCond = true;
-            cond->name = e.text;
-            cond->depth = e.b;
-            cond->index = e.a;
-            cond->position = i;
-            // Its first arm: the items of this frame from its first equation on.
-            Items& frame = *frames.back();
-            size_t cut = frame.size();
-            while (cut > 0 && FirstIndex(*frame[cut - 1]) >= e.a) --cut;
-            for (size_t k = cut; k < frame.size(); ++k) cond->thenArm.push_back(std::move(frame[k]));
-            frame.resize(cut);
-            Item* c = cond.get();
-            frame.push_back(std::move(cond));
-            target = c;
-            open.push_back(c);
-            frames.push_back(&c->elseArm);
-            break;
-        }
-        case Event::CondClose:
-            if (!open.empty()) open.back()->last = e.a;
-            target = nullptr;
-            break;
-        default:
-            if (IsToken(e.kind)) {
-                if (target) target->tokens.push_back(i);
-                else s.problems.push_back("token outside any equation or condition");
-            }
-            break;
-        }
-    }
-    if (pendingConditional) closeArm();
-    if (frames.size() != 1) s.problems.push_back("conditional left open at the end of the pass");
+    Parser parser(s);
+    for (size_t i = r.symbolicBegin; i < r.symbolicEnd && i < ev.size(); ++i)
+        if (ev[i].model == r.model) parser.Take(ev[i], i);
+    parser.Finish();
     return s;
 }
 
@@ -163,14 +192,18 @@ private:
         if (code == EOpTime) return {0.0};
         if (arity == -1) {
             std::vector<double> xs;
-            while (m_pos < m_toks.size()) {
+            bool closed = false;
+            while (!closed && m_pos < m_toks.size()) {
                 const Event& e = GetJournal().events[m_toks[m_pos]];
                 if (e.kind == Event::Op && e.a == EOpEnd) {
                     ++m_pos;
-                    break;
+                    closed = true;
+                } else {
+                    xs.push_back(Eval().num);
                 }
-                xs.push_back(Eval().num);
             }
+            // A set operator that runs off the stream is malformed, not a sum of what was there.
+            if (!closed) m_bad = true;
             double r = 0.0;
             if (code == EOpSigma) {
                 for (double x : xs) r += x;
@@ -237,20 +270,36 @@ private:
     bool m_bad = false;
 };
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Every equation of the items as not evaluable (under a condition that could not be read).
+void MarkUnknown(const Items& items, std::map<int, std::pair<std::string, double>>& out)
+{
+    for (auto& it : items) {
+        if (it->isCond) {
+            MarkUnknown(it->thenArm, out);
+            MarkUnknown(it->elseArm, out);
+        } else {
+            out[it->index] = {it->name, kNaN};
+        }
+    }
+}
+
 void EvaluateItems(const Items& items, const std::map<const KT_Containable*, double>& overrides,
                    std::map<int, std::pair<std::string, double>>& out)
 {
     for (auto& it : items) {
-        if (it->isCond) {
-            Evaluator ev(it->tokens, overrides);
-            bool holds = ev.Eval().num != 0.0;
-            EvaluateItems(holds ? it->thenArm : it->elseArm, overrides, out);
-            continue;
-        }
         Evaluator ev(it->tokens, overrides);
         double v = ev.Eval().num;
-        if (ev.Bad()) v = std::numeric_limits<double>::quiet_NaN();
-        out[it->index] = {it->name, v};
+        bool bad = ev.Bad() || v != v;
+        if (!it->isCond) {
+            out[it->index] = {it->name, bad ? kNaN : v};
+        } else if (bad) {
+            MarkUnknown(it->thenArm, out);
+            MarkUnknown(it->elseArm, out);
+        } else {
+            EvaluateItems(v != 0.0 ? it->thenArm : it->elseArm, overrides, out);
+        }
     }
 }
 

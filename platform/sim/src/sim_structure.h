@@ -32,6 +32,12 @@ struct Structure {
     std::vector<std::string> problems;  // frames that do not nest
 };
 
+inline bool IsToken(Event::Kind k)
+{
+    return k == Event::Op || k == Event::TermInt || k == Event::TermReal || k == Event::TermText ||
+           k == Event::TermVar || k == Event::TermIter;
+}
+
 // Rebuilds the symbolic pass of r from the journal.
 Structure ParseSymbolic(const ModelRun& r);
 

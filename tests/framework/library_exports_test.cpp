@@ -1,0 +1,265 @@
+// What the model library file offers the runtime, read from the file itself: the four
+// unmangled exports of every class, and nothing that belongs to the platform libraries.
+#include "kt_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <elf.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ProgramDir()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string p = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    return p.substr(0, p.find_last_of('/'));
+}
+
+std::string LibraryPath(const char* file) { return ProgramDir() + "/" + file; }
+
+struct Symbol {
+    std::string name;
+    unsigned char type = 0;  // STT_FUNC, STT_OBJECT ...
+    unsigned long long size = 0;
+};
+
+template <class Ehdr, class Shdr, class Sym>
+bool ReadDynamicSymbols(const std::vector<char>& f, std::map<std::string, Symbol>& out)
+{
+    if (f.size() < sizeof(Ehdr)) return false;
+    Ehdr eh;
+    std::memcpy(&eh, f.data(), sizeof eh);
+    if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Shdr) || eh.e_shoff + eh.e_shnum * sizeof(Shdr) > f.size())
+        return false;
+    auto section = [&](size_t i) {
+        Shdr sh;
+        std::memcpy(&sh, f.data() + eh.e_shoff + i * sizeof(Shdr), sizeof sh);
+        return sh;
+    };
+    for (size_t i = 0; i < eh.e_shnum; ++i) {
+        Shdr sh = section(i);
+        if (sh.sh_type != SHT_DYNSYM) continue;
+        Shdr strtab = section(sh.sh_link);
+        if (sh.sh_offset + sh.sh_size > f.size() || strtab.sh_offset + strtab.sh_size > f.size()) return false;
+        for (size_t k = 0; k < sh.sh_size / sizeof(Sym); ++k) {
+            Sym s;
+            std::memcpy(&s, f.data() + sh.sh_offset + k * sizeof(Sym), sizeof s);
+            if (s.st_shndx == SHN_UNDEF || s.st_name == 0 || s.st_name >= strtab.sh_size) continue;
+            if (ELF64_ST_BIND(s.st_info) == STB_LOCAL) continue;
+            Symbol sym;
+            sym.name = f.data() + strtab.sh_offset + s.st_name;
+            sym.type = static_cast<unsigned char>(s.st_info & 0xf);
+            sym.size = s.st_size;
+            out[sym.name] = sym;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The symbols a shared library defines for others to bind to (its dynamic symbol table).
+std::map<std::string, Symbol> DefinedSymbols(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<std::string, Symbol> out;
+    bool ok = f.size() > EI_CLASS && std::memcmp(f.data(), ELFMAG, SELFMAG) == 0 &&
+              (f[EI_CLASS] == ELFCLASS64 ? ReadDynamicSymbols<Elf64_Ehdr, Elf64_Shdr, Elf64_Sym>(f, out)
+                                         : ReadDynamicSymbols<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(f, out));
+    EXPECT_TRUE(ok) << "cannot read the dynamic symbols of " << path;
+    return out;
+}
+
+std::string Demangle(const std::string& name)
+{
+    int status = 0;
+    char* d = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    if (status != 0 || !d) return name;
+    std::string s = d;
+    std::free(d);
+    return s;
+}
+
+// The class (or free function) a symbol belongs to: "vtable for KT_Type" and
+// "KT_Type::AddProperty(...)" both give "KT_Type"; "void X<A>::f()" gives "X<A>".
+std::string Owner(const std::string& mangled)
+{
+    std::string s = Demangle(mangled);
+    for (const char* prefix : {"construction vtable for ", "vtable for ", "VTT for ", "typeinfo name for ", "typeinfo for ",
+                               "non-virtual thunk to ", "virtual thunk to ", "covariant return thunk to ",
+                               "guard variable for "}) {
+        if (s.rfind(prefix, 0) == 0) {
+            s.erase(0, std::strlen(prefix));
+            break;
+        }
+    }
+    int depth = 0;
+    size_t end = s.size();
+    size_t wordStart = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '<' || c == '(') {
+            if (depth == 0 && c == '(') {
+                end = i;
+                break;
+            }
+            ++depth;
+        } else if (c == '>' || c == ')') {
+            --depth;
+        } else if (depth == 0 && c == ' ') {
+            wordStart = i + 1;  // a return type in front of a template function
+        } else if (depth == 0 && c == ':' && i + 1 < s.size() && s[i + 1] == ':') {
+            end = i;
+            break;
+        }
+    }
+    return s.substr(wordStart, end - wordStart);
+}
+
+// Namespaces, not classes: their members are judged symbol by symbol.
+bool IsNamespace(const std::string& owner)
+{
+    return owner == "kt" || owner == "std" || owner == "__gnu_cxx" || owner == "__cxxabiv1";
+}
+
+bool IsStandardLibrary(const std::string& owner) { return owner == "std" || owner == "__gnu_cxx"; }
+
+// Type information of a function, pointer or reference type: the compiler emits it wherever it
+// is needed (the undefined-behaviour checks need it for every called function type).
+bool IsCompilerTypeInfo(const std::string& mangled)
+{
+    std::string s = Demangle(mangled);
+    for (const char* prefix : {"typeinfo name for ", "typeinfo for "}) {
+        if (s.rfind(prefix, 0) != 0) continue;
+        s.erase(0, std::strlen(prefix));
+        return s.find('(') != std::string::npos || s.back() == '*' || s.back() == '&';
+    }
+    return false;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPaddedGlobals = true;
+#elif defined(__has_feature)
+#  if __has_feature(address_sanitizer)
+constexpr bool kPaddedGlobals = true;
+#  else
+constexpr bool kPaddedGlobals = false;
+#  endif
+#else
+constexpr bool kPaddedGlobals = false;
+#endif
+
+const char* const kPlatformLibraries[] = {"libtvxexp.so", "libTandrel240_1.so", "libVornel240_1.so"};
+const char* const kModelLibrary = "libCorvane240_1.so";
+
+TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
+{
+    auto symbols = DefinedSymbols(LibraryPath(kModelLibrary));
+    std::set<std::string> names;
+    for (auto& [name, sym] : symbols) {
+        const std::string suffix = "Factory";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.insert(name.substr(0, name.size() - suffix.size()));
+    }
+    EXPECT_TRUE(names.count("INLETMIXERFWD"));
+    EXPECT_TRUE(names.count("INLETMIXER"));
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(symbols.count(n + "PropertyInfo"));
+        ASSERT_TRUE(symbols.count("_Compatibility" + n));
+        ASSERT_TRUE(symbols.count("_JacData" + n));
+        EXPECT_EQ(symbols[n + "Factory"].type, STT_FUNC);
+        EXPECT_EQ(symbols[n + "PropertyInfo"].type, STT_FUNC);
+        EXPECT_EQ(symbols["_Compatibility" + n].type, STT_OBJECT);
+        EXPECT_EQ(symbols["_JacData" + n].type, STT_OBJECT);
+        if (!kPaddedGlobals) {  // the address sanitizer adds its red zone to a global's size
+            EXPECT_EQ(symbols["_Compatibility" + n].size, 4u);
+            EXPECT_EQ(symbols["_JacData" + n].size, 23u * 4u);
+        }
+    }
+}
+
+TEST(LibraryExports, ExportsAnswerByTheirUnmangledNames)
+{
+    void* lib = dlopen(LibraryPath(kModelLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    std::set<const int*> infos;
+    for (const std::string name : {"INLETMIXERFWD", "INLETMIXER"}) {
+        SCOPED_TRACE(name);
+        using Factory = KT_ModelType* (*)();
+        using Info = int* (*)();
+        auto factory = reinterpret_cast<Factory>(dlsym(lib, (name + "Factory").c_str()));
+        auto info = reinterpret_cast<Info>(dlsym(lib, (name + "PropertyInfo").c_str()));
+        auto* compatibility = static_cast<const int*>(dlsym(lib, ("_Compatibility" + name).c_str()));
+        auto* jac = static_cast<const int*>(dlsym(lib, ("_JacData" + name).c_str()));
+        ASSERT_TRUE(factory && info && compatibility && jac);
+
+        KT_ModelType* m = factory();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->RefCount(), 1);
+        EXPECT_EQ(std::string(m->KT_DefaultDESCRIPTION()), "Model " + name + "\tV7.2");
+        m->Release();
+
+        int* word = info();
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(info(), word);
+        EXPECT_EQ(*word, 0);
+        EXPECT_TRUE(infos.insert(word).second) << "each class has its own word";
+
+        EXPECT_EQ(*compatibility, 6);
+        EXPECT_EQ(jac[0], 22);
+        for (int i = 1; i <= 22; ++i) {
+            EXPECT_GE(jac[i], -128) << i;
+            EXPECT_LE(jac[i], 127) << i;
+        }
+    }
+    dlclose(lib);
+}
+
+// The model library links against the platform's libraries and must not carry copies of
+// their symbols: a copy would shadow or split the platform's own (a vtable, a static).
+TEST(LibraryExports, DefinesNoSymbolOfThePlatform)
+{
+    auto model = DefinedSymbols(LibraryPath(kModelLibrary));
+    ASSERT_FALSE(model.empty());
+    std::set<std::string> platformSymbols, platformOwners;
+    for (const char* lib : kPlatformLibraries) {
+        for (auto& [name, sym] : DefinedSymbols(LibraryPath(lib))) {
+            platformSymbols.insert(name);
+            std::string owner = Owner(name);
+            if (!owner.empty() && !IsNamespace(owner)) platformOwners.insert(owner);
+        }
+    }
+    ASSERT_TRUE(platformOwners.count("KT_Type"));
+    ASSERT_TRUE(platformOwners.count("MyAllocate"));
+
+    std::vector<std::string> offending;
+    for (auto& [name, sym] : model) {
+        std::string owner = Owner(name);
+        if (IsStandardLibrary(owner) || IsCompilerTypeInfo(name)) continue;  // everyone's
+        if (platformSymbols.count(name) || platformOwners.count(owner)) offending.push_back(Demangle(name));
+    }
+    std::string list;
+    for (auto& s : offending) list += "  " + s + "\n";
+    EXPECT_TRUE(offending.empty()) << "the model library defines symbols of the platform:\n" << list;
+
+    // The named ones, whatever the platform happens to export itself.
+    for (const char* name : {"MyAllocate", "MyFree", "_ZN12KT_ModelType12m_stLastGroupE", "_Z10MyAllocatej",
+                             "_Z6MyFreePv"})
+        EXPECT_FALSE(model.count(name)) << name;
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// Values, set literals, set arithmetic and arrays that follow their dimension sets.
+#include "kt_base.h"
+#include "kt_journal.h"
+#include "kt_runtime.h"
+#include "kt_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Elements(const XRValue& v)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < v.SetSize(); ++i)
+        out.push_back(v.ValueType() == XRValue::TIntSet ? std::to_string(v.Integer(i)) : std::string(v.String(i)));
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+size_t CountEvents(kt::Event::Kind kind, const KT_Containable* obj = nullptr)
+{
+    size_t n = 0;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kind && (!obj || e.obj == obj)) ++n;
+    return n;
+}
+
+TEST(SetLiterals, IntegerItemsAndColonRanges)
+{
+    const struct {
+        const char* literal;
+        Names elements;
+    } cases[] = {
+        {"1\":3\"", {"1", "2", "3"}},
+        {"1\":4\"", {"1", "2", "3", "4"}},
+        {"0\"7\"", {"0", "7"}},
+        {"1\"", {"1"}},
+        {"2\":4\"9\"", {"2", "3", "4", "9"}},
+        {"5\":5\"", {"5"}},
+        {"-2\":1\"", {"-2", "-1", "0", "1"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        KT_IntSetValue v(c.literal);
+        EXPECT_EQ(v.ValueType(), XRValue::TIntSet) << c.literal;
+        EXPECT_EQ(Elements(v), c.elements) << c.literal;
+    }
+}
+
+TEST(SetLiterals, StringItemsEndOnlyAtTheDoubleQuote)
+{
+    const struct {
+        const char* literal;
+        Names elements;
+    } cases[] = {
+        {"Adiabatic\"Co-Cool\"Counter-Cool\"TCool-Spec\"", {"Adiabatic", "Co-Cool", "Counter-Cool", "TCool-Spec"}},
+        {"Ideal HEM (Simpson)\"N/m2\"Vol-Flow/N\"", {"Ideal HEM (Simpson)", "N/m2", "Vol-Flow/N"}},
+        {"Ideal HEM (DIERS)\"", {"Ideal HEM (DIERS)"}},
+        {" A \"12\"", {" A ", "12"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        KT_StrSetValue v(c.literal);
+        EXPECT_EQ(v.ValueType(), XRValue::TStrSet) << c.literal;
+        EXPECT_EQ(Elements(v), c.elements) << c.literal;
+    }
+}
+
+TEST(SetValues, RangesIncludingTheEmptyStartOfAnExpression)
+{
+    EXPECT_EQ(Elements(KT_IntSetValue(1, 3)), (Names{"1", "2", "3"}));
+    EXPECT_EQ(Elements(KT_IntSetValue(1, 1)), (Names{"1"}));
+    EXPECT_EQ(Elements(KT_IntSetValue(1, 0)), Names{});
+    KT_IntSetValue start(0, INT_MIN);
+    EXPECT_EQ(start.SetSize(), 0);
+    EXPECT_EQ(start.ValueType(), XRValue::TIntSet);
+    start += KT_IntSetValue(2, 3);
+    EXPECT_EQ(Elements(start), (Names{"2", "3"}));
+}
+
+TEST(SetValues, StringArithmeticIgnoresCaseAndKeepsTheLeftOperandsOrder)
+{
+    const struct {
+        const char* what;
+        const char* left;
+        char op;
+        const char* right;
+        Names result;
+    } cases[] = {
+        {"union", "A\"B\"", '+', "b\"C\"", {"A", "B", "C"}},
+        {"union with empty", "A\"", '+', "", {"A"}},
+        {"difference", "A\"B\"C\"", '-', "b\"", {"A", "C"}},
+        {"difference of absent", "A\"", '-', "Z\"", {"A"}},
+        {"intersection", "C\"A\"B\"", '*', "a\"c\"", {"C", "A"}},
+        {"intersection with empty", "A\"B\"", '*', "", {}},
+    };
+    for (const auto& c : cases) {
+        XRValue v = KT_StrSetValue(c.left);
+        KT_StrSetValue r(c.right);
+        if (c.op == '+') v += r;
+        else if (c.op == '-') v -= r;
+        else v *= r;
+        EXPECT_EQ(Elements(v), c.result) << c.what;
+    }
+}
+
+TEST(SetValues, IntegerArithmeticAndElementForms)
+{
+    XRValue v = KT_IntSetValue(1, 3);
+    v += KT_IntSetValue(3, 5);
+    EXPECT_EQ(Elements(v), (Names{"1", "2", "3", "4", "5"}));
+    v -= KT_IntSetValue("2\"4\"");
+    EXPECT_EQ(Elements(v), (Names{"1", "3", "5"}));
+    v *= KT_IntSetValue(3, 9);
+    EXPECT_EQ(Elements(v), (Names{"3", "5"}));
+    v += 4;
+    v -= 5;
+    EXPECT_EQ(Elements(v), (Names{"3", "4"}));
+
+    XRValue s = KT_StrSetValue("Water\"Steam\"");
+    s -= "WATER";
+    s += "Ice";
+    s += "ice";
+    EXPECT_EQ(Elements(s), (Names{"Steam", "Ice"}));
+}
+
+TEST(SetValues, AnOperandThatIsTheSetItself)
+{
+    XRValue v = KT_StrSetValue("A\"B\"");
+    const XRValue& same = v;  // as a set expression that names its target twice
+    v += same;
+    EXPECT_EQ(Elements(v), (Names{"A", "B"}));
+    v *= same;
+    EXPECT_EQ(Elements(v), (Names{"A", "B"}));
+    v -= same;
+    EXPECT_EQ(v.SetSize(), 0);
+}
+
+TEST(SetValues, AnUntypedSetTakesTheTypeOfWhatIsAddedAndClearEmptiesIt)
+{
+    KT_SetValue u(8);
+    EXPECT_EQ(u.SetSize(), 0);
+    u += KT_StrSetValue("X\"Y\"");
+    EXPECT_EQ(u.ValueType(), XRValue::TStrSet);
+    EXPECT_EQ(Elements(u), (Names{"X", "Y"}));
+    u.Clear(0);
+    EXPECT_EQ(u.SetSize(), 0);
+    u += KT_IntSetValue(7, 7);
+    EXPECT_EQ(u.ValueType(), XRValue::TIntSet);
+    EXPECT_EQ(Elements(u), (Names{"7"}));
+}
+
+TEST(SetValues, MembershipAndEqualityIgnoreCase)
+{
+    KT_StrSetValue s("Vapor-Only\"Liquid-Only\"");
+    EXPECT_NE(s >= "VAPOR-ONLY", 0);
+    EXPECT_NE(s >= "liquid-only", 0);
+    EXPECT_EQ(s >= "Vapor", 0);
+    EXPECT_EQ(s >= static_cast<const char*>(nullptr), 0);
+    EXPECT_TRUE(s == KT_StrSetValue("liquid-only\"vapor-only\""));
+    EXPECT_TRUE(s != KT_StrSetValue("vapor-only\""));
+    KT_IntSetValue i(1, 3);
+    EXPECT_NE(i >= 2, 0);
+    EXPECT_EQ(i >= 0, 0);
+    EXPECT_TRUE(i == KT_IntSetValue("1\":3\""));
+}
+
+TEST(SetValues, CompareCIIsZeroExactlyForTextsEqualWithoutRegardToCase)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"Vapor-Only", "vapor-only", true}, {"Yes", "YES", true},     {"", "", true},
+        {"Flat", "Flat ", false},           {"Yes", "No", false},     {"Model X\tV7.2", "model x\tv7.2", true},
+        {"Model X\tV7.2", "Model X V7.2", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XRValue::CompareCI(c.a, c.b) == 0, c.equal) << c.a << " / " << c.b;
+}
+
+TEST(SetIterators, WalkInOrderAndStayAtTheEnd)
+{
+    KT_StrSetValue s("B\"A\"C\"");
+    KT_StringSetIter it(s);
+    EXPECT_EQ(it.Elements(), 3);
+    std::vector<std::string> seen;
+    while (it.Next()) seen.push_back(it.v());
+    EXPECT_EQ(seen, (Names{"B", "A", "C"}));
+    EXPECT_FALSE(it.Next());
+    it.Reset();
+    ASSERT_TRUE(it.Next());
+    EXPECT_STREQ(it.v(), "B");
+
+    KT_IntSetValue empty(1, 0);
+    KT_IntegerSetIter none(empty);
+    EXPECT_FALSE(none.Next());
+    EXPECT_EQ(none.Elements(), 0);
+}
+
+TEST(KtValue, CarriesValueContextLevelAndOrdinal)
+{
+    const struct {
+        KT_Value value;
+        KT_Value::Kind kind;
+    } cases[] = {
+        {KT_Value(true, 7, 5, 1), KT_Value::KBool},
+        {KT_Value(3, 7, 5, 1), KT_Value::KInt},
+        {KT_Value(1e-05, 7, 5, 1), KT_Value::KReal},
+        {KT_Value("Flat", 7, 5, 1), KT_Value::KText},
+        {KT_Value(KT_IntSetValue(1, 2), 7, 5, 1), KT_Value::KSet},
+        {KT_Value(XRValue(KT_IntSetValue(1, 2)), 7, 5, 1), KT_Value::KXR},
+        {KT_Value(KT_SpecType{4}, 7, 5, 1), KT_Value::KSpec},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.kind, c.kind);
+        EXPECT_EQ(c.value.context, 7);
+        EXPECT_EQ(c.value.level, 5);
+        EXPECT_EQ(c.value.ordinal, 1);
+    }
+}
+
+// ---- arrays over sets ----------------------------------------------------------
+
+class ArraysFollowSets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kt::ClearJournal();
+        baseline = kt::GetAllocStats().live;
+    }
+    void TearDown() override
+    {
+        kt::FailAllocationAfter(-1);
+        kt::FailAllAllocations(false);
+    }
+    void Give(KT_Set& set, const XRValue& value)
+    {
+        KT_Value v(value, 0);
+        set.Assign(&v);
+    }
+    long long baseline = 0;
+};
+
+TEST_F(ArraysFollowSets, StringElementsAppearAndGoAsSoonAsTheSetIsAssigned)
+{
+    {
+        KT_STRINGSET names;
+        KT_ARRAY_S<KT_FLOW_MOL, KT_FLOW_MOL> flows;
+        (*flows).SetDim(names);
+        EXPECT_EQ(flows.ElementCount(), 0);
+
+        Give(names, KT_StrSetValue("S1\"S2\""));
+        ASSERT_EQ(flows.ElementCount(), 2);
+        KT_Type* s2 = flows.Find("S2");
+        ASSERT_NE(s2, nullptr);
+        EXPECT_EQ(flows.Find("s2"), s2);
+        EXPECT_TRUE(s2->IsElement());
+        EXPECT_EQ(s2->Owner(), &flows);
+        EXPECT_EQ(s2->Indices().at(0).s, "S2");
+        EXPECT_EQ(kt::GetAllocStats().live, baseline + 2);
+
+        // Elements that stay keep their identity; the others are freed at once.
+        Give(names, KT_StrSetValue("S2\"S3\""));
+        EXPECT_EQ(flows.Find("S2"), s2);
+        EXPECT_NE(flows.Find("S3"), nullptr);
+        EXPECT_EQ(flows.ElementCount(), 2);
+        EXPECT_EQ(kt::GetAllocStats().live, baseline + 2);
+
+        kt::ClearJournal();
+        EXPECT_EQ(flows.Find("S1"), nullptr);
+        ASSERT_EQ(CountEvents(kt::Event::Missing, &flows), 1u);
+        EXPECT_NE(kt::GetJournal().events.back().text.find("S1"), std::string::npos);
+
+        Give(names, KT_StrSetValue(""));
+        EXPECT_EQ(flows.ElementCount(), 0);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+TEST_F(ArraysFollowSets, InternalIndexSetDimensionsAnArrayWhenInitialised)
+{
+    {
+        KT_Container owner;
+        KT_INTEGERSET points;
+        KT_ARRAY_I<KT_PRESSURE, KT_PRESSURE> p;
+        (*p).SetDim(points);
+
+        KT_IntSetValue none(1, 0);
+        KT_Value empty(none, 7, 5, 3);
+        owner.InitialiseInternalIndexSet(points, &empty, 0);
+        EXPECT_EQ(p.ElementCount(), 0);
+
+        KT_IntSetValue three(1, 3);
+        KT_Value full(three, 7, 5, 3);
+        owner.InitialiseInternalIndexSet(points, &full, 1);
+        EXPECT_EQ(p.ElementCount(), 3);
+        EXPECT_NE(p.Find(3), nullptr);
+        EXPECT_EQ(p.Find(4), nullptr);
+        EXPECT_EQ(CountEvents(kt::Event::Missing, &p), 1u);
+        EXPECT_EQ(CountEvents(kt::Event::IndexSet, &points), 2u);
+
+        // A user's value of the set is kept, and the refusal shows.
+        points.Lock(true);
+        owner.InitialiseInternalIndexSet(points, &empty, 0);
+        EXPECT_EQ(p.ElementCount(), 3);
+        EXPECT_EQ(kt::GetJournal().events.back().text2, "refused");
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+TEST_F(ArraysFollowSets, AnElementThatCannotBeAllocatedIsMissingAndComesWithTheNextAssignment)
+{
+    {
+        KT_INTEGERSET stages;
+        KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(stages);
+        kt::FailAllocationAfter(0);
+        Give(stages, KT_IntSetValue(1, 2));
+        EXPECT_EQ(t.ElementCount(), 1);
+        EXPECT_EQ(CountEvents(kt::Event::Missing, &t), 1u);
+        EXPECT_EQ(t.Find(1), nullptr);
+        EXPECT_NE(t.Find(2), nullptr);
+
+        Give(stages, KT_IntSetValue(1, 2));
+        EXPECT_EQ(t.ElementCount(), 2);
+        EXPECT_NE(t.Find(1), nullptr);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+TEST_F(ArraysFollowSets, ConnectionPortExistsWhenCreateConnectionPortReturns)
+{
+    {
+        KT_KT_MIAPPORT feed;
+        KT_PortType* s1 = feed.CreateConnectionPort("S1", 7);
+        ASSERT_NE(s1, nullptr);
+        EXPECT_EQ(feed.FindConnectionPort("s1"), s1);
+        EXPECT_NE(feed.CreateConnectionPort("S2", 7), nullptr);
+        EXPECT_EQ(feed.FindConnectionPort("S1"), s1);
+        EXPECT_EQ(Elements(feed.ConnectionSet().Raw()), (Names{"S1", "S2"}));
+        EXPECT_EQ(feed.FindConnectionPort("S3"), nullptr);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+}  // namespace

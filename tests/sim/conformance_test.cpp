@@ -1,0 +1,206 @@
+#include "scripted_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// ---- both inlet mixers over the configurations they branch on ----
+
+struct MixerConfig {
+    const char* model;
+    int connections;
+    int components;
+    bool pdriven;
+    bool rflow;  // GLOBALRFLOW; only the reverse-flow mixer refers to it
+
+    int ExpectedOwnEquations() const
+    {
+        int m = components, n = connections;
+        int mixing = 1 + m + 1;
+        if (rflow && pdriven) mixing = 0;
+        return mixing + (pdriven ? n : 1);
+    }
+};
+
+std::vector<MixerConfig> MixerConfigs()
+{
+    std::vector<MixerConfig> out;
+    for (const char* model : {"INLETMIXERFWD", "INLETMIXER"})
+        for (int n = 0; n <= 3; ++n)
+            for (int m = 1; m <= 3; ++m)
+                for (bool pd : {false, true})
+                    for (bool rf : {false, true}) {
+                        if (rf && std::string(model) == "INLETMIXERFWD") continue;
+                        out.push_back({model, n, m, pd, rf});
+                    }
+    return out;
+}
+
+std::string ConfigName(const ::testing::TestParamInfo<MixerConfig>& info);
+void PrintTo(const MixerConfig& c, std::ostream* os) { *os << ConfigName({c, 0}); }
+
+class MixerConformance : public ::testing::TestWithParam<MixerConfig> {};
+
+TEST_P(MixerConformance, PassesAgreeAndStreamsAreWellFormed)
+{
+    const MixerConfig& c = GetParam();
+    kt::sim::Options o;
+    o.haveComponents = true;
+    for (int j = 0; j < c.components; ++j) o.components.push_back(std::string(1, static_cast<char>('A' + j)));
+    std::vector<std::string> feeds;
+    for (int i = 1; i <= c.connections; ++i) feeds.push_back("S" + std::to_string(i));
+    o.connections = {{"IN_F", feeds}};
+    o.sets = {{"PDRIVEN", c.pdriven ? "true" : "false"}};
+    if (std::string(c.model) == "INLETMIXER") o.sets.push_back({"GLOBALRFLOW", c.rflow ? "true" : "false"});
+
+    kt::sim::Run run(kt::sim::LinkedFactory(c.model), c.model);
+    std::string error;
+    ASSERT_TRUE(run.Apply(o, error)) << error;
+    run.Execute();
+
+    EXPECT_EQ(Joined(run.Conformance()), "");
+    ASSERT_EQ(run.Models().size(), 1u);
+    const kt::sim::ModelRun& r = run.Models().front();
+    EXPECT_EQ(r.countResult, c.ExpectedOwnEquations());
+    EXPECT_EQ(r.symbolicResult, c.ExpectedOwnEquations());
+}
+
+std::string ConfigName(const ::testing::TestParamInfo<MixerConfig>& info)
+{
+    const MixerConfig& c = info.param;
+    return std::string(c.model) + "_n" + std::to_string(c.connections) + "_m" + std::to_string(c.components) +
+           (c.pdriven ? "_pdriven" : "_flowdriven") + (c.rflow ? "_rflow" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(InletMixers, MixerConformance, ::testing::ValuesIn(MixerConfigs()), ConfigName);
+
+// ---- the check finds what breaks the rules ----
+
+struct FaultCase {
+    const char* what;
+    std::vector<kt::test::ScriptedEquation> equations;
+    const char* expected;  // a fragment of the problem line; empty when the stream is clean
+};
+
+void PrintTo(const FaultCase& f, std::ostream* os) { *os << f.what; }
+
+class ConformanceCatches : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ConformanceCatches, StreamFault)
+{
+    const FaultCase& f = GetParam();
+    kt::test::Script script;
+    script.equations = f.equations;
+    auto run = kt::test::RunScript(script);
+    std::string problems = Joined(run->Conformance());
+    if (*f.expected == '\0') {
+        EXPECT_EQ(problems, "");
+    } else {
+        EXPECT_NE(problems.find(f.expected), std::string::npos) << problems;
+        EXPECT_EQ(problems.rfind("SCRIPTED: ", 0), 0u) << problems;
+    }
+}
+
+// clang-format off
+const FaultCase kFaults[] = {
+    {"clean", {{"Minus X Sigma Y Z End"}, {"Plus -1.0 Sigma X Y End"}, {"Identity X"},
+               {"Minus Times 3600 X Power 2800 0.338", "=", "And Eq \"Yes\" Z Ge Y 0"}}, ""},
+    {"two literals under Times", {{"Minus X Times 2 3.0"}}, "KT_Eqn1 [0]: Times of two literals"},
+    {"literal second in Plus", {{"Plus X -1.0"}}, "literal as the second operand of Plus"},
+    {"set operator without End", {{"Minus X Sigma Y Z"}}, "Sigma lacks its End"},
+    {"operator short of operands", {{"Minus X"}}, "an operator lacks an operand"},
+    {"tokens left over", {{"Minus X Y Z"}}, "1 tokens left after the expression"},
+    {"negated literal", {{"Plus X Negate 2.0"}}, "Negate of a literal"},
+    {"Identity inside an expression", {{"Minus X Identity Y"}}, "Identity below the top of a residual"},
+    {"number first in a comparison", {{"Minus X Y", "=", "Lt 0 Y"}},
+     "KT_If1 [0] condition: numeric literal first in Lt"},
+    {"text second in a comparison", {{"Minus X Y", "=", "Eq Z \"Yes\""}}, "string literal second in Eq"},
+    {"comparison in a residual", {{"Gt X Y"}}, "Gt outside a condition"},
+    {"unknown operator", {{"Minus X #77 Y"}}, "unknown operator code 77"},
+    {"passes disagree on an operand", {{"Minus X Y", "X Z"}},
+     "nonzero 1: counting pass registers Z, symbolic pass sends Y"},
+    {"counting pass misses an operand", {{"Minus X Sigma Y Y End", "X Y"}},
+     "counting pass registers 2 nonzeros, symbolic pass sends 3 operands"},
+    {"condition operands counted", {{"Minus X Y", "X Y Z", "Gt Z 0"}},
+     "counting pass registers 6 nonzeros, symbolic pass sends 4 operands"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Scripted, ConformanceCatches, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             std::string s = info.param.what;
+                             for (char& ch : s)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return s;
+                         });
+
+// ---- declarations ----
+
+struct DeclarationCase {
+    std::vector<std::string> items;
+    const char* expected;
+};
+
+class DeclarationOrder : public ::testing::TestWithParam<DeclarationCase> {};
+
+TEST_P(DeclarationOrder, GlobalsThenExternalsThenItems)
+{
+    kt::test::Script script;
+    script.items = GetParam().items;
+    auto run = kt::test::RunScript(script);
+    std::string problems = Joined(run->Conformance());
+    if (*GetParam().expected == '\0') EXPECT_EQ(problems, "");
+    else EXPECT_NE(problems.find(GetParam().expected), std::string::npos) << problems;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Scripted, DeclarationOrder, ::testing::Values(
+    DeclarationCase{{"global:QNVERSION", "global:EPS", "global:T_MIN", "global:TAMB", "external:DX", "external:l_eqv",
+                     "X", "set:KT_ZIN_SET1", "ZIN", "Y"}, ""},
+    DeclarationCase{{"global:GLOBALPDRIVEN", "global:EPS", "X"},
+                    "global EPS declared after GLOBALPDRIVEN, out of name order"},
+    DeclarationCase{{"global:TAMB", "global:T_MIN", "X"}, "global T_MIN declared after TAMB"},
+    DeclarationCase{{"external:DX", "global:EPS", "X"}, "declaration of global EPS after external DX"},
+    DeclarationCase{{"global:EPS", "external:TAMB", "external:DX"}, "external DX declared after TAMB"},
+    DeclarationCase{{"set:KT_ZIN_SET1", "X", "ZIN"},
+                    "internal index set KT_ZIN_SET1 is not registered just before its array ZIN"}));
+// clang-format on
+
+// A pass that reached something missing must fail, not carry on.
+TEST(ConformanceFailures, PassThatCarriesOnPastMissingLink)
+{
+    kt::test::Script script;
+    script.items = {"external:TAMB", "X"};
+    script.equations = {{"Identity X"}};
+    EXPECT_EQ(Joined(kt::test::RunScript(script)->Conformance()), "");
+
+    script.linkExternals = true;
+    std::string problems = Joined(kt::test::RunScript(script)->Conformance());
+    EXPECT_NE(problems.find("SCRIPTED: counting pass journalled a missing item "
+                            "(external TAMB has no property to link to) yet returned 1"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("SCRIPTED: symbolic pass journalled a missing item (external TAMB"), std::string::npos)
+        << problems;
+}
+
+TEST(ConformanceFailures, ReadOfTheOtherPassesAccessor)
+{
+    kt::test::Script script;
+    script.equations = {{"Identity X"}};
+    script.symbolicReadWhileCounting = true;
+    EXPECT_EQ(Joined(kt::test::RunScript(script)->Conformance()), "SCRIPTED: fv() read of X in the count phase\n");
+}
+
+}  // namespace
