@@ -5,7 +5,13 @@
 using namespace kt::op;
 namespace mix = kt::mixing;
 
-KT_DEFINE_CLASS(KT_INLETMIXER)
+#define KT_CLASS KT_INLETMIXER
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "inletmixer.def"
+#define KT_TYPE_ID "Model INLETMIXER\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
 KT_DEFINE_EXPORTS(INLETMIXER, KT_INLETMIXER)
 template class KT_External<KT_INLETMIXER>;
 template class KT_Virtual<KT_INLETMIXER>;
@@ -29,7 +35,7 @@ void KT_INLETMIXER::Assignments(kt::Assigner& a)
 }
 
 template <class P>
-void KT_INLETMIXER::Equations(P& x)
+void KT_INLETMIXER::EquationSection(P& x)
 {
     x.stmt([&] {
         auto* rflow = kt::ptr(GLOBALRFLOW);

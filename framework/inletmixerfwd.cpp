@@ -5,7 +5,13 @@
 using namespace kt::op;
 namespace mix = kt::mixing;
 
-KT_DEFINE_CLASS(KT_INLETMIXERFWD)
+#define KT_CLASS KT_INLETMIXERFWD
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "inletmixerfwd.def"
+#define KT_TYPE_ID "Model INLETMIXERFWD\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
 KT_DEFINE_EXPORTS(INLETMIXERFWD, KT_INLETMIXERFWD)
 template class KT_External<KT_INLETMIXERFWD>;
 template class KT_Virtual<KT_INLETMIXERFWD>;
@@ -28,7 +34,7 @@ void KT_INLETMIXERFWD::Assignments(kt::Assigner& a)
 }
 
 template <class P>
-void KT_INLETMIXERFWD::Equations(P& x)
+void KT_INLETMIXERFWD::EquationSection(P& x)
 {
     x.stmt([&] { mix::TotalFlow(x, *this, "KT_Eqn1"); });
     x.stmt([&] { mix::Composition(x, *this, {"KT_Eqn2", "KT_If2", "KT_Eqn3", "KT_Eqn4"}); });

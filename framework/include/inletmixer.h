@@ -4,12 +4,10 @@
 #include "kt_generated.h"
 
 // Inlet mixer for simulations that may reverse flow.
-class CORVANE_API KT_INLETMIXER : public kt::Generated<KT_INLETMIXER, KT_GENERICMODEL> {
+class CORVANE_API KT_INLETMIXER : public KT_GENERICMODEL {
 #define KT_CLASS KT_INLETMIXER
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "inletmixer.def"
-#define KT_TYPE_ID "Model INLETMIXER\tV7.2"
-#define KT_NO_INDEXSETS
 #include "kt_class_body.inc"
 
     double Sigma187980872();

@@ -4,12 +4,10 @@
 #include "kt_generated.h"
 
 // Inlet mixer without reverse flow; base of the reactor models and the compressor intercooler.
-class CORVANE_API KT_INLETMIXERFWD : public kt::Generated<KT_INLETMIXERFWD, KT_GENERICMODEL> {
+class CORVANE_API KT_INLETMIXERFWD : public KT_GENERICMODEL {
 #define KT_CLASS KT_INLETMIXERFWD
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "inletmixerfwd.def"
-#define KT_TYPE_ID "Model INLETMIXERFWD\tV7.2"
-#define KT_NO_INDEXSETS
 #include "kt_class_body.inc"
 
     double Sigma188006616();

@@ -1,6 +1,7 @@
 #pragma once
 // The shape every generated class shares. A class file states only its items (a .def table),
-// its assignments and its equations; this template and kt_class_body.inc do the rest.
+// its assignments and its equations; kt_class_body.inc (in the class) and kt_class_impl.inc
+// (in its source file) build the rest from the table, with the shared bodies below.
 #include "kt_globals_table.h"
 #include "kt_passes.h"
 
@@ -8,84 +9,63 @@
 
 namespace kt {
 
+// The bodies of the operations every generated class overrides, shared by all of them.
+// Self is the class, Base its one base; the class's own members call these.
+
+// Assignments: base first (one level down), global defaults once, then the index sets in
+// pass 0, the other assignments once, the index sets again in pass 1; the base's status.
 template <class Self, class Base>
-class Generated : public Base {
-public:
-    using BaseType = Base;
-
-    explicit Generated(bool) : Base(false) {}
-    Generated(const Generated&) = delete;
-    Generated& operator=(const Generated& o)
-    {
-        Base::operator=(o);
-        return *this;
+long RunAssignments(Self& s, int level, int context)
+{
+    long status = s.Base::ExecuteAssignments(level - 1, context);
+    Assigner a(s, level, context);
+    s.AssignGlobalDefaults(a);
+    int pass = 0;
+    for (;;) {
+        s.IndexSets(a, pass);
+        int noted = pass++;
+        if (noted != 0) break;
+        s.Assignments(a);
     }
+    return status;
+}
 
-    const char* KT_DefaultDESCRIPTION() const override { return Self::KT_ContainerId(); }
+// Counting pass.
+template <class Self, class Base>
+int CountEquations(Self& s)
+{
+    int base = s.Base::SetUpEquations();
+    if (base < 0) return base;
+    s.m_nFirstGroup = KT_ModelType::m_stLastGroup;
+    s.m_nLocalEqns = 0;
+    int count = base;
+    CountPass<Self> pass(s, count, s.m_nFirstGroup);
+    s.Equations(pass);
+    if (pass.failed) return -1;
+    s.m_nLocalEqns = count - base;
+    return s.SetLocalEqnCount(count);
+}
 
-    bool ContainerDerivesFrom(const char* text) override
-    {
-        if (XRValue::CompareCI(Self::KT_ContainerId(), text) == 0) return true;
-        return Base::ContainerDerivesFrom(text);
-    }
+// Symbolic pass; reads the first group the counting pass stored.
+template <class Self, class Base>
+int StateEquations(Self& s, int*& p, int*& q, KT_EquationType** r)
+{
+    s.ResetExpressions();
+    int count = s.Base::JacPattern(p, q, r);
+    int* start = p;
+    SymbolicPass<Self> pass(s, p, q, count, s.m_nFirstGroup);
+    s.Equations(pass);
+    s.m_nLocalNonZeros = static_cast<int>(p - start);
+    if (pass.failed) return -1;
+    return count;
+}
 
-    int Residuals(double*, int, int) override { return 0; }
-    int Jacobian(double*, int, int) override { return 0; }
-
-    long ExecuteAssignments(int level, int context) override { return self().ExecuteAssignments0(level, context, 0); }
-
-    // Counting pass.
-    int SetUpEquations() override
-    {
-        int base = Base::SetUpEquations();
-        if (base < 0) return base;
-        Self& s = self();
-        s.m_nFirstGroup = KT_ModelType::m_stLastGroup;
-        s.m_nLocalEqns = 0;
-        int count = base;
-        CountPass<Self> pass(s, count, s.m_nFirstGroup);
-        s.Equations(pass);
-        if (pass.failed) return -1;
-        s.m_nLocalEqns = count - base;
-        return this->SetLocalEqnCount(count);
-    }
-
-    // Symbolic pass; reads the first group the counting pass stored.
-    int JacPattern(int*& p, int*& q, KT_EquationType** r) override
-    {
-        this->ResetExpressions();
-        int count = Base::JacPattern(p, q, r);
-        Self& s = self();
-        int* start = p;
-        SymbolicPass<Self> pass(s, p, q, count, s.m_nFirstGroup);
-        s.Equations(pass);
-        s.m_nLocalNonZeros = static_cast<int>(p - start);
-        if (pass.failed) return -1;
-        return count;
-    }
-
-protected:
-    // The class's assignment routine: base first, global defaults once, then the index
-    // sets in pass 0, the other assignments once, the index sets again in pass 1.
-    long RunAssignments(int level, int context)
-    {
-        long status = Base::ExecuteAssignments(level - 1, context);
-        Self& s = self();
-        Assigner a(s, level, context);
-        s.AssignGlobalDefaults(a);
-        int pass = 0;
-        for (;;) {
-            s.IndexSets(a, pass);
-            int noted = pass++;
-            if (noted != 0) break;
-            s.Assignments(a);
-        }
-        return status;
-    }
-
-private:
-    Self& self() { return static_cast<Self&>(*this); }
-};
+template <class Self, class Base>
+bool DerivesFrom(Self& s, const char* text)
+{
+    if (XRValue::CompareCI(Self::KT_ContainerId(), text) == 0) return true;
+    return s.Base::ContainerDerivesFrom(text);
+}
 
 // Builds an object through its factory protocol: storage from the runtime, flag true, one reference.
 template <class T>
@@ -108,10 +88,3 @@ T* Factory()
     extern "C" CORVANE_API const int _Compatibility##NAME = 6;                                 \
     extern "C" CORVANE_API const int _JacData##NAME[23] = {22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, \
                                                           0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
-// Out-of-line members of a generated class: its destructor (so its table lives here) and
-// the two instantiations of its one equation description.
-#define KT_DEFINE_CLASS(CLS)                                              \
-    CLS::~CLS() = default;                                                \
-    template void CLS::Equations<kt::CountPass<CLS>>(kt::CountPass<CLS>&); \
-    template void CLS::Equations<kt::SymbolicPass<CLS>>(kt::SymbolicPass<CLS>&);

@@ -7,15 +7,18 @@
 
 #include <gtest/gtest.h>
 
-class KT_PROBE : public kt::Generated<KT_PROBE, KT_GENERICMODEL> {
+class KT_PROBE : public KT_GENERICMODEL {
+#define KT_CLASS KT_PROBE
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "probe/probe.def"
+#include "kt_class_body.inc"
+};
+
 #define KT_CLASS KT_PROBE
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "probe/probe.def"
 #define KT_TYPE_ID "Model PROBE\tV7.2"
-#include "kt_class_body.inc"
-};
-
-KT_DEFINE_CLASS(KT_PROBE)
+#include "kt_class_impl.inc"
 
 void KT_PROBE::IndexSets(kt::Assigner& a, int pass)
 {
@@ -30,7 +33,7 @@ void KT_PROBE::Assignments(kt::Assigner& a)
 }
 
 template <class P>
-void KT_PROBE::Equations(P& x)
+void KT_PROBE::EquationSection(P& x)
 {
     using namespace kt::op;
     x.stmt([&] { x.each(kt::Over(KT_Y_SET1), [&](kt::IntElem i) { x.eq("KT_Eqn1", Minus(kt::at(Y, i), Times(2.0, i))); }); });

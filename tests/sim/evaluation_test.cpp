@@ -151,81 +151,69 @@ INSTANTIATE_TEST_SUITE_P(Mixtures, MixerResiduals, ::testing::Values(
 
 // ---- a generated class with nested conditionals, conditionals in loops and empty sets ----
 
-class KT_NESTPROBE : public kt::Generated<KT_NESTPROBE, KT_GENERICMODEL> {
-public:
-    KT_FLOW_MOL X{true}, Y{true}, Z{true}, W{true};
-    KT_INTEGERSET N, M;
-    int m_nFirstGroup = 0;
-    int m_nLocalEqns = 0;
-    int m_nLocalNonZeros = 0;
+class KT_NESTPROBE : public KT_GENERICMODEL {
+#define KT_CLASS KT_NESTPROBE
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "nestprobe.def"
+#include "kt_class_body.inc"
+};
 
-    static const char* KT_ContainerId() { return "Model NESTPROBE\tV7.2"; }
+#define KT_CLASS KT_NESTPROBE
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "nestprobe.def"
+#define KT_TYPE_ID "Model NESTPROBE\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
 
-    explicit KT_NESTPROBE(bool flag = true) : Generated(false)
-    {
-        if (flag) Construct();
-    }
+void KT_NESTPROBE::Assignments(kt::Assigner&) {}
 
-    void Construct()
-    {
-        for (auto [item, name] : {std::pair<KT_Type*, const char*>{&X, "X"}, {&Y, "Y"}, {&Z, "Z"}, {&W, "W"},
-                                  {&N, "N"}, {&M, "M"}})
-            item->AddProperty(this, name, nullptr, 0, false);
-    }
-
-    long ExecuteAssignments0(int level, int context, long) { return RunAssignments(level, context); }
-    int AssignGlobalDefaults(kt::Assigner&) { return 1; }
-    void IndexSets(kt::Assigner&, int) {}
-    void Assignments(kt::Assigner&) {}
-
-    template <class P>
-    void Equations(P& x)
-    {
-        using namespace kt::op;
-        using kt::Over;
-        // A conditional closing each arm of another, so that closing frames follow one another.
-        x.stmt([&] {
+template <class P>
+void KT_NESTPROBE::EquationSection(P& x)
+{
+    using namespace kt::op;
+    using kt::Over;
+    // A conditional closing each arm of another, so that closing frames follow one another.
+    x.stmt([&] {
+        x.cond(
+            "KT_If1", Gt(X, 0),
+            [&] {
+                x.eq("KT_Eqn1", Minus(Y, X));
+                x.cond("KT_If2", Gt(Y, 1), [&] { x.eq("KT_Eqn2", Plus(-1.0, Z)); },
+                       [&] { x.eq("KT_Eqn3", Plus(-2.0, Z)); });
+            },
+            [&] {
+                x.eq("KT_Eqn4", Plus(Y, X));
+                x.cond("KT_If3", Lt(Y, 5), [&] { x.eq("KT_Eqn5", Plus(-3.0, Z)); },
+                       [&] { x.eq("KT_Eqn6", Plus(-4.0, Z)); });
+            });
+    });
+    // One conditional per loop element, with another opening its first arm; the loop
+    // index is an operand of equations and conditions.
+    x.stmt([&] {
+        x.each(Over(N), [&](auto i) {
             x.cond(
-                "KT_If1", Gt(X, 0),
+                "KT_If4", Gt(X, i),
                 [&] {
-                    x.eq("KT_Eqn1", Minus(Y, X));
-                    x.cond("KT_If2", Gt(Y, 1), [&] { x.eq("KT_Eqn2", Plus(-1.0, Z)); },
-                           [&] { x.eq("KT_Eqn3", Plus(-2.0, Z)); });
+                    x.cond("KT_If5", Lt(Y, i), [&] { x.eq("KT_Eqn7", Minus(W, Y)); },
+                           [&] { x.eq("KT_Eqn8", Plus(-5.0, W)); });
+                    x.eq("KT_Eqn9", Minus(Times(i, X), Y));
                 },
                 [&] {
-                    x.eq("KT_Eqn4", Plus(Y, X));
-                    x.cond("KT_If3", Lt(Y, 5), [&] { x.eq("KT_Eqn5", Plus(-3.0, Z)); },
-                           [&] { x.eq("KT_Eqn6", Plus(-4.0, Z)); });
+                    x.eq("KT_Eqn10", Minus(W, i));
+                    x.eq("KT_Eqn11", Minus(Z, i));
                 });
         });
-        // One conditional per loop element, with another opening its first arm; the loop
-        // index is an operand of equations and conditions.
-        x.stmt([&] {
-            x.each(Over(N), [&](auto i) {
-                x.cond(
-                    "KT_If4", Gt(X, i),
-                    [&] {
-                        x.cond("KT_If5", Lt(Y, i), [&] { x.eq("KT_Eqn7", Minus(W, Y)); },
-                               [&] { x.eq("KT_Eqn8", Plus(-5.0, W)); });
-                        x.eq("KT_Eqn9", Minus(Times(i, X), Y));
-                    },
-                    [&] {
-                        x.eq("KT_Eqn10", Minus(W, i));
-                        x.eq("KT_Eqn11", Minus(Z, i));
-                    });
-            });
+    });
+    // Conditionals whose arms are loops over M, which may open nothing.
+    x.stmt([&] {
+        x.each(Over(N), [&](auto) {
+            x.cond("KT_If6", Gt(W, 0), [&] { x.each(Over(M), [&](auto j) { x.eq("KT_Eqn12", Minus(W, j)); }); },
+                   [&] { x.each(Over(M), [&](auto j) { x.eq("KT_Eqn13", Minus(Z, j)); }); });
         });
-        // Conditionals whose arms are loops over M, which may open nothing.
-        x.stmt([&] {
-            x.each(Over(N), [&](auto) {
-                x.cond("KT_If6", Gt(W, 0), [&] { x.each(Over(M), [&](auto j) { x.eq("KT_Eqn12", Minus(W, j)); }); },
-                       [&] { x.each(Over(M), [&](auto j) { x.eq("KT_Eqn13", Minus(Z, j)); }); });
-            });
-        });
-        x.stmt([&] { x.eq("KT_Eqn14", Minus(Z, Sigma(Over(M), [&](auto j) { return Times(j, X); }))); });
-        x.stmt([&] { x.eq("KT_Eqn15", Minus(W, Product(Over(M), [&](auto j) { return Times(j, Y); }))); });
-    }
-};
+    });
+    x.stmt([&] { x.eq("KT_Eqn14", Minus(Z, Sigma(Over(M), [&](auto j) { return Times(j, X); }))); });
+    x.stmt([&] { x.eq("KT_Eqn15", Minus(W, Product(Over(M), [&](auto j) { return Times(j, Y); }))); });
+}
 
 KT_ModelType* MakeNestProbe() { return kt::Factory<KT_NESTPROBE>(); }
 
