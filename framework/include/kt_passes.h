@@ -36,6 +36,24 @@ public:
         range.walk(self(), body);
     }
 
+    // A run-time conditional: both arms open the same indices; the pass frames them its way.
+    // A frame without equations has no index for its condition: neither pass sends it.
+    template <class C, class Then, class Else>
+    void cond(const char* name, const C& c, Then&& thenArm, Else&& elseArm)
+    {
+        if (failed) return;
+        int s = count;
+        ++depth;
+        thenArm();
+        if (count != s) {
+            self().FirstArmDone(name, c, s);
+            count = s;
+            elseArm();
+            self().SecondArmDone();
+        }
+        --depth;
+    }
+
     void fail() { failed = true; }
 
     int& count;
@@ -70,22 +88,13 @@ public:
         expr(e).send(*this);
     }
 
-    template <class C, class Then, class Else>
-    void cond(const char*, const C&, Then&& thenArm, Else&& elseArm)
+    // The condition itself registers nothing.
+    template <class C>
+    void FirstArmDone(const char*, const C&, int)
     {
-        if (this->failed) return;
-        int s = this->count;
-        ++this->depth;
-        thenArm();
-        // A frame without equations has no index for its condition: neither pass sends it.
-        if (this->count != s) {
-            model.AddConditional();
-            this->count = s;
-            elseArm();
-            model.AddConditional();
-        }
-        --this->depth;
+        model.AddConditional();
     }
+    void SecondArmDone() { model.AddConditional(); }
 
     void operand(KT_VarParam* v)
     {
@@ -127,24 +136,16 @@ public:
         expr(e).send(*this);
     }
 
-    template <class C, class Then, class Else>
-    void cond(const char* name, const C& c, Then&& thenArm, Else&& elseArm)
+    // The condition follows the first arm, carrying the index of its last equation.
+    template <class C>
+    void FirstArmDone(const char* name, const C& c, int first)
     {
-        if (this->failed) return;
-        int s = this->count;
-        ++this->depth;
-        thenArm();
-        if (this->count != s) {
-            model.AddConditional();
-            model.AddCondExpress(s, name, this->depth);
-            expr(c).send(*this);
-            model.EndCondExpress(this->count - 1);
-            this->count = s;
-            elseArm();
-            model.AddConditional();
-        }
-        --this->depth;
+        model.AddConditional();
+        model.AddCondExpress(first, name, this->depth);
+        expr(c).send(*this);
+        model.EndCondExpress(this->count - 1);
     }
+    void SecondArmDone() { model.AddConditional(); }
 
     void operand(KT_VarParam* v)
     {
