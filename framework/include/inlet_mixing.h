@@ -1,10 +1,10 @@
 #pragma once
 // What the two inlet mixers share: the inlet lookups, the mixing equations (stated with each
 // mixer's own names and groups) and the numeric twins of their sums and minimum.
+#include "kt_aggregates.h"
 #include "kt_base.h"
 #include "kt_passes.h"
 
-#include <cfloat>
 #include <limits>
 
 namespace kt::mixing {
@@ -107,58 +107,44 @@ void SmallestPressure(X& x, M& m, const char* name)
 
 // ---- numeric twins (read with v() whichever pass calls them) ----
 
-// Sum over the inlets, or over the inlets intersected with themselves, of term(c);
-// an inlet that cannot be found makes the sum not a number.
-template <class Term>
-double Sum(KT_KT_MIAPPORT& feed, bool selfIntersect, Term term)
-{
-    const KT_SetValue& conns = (*feed).ConnectionSet().v();
-    double s = 0.0;
-    KT_StringSetIter it(conns);
-    while (it.Next()) {
-        const char* c = it.v();
-        if (selfIntersect && !SetContainsString(c, conns)) continue;
-        s += term(c);
-    }
-    return s;
-}
-
+// An inlet that cannot be found makes its term not a number.
 inline double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
+
+// The connection set, or its intersection with itself as the sums of products walk it.
+inline const XRValue& Inlets(KT_KT_MIAPPORT& feed) { return (*feed).ConnectionSet().v(); }
+inline XRValue InletsBoth(KT_KT_MIAPPORT& feed)
+{
+    XRValue both = Inlets(feed);
+    both *= Inlets(feed);
+    return both;
+}
 
 // The five sums the mixing equations state, evaluated: F, F*Z(j), Z(j), F*H, H.
 inline double SumF(KT_KT_MIAPPORT& feed)
 {
-    return Sum(feed, false, [&](const char* c) { return ValueOf(F(feed, c)); });
+    return agg::Sigma(Inlets(feed), [&](const char* c) { return ValueOf(F(feed, c)); });
 }
 inline double SumFZ(KT_KT_MIAPPORT& feed, const char* j)
 {
-    return Sum(feed, true, [&](const char* c) { return ValueOf(F(feed, c)) * ValueOf(Z(feed, c, j)); });
+    return agg::Sigma(InletsBoth(feed), [&](const char* c) { return ValueOf(F(feed, c)) * ValueOf(Z(feed, c, j)); });
 }
 inline double SumZ(KT_KT_MIAPPORT& feed, const char* j)
 {
-    return Sum(feed, false, [&](const char* c) { return ValueOf(Z(feed, c, j)); });
+    return agg::Sigma(Inlets(feed), [&](const char* c) { return ValueOf(Z(feed, c, j)); });
 }
 inline double SumFH(KT_KT_MIAPPORT& feed)
 {
-    return Sum(feed, true, [&](const char* c) { return ValueOf(F(feed, c)) * ValueOf(H(feed, c)); });
+    return agg::Sigma(InletsBoth(feed), [&](const char* c) { return ValueOf(F(feed, c)) * ValueOf(H(feed, c)); });
 }
 inline double SumH(KT_KT_MIAPPORT& feed)
 {
-    return Sum(feed, false, [&](const char* c) { return ValueOf(H(feed, c)); });
+    return agg::Sigma(Inlets(feed), [&](const char* c) { return ValueOf(H(feed, c)); });
 }
 
 // k = -1: the smallest inlet pressure; k >= 0: 1 when x equals the pressure at position k, else 0.
 inline double MinPressure(KT_KT_MIAPPORT& feed, int k, double x)
 {
-    KT_StringSetIter it((*feed).ConnectionSet().v());
-    if (k == -1) {
-        double r = DBL_MAX;
-        while (it.Next()) r = MinReal(r, ValueOf(P(feed, it.v())));
-        return r;
-    }
-    for (int pos = 0; it.Next(); ++pos)
-        if (pos == k) return x == ValueOf(P(feed, it.v())) ? 1.0 : 0.0;
-    return DBL_MAX;
+    return agg::Min(Inlets(feed), k, x, [&](const char* c) { return ValueOf(P(feed, c)); });
 }
 
 }  // namespace kt::mixing

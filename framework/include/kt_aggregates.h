@@ -1,0 +1,112 @@
+#pragma once
+// The rules of the aggregate members (Sigma, Prod, Min, Max, UnionFn): a class's member
+// names its set and its term; these walk the set in its own order, reading with v().
+#include "kt_host.h"
+
+#include <cfloat>
+#include <type_traits>
+
+namespace kt::agg {
+
+template <class F>
+void EachString(const XRValue& set, F& f)
+{
+    KT_StringSetIter it(set);
+    while (it.Next()) f(it.v());
+}
+
+template <class F>
+void EachInteger(const XRValue& set, F& f)
+{
+    KT_IntegerSetIter it(set);
+    while (it.Next()) f(it.v());
+}
+
+// Calls f with each element of a set value: a text for a string set, an int otherwise
+// (a Term that takes only one of them says which the set holds).
+template <class Term, class F>
+void ForEach(const XRValue& set, F&& f)
+{
+    constexpr bool texts = std::is_invocable_v<Term&, const char*>;
+    constexpr bool ints = std::is_invocable_v<Term&, int>;
+    if constexpr (texts && !ints) {
+        EachString(set, f);
+    } else if constexpr (ints && !texts) {
+        EachInteger(set, f);
+    } else {
+        if (set.ValueType() == XRValue::TStrSet) EachString(set, f);
+        else EachInteger(set, f);
+    }
+}
+
+// From 0, adding each term.
+template <class F>
+double Sigma(const XRValue& set, F&& term)
+{
+    double s = 0.0;
+    ForEach<F>(set, [&](auto e) { s += term(e); });
+    return s;
+}
+
+// From 1, multiplying by each term but the one at zero-based position skip (-1 skips none).
+template <class F>
+double Prod(const XRValue& set, int skip, F&& term)
+{
+    double p = 1.0;
+    int pos = 0;
+    ForEach<F>(set, [&](auto e) {
+        if (pos++ != skip) p *= term(e);
+    });
+    return p;
+}
+
+namespace detail {
+// position -1: the fold of every term into start; otherwise 1 when x equals the term at that
+// position (0 when not, or when either is not a number), start when the set is too short.
+template <class Fold, class F>
+double Extreme(const XRValue& set, int position, double x, double start, Fold fold, F&& term)
+{
+    double r = start;
+    if (position == -1) {
+        ForEach<F>(set, [&](auto e) { r = fold(r, term(e)); });
+        return r;
+    }
+    int pos = 0;
+    bool found = false;
+    ForEach<F>(set, [&](auto e) {
+        if (found || pos++ != position) return;
+        found = true;
+        r = x == term(e) ? 1.0 : 0.0;
+    });
+    return r;
+}
+}  // namespace detail
+
+template <class F>
+double Min(const XRValue& set, int position, double x, F&& term)
+{
+    return detail::Extreme(set, position, x, DBL_MAX, MinReal, term);
+}
+
+template <class F>
+double Max(const XRValue& set, int position, double x, F&& term)
+{
+    return detail::Extreme(set, position, x, -DBL_MAX, MaxReal, term);
+}
+
+// The union of setOf(e) over the range, kept in the caller's function-local static result
+// (built with the set-value constructor given 8): valid until the next call of that member.
+template <class F>
+KT_SetValue& Union(KT_SetValue& result, const XRValue& range, F&& setOf)
+{
+    result.Clear(0);
+    bool first = true;
+    ForEach<F>(range, [&](auto e) {
+        if (first) result = KT_SetValue(setOf(e));
+        else result += setOf(e);
+        first = false;
+    });
+    return result;
+}
+
+}  // namespace kt::agg
