@@ -1,0 +1,116 @@
+// The host as a user runs it: listings of whole models, and one-line refusals.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Here(const std::string& file)
+{
+    std::string src = __FILE__;
+    return src.substr(0, src.find_last_of('/') + 1) + file;
+}
+
+std::string ProgramDir()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string p(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    return p.substr(0, p.find_last_of('/'));
+}
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+// Runs the host with arguments (single-quoted for the shell) and collects stdout and stderr.
+Result Host(const std::string& args)
+{
+    std::string cmd = ProgramDir() + "/modelhost " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    Result r{-1, ""};
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct GoldenCase {
+    const char* args;
+    const char* golden;
+};
+
+class HostListing : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(HostListing, MatchesTheRecordedListing)
+{
+    Result r = Host(GetParam().args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Read(Here(std::string("golden/") + GetParam().golden)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, HostListing,
+    ::testing::Values(GoldenCase{"INLETMIXERFWD --components A,B,C --connect IN_F=S1,S2",
+                                 "inletmixerfwd_three_components_two_feeds.txt"},
+                      GoldenCase{"INLETMIXER --components A,B --connect IN_F=S1,S2 --set GLOBALRFLOW=true --set PDRIVEN=true",
+                                 "inletmixer_reverse_flow_pressure_driven.txt"}));
+
+struct RefusalCase {
+    const char* args;
+    const char* message;
+};
+
+class HostRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(HostRefusal, OneLineNamingTheFaultAndStatusTwo)
+{
+    Result r = Host(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, std::string("modelhost: ") + GetParam().message + "\n");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
+    RefusalCase{"NOSUCHMODEL", "unknown model: NOSUCHMODEL"},
+    RefusalCase{"INLETMIXER --set NOPE=1", "unknown item: NOPE"},
+    RefusalCase{"INLETMIXER --set NC=abc", "malformed value for NC: abc"},
+    RefusalCase{"INLETMIXER --set PDRIVEN=maybe", "malformed value for PDRIVEN: maybe"},
+    RefusalCase{"INLETMIXER --components A --set 'ZIN(\"B\")=0.5'", "unknown item: ZIN(\"B\")"},
+    RefusalCase{"INLETMIXER --set 'ZIN(A=1'", "malformed path: ZIN(A"},
+    RefusalCase{"INLETMIXER --connect FIN=S1", "not a multiport: FIN"},
+    RefusalCase{"INLETMIXER --connect IN_F", "malformed --connect: IN_F"},
+    RefusalCase{"INLETMIXER --level x", "malformed --level: x"},
+    RefusalCase{"INLETMIXER --frobnicate", "unknown option: --frobnicate"}));
+// clang-format on
+
+TEST(HostValues, ResidualsAtAConsistentStateVanish)
+{
+    // One feed copied into the mixture: every residual is zero.
+    Result r = Host("INLETMIXERFWD --components A --connect IN_F=S1 --value 'IN_F.CONNECTION(\"S1\").F=3' "
+                    "--value FIN=3 --value 'IN_F.CONNECTION(\"S1\").Z(\"A\")=1' --value 'ZIN(\"A\")=1' --residuals");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("residual 0 KT_Eqn1 0.0\nresidual 1 KT_Eqn2 0.0\nresidual 2 KT_Eqn5 0.0\nresidual 3 KT_Eqn9 0.0\n"),
+              std::string::npos)
+        << r.out;
+}
+
+}  // namespace
