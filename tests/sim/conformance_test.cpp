@@ -128,6 +128,7 @@ const FaultCase kFaults[] = {
     {"text second in a comparison", {{"Minus X Y", "=", "Eq Z \"Yes\""}}, "string literal second in Eq"},
     {"comparison in a residual", {{"Gt X Y"}}, "Gt outside a condition"},
     {"unknown operator", {{"Minus X #77 Y"}}, "unknown operator code 77"},
+    {"SPEC code as an operand", {{"Minus X %spec"}}, "operand sent as a SPEC code"},
     {"passes disagree on an operand", {{"Minus X Y", "X Z"}},
      "nonzero 1: counting pass registers Z, symbolic pass sends Y"},
     {"counting pass misses an operand", {{"Minus X Sigma Y Y End", "X Y"}},

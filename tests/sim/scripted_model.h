@@ -172,6 +172,7 @@ private:
                 AddTerm(std::strtod(w.c_str(), nullptr), index);
             else if (IsNumber(w)) AddTerm(std::atoi(w.c_str()), index);
             else if (w.front() == '#') AddOp(static_cast<EOp>(std::atoi(w.c_str() + 1)), index);  // a code by number
+            else if (w == "%spec") AddTerm(KT_SpecType{4}, index);  // a form no model sends
             else throw std::invalid_argument("not a token of the script: " + w);
         }
     }

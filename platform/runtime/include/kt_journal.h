@@ -37,6 +37,7 @@ struct Event {
         TermText,       // model, text, b=index
         TermVar,        // model, obj=operand, b=index, c=cursors advanced (1/0)
         TermIter,       // model, a=iterator value, b=index, c=cursors advanced
+        TermOther,      // model, text=operand form the libraries never send, b=index
         CondOpen,       // model, text=name, a=first index, b=depth
         CondClose,      // model, a=index
         Overrun,        // model, cursor buffer too small

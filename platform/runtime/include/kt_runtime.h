@@ -489,6 +489,12 @@ public:
     virtual void AddTerm(int value, int index) = 0;
     virtual void AddTerm(KT_VarParam& operand, int*& p, int*& q, int index) = 0;
     virtual void AddTerm(KT_IntegerSetIter& loopIndex, int*& p, int*& q, int index) = 0;
+    // Operand forms of the interface that models do not send; recorded, so a check can say so.
+    virtual void AddTerm(KT_StrSetValue& set, int index) = 0;
+    virtual void AddTerm(KT_IntSetValue& set, int index) = 0;
+    virtual void AddTerm(KT_SetValue& set, int index) = 0;
+    virtual void AddTerm(KT_SpecType spec, int index) = 0;
+    virtual void AddTerm(KT_StringSetIter& loopIndex, int*& p, int*& q, int index) = 0;
     virtual void AddCondExpress(int firstIndex, const char* name, int depth) = 0;
     virtual void EndCondExpress(int index) = 0;
 };
@@ -503,12 +509,18 @@ public:
     void AddTerm(int value, int index) override;
     void AddTerm(KT_VarParam& operand, int*& p, int*& q, int index) override;
     void AddTerm(KT_IntegerSetIter& loopIndex, int*& p, int*& q, int index) override;
+    void AddTerm(KT_StrSetValue& set, int index) override;
+    void AddTerm(KT_IntSetValue& set, int index) override;
+    void AddTerm(KT_SetValue& set, int index) override;
+    void AddTerm(KT_SpecType spec, int index) override;
+    void AddTerm(KT_StringSetIter& loopIndex, int*& p, int*& q, int index) override;
     void AddCondExpress(int firstIndex, const char* name, int depth) override;
     void EndCondExpress(int index) override;
 
 protected:
     virtual const KT_Containable* SinkOwner() const = 0;
     void Advance(int*& p, int*& q);
+    void Unsent(const char* form, int index);
     int m_condDepth = 0;
 };
 

@@ -858,6 +858,22 @@ void KT_ExpressionSink::AddTerm(KT_IntegerSetIter& loopIndex, int*& p, int*& q, 
     RecordEvent(Event::TermIter, SinkOwner(), nullptr, loopIndex.RawInteger(), index, advances ? 1 : 0);
 }
 
+void KT_ExpressionSink::Unsent(const char* form, int index)
+{
+    if (!kt::Recording()) return;
+    Event e{Event::TermOther, kt::CurrentPhase()};
+    e.model = SinkOwner();
+    e.text = form;
+    e.b = index;
+    kt::Record(std::move(e));
+}
+
+void KT_ExpressionSink::AddTerm(KT_StrSetValue&, int index) { Unsent("string-set value", index); }
+void KT_ExpressionSink::AddTerm(KT_IntSetValue&, int index) { Unsent("integer-set value", index); }
+void KT_ExpressionSink::AddTerm(KT_SetValue&, int index) { Unsent("set value", index); }
+void KT_ExpressionSink::AddTerm(KT_SpecType, int index) { Unsent("SPEC code", index); }
+void KT_ExpressionSink::AddTerm(KT_StringSetIter&, int*&, int*&, int index) { Unsent("string loop index", index); }
+
 void KT_ExpressionSink::AddCondExpress(int firstIndex, const char* name, int depth)
 {
     ++m_condDepth;

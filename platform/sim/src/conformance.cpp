@@ -472,6 +472,14 @@ void CollectLive(KT_Containable* obj, std::set<const KT_Containable*>& live)
     }
 }
 
+// Operand forms of the expression interface that no model sends.
+void CheckForms(const ModelRun& r, const Say& say)
+{
+    EachEvent(r, r.symbolicBegin, r.symbolicEnd, [&](const Event& e) {
+        if (e.kind == Event::TermOther) say("equation " + Num(e.b) + ": operand sent as a " + e.text);
+    });
+}
+
 void CheckReads(const std::string& name, KT_ModelType* top, std::vector<std::string>& out)
 {
     std::set<std::tuple<const KT_Containable*, int, int>> seen;
@@ -501,6 +509,7 @@ std::vector<std::string> Run::Conformance() const
         CheckDeclarationOrder(ds, say);
         CheckInternalSets(ds, say);
         CheckMissing(r, say);
+        CheckForms(r, say);
         // A failed pass stops part-way; its streams and counts say nothing more.
         if (r.countResult < 0 || r.symbolicResult < 0) continue;
 
