@@ -88,6 +88,18 @@ public:
         expr(e).send(*this);
     }
 
+    // A connection statement: the runtime counts its equations.
+    template <class C, class A, class B>
+    void connect(const char*, C&& connection, A&& from, B&& to)
+    {
+        if (this->failed) return;
+        auto* c = ptr(connection);
+        auto* a = ptr(from);
+        auto* b = ptr(to);
+        if (!c || !a || !b) return this->fail();
+        model.Connection(*c, *a, *b, this->group, this->count);
+    }
+
     // The condition itself registers nothing.
     template <class C>
     void FirstArmDone(const char*, const C&, int)
@@ -134,6 +146,19 @@ public:
         if (this->failed) return;
         model.AddEquation(name, this->count, this->group);
         expr(e).send(*this);
+    }
+
+    // A connection statement: the runtime states its equations under the statement's name.
+    template <class C, class A, class B>
+    void connect(const char* name, C&& connection, A&& from, B&& to)
+    {
+        if (this->failed) return;
+        auto* c = ptr(connection);
+        auto* a = ptr(from);
+        auto* b = ptr(to);
+        if (!c || !a || !b) return this->fail();
+        if (KT_Connection* joined = model.Connection(*c, *a, *b, this->group))
+            joined->AddEquations(&model, p, q, this->count, name);
     }
 
     // The condition follows the first arm, carrying the index of its last equation.
@@ -183,7 +208,7 @@ public:
 // statement's ordinal. A target that does not exist is skipped (the runtime journals it).
 class Assigner {
 public:
-    Assigner(KT_Container& model, int level, int context) : model(model), level(level), context(context) {}
+    Assigner(KT_ModelType& model, int level, int context) : model(model), level(level), context(context) {}
 
     template <class T, class V>
     void set(int ordinal, T&& target, const V& value)
@@ -219,6 +244,17 @@ public:
         model.InitialiseInternalIndexSet(set, &kv, pass);
     }
 
+    // A connection statement takes its ordinal from the same sequence as the assignments.
+    template <class C, class A, class B>
+    void connect(int ordinal, C&& connection, A&& from, B&& to)
+    {
+        auto* c = ptr(connection);
+        auto* a = ptr(from);
+        auto* b = ptr(to);
+        if (!c || !a || !b) return;
+        model.Connection(context, level, ordinal, *c, *a, *b);
+    }
+
     // A loop of the assignments over a set's current value.
     template <class S, class F>
     void each(S&& set, F&& body)
@@ -229,7 +265,7 @@ public:
         while (it.Next()) body(it.v());
     }
 
-    KT_Container& model;
+    KT_ModelType& model;
     int level;
     int context;
 };

@@ -43,7 +43,9 @@ struct Event {
         Overrun,        // model, cursor buffer too small
         Missing,        // obj=where looked, text=what
         ReadViolation,  // obj (may be null), a=1 for fv() outside the symbolic pass, 0 for v() inside it
-        Connect,        // model, a=ordinal, b=level, c=context, obj=connection, text=from, text2=to
+        Connect,        // assignments: model, obj=connection, from, to, a=ordinal, b=level, c=context
+        ConnectCount,   // counting pass: model, obj=connection, from, to, a=group, b=equations
+        ConnectState,   // symbolic pass: model, obj=connection, from, to, a=group
         Note,           // text
     };
     Event(Kind k, Phase p) : kind(k), phase(p) {}
@@ -51,6 +53,8 @@ struct Event {
     Phase phase;
     const KT_Containable* model = nullptr;
     const KT_Containable* obj = nullptr;
+    const KT_Containable* from = nullptr;  // the two ends of a connection
+    const KT_Containable* to = nullptr;
     int a = 0, b = 0, c = 0, d = 0;
     double real = 0.0;
     std::string text, text2;

@@ -419,6 +419,7 @@ private:
 
 class KT_EquationType;
 class KT_ProcedureType;
+class KT_Connection;
 
 // A container of registered properties.
 class TVXEXP_API KT_Container : public KT_Type {
@@ -445,6 +446,21 @@ protected:
     std::vector<KT_Containable*> m_props;
 };
 
+class KT_ModelType;
+
+// A connection being stated: one equation per variable the two ports share, "from - to".
+class TVXEXP_API KT_Connection {
+public:
+    KT_Connection() = default;
+    KT_Connection(KT_Container* from, KT_Container* to, int group) : m_from(from), m_to(to), m_group(group) {}
+    void AddEquations(KT_ModelType* model, int*& p, int*& q, int& count, const char* name);
+
+private:
+    KT_Container* m_from = nullptr;
+    KT_Container* m_to = nullptr;
+    int m_group = 0;
+};
+
 class TVXEXP_API KT_ModelType : public KT_Container {
 public:
     KT_ModelType() = default;
@@ -454,6 +470,7 @@ public:
         KT_Container::operator=(o);
         return *this;
     }
+    ~KT_ModelType() override;
 
     const char* KindWord() const override { return "model"; }
     virtual void SetDims() {}
@@ -467,6 +484,13 @@ public:
     // States no equations of its own: ports and structures answer false.
     virtual bool IsEquationModel() const { return true; }
 
+    // A connection statement joining two ports: made by the assignments, counted by the
+    // counting pass, stated by the symbolic pass through the returned connection.
+    void Connection(int context, int level, int ordinal, KT_Container& connection, KT_Container& from,
+                    KT_Container& to);
+    void Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group, int& count);
+    KT_Connection* Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group);
+
     void SetGroupLimits(int group);
     void AddNonZero(KT_VarParam& operand);
     void AddNonZero(KT_SetIter& loopIndex);
@@ -475,7 +499,11 @@ public:
 
     static int m_stLastGroup;
     int m_nNonZeros = 0;
+
+private:
+    KT_Connection m_connection;  // the one the symbolic pass is stating
 };
+
 
 // The symbolic-expression interface.
 class TVXEXP_API KT_ModelExtensions {
@@ -502,6 +530,8 @@ public:
 // Implements the expression interface for a model's symbolic pass.
 class TVXEXP_API KT_ExpressionSink : public KT_ModelExtensions {
 public:
+    // Opens an equation instance and adds one to count.
+    void AddEquation(const char* name, int& count, int group);
     void ResetExpressions() override;
     void AddOp(EOp code, int index) override;
     void AddTerm(const char* text, int index) override;
@@ -534,7 +564,6 @@ public:
         return *this;
     }
     ~KT_ModelTypeEx() override;
-    void AddEquation(const char* name, int& count, int group);
 
 protected:
     const KT_Containable* SinkOwner() const override { return this; }
@@ -550,7 +579,6 @@ public:
 class TVXEXP_API KT_PortTypeEx : public KT_PortType, public KT_ExpressionSink {
 public:
     ~KT_PortTypeEx() override;
-    void AddEquation(const char* name, int& count, int group);
 protected:
     const KT_Containable* SinkOwner() const override { return this; }
 };
@@ -564,7 +592,6 @@ public:
 class TVXEXP_API KT_StructureTypeEx : public KT_StructureType, public KT_ExpressionSink {
 public:
     ~KT_StructureTypeEx() override;
-    void AddEquation(const char* name, int& count, int group);
 protected:
     const KT_Containable* SinkOwner() const override { return this; }
 };

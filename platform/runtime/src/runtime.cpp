@@ -892,12 +892,11 @@ void KT_ExpressionSink::EndCondExpress(int index)
     RecordEvent(Event::CondClose, SinkOwner(), nullptr, index);
 }
 
-namespace {
-void OpenEquation(const KT_Containable* model, const char* name, int& count, int group)
+void KT_ExpressionSink::AddEquation(const char* name, int& count, int group)
 {
     if (kt::Recording()) {
         Event e{Event::Equation, kt::CurrentPhase()};
-        e.model = model;
+        e.model = SinkOwner();
         e.text = name ? name : "";
         e.a = count;
         e.b = group;
@@ -905,11 +904,92 @@ void OpenEquation(const KT_Containable* model, const char* name, int& count, int
     }
     ++count;
 }
+
+// ---- connections -----------------------------------------------------------
+
+namespace {
+
+// Calls f(a, b) for every variable of from that to holds under the same name (and index).
+template <class F>
+void SharedVariables(KT_Container& from, KT_Container& to, F&& f)
+{
+    bool was = kt::GetJournal().enabled;
+    kt::GetJournal().enabled = false;  // the runtime's own look-ups
+    std::vector<std::pair<KT_Variable*, KT_Variable*>> pairs;
+    for (KT_Containable* item : from.Properties()) {
+        KT_Containable* other = to.FindProperty(item->Name());
+        if (!other) continue;
+        if (auto* v = dynamic_cast<KT_Variable*>(item)) {
+            if (auto* w = dynamic_cast<KT_Variable*>(other)) pairs.emplace_back(v, w);
+        } else if (KT_Matrix* m = item->AsMatrix()) {
+            KT_Matrix* n = other->AsMatrix();
+            for (int i = 0; n && i < m->ElementCount(); ++i) {
+                auto* v = dynamic_cast<KT_Variable*>(m->ElementAt(i));
+                const auto& idx = m->ElementAt(i)->Indices();
+                auto* w = v ? dynamic_cast<KT_Variable*>(n->FindIndexed(idx.data(), static_cast<int>(idx.size()))) : nullptr;
+                if (w) pairs.emplace_back(v, w);
+            }
+        }
+    }
+    kt::GetJournal().enabled = was;
+    for (auto& [v, w] : pairs) f(*v, *w);
+}
+
+void RecordConnection(Event::Kind k, const KT_ModelType* model, const KT_Container& conn, const KT_Container& from,
+                      const KT_Container& to, int a, int b = 0, int c = 0)
+{
+    if (!kt::Recording()) return;
+    Event e{k, kt::CurrentPhase()};
+    e.model = model;
+    e.obj = &conn;
+    e.from = &from;
+    e.to = &to;
+    e.a = a;
+    e.b = b;
+    e.c = c;
+    kt::Record(std::move(e));
+}
+
 }  // namespace
 
-void KT_ModelTypeEx::AddEquation(const char* name, int& count, int group) { OpenEquation(this, name, count, group); }
-void KT_PortTypeEx::AddEquation(const char* name, int& count, int group) { OpenEquation(this, name, count, group); }
-void KT_StructureTypeEx::AddEquation(const char* name, int& count, int group) { OpenEquation(this, name, count, group); }
+void KT_ModelType::Connection(int context, int level, int ordinal, KT_Container& connection, KT_Container& from,
+                              KT_Container& to)
+{
+    RecordConnection(Event::Connect, this, connection, from, to, ordinal, level, context);
+}
+
+void KT_ModelType::Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group, int& count)
+{
+    int before = count;
+    SharedVariables(from, to, [&](KT_Variable& a, KT_Variable& b) {
+        SetGroupLimits(group);
+        ++count;
+        AddNonZero(a);
+        AddNonZero(b);
+    });
+    RecordConnection(Event::ConnectCount, this, connection, from, to, group, count - before);
+}
+
+KT_Connection* KT_ModelType::Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group)
+{
+    RecordConnection(Event::ConnectState, this, connection, from, to, group);
+    m_connection = KT_Connection(&from, &to, group);
+    return &m_connection;
+}
+
+KT_ModelType::~KT_ModelType() = default;
+
+void KT_Connection::AddEquations(KT_ModelType* model, int*& p, int*& q, int& count, const char* name)
+{
+    auto* sink = dynamic_cast<KT_ExpressionSink*>(model);
+    if (!sink || !m_from || !m_to) return;
+    SharedVariables(*m_from, *m_to, [&](KT_Variable& a, KT_Variable& b) {
+        sink->AddEquation(name, count, m_group);
+        sink->AddOp(EOpMinus, count - 1);
+        sink->AddTerm(a, p, q, count - 1);
+        sink->AddTerm(b, p, q, count - 1);
+    });
+}
 
 // ---- links ---------------------------------------------------------------
 

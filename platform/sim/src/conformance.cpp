@@ -472,6 +472,22 @@ void CollectLive(KT_Containable* obj, std::set<const KT_Containable*>& live)
     }
 }
 
+// The same connection statements, joining the same ports, in the same groups in both passes.
+void CheckConnections(const ModelRun& r, const Say& say)
+{
+    using Joint = std::tuple<const KT_Containable*, const KT_Containable*, const KT_Containable*, int>;
+    std::vector<Joint> counted, stated;
+    EachEvent(r, r.countBegin, r.countEnd, [&](const Event& e) {
+        if (e.kind == Event::ConnectCount) counted.emplace_back(e.obj, e.from, e.to, e.a);
+    });
+    EachEvent(r, r.symbolicBegin, r.symbolicEnd, [&](const Event& e) {
+        if (e.kind == Event::ConnectState) stated.emplace_back(e.obj, e.from, e.to, e.a);
+    });
+    if (counted != stated)
+        say("counting pass makes " + Num(counted.size()) + " connection statements, symbolic pass " +
+            Num(stated.size()) + ", or they differ in ports or groups");
+}
+
 // Operand forms of the expression interface that no model sends.
 void CheckForms(const ModelRun& r, const Say& say)
 {
@@ -514,6 +530,7 @@ std::vector<std::string> Run::Conformance() const
         if (r.countResult < 0 || r.symbolicResult < 0) continue;
 
         CheckAgreement(r, say);
+        CheckConnections(r, say);
         Structure s = ParseSymbolic(r);
         for (auto& p : s.problems) say(p);
         TreeChecker(say).Check(s.top);

@@ -77,8 +77,8 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
             if (!e.text2.empty()) out << " " << e.text2;
             out << "\n";
         } else if (e.kind == Event::Connect && e.model == m) {
-            out << "connect #" << e.a << " " << PathOf(e.obj, m) << ": " << e.text << " -> " << e.text2
-                << " level=" << e.b << " context=" << e.c << "\n";
+            out << "connect #" << e.a << " " << PathOf(e.obj, m) << ": " << PathOf(e.from, m) << " -> "
+                << PathOf(e.to, m) << " level=" << e.b << " context=" << e.c << "\n";
         }
     }
 

@@ -53,3 +53,13 @@ public:
 protected:
     KT_COMPONENTLISTNAME m_componentList;
 };
+
+// A connection member: what a connection statement joins two ports through.
+class TANDREL_API KT_CONNECTION : public KT_Container {
+public:
+    explicit KT_CONNECTION(bool flag = true);
+    ~KT_CONNECTION() override;
+    KT_CONNECTION& operator*() { return *this; }
+    static const char* KT_ContainerId();
+    const char* KindWord() const override { return "connection"; }
+};

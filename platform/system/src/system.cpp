@@ -57,3 +57,7 @@ bool KT_GENERICPORT::ContainerDerivesFrom(const char* text)
 {
     return XRValue::CompareCI(KT_ContainerId(), text) == 0;
 }
+
+KT_CONNECTION::KT_CONNECTION(bool) {}
+KT_CONNECTION::~KT_CONNECTION() = default;
+const char* KT_CONNECTION::KT_ContainerId() { return "Model CONNECTION\tV7.2"; }

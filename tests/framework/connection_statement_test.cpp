@@ -1,0 +1,76 @@
+// A connection statement: it takes an assignment ordinal in sequence, and in both passes it is a
+// top-level statement whose equations the runtime states under the statement's name.
+#include "kt_base.h"
+#include "kt_generated.h"
+#include "ktsim.h"
+
+#include <gtest/gtest.h>
+
+class KT_JOINED : public KT_GENERICMODEL {
+#define KT_CLASS KT_JOINED
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "joined/joined.def"
+#include "kt_class_body.inc"
+};
+
+#define KT_CLASS KT_JOINED
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "joined/joined.def"
+#define KT_TYPE_ID "Model JOINED\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
+void KT_JOINED::Assignments(kt::Assigner& a)
+{
+    a.set(1, X, 2.0);
+    a.connect(2, JOIN, IN1, OUT1);
+    a.set(3, X, 4.0);
+}
+
+template <class P>
+void KT_JOINED::EquationSection(P& x)
+{
+    using namespace kt::op;
+    x.stmt([&] { x.eq("KT_Eqn1", Identity(X)); });
+    x.stmt([&] { x.connect("fon0", JOIN, IN1, OUT1); });
+    x.stmt([&] { x.eq("KT_Eqn2", Plus(-1.0, X)); });
+}
+
+namespace {
+
+KT_ModelType* JoinedFactory() { return kt::Factory<KT_JOINED>(); }
+
+TEST(ConnectionStatement, OrdinalGroupAndEquationsUnderItsName)
+{
+    kt::sim::Run run(JoinedFactory, "JOINED");
+    kt::sim::Options o;
+    o.components = {"A"};
+    o.haveComponents = true;
+    std::string error;
+    ASSERT_TRUE(run.Apply(o, error)) << error;
+    run.Execute();
+    const std::string expected =
+        "model JOINED \"Model JOINED\tV7.2\"\n"
+        "declare IN1 port dir=4 desc=\"Inlet\" hostport=1\n"
+        "declare OUT1 port dir=8 desc=\"Outlet\" hostport=1\n"
+        "declare JOIN connection dir=0 desc=-\n"
+        "declare X variable dir=0 desc=-\n"
+        "assign #1 X := 2.0 real level=5 context=7\n"
+        "connect #2 JOIN: IN1 -> OUT1 level=5 context=7\n"
+        "assign #3 X := 4.0 real level=5 context=7\n"
+        "eq 0 KT_Eqn1 g+1: Identity X\n"
+        "eq 1 fon0 g+2: Minus IN1.F OUT1.F\n"
+        "eq 2 fon0 g+2: Minus IN1.Z(\"A\") OUT1.Z(\"A\")\n"
+        "eq 3 fon0 g+2: Minus IN1.P OUT1.P\n"
+        "eq 4 fon0 g+2: Minus IN1.H OUT1.H\n"
+        "eq 5 fon0 g+2: Minus IN1.VF OUT1.VF\n"
+        "eq 6 fon0 g+2: Minus IN1.T OUT1.T\n"
+        "eq 7 fon0 g+2: Minus IN1.HS OUT1.HS\n"
+        "eq 8 fon0 g+2: Minus IN1.ZS(\"A\") OUT1.ZS(\"A\")\n"
+        "eq 9 KT_Eqn2 g+3: Plus -1.0 X\n";
+    EXPECT_EQ(run.Listing(), expected);
+    EXPECT_TRUE(run.Conformance().empty());
+    EXPECT_EQ(run.Models().front().countResult, 10);
+}
+
+}  // namespace
