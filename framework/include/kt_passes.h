@@ -2,15 +2,6 @@
 // The two equation passes as policies over one statement description, and the assignment writer.
 #include "kt_expr.h"
 
-// A class's equation section is instantiated once per pass, in the class's own library; the
-// pass types must be visible so that those instantiations are exported with the class (another
-// library that contains or derives from the class links against them).
-#if defined(_WIN32)
-#  define KT_PASS_VISIBLE
-#else
-#  define KT_PASS_VISIBLE __attribute__((visibility("default")))
-#endif
-
 namespace kt {
 
 // What both passes share: statement groups, build-time reads, loops and failure.
@@ -69,7 +60,7 @@ protected:
 
 // Counting pass: groups, counts and the nonzero operands; sends no token, allocates nothing.
 template <class M>
-class KT_PASS_VISIBLE CountPass : public PassBase<CountPass<M>> {
+class CountPass : public PassBase<CountPass<M>> {
     using Base = PassBase<CountPass<M>>;
 
 public:
@@ -127,7 +118,7 @@ public:
 
 // Symbolic pass: opens each equation and sends its tokens with the count less one as index.
 template <class M>
-class KT_PASS_VISIBLE SymbolicPass : public PassBase<SymbolicPass<M>> {
+class SymbolicPass : public PassBase<SymbolicPass<M>> {
     using Base = PassBase<SymbolicPass<M>>;
 
 public:
