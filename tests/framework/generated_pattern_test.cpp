@@ -145,3 +145,53 @@ TEST(GeneratedPattern, UserValueOfAnIndexSetParameterIsKept)
 }
 
 }  // namespace
+
+// A class that states no equations of its own.
+class KT_QUIET : public KT_GENERICMODEL {
+#define KT_CLASS KT_QUIET
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "quiet/quiet.def"
+#include "kt_class_body.inc"
+};
+
+#define KT_CLASS KT_QUIET
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "quiet/quiet.def"
+#define KT_TYPE_ID "Model QUIET\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
+void KT_QUIET::Assignments(kt::Assigner&) {}
+
+template <class P>
+void KT_QUIET::EquationSection(P&)
+{
+}
+
+namespace {
+
+KT_ModelType* QuietFactory() { return kt::Factory<KT_QUIET>(); }
+
+TEST(GeneratedPattern, ClassWithoutStatementsPassesTheBaseCountOn)
+{
+    kt::GenericModelResults().count = 3;
+    kt::GenericModelResults().symbolic = 3;
+    {
+        kt::sim::Run run(QuietFactory, "QUIET");
+        KT_ModelType::m_stLastGroup = 17;
+        run.Execute();
+        auto* quiet = static_cast<KT_QUIET*>(run.Model());
+        const kt::sim::ModelRun& r = run.Models().front();
+        EXPECT_EQ(r.countResult, 3);
+        EXPECT_EQ(r.symbolicResult, 3);
+        EXPECT_EQ(quiet->m_nFirstGroup, 17);
+        EXPECT_EQ(quiet->m_nLocalEqns, 0);
+        EXPECT_EQ(quiet->m_nLocalNonZeros, 0);
+        std::vector<kt::Event::Kind> symbolic;
+        for (size_t i = r.symbolicBegin; i < r.symbolicEnd; ++i) symbolic.push_back(kt::GetJournal().events[i].kind);
+        EXPECT_EQ(symbolic, std::vector<kt::Event::Kind>{kt::Event::ResetExpr});
+    }
+    kt::GenericModelResults() = kt::GenericResults{};
+}
+
+}  // namespace
