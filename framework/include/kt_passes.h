@@ -28,7 +28,8 @@ public:
     }
 
     // A run-time conditional: both arms open the same indices; the pass frames them its way.
-    // A frame without equations has no index for its condition: neither pass sends it.
+    // (A frame whose first arm opens no equation has no index for its condition; the shared
+    // check reports one, so a class states none.)
     template <class C, class Then, class Else>
     void cond(const char* name, const C& c, Then&& thenArm, Else&& elseArm)
     {
@@ -36,11 +37,11 @@ public:
         int s = count;
         ++depth;
         thenArm();
-        if (count != s) {
+        if (!failed) {
             self().FirstArmDone(name, c, s);
             count = s;
             elseArm();
-            self().SecondArmDone();
+            if (!failed) self().SecondArmDone();
         }
         --depth;
     }

@@ -12,7 +12,9 @@ class KT_ARRAY_I : public KT_BASE_I {
 public:
     KT_ARRAY_I() = default;
     KT_ARRAY_I(const KT_ARRAY_I& o) : KT_BASE_I(o) {}
-    ~KT_ARRAY_I() override = default;
+    ~KT_ARRAY_I() override;
+    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void*, void*) noexcept {}
     KT_ARRAY_I& operator=(const KT_ARRAY_I& o)
     {
         KT_BASE_I::operator=(o);
@@ -30,7 +32,9 @@ class KT_ARRAY_S : public KT_BASE_S {
 public:
     KT_ARRAY_S() = default;
     KT_ARRAY_S(const KT_ARRAY_S& o) : KT_BASE_S(o) {}
-    ~KT_ARRAY_S() override = default;
+    ~KT_ARRAY_S() override;
+    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void*, void*) noexcept {}
     KT_ARRAY_S& operator=(const KT_ARRAY_S& o)
     {
         KT_BASE_S::operator=(o);
@@ -61,7 +65,9 @@ class KT_External : public KT_ExternalBase {
 public:
     KT_External() : KT_ExternalBase(nullptr) {}
     KT_External(const KT_External& o) : KT_ExternalBase(o) {}
-    ~KT_External() override = default;
+    ~KT_External() override;
+    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void*, void*) noexcept {}
     KT_External& operator=(const KT_External& o)
     {
         KT_ExternalBase::operator=(o);
@@ -76,7 +82,9 @@ template <class T>
 class KT_Virtual : public KT_VirtualBase {
 public:
     KT_Virtual() { InitializeSystemAttributes(); }
-    ~KT_Virtual() override = default;
+    ~KT_Virtual() override;
+    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void*, void*) noexcept {}
     KT_Virtual& operator=(const KT_Virtual& o)
     {
         KT_VirtualBase::operator=(o);
@@ -107,7 +115,9 @@ class KT_Global : public KT_GlobalBase {
 public:
     KT_Global() : KT_GlobalBase(nullptr) {}
     KT_Global(const KT_Global& o) : KT_GlobalBase(o) {}
-    ~KT_Global() override = default;
+    ~KT_Global() override;
+    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void*, void*) noexcept {}
     KT_Global& operator=(const KT_Global& o)
     {
         KT_GlobalBase::operator=(o);
@@ -128,7 +138,9 @@ public:
         CONNECTION.AddProperty(this, "CONNECTION", "Active Multiport connections", 0, false);
         CONNECTION.SetDim(m_connections);
     }
-    ~KT_MULTIPORT() override = default;
+    ~KT_MULTIPORT() override;
+    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void*, void*) noexcept {}
     KT_MULTIPORT& operator=(const KT_MULTIPORT& o)
     {
         KT_MULTIPORT_BaseType::operator=(o);
@@ -159,6 +171,20 @@ public:
 
     KT_ARRAY_S<P, P> CONNECTION;
 };
+
+// Destructors out of line, so that an explicit instantiation emits (and exports) them.
+template <class T, class T2>
+KT_ARRAY_I<T, T2>::~KT_ARRAY_I() = default;
+template <class T, class T2>
+KT_ARRAY_S<T, T2>::~KT_ARRAY_S() = default;
+template <class T>
+KT_External<T>::~KT_External() = default;
+template <class T>
+KT_Virtual<T>::~KT_Virtual() = default;
+template <class T>
+KT_Global<T>::~KT_Global() = default;
+template <class P>
+KT_MULTIPORT<P>::~KT_MULTIPORT() = default;
 
 // ---- null-safe access for the generated code ---------------------------------
 // A lookup that finds nothing yields null, never a reference to nothing; the passes

@@ -1,3 +1,5 @@
+#include "inletmixer.h"
+#include "inletmixerfwd.h"
 #include "scripted_model.h"
 
 #include <gtest/gtest.h>
@@ -64,16 +66,26 @@ TEST_P(MixerConformance, PassesAgreeAndStreamsAreWellFormed)
     o.sets = {{"PDRIVEN", c.pdriven ? "true" : "false"}};
     if (std::string(c.model) == "INLETMIXER") o.sets.push_back({"GLOBALRFLOW", c.rflow ? "true" : "false"});
 
-    kt::sim::Run run(kt::sim::LinkedFactory(c.model), c.model);
-    std::string error;
-    ASSERT_TRUE(run.Apply(o, error)) << error;
-    run.Execute();
+    long long liveBefore = kt::GetAllocStats().live;
+    {
+        kt::sim::Run run(kt::sim::LinkedFactory(c.model), c.model);
+        std::string error;
+        ASSERT_TRUE(run.Apply(o, error)) << error;
+        run.Execute();
 
-    EXPECT_EQ(Joined(run.Conformance()), "");
-    ASSERT_EQ(run.Models().size(), 1u);
-    const kt::sim::ModelRun& r = run.Models().front();
-    EXPECT_EQ(r.countResult, c.ExpectedOwnEquations());
-    EXPECT_EQ(r.symbolicResult, c.ExpectedOwnEquations());
+        EXPECT_EQ(Joined(run.Conformance()), "");
+        ASSERT_EQ(run.Models().size(), 1u);
+        const kt::sim::ModelRun& r = run.Models().front();
+        EXPECT_EQ(r.countResult, c.ExpectedOwnEquations());
+        EXPECT_EQ(r.symbolicResult, c.ExpectedOwnEquations());
+        // This class level moved the cursors by what it sent with them.
+        auto* m = run.Model();
+        int moved = std::string(c.model) == "INLETMIXER" ? static_cast<KT_INLETMIXER*>(m)->m_nLocalNonZeros
+                                                          : static_cast<KT_INLETMIXERFWD*>(m)->m_nLocalNonZeros;
+        EXPECT_EQ(moved, r.cursorMoved);
+    }
+    // Every block the run took came back after the last Release.
+    EXPECT_EQ(kt::GetAllocStats().live, liveBefore);
 }
 
 std::string ConfigName(const ::testing::TestParamInfo<MixerConfig>& info)
@@ -122,6 +134,12 @@ const FaultCase kFaults[] = {
     {"operator short of operands", {{"Minus X"}}, "an operator lacks an operand"},
     {"tokens left over", {{"Minus X Y Z"}}, "1 tokens left after the expression"},
     {"negated literal", {{"Plus X Negate 2.0"}}, "Negate of a literal"},
+    {"literal subtracted", {{"Minus X 2.0"}}, "literal as the second operand of Minus"},
+    {"divided by a literal", {{"Minus X Divide Y 2.0"}}, "literal as the second operand of Divide"},
+    {"difference subtracted", {{"Minus X Minus Y Z"}}, "Minus of a Minus"},
+    {"negation subtracted", {{"Minus X Negate Y"}}, "Minus of a Negate"},
+    {"negation added", {{"Plus X Negate Y"}}, "Plus of a Negate"},
+    {"Identity of an expression", {{"Identity Times X Y"}}, "Identity of something other than one operand"},
     {"Identity inside an expression", {{"Minus X Identity Y"}}, "Identity below the top of a residual"},
     {"number first in a comparison", {{"Minus X Y", "=", "Lt 0 Y"}},
      "KT_If1 [0] condition: numeric literal first in Lt"},

@@ -245,9 +245,16 @@ TEST_P(NestedConditionals, ConformAndCountEveryArmOnce)
 {
     const ProbeState& s = GetParam();
     auto run = RunProbe(s);
-    EXPECT_EQ(Joined(run->Conformance()), "");
     auto size = [](const char* set) { return std::string(set) == "{}" ? 0 : 2; };
     int n = size(s.n), m = size(s.m);
+    std::string problems = Joined(run->Conformance());
+    if (n > 0 && m == 0) {
+        // Its arms are loops over an empty set: a frame with nothing to carry its condition.
+        EXPECT_NE(problems.find("KT_If6"), std::string::npos) << problems;
+        EXPECT_NE(problems.find("first arm opens no equation"), std::string::npos) << problems;
+    } else {
+        EXPECT_EQ(problems, "");
+    }
     EXPECT_EQ(run->Models().front().symbolicResult, 2 + 2 * n + n * m + 2);
 }
 

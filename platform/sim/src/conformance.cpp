@@ -315,8 +315,13 @@ private:
     {
         bool arithmetic = code == EOpPlus || code == EOpMinus || code == EOpTimes || code == EOpDivide;
         if (arithmetic && a.kind == Node::Number && b.kind == Node::Number) Problem(OpText(code) + " of two literals");
-        else if ((code == EOpPlus || code == EOpTimes) && b.kind == Node::Number)
+        else if (arithmetic && b.kind == Node::Number)
+            // E - c goes as Plus -c E, E / c as Times 1/c E, and literals lead sums and products.
             Problem("literal as the second operand of " + OpText(code));
+        // A - (B - C) goes as A + (C - B), A - (-B) as A + B, A + (-B) as A - B.
+        if (code == EOpMinus && b.kind == Node::Operator && (b.code == EOpMinus || b.code == EOpNegate))
+            Problem("Minus of a " + OpText(b.code));
+        if (code == EOpPlus && b.kind == Node::Operator && b.code == EOpNegate) Problem("Plus of a Negate");
         if (IsComparison(code)) {
             if (a.kind == Node::Number) Problem("numeric literal first in " + OpText(code));
             if (b.kind == Node::Text) Problem("string literal second in " + OpText(code));

@@ -114,10 +114,7 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
 
     if (residuals) {
         for (auto& [index, res] : run.Residuals(m)) {
-            out << "residual " << index << " " << res.first << " ";
-            if (res.second != res.second) out << "n/a";
-            else out << FormatReal(res.second);
-            out << "\n";
+            out << "residual " << index << " " << res.first << " " << FormatReal(res.second) << "\n";
         }
     }
 }
