@@ -151,7 +151,8 @@ auto Over(S&& s)
     else return StrRange{set};
 }
 
-// The intersection of two string sets, walked in the first one's order.
+// The intersection of two string sets as the runtime's *= forms it (the first set's elements that
+// the second holds, in the first's order), walked without building it: the passes allocate nothing.
 template <class A, class B>
 StrRange Both(A&& a, B&& b)
 {
