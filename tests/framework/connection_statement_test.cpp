@@ -74,3 +74,37 @@ TEST(ConnectionStatement, OrdinalGroupAndEquationsUnderItsName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlainPort, ConnectingMarksItConnectedAndTakesOneName)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::vector<std::string>>> connections;
+        std::vector<std::pair<std::string, std::string>> sets;
+        bool in, out;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, {}, false, false, ""},
+        {{{"IN1", {"S9"}}}, {}, true, false, ""},
+        {{}, {{"OUT1.ISCONNECTED", "true"}}, false, true, ""},
+        {{{"IN1", {"S1", "S2"}}}, {}, false, false, "a plain port takes one connection: IN1"},
+        {{{"X", {"S1"}}}, {}, false, false, "not a port: X"},
+    };
+    for (const Case& c : cases) {
+        kt::sim::Run run(JoinedFactory, "JOINED");
+        kt::sim::Options o;
+        o.connections = c.connections;
+        o.sets = c.sets;
+        std::string error;
+        bool ok = run.Apply(o, error);
+        EXPECT_EQ(error, c.error);
+        if (!ok) continue;
+        auto* m = static_cast<KT_JOINED*>(run.Model());
+        EXPECT_EQ(m->IN1.ISCONNECTED().v(), c.in);
+        EXPECT_EQ(m->OUT1.ISCONNECTED().v(), c.out);
+    }
+}
+
+}  // namespace

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --set PDRIVEN=maybe", "malformed value for PDRIVEN: maybe"},
     RefusalCase{"INLETMIXER --components A --set 'ZIN(\"B\")=0.5'", "unknown item: ZIN(\"B\")"},
     RefusalCase{"INLETMIXER --set 'ZIN(A=1'", "malformed path: ZIN(A"},
-    RefusalCase{"INLETMIXER --connect FIN=S1", "not a multiport: FIN"},
+    RefusalCase{"INLETMIXER --connect FIN=S1", "not a port: FIN"},
     RefusalCase{"INLETMIXER --connect IN_F", "malformed --connect: IN_F"},
     RefusalCase{"INLETMIXER --level x", "malformed --level: x"},
     RefusalCase{"INLETMIXER --frobnicate", "unknown option: --frobnicate"}));

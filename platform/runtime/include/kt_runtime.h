@@ -571,9 +571,17 @@ protected:
 
 class TVXEXP_API KT_PortType : public KT_ModelType {
 public:
+    KT_PortType();
+    KT_PortType(const KT_PortType& o);
+    KT_PortType& operator=(const KT_PortType& o);
     ~KT_PortType() override;
     const char* KindWord() const override { return "port"; }
     bool IsEquationModel() const override { return false; }
+    // Whether the flowsheet connects the port; models test it in build-time branches.
+    KT_BoolProp& ISCONNECTED() { return m_connected; }
+
+private:
+    KT_BoolProp m_connected;
 };
 
 class TVXEXP_API KT_PortTypeEx : public KT_PortType, public KT_ExpressionSink {

@@ -204,6 +204,24 @@ KT_BASE_I::~KT_BASE_I() = default;
 KT_BASE_S::~KT_BASE_S() = default;
 KT_ModelExtensions::~KT_ModelExtensions() = default;
 KT_ModelTypeEx::~KT_ModelTypeEx() = default;
+KT_PortType::KT_PortType()
+{
+    m_connected.SetIdentity(this, "ISCONNECTED", nullptr, 0);
+    m_connected.SetRaw(XRValue(false));
+}
+
+KT_PortType::KT_PortType(const KT_PortType& o) : KT_ModelType(o), m_connected(o.m_connected)
+{
+    m_connected.SetIdentity(this, "ISCONNECTED", nullptr, 0);
+}
+
+KT_PortType& KT_PortType::operator=(const KT_PortType& o)
+{
+    KT_ModelType::operator=(o);
+    m_connected.SetRaw(o.m_connected.Raw());
+    return *this;
+}
+
 KT_PortType::~KT_PortType() = default;
 KT_PortTypeEx::~KT_PortTypeEx() = default;
 KT_StructureType::~KT_StructureType() = default;

@@ -165,8 +165,15 @@ bool Run::Apply(const Options& o, std::string& error)
         if (!p) return false;
         auto* mp = dynamic_cast<KT_MULTIPORT_BaseType*>(p);
         if (!mp) {
-            error = "not a multiport: " + port;
-            return false;
+            // A plain port takes one connection, which only marks it connected.
+            auto* plain = dynamic_cast<KT_PortType*>(p);
+            if (!plain || names.size() != 1) {
+                error = (plain ? "a plain port takes one connection: " : "not a port: ") + port;
+                return false;
+            }
+            plain->ISCONNECTED().SetRaw(XRValue(true));
+            plain->ISCONNECTED().Lock(true);
+            continue;
         }
         for (auto& n : names) {
             if (!mp->CreateConnectionPort(n.c_str(), static_cast<unsigned>(o.context))) {

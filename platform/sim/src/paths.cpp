@@ -105,6 +105,8 @@ KT_Containable* Accessor(KT_Containable* obj, const std::string& name)
         if (name == "ISMATCHED") return &v->ISMATCHED();
         if (name == "DERIVATIVE") return &v->DERIVATIVE();
     }
+    if (name == "ISCONNECTED")
+        if (auto* port = dynamic_cast<KT_PortType*>(obj)) return &port->ISCONNECTED();
     if (name == "VALUE") {
         if (auto* p = dynamic_cast<KT_REALPARAMETER*>(obj)) return &p->VALUE();
         if (auto* p = dynamic_cast<KT_INTEGERPARAMETER*>(obj)) return &p->VALUE();
