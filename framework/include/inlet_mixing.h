@@ -31,7 +31,7 @@ void TotalFlow(X& x, M& m, const char* name)
 {
     using namespace op;
     auto& feed = m.IN_F;
-    x.eq(name, Minus(m.FIN, Sigma(Over((*feed).ConnectionSet()), [&](const char* c) { return F(feed, c); })));
+    x.eq(name, Equals(m.FIN, Sigma(Over((*feed).ConnectionSet()), [&](const char* c) { return F(feed, c); })));
 }
 
 // ZIN(j): copied from a single inlet, else the flow-weighted mean while FIN > EPS, the plain mean otherwise.
@@ -44,7 +44,7 @@ void Composition(X& x, M& m, const Names& n)
     auto& comps = m.ComponentList();
     if (SetElementCount(x.read(conns)) == 1) {
         x.each(Over(comps), [&](const char* j) {
-            x.each(Over(conns), [&](const char* c) { x.eq(n.copy, Minus(at(m.ZIN, j), Z(feed, c, j))); });
+            x.each(Over(conns), [&](const char* c) { x.eq(n.copy, Equals(at(m.ZIN, j), Z(feed, c, j))); });
         });
         return;
     }
@@ -52,12 +52,12 @@ void Composition(X& x, M& m, const Names& n)
         x.cond(
             n.cond, Gt(m.FIN, m.EPS),
             [&] {
-                x.eq(n.weighted, Minus(Times(m.FIN, at(m.ZIN, j)), Sigma(Both(conns, conns), [&](const char* c) {
+                x.eq(n.weighted, Equals(Times(m.FIN, at(m.ZIN, j)), Sigma(Both(conns, conns), [&](const char* c) {
                                            return Times(F(feed, c), Z(feed, c, j));
                                        })));
             },
             [&] {
-                x.eq(n.plain, Minus(Times(m.NC, at(m.ZIN, j)),
+                x.eq(n.plain, Equals(Times(m.NC, at(m.ZIN, j)),
                                     Sigma(Over(conns), [&](const char* c) { return Z(feed, c, j); })));
             });
     });
@@ -71,19 +71,19 @@ void Enthalpy(X& x, M& m, const Names& n)
     auto& feed = m.IN_F;
     auto& conns = (*feed).ConnectionSet();
     if (SetElementCount(x.read(conns)) == 1) {
-        x.each(Over(conns), [&](const char* c) { x.eq(n.copy, Minus(m.HIN, H(feed, c))); });
+        x.each(Over(conns), [&](const char* c) { x.eq(n.copy, Equals(m.HIN, H(feed, c))); });
         return;
     }
     x.cond(
         n.cond, Gt(m.FIN, m.EPS),
         [&] {
-            x.eq(n.weighted, Minus(Times(m.FIN, m.HIN), Sigma(Both(conns, conns), [&](const char* c) {
+            x.eq(n.weighted, Equals(Times(m.FIN, m.HIN), Sigma(Both(conns, conns), [&](const char* c) {
                                        return Times(F(feed, c), H(feed, c));
                                    })));
         },
         [&] {
             x.eq(n.plain,
-                 Minus(Times(m.NC, m.HIN), Sigma(Over(conns), [&](const char* c) { return H(feed, c); })));
+                 Equals(Times(m.NC, m.HIN), Sigma(Over(conns), [&](const char* c) { return H(feed, c); })));
         });
 }
 
@@ -93,7 +93,7 @@ void EqualPressures(X& x, M& m, const char* name)
 {
     using namespace op;
     auto& feed = m.IN_F;
-    x.each(Over((*feed).ConnectionSet()), [&](const char* c) { x.eq(name, Minus(P(feed, c), m.PIN)); });
+    x.each(Over((*feed).ConnectionSet()), [&](const char* c) { x.eq(name, Equals(P(feed, c), m.PIN)); });
 }
 
 // PIN as the smallest inlet pressure.
@@ -102,7 +102,7 @@ void SmallestPressure(X& x, M& m, const char* name)
 {
     using namespace op;
     auto& feed = m.IN_F;
-    x.eq(name, Minus(m.PIN, SetMin(Over((*feed).ConnectionSet()), [&](const char* c) { return P(feed, c); })));
+    x.eq(name, Equals(m.PIN, SetMin(Over((*feed).ConnectionSet()), [&](const char* c) { return P(feed, c); })));
 }
 
 // ---- numeric twins (read with v() whichever pass calls them) ----

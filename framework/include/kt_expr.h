@@ -214,4 +214,147 @@ template <class V> auto Der(V&& v)
 // clang-format on
 }  // namespace op
 
+// ---- the residual normal form --------------------------------------------------
+// Builders that write an expression as the runtime expects it, so a class can state its
+// equations as its source writes them: literals lead sums and products, E - c goes as
+// (-c) + E, E / c as (1/c) * E, A - (B - C) as A + (C - B), A -/+ (-B) as A +/- B, and two
+// literals fold into one (integers stay integers; a quotient is real).
+
+template <class T>
+inline constexpr bool is_literal_v = std::is_same_v<T, IntNode> || std::is_same_v<T, RealNode>;
+template <class T>
+inline constexpr bool is_leaf_v = std::is_same_v<T, VarNode> || std::is_same_v<T, IterNode>;
+
+template <class T>
+struct OpOf {
+    static constexpr int code = -1;
+};
+template <EOp Code, class... A>
+struct OpOf<OpNode<Code, A...>> {
+    static constexpr int code = Code;
+};
+template <class T>
+inline constexpr int op_code_v = OpOf<T>::code;
+
+template <class A, class B, class F>
+auto Fold(const A& a, const B& b, F f)
+{
+    if constexpr (std::is_same_v<A, IntNode> && std::is_same_v<B, IntNode>) return IntNode{{}, f(a.value, b.value)};
+    else return RealNode{{}, static_cast<double>(f(static_cast<double>(a.value), static_cast<double>(b.value)))};
+}
+
+template <class A>
+auto Negated(const A& a)
+{
+    return A{{}, -a.value};
+}
+
+// X = 0 is X alone (Identity round a single operand); 0 = E is -E; X = c is (-c) + X; the
+// rest is L - R in normal form. Whether a literal is zero is known when the tokens go.
+template <class L, class R>
+struct EqualsNode : ExprTag {
+    L l;
+    R r;
+    template <class P>
+    void send(P& p) const;
+};
+
+namespace op {
+
+template <class A>
+auto Neg(A&& x)
+{
+    auto a = expr(std::forward<A>(x));
+    using TA = decltype(a);
+    if constexpr (is_literal_v<TA>) return Negated(a);
+    else if constexpr (op_code_v<TA> == EOpNegate) return std::get<0>(a.args);
+    else return OpNode<EOpNegate, TA>{{}, {a}};
+}
+
+template <class A, class B>
+auto Add(A&& x, B&& y)
+{
+    auto a = expr(std::forward<A>(x));
+    auto b = expr(std::forward<B>(y));
+    using TA = decltype(a);
+    using TB = decltype(b);
+    if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u + v; });
+    else if constexpr (is_literal_v<TB>) return OpNode<EOpPlus, TB, TA>{{}, {b, a}};
+    else if constexpr (op_code_v<TB> == EOpNegate)
+        return OpNode<EOpMinus, TA, std::tuple_element_t<0, decltype(b.args)>>{{}, {a, std::get<0>(b.args)}};
+    else return OpNode<EOpPlus, TA, TB>{{}, {a, b}};
+}
+
+template <class A, class B>
+auto Sub(A&& x, B&& y)
+{
+    auto a = expr(std::forward<A>(x));
+    auto b = expr(std::forward<B>(y));
+    using TA = decltype(a);
+    using TB = decltype(b);
+    if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u - v; });
+    else if constexpr (is_literal_v<TB>) return OpNode<EOpPlus, TB, TA>{{}, {Negated(b), a}};
+    else if constexpr (op_code_v<TB> == EOpNegate)
+        return OpNode<EOpPlus, TA, std::tuple_element_t<0, decltype(b.args)>>{{}, {a, std::get<0>(b.args)}};
+    else if constexpr (op_code_v<TB> == EOpMinus) {
+        auto inner = OpNode<EOpMinus, std::tuple_element_t<1, decltype(b.args)>, std::tuple_element_t<0, decltype(b.args)>>{
+            {}, {std::get<1>(b.args), std::get<0>(b.args)}};
+        return OpNode<EOpPlus, TA, decltype(inner)>{{}, {a, inner}};
+    } else return OpNode<EOpMinus, TA, TB>{{}, {a, b}};
+}
+
+template <class A, class B>
+auto Mul(A&& x, B&& y)
+{
+    auto a = expr(std::forward<A>(x));
+    auto b = expr(std::forward<B>(y));
+    using TA = decltype(a);
+    using TB = decltype(b);
+    if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u * v; });
+    else if constexpr (is_literal_v<TB>) return OpNode<EOpTimes, TB, TA>{{}, {b, a}};
+    else return OpNode<EOpTimes, TA, TB>{{}, {a, b}};
+}
+
+template <class A, class B>
+auto Div(A&& x, B&& y)
+{
+    auto a = expr(std::forward<A>(x));
+    auto b = expr(std::forward<B>(y));
+    using TA = decltype(a);
+    using TB = decltype(b);
+    if constexpr (is_literal_v<TA> && is_literal_v<TB>)
+        return RealNode{{}, static_cast<double>(a.value) / static_cast<double>(b.value)};
+    else if constexpr (is_literal_v<TB>)
+        return OpNode<EOpTimes, RealNode, TA>{{}, {RealNode{{}, 1.0 / static_cast<double>(b.value)}, a}};
+    else return OpNode<EOpDivide, TA, TB>{{}, {a, b}};
+}
+
+// The residual of the equation L = R.
+template <class L, class R>
+auto Equals(L&& x, R&& y)
+{
+    auto l = expr(std::forward<L>(x));
+    auto r = expr(std::forward<R>(y));
+    static_assert(!(is_literal_v<decltype(l)> && is_literal_v<decltype(r)>), "an equation between two literals");
+    return EqualsNode<decltype(l), decltype(r)>{{}, l, r};
+}
+
+}  // namespace op
+
+template <class L, class R>
+template <class P>
+void EqualsNode<L, R>::send(P& p) const
+{
+    if constexpr (is_literal_v<R>) {
+        if (r.value != 0) return op::Sub(l, r).send(p);
+        if constexpr (is_leaf_v<L>) return OpNode<EOpIdentity, L>{{}, {l}}.send(p);
+        else return l.send(p);
+    } else if constexpr (is_literal_v<L>) {
+        if (l.value == 0) return op::Neg(r).send(p);
+        return op::Sub(l, r).send(p);
+    } else {
+        return op::Sub(l, r).send(p);
+    }
+}
+
 }  // namespace kt

@@ -1,0 +1,87 @@
+// Equations stated as their source writes them come out in the runtime's residual normal form.
+#include "kt_base.h"
+#include "kt_expr.h"
+#include "ktsim.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// Collects the tokens an expression sends, in the listing's words.
+struct TextPass {
+    std::string text;
+    bool failed = false;
+    void Put(const std::string& w) { text += (text.empty() ? "" : " ") + w; }
+    void op(EOp code) { Put(EOpName(code)); }
+    void literal(int v) { Put(std::to_string(v)); }
+    void literal(double v) { Put(kt::sim::FormatReal(v)); }
+    void literal(const char* v) { Put(std::string("\"") + v + "\""); }
+    void operand(KT_VarParam* v) { Put(v ? v->Name() : "?"); }
+    void operand(KT_IntegerSetIter& it) { Put("@i=" + std::to_string(it.RawInteger())); }
+    void fail() { failed = true; }
+    template <class T>
+    decltype(auto) read(const T& x) { return x.v(); }
+};
+
+template <class E>
+std::string Tokens(const E& e)
+{
+    TextPass p;
+    kt::expr(e).send(p);
+    return p.text;
+}
+
+struct Vars {
+    KT_FLOW_MOL X{true}, Y{true}, Z{true};
+    Vars()
+    {
+        X.SetIdentity(nullptr, "X", nullptr, 0);
+        Y.SetIdentity(nullptr, "Y", nullptr, 0);
+        Z.SetIdentity(nullptr, "Z", nullptr, 0);
+    }
+};
+
+TEST(NormalForm, EquationsAsTheRuntimeExpectsThem)
+{
+    using namespace kt::op;
+    Vars v;
+    auto& [X, Y, Z] = v;
+    struct Case {
+        std::string got, expected;
+    };
+    const Case cases[] = {
+        {Tokens(Equals(X, 1.0)), "Plus -1.0 X"},
+        {Tokens(Equals(1.0, Times(X, Y))), "Minus 1.0 Times X Y"},
+        {Tokens(Equals(X, 0)), "Identity X"},
+        {Tokens(Equals(X, 0.0)), "Identity X"},
+        {Tokens(Equals(Times(X, Y), 0)), "Times X Y"},
+        {Tokens(Equals(0, Sqrt(X))), "Negate Sqrt X"},
+        {Tokens(Equals(0, Negate(X))), "X"},
+        {Tokens(Equals(X, Y)), "Minus X Y"},
+        {Tokens(Equals(X, Minus(Y, Z))), "Plus X Minus Z Y"},
+        {Tokens(Equals(X, Negate(Y))), "Plus X Y"},
+        {Tokens(Equals(X, 3)), "Plus -3 X"},
+        {Tokens(Sub(X, 3)), "Plus -3 X"},
+        {Tokens(Sub(3, X)), "Minus 3 X"},
+        {Tokens(Add(X, 273.15)), "Plus 273.15 X"},
+        {Tokens(Add(X, Negate(Y))), "Minus X Y"},
+        {Tokens(Mul(X, 3600)), "Times 3600 X"},
+        {Tokens(Div(X, 0.09290304)), "Times 10.763910416709722 X"},
+        {Tokens(Div(X, 3600)), "Times 0.0002777777777777778 X"},
+        {Tokens(Div(3600, X)), "Divide 3600 X"},
+        {Tokens(Sub(X, Negate(Y))), "Plus X Y"},
+        {Tokens(Neg(Neg(X))), "X"},
+        {Tokens(Neg(2.0)), "-2.0"},
+        {Tokens(Add(2, 3)), "5"},
+        {Tokens(Mul(2, 0.5)), "1.0"},
+        {Tokens(Div(1, 4)), "0.25"},
+        {Tokens(Power(2800, 0.338)), "Power 2800 0.338"},
+        {Tokens(Max(1e-07, X)), "Max 1e-07 X"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+}  // namespace
