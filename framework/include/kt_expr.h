@@ -118,7 +118,8 @@ struct StrRange {
             return;
         }
         const XRValue& value = p.read(*set);
-        const XRValue* keep = filter ? &p.read(*filter) : nullptr;
+        // A set intersected with itself is itself: no element to test.
+        const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
         KT_StringSetIter it(value);
         while (it.Next() && !p.failed) {
             const char* e = p.read(it);
