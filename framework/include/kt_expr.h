@@ -272,63 +272,69 @@ auto Neg(A&& x)
     else return OpNode<EOpNegate, TA>{{}, {a}};
 }
 
-template <class A, class B>
-auto Add(A&& x, B&& y)
-{
-    auto a = expr(std::forward<A>(x));
-    auto b = expr(std::forward<B>(y));
-    using TA = decltype(a);
-    using TB = decltype(b);
-    if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u + v; });
-    else if constexpr (is_literal_v<TB>) return OpNode<EOpPlus, TB, TA>{{}, {b, a}};
-    else if constexpr (op_code_v<TB> == EOpNegate)
-        return OpNode<EOpMinus, TA, std::tuple_element_t<0, decltype(b.args)>>{{}, {a, std::get<0>(b.args)}};
-    else return OpNode<EOpPlus, TA, TB>{{}, {a, b}};
-}
+namespace rule {
+template <size_t I, class N>
+using Arg = std::tuple_element_t<I, decltype(N::args)>;
 
-template <class A, class B>
-auto Sub(A&& x, B&& y)
-{
-    auto a = expr(std::forward<A>(x));
-    auto b = expr(std::forward<B>(y));
-    using TA = decltype(a);
-    using TB = decltype(b);
-    if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u - v; });
-    else if constexpr (is_literal_v<TB>) return OpNode<EOpPlus, TB, TA>{{}, {Negated(b), a}};
-    else if constexpr (op_code_v<TB> == EOpNegate)
-        return OpNode<EOpPlus, TA, std::tuple_element_t<0, decltype(b.args)>>{{}, {a, std::get<0>(b.args)}};
-    else if constexpr (op_code_v<TB> == EOpMinus) {
-        auto inner = OpNode<EOpMinus, std::tuple_element_t<1, decltype(b.args)>, std::tuple_element_t<0, decltype(b.args)>>{
-            {}, {std::get<1>(b.args), std::get<0>(b.args)}};
-        return OpNode<EOpPlus, TA, decltype(inner)>{{}, {a, inner}};
-    } else return OpNode<EOpMinus, TA, TB>{{}, {a, b}};
-}
+// Each rule builds the normal form of one operator from its two converted operands.
+struct Add {
+    template <class TA, class TB>
+    auto operator()(const TA& a, const TB& b) const
+    {
+        if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u + v; });
+        else if constexpr (is_literal_v<TB>) return OpNode<EOpPlus, TB, TA>{{}, {b, a}};
+        else if constexpr (op_code_v<TB> == EOpNegate) return OpNode<EOpMinus, TA, Arg<0, TB>>{{}, {a, std::get<0>(b.args)}};
+        else return OpNode<EOpPlus, TA, TB>{{}, {a, b}};
+    }
+};
 
-template <class A, class B>
-auto Mul(A&& x, B&& y)
-{
-    auto a = expr(std::forward<A>(x));
-    auto b = expr(std::forward<B>(y));
-    using TA = decltype(a);
-    using TB = decltype(b);
-    if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u * v; });
-    else if constexpr (is_literal_v<TB>) return OpNode<EOpTimes, TB, TA>{{}, {b, a}};
-    else return OpNode<EOpTimes, TA, TB>{{}, {a, b}};
-}
+struct Sub {
+    template <class TA, class TB>
+    auto operator()(const TA& a, const TB& b) const
+    {
+        if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u - v; });
+        else if constexpr (is_literal_v<TB>) return OpNode<EOpPlus, TB, TA>{{}, {Negated(b), a}};
+        else if constexpr (op_code_v<TB> == EOpNegate) return OpNode<EOpPlus, TA, Arg<0, TB>>{{}, {a, std::get<0>(b.args)}};
+        else if constexpr (op_code_v<TB> == EOpMinus) {
+            using Swapped = OpNode<EOpMinus, Arg<1, TB>, Arg<0, TB>>;
+            return OpNode<EOpPlus, TA, Swapped>{{}, {a, Swapped{{}, {std::get<1>(b.args), std::get<0>(b.args)}}}};
+        } else return OpNode<EOpMinus, TA, TB>{{}, {a, b}};
+    }
+};
 
-template <class A, class B>
-auto Div(A&& x, B&& y)
+struct Mul {
+    template <class TA, class TB>
+    auto operator()(const TA& a, const TB& b) const
+    {
+        if constexpr (is_literal_v<TA> && is_literal_v<TB>) return Fold(a, b, [](auto u, auto v) { return u * v; });
+        else if constexpr (is_literal_v<TB>) return OpNode<EOpTimes, TB, TA>{{}, {b, a}};
+        else return OpNode<EOpTimes, TA, TB>{{}, {a, b}};
+    }
+};
+
+struct Div {
+    template <class TA, class TB>
+    auto operator()(const TA& a, const TB& b) const
+    {
+        if constexpr (is_literal_v<TA> && is_literal_v<TB>)
+            return RealNode{{}, static_cast<double>(a.value) / static_cast<double>(b.value)};
+        else if constexpr (is_literal_v<TB>)
+            return OpNode<EOpTimes, RealNode, TA>{{}, {RealNode{{}, 1.0 / static_cast<double>(b.value)}, a}};
+        else return OpNode<EOpDivide, TA, TB>{{}, {a, b}};
+    }
+};
+
+template <class Rule, class A, class B>
+auto Apply(A&& x, B&& y)
 {
-    auto a = expr(std::forward<A>(x));
-    auto b = expr(std::forward<B>(y));
-    using TA = decltype(a);
-    using TB = decltype(b);
-    if constexpr (is_literal_v<TA> && is_literal_v<TB>)
-        return RealNode{{}, static_cast<double>(a.value) / static_cast<double>(b.value)};
-    else if constexpr (is_literal_v<TB>)
-        return OpNode<EOpTimes, RealNode, TA>{{}, {RealNode{{}, 1.0 / static_cast<double>(b.value)}, a}};
-    else return OpNode<EOpDivide, TA, TB>{{}, {a, b}};
+    return Rule{}(expr(std::forward<A>(x)), expr(std::forward<B>(y)));
 }
+}  // namespace rule
+
+template <class A, class B> auto Add(A&& a, B&& b) { return rule::Apply<rule::Add>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Sub(A&& a, B&& b) { return rule::Apply<rule::Sub>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Mul(A&& a, B&& b) { return rule::Apply<rule::Mul>(std::forward<A>(a), std::forward<B>(b)); }
+template <class A, class B> auto Div(A&& a, B&& b) { return rule::Apply<rule::Div>(std::forward<A>(a), std::forward<B>(b)); }
 
 // The residual of the equation L = R.
 template <class L, class R>
