@@ -40,7 +40,7 @@ T* HostCreate()
     void* p = HostNew(sizeof(T));
     if (!p) return nullptr;
     try {
-        return new (p) T(true);
+        return ::new (p) T(true);
     } catch (...) {
         HostDelete(p);
         throw;

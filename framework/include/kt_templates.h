@@ -2,50 +2,51 @@
 // Typed arrays, external references, virtual slots, global references and multiports.
 #include "kt_host.h"
 #include "kt_runtime.h"
+#include "kt_system.h"
+#include "kt_globals.h"
 
 #include <type_traits>
+#include <typeinfo>
 
 // ---- typed arrays ----------------------------------------------------------
+// KT_ARRAY_ + the letters of its index form, over an element type T given twice. The base
+// holds the sets and the elements; this layer builds elements and hands them out as T.
 
-template <class T, class T2>
-class KT_ARRAY_I : public KT_BASE_I {
-public:
-    KT_ARRAY_I() = default;
-    KT_ARRAY_I(const KT_ARRAY_I& o) : KT_BASE_I(o) {}
-    ~KT_ARRAY_I() override;
-    static void operator delete(void* p) { HostDelete(p); }
-    static void operator delete(void*, void*) noexcept {}
-    KT_ARRAY_I& operator=(const KT_ARRAY_I& o)
-    {
-        KT_BASE_I::operator=(o);
-        return *this;
-    }
-    KT_ARRAY_I& operator*() { return *this; }
-    KT_ARRAY_I& v() { return *this; }
-    T& operator()(int i) { return *static_cast<T*>(Find(i)); }
-    KT_Type* NewElement() override { return kt::HostCreate<T>(); }
-    using element_type = T;
-};
+#define KT_ARRAY_FORM(L, PARAMS, ARGS)                                              \
+    template <class T, class T2>                                                    \
+    class KT_ARRAY_##L : public KT_BASE_##L {                                       \
+    public:                                                                         \
+        KT_ARRAY_##L() = default;                                                   \
+        KT_ARRAY_##L(const KT_ARRAY_##L& o) : KT_BASE_##L(o) {}                     \
+        ~KT_ARRAY_##L() override;                                                   \
+        static void operator delete(void* p) { HostDelete(p); }                     \
+        static void operator delete(void*, void*) noexcept {}                       \
+        KT_ARRAY_##L& operator=(const KT_ARRAY_##L& o)                              \
+        {                                                                           \
+            KT_BASE_##L::operator=(o);                                              \
+            return *this;                                                           \
+        }                                                                           \
+        KT_ARRAY_##L& operator*() { return *this; }                                 \
+        KT_ARRAY_##L& v() { return *this; }                                         \
+        T& operator() PARAMS { return *static_cast<T*>(this->Find ARGS); }          \
+        KT_Type* NewElement() override { return kt::HostCreate<T>(); }              \
+        using element_type = T;                                                     \
+    };                                                                              \
+    template <class T, class T2>                                                    \
+    KT_ARRAY_##L<T, T2>::~KT_ARRAY_##L() = default;
 
-template <class T, class T2>
-class KT_ARRAY_S : public KT_BASE_S {
-public:
-    KT_ARRAY_S() = default;
-    KT_ARRAY_S(const KT_ARRAY_S& o) : KT_BASE_S(o) {}
-    ~KT_ARRAY_S() override;
-    static void operator delete(void* p) { HostDelete(p); }
-    static void operator delete(void*, void*) noexcept {}
-    KT_ARRAY_S& operator=(const KT_ARRAY_S& o)
-    {
-        KT_BASE_S::operator=(o);
-        return *this;
-    }
-    KT_ARRAY_S& operator*() { return *this; }
-    KT_ARRAY_S& v() { return *this; }
-    T& operator()(const char* s) { return *static_cast<T*>(Find(s)); }
-    KT_Type* NewElement() override { return kt::HostCreate<T>(); }
-    using element_type = T;
-};
+KT_ARRAY_FORM(I, (int a), (a))
+KT_ARRAY_FORM(S, (const char* a), (a))
+KT_ARRAY_FORM(II, (int a, int b), (a, b))
+KT_ARRAY_FORM(IS, (int a, const char* b), (a, b))
+KT_ARRAY_FORM(SI, (const char* a, int b), (a, b))
+KT_ARRAY_FORM(SS, (const char* a, const char* b), (a, b))
+KT_ARRAY_FORM(III, (int a, int b, int c), (a, b, c))
+KT_ARRAY_FORM(SII, (const char* a, int b, int c), (a, b, c))
+KT_ARRAY_FORM(SIS, (const char* a, int b, const char* c), (a, b, c))
+KT_ARRAY_FORM(SSS, (const char* a, const char* b, const char* c), (a, b, c))
+KT_ARRAY_FORM(SISS, (const char* a, int b, const char* c, const char* d), (a, b, c, d))
+#undef KT_ARRAY_FORM
 
 namespace kt {
 // The type id that links and slots report for T: arrays share the runtime's array id.
@@ -56,6 +57,25 @@ const char* TypeIdOf()
     else if constexpr (std::is_base_of_v<KT_MULTIPORT_BaseType, T>) return KT_MULTIPORT_BaseType::KT_ContainerId();
     else return T::KT_ContainerId();
 }
+
+// A new T in storage from the runtime allocator, built as a slot's default object is: arrays
+// and multiports without flag, everything else with true. Null when there is no storage.
+template <class T>
+KT_Type* NewDefaultObject()
+{
+    if constexpr (std::is_base_of_v<KT_Matrix, T> || std::is_base_of_v<KT_MULTIPORT_BaseType, T>) {
+        void* p = HostNew(sizeof(T));
+        if (!p) return nullptr;
+        try {
+            return ::new (p) T();
+        } catch (...) {
+            HostDelete(p);
+            throw;
+        }
+    } else {
+        return HostCreate<T>();
+    }
+}
 }  // namespace kt
 
 // ---- links -----------------------------------------------------------------
@@ -63,7 +83,8 @@ const char* TypeIdOf()
 template <class T>
 class KT_External : public KT_ExternalBase {
 public:
-    KT_External() : KT_ExternalBase(nullptr) {}
+    // Naming the maker makes it register with the instantiation.
+    KT_External() : KT_ExternalBase(nullptr) { (void)s_standIn; }
     KT_External(const KT_External& o) : KT_ExternalBase(o) {}
     ~KT_External() override;
     static void operator delete(void* p) { HostDelete(p); }
@@ -76,6 +97,10 @@ public:
     T& operator*() { return *static_cast<T*>(ExternalLink()); }
     const char* ExternalTypeName() const override { return kt::TypeIdOf<T>(); }
     using element_type = T;
+
+private:
+    // How the runtime makes a T for a model run alone, whose enclosing block has none.
+    static inline const int s_standIn = kt::RegisterStandInMaker(typeid(KT_External).name(), &kt::NewDefaultObject<T>);
 };
 
 template <class T>
@@ -91,21 +116,7 @@ public:
         return *this;
     }
     T& operator*() { return *static_cast<T*>(VirtualLink()); }
-    KT_Type* NewDefaultVirtual() override
-    {
-        if constexpr (std::is_base_of_v<KT_Matrix, T> || std::is_base_of_v<KT_MULTIPORT_BaseType, T>) {
-            void* p = HostNew(sizeof(T));
-            if (!p) return nullptr;
-            try {
-                return new (p) T();
-            } catch (...) {
-                HostDelete(p);
-                throw;
-            }
-        } else {
-            return kt::HostCreate<T>();
-        }
-    }
+    KT_Type* NewDefaultVirtual() override { return kt::NewDefaultObject<T>(); }
     const char* VirtualBaseType() const override { return kt::TypeIdOf<T>(); }
     using element_type = T;
 };
@@ -126,6 +137,32 @@ public:
     T& operator*() { return *static_cast<T*>(GlobalLink()); }
     KT_Type* NewDefaultGlobal() override { return kt::HostCreate<T>(); }
     using element_type = T;
+};
+
+// ---- global-structure references ----------------------------------------------
+// A reference to a global structure of type S, itself a string parameter holding its name.
+
+template <class S>
+class KT_GLOBALSTRUCTUREREFNAME : public KT_GlobalStructureRefBase {
+public:
+    KT_GLOBALSTRUCTUREREFNAME() : KT_GlobalStructureRefBase(nullptr) {}
+    ~KT_GLOBALSTRUCTUREREFNAME() override;
+    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void*, void*) noexcept {}
+    KT_GLOBALSTRUCTUREREFNAME& operator=(const KT_GLOBALSTRUCTUREREFNAME& o)
+    {
+        KT_GlobalStructureRefBase::operator=(o);
+        return *this;
+    }
+    S& operator*() { return *static_cast<S*>(Dereference()); }
+    operator S&() { return *static_cast<S*>(Dereference()); }
+    // No reference is taken: the runtime owns what it asked for.
+    KT_ModelType* CreateDummyInstance() override { return kt::HostCreate<S>(); }
+    bool CheckCompatibleStructureType(KT_ModelType* model) override
+    {
+        return model && model->ContainerDerivesFrom(S::KT_ContainerId());
+    }
+    using element_type = S;
 };
 
 // ---- multiports --------------------------------------------------------------
@@ -173,16 +210,14 @@ public:
 };
 
 // Destructors out of line, so that an explicit instantiation emits (and exports) them.
-template <class T, class T2>
-KT_ARRAY_I<T, T2>::~KT_ARRAY_I() = default;
-template <class T, class T2>
-KT_ARRAY_S<T, T2>::~KT_ARRAY_S() = default;
 template <class T>
 KT_External<T>::~KT_External() = default;
 template <class T>
 KT_Virtual<T>::~KT_Virtual() = default;
 template <class T>
 KT_Global<T>::~KT_Global() = default;
+template <class S>
+KT_GLOBALSTRUCTUREREFNAME<S>::~KT_GLOBALSTRUCTUREREFNAME() = default;
 template <class P>
 KT_MULTIPORT<P>::~KT_MULTIPORT() = default;
 
@@ -215,6 +250,11 @@ template <class T>
 T* ptr(KT_Virtual<T>& v)
 {
     return static_cast<T*>(v.VirtualLink());
+}
+template <class S>
+S* ptr(KT_GLOBALSTRUCTUREREFNAME<S>& r)
+{
+    return static_cast<S*>(r.Dereference());
 }
 
 template <class A>

@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Mixtures, MixerResiduals, ::testing::Values(
 // clang-format on
 
 // ---- a generated class with nested conditionals, conditionals in loops and empty sets ----
+}  // namespace
 
+// Outside the unnamed namespace: a generated class exports every member, used or not.
 class KT_NESTPROBE : public KT_GENERICMODEL {
 #define KT_CLASS KT_NESTPROBE
 #define KT_BASE KT_GENERICMODEL
@@ -215,6 +217,7 @@ void KT_NESTPROBE::EquationSection(P& x)
     x.stmt([&] { x.eq("KT_Eqn15", Minus(W, Product(Over(M), [&](auto j) { return Times(j, Y); }))); });
 }
 
+namespace {
 KT_ModelType* MakeNestProbe() { return kt::Factory<KT_NESTPROBE>(); }
 
 struct ProbeState {

@@ -107,6 +107,11 @@ public:
     }
 
 private:
+    // A reference of a type the runtime has no maker for, so an unresolved link stays missing.
+    struct UnmakeableExternal : KT_ExternalBase {
+        const char* ExternalTypeName() const override { return KT_FLOW_MOL::KT_ContainerId(); }
+    };
+
     void Declare(const std::string& item)
     {
         auto colon = item.find(':');
@@ -115,7 +120,7 @@ private:
         if (kind == "global") {
             Own(std::make_unique<KT_Global<KT_REALPARAMETER>>()).AddProperty(this, name, nullptr, 0, false);
         } else if (kind == "external") {
-            auto& link = Own(std::make_unique<KT_External<KT_FLOW_MOL>>());
+            auto& link = Own(std::make_unique<UnmakeableExternal>());
             m_externals.push_back(link.AddProperty(this, name, nullptr, 0, false));
         } else if (kind == "set") {
             Own(std::make_unique<KT_INTEGERSET>()).AddProperty(this, name, nullptr, 0, false);

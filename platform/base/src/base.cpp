@@ -1,5 +1,7 @@
 #include "kt_base.h"
 
+#include <strings.h>
+
 #define VORNEL_VARIABLE(NAME, VAL, LO, HI)                                  \
     NAME::NAME(bool flag) : KT_REALVARIABLE(flag)                           \
     {                                                                       \
@@ -12,42 +14,68 @@
 #include "variable_types.def"
 #undef VORNEL_VARIABLE
 
-KT_APPORT::KT_APPORT(bool flag) : KT_GENERICPORT(false)
-{
-    if (!flag) return;
-    F.AddProperty(this, "F", "Molar flow", 0, false);
-    Z.AddProperty(this, "Z", "Mole fractions", 0, false);
-    P.AddProperty(this, "P", "Pressure", 0, false);
-    H.AddProperty(this, "H", "Molar enthalpy", 0, false);
-    VF.AddProperty(this, "VF", "Fraction", 0, false);
-    T.AddProperty(this, "T", "Temperature", 0, false);
-    HS.AddProperty(this, "HS", "Molar enthalpy", 0, false);
-    ZS.AddProperty(this, "ZS", "Mole fractions", 0, false);
-}
+#define VORNEL_STRING_OPTION(NAME, DEFAULT, VALID) KT_STRING_OPTION_IMPL(NAME, DEFAULT, VALID)
+#define VORNEL_REAL_PARAMETER(NAME)                        \
+    NAME::NAME(bool flag) : KT_REALPARAMETER(flag) {}      \
+    NAME::~NAME() = default;
+#include "option_types.def"
+#undef VORNEL_STRING_OPTION
+#undef VORNEL_REAL_PARAMETER
 
-KT_APPORT::~KT_APPORT() = default;
+// ---- containers: one pass over the table per member function ------------------------------
 
-KT_APPORT& KT_APPORT::operator=(const KT_APPORT& o)
-{
-    KT_GENERICPORT::operator=(o);
-    F = o.F;
-    Z = o.Z;
-    P = o.P;
-    H = o.H;
-    VF = o.VF;
-    T = o.T;
-    HS = o.HS;
-    ZS = o.ZS;
-    return *this;
-}
+// Identity, destruction, type test.
+#define VORNEL_CONTAINER(NAME, BASE, ID)                                              \
+    NAME::~NAME() = default;                                                          \
+    const char* NAME::KT_ContainerId() { return ID; }                                 \
+    const char* NAME::KT_DefaultDESCRIPTION() const { return ID; }                    \
+    bool NAME::ContainerDerivesFrom(const char* text)                                 \
+    {                                                                                 \
+        return strcasecmp(text, ID) == 0 || BASE::ContainerDerivesFrom(text);         \
+    }
+#define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL)
+#define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL)
+#define VORNEL_END(NAME)
+#define VORNEL_MULTIPORT(NAME, PORT) \
+    NAME::NAME() = default;          \
+    NAME::~NAME() = default;
+#include "containers.def"
+#include "vornel_rows_undef.inc"
 
-const char* KT_APPORT::KT_ContainerId() { return "Port APPORT\tV7.2"; }
+// Construction: the base with false, the members, then, with true, the declarations in order.
+#define VORNEL_CONTAINER(NAME, BASE, ID) \
+    NAME::NAME(bool flag) : BASE(false)  \
+    {                                    \
+        if (!flag) return;
+#define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL) MEMBER.AddProperty(this, #MEMBER, DESC, 0, false);
+#define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) MEMBER.AddProperty(this, #MEMBER, DESC, 0, false);
+#define VORNEL_END(NAME) }
+#define VORNEL_MULTIPORT(NAME, PORT)
+#include "containers.def"
+#include "vornel_rows_undef.inc"
 
-void KT_APPORT::SetDims()
-{
-    (*Z).SetDim(ComponentList());
-    (*ZS).SetDim(ComponentList());
-}
+// Copy assignment, member by member.
+#define VORNEL_CONTAINER(NAME, BASE, ID)         \
+    NAME& NAME::operator=(const NAME& o)         \
+    {                                            \
+        BASE::operator=(o);
+#define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL) MEMBER = o.MEMBER;
+#define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) MEMBER = o.MEMBER;
+#define VORNEL_END(NAME) \
+    return *this;        \
+    }
+#define VORNEL_MULTIPORT(NAME, PORT)
+#include "containers.def"
+#include "vornel_rows_undef.inc"
 
-KT_KT_MIAPPORT::KT_KT_MIAPPORT() = default;
-KT_KT_MIAPPORT::~KT_KT_MIAPPORT() = default;
+// Dimensioning: arrays over the component list.
+#define VORNEL_CONTAINER(NAME, BASE, ID) \
+    void NAME::SetDims()                 \
+    {                                    \
+        BASE::SetDims();
+#define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL)
+#define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) (*MEMBER).SetDim(ComponentList());
+#define VORNEL_END(NAME) }
+#define VORNEL_MULTIPORT(NAME, PORT)
+#include "containers.def"
+#include "vornel_rows_undef.inc"

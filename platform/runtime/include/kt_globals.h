@@ -5,6 +5,17 @@
 namespace kt {
 TVXEXP_API KT_Type* FindGlobal(const char* name);
 TVXEXP_API void ForEachGlobal(void (*fn)(const char* name, KT_Type* global, void* ctx), void* ctx);
-// Releases every global; models that linked to them must be gone.
+// Releases every global, structure and synthetic property; models that linked to them must be gone.
 TVXEXP_API void ResetGlobals();
+
+// Global structures of the simulation, by name (the registry takes a reference).
+TVXEXP_API void RegisterStructure(const char* name, KT_StructureType* structure);
+TVXEXP_API KT_StructureType* FindStructure(const char* name);
+
+// How a model run alone gets the properties its external references name: the typed layer
+// registers, per reference type, how to make a property of the referenced type.
+using StandInMaker = KT_Type* (*)();
+TVXEXP_API int RegisterStandInMaker(const char* referenceType, StandInMaker make);
+// The synthetic enclosing block's properties, in order of creation.
+TVXEXP_API void ForEachSynthetic(void (*fn)(const char* name, KT_Type* property, void* ctx), void* ctx);
 }  // namespace kt

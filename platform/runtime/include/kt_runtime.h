@@ -112,6 +112,11 @@ public:
     void ExternalsMap(const char* list);
     const char* MappedName(const char* name) const;
 
+    // Properties by name and by id (ids count from 1; 0 and below name nothing).
+    virtual KT_Containable* FindProperty(const char* name);
+    virtual bool PropertyNameToId(const char* name, int& id);
+    virtual KT_Containable* FindPropertyById(int id);
+
     // Stand-in bookkeeping used by registrations and arrays.
     void SetIdentity(KT_Containable* owner, const char* name, const char* desc, int dir);
     void SetElementOf(KT_Containable* array, std::vector<KT_Index> index);
@@ -176,10 +181,43 @@ protected:
     bool m_exported = true;
 };
 
+class KT_SetVarParamProp;
+
 class TVXEXP_API KT_VarParam : public KT_Type {
 public:
+    KT_VarParam() = default;
+    // Properties made by GetProperty belong to their object: a copy starts without them.
+    KT_VarParam(const KT_VarParam& o) : KT_Type(o) {}
+    KT_VarParam& operator=(const KT_VarParam& o)
+    {
+        KT_Type::operator=(o);
+        return *this;
+    }
     ~KT_VarParam() override;
     const char* KindWord() const override { return "parameter"; }
+
+    KT_Containable* FindProperty(const char* name) override;
+    bool PropertyNameToId(const char* name, int& id) override;
+    KT_Containable* FindPropertyById(int id) override;
+    // A named property of this object: made on the first call with the value d, found afterwards.
+    KT_VarParamProp& GetProperty(const char* name, KT_Value* d, int flags);
+
+protected:
+    // The fixed accessor properties (VALUE, SPEC, ...), in id order.
+    virtual int AccessorCount() const { return 0; }
+    virtual KT_Containable* AccessorAt(int) { return nullptr; }
+
+private:
+    std::vector<KT_VarParamProp*> m_made;
+};
+
+// A set-valued property of a parameter ("VALID").
+class TVXEXP_API KT_SetVarParamProp : public KT_VarParamProp {
+public:
+    ~KT_SetVarParamProp() override;
+    const KT_SetValue& v() const;
+    const KT_SetValue& fv() const;
+    const char* KindWord() const override { return "accessor"; }
 };
 
 // Accessor properties of variables and parameters (SPEC(), LOWER(), ...): one stable object each.
@@ -246,6 +284,16 @@ public:
     KT_Derivative& DERIVATIVE() { return m_derivative; }
     const char* KindWord() const override { return "variable"; }
 
+    // Defaults a variable type gives: null leaves the runtime's.
+    virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
+    virtual KT_Value* KT_DefaultLOWER() const { return nullptr; }
+    virtual KT_Value* KT_DefaultUPPER() const { return nullptr; }
+    void InitializeSystemAttributes();
+
+protected:
+    int AccessorCount() const override { return 8; }
+    KT_Containable* AccessorAt(int i) override;
+
 private:
     void Wire();
     KT_SpecProp m_spec;
@@ -259,6 +307,8 @@ class TVXEXP_API KT_REALVARIABLE : public KT_Variable {
 public:
     explicit KT_REALVARIABLE(bool flag = true);
     ~KT_REALVARIABLE() override;
+    static const char* KT_ContainerId();
+    KT_REALVARIABLE& operator*() { return *this; }
     double v() const;
     double fv() const;
 protected:
@@ -269,10 +319,17 @@ class TVXEXP_API KT_REALPARAMETER : public KT_VarParam {
 public:
     explicit KT_REALPARAMETER(bool flag = true);
     ~KT_REALPARAMETER() override;
+    static const char* KT_ContainerId();
+    KT_REALPARAMETER& operator*() { return *this; }
     double v() const;
     double fv() const;
     KT_ValueProp& VALUE() { return m_valueProp; }
+    virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
+    virtual KT_Value* KT_DefaultLOWER() const { return nullptr; }
+    void InitializeSystemAttributes();
 protected:
+    int AccessorCount() const override { return 1; }
+    KT_Containable* AccessorAt(int i) override { return i == 0 ? &m_valueProp : nullptr; }
     XRValue Coerce(const XRValue& v) const override { return XRValue(v.Real()); }
     KT_ValueProp m_valueProp;
 };
@@ -281,10 +338,19 @@ class TVXEXP_API KT_INTEGERPARAMETER : public KT_VarParam {
 public:
     explicit KT_INTEGERPARAMETER(bool flag = true);
     ~KT_INTEGERPARAMETER() override;
+    static const char* KT_ContainerId();
+    KT_INTEGERPARAMETER& operator*() { return *this; }
     int v() const;
     int fv() const;
     KT_ValueProp& VALUE() { return m_valueProp; }
+    virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
+    virtual KT_Value* KT_DefaultLOWER() const { return nullptr; }
+    virtual KT_Value* KT_DefaultTAG() const { return nullptr; }
+    virtual KT_Value* KT_DefaultUPPER() const { return nullptr; }
+    void InitializeSystemAttributes();
 protected:
+    int AccessorCount() const override { return 1; }
+    KT_Containable* AccessorAt(int i) override { return i == 0 ? &m_valueProp : nullptr; }
     XRValue Coerce(const XRValue& v) const override { return XRValue(v.Integer()); }
     KT_ValueProp m_valueProp;
 };
@@ -293,10 +359,17 @@ class TVXEXP_API KT_LOGICALPARAMETER : public KT_VarParam {
 public:
     explicit KT_LOGICALPARAMETER(bool flag = true);
     ~KT_LOGICALPARAMETER() override;
+    static const char* KT_ContainerId();
+    KT_LOGICALPARAMETER& operator*() { return *this; }
     bool v() const;
     bool fv() const;
     KT_ValueProp& VALUE() { return m_valueProp; }
+    virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
+    virtual KT_Value* KT_DefaultTAG() const { return nullptr; }
+    void InitializeSystemAttributes();
 protected:
+    int AccessorCount() const override { return 1; }
+    KT_Containable* AccessorAt(int i) override { return i == 0 ? &m_valueProp : nullptr; }
     XRValue Coerce(const XRValue& v) const override { return XRValue(v.Logical()); }
     KT_ValueProp m_valueProp;
 };
@@ -304,11 +377,21 @@ protected:
 class TVXEXP_API KT_STRINGPARAMETER : public KT_VarParam {
 public:
     explicit KT_STRINGPARAMETER(bool flag = true);
+    ~KT_STRINGPARAMETER() override;
+    static const char* KT_ContainerId();
+    KT_STRINGPARAMETER& operator*() { return *this; }
     const char* v() const;
     const char* fv() const;
     KT_ValueProp& VALUE() { return m_valueProp; }
-    void InitializeSystemAttributes() {}
+    virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
+    virtual KT_Value* KT_DefaultTAG() const { return nullptr; }
+    virtual KT_Value* KT_DefaultVALID() const { return nullptr; }
+    // The valid values: the type's default valid set, empty when it has none.
+    virtual const KT_SetValue& KT_VALIDValue();
+    void InitializeSystemAttributes();
 protected:
+    int AccessorCount() const override { return 1; }
+    KT_Containable* AccessorAt(int i) override { return i == 0 ? &m_valueProp : nullptr; }
     XRValue Coerce(const XRValue& v) const override;
     KT_ValueProp m_valueProp;
 };
@@ -387,6 +470,12 @@ public:
     int DimensionCount() const { return static_cast<int>(m_dims.size()); }
     // Lookup by index values in letter order; null (journalled) when absent.
     KT_Type* FindIndexed(const KT_Index* idx, int n);
+    // The same without building index objects: a null text marks an integer index.
+    struct Key {
+        const char* s;
+        int i;
+    };
+    KT_Type* FindKeys(const Key* keys, int n);
     // A dimension set that goes away leaves the array without elements along it.
     void DropDimension(KT_Set* s);
 
@@ -435,7 +524,7 @@ public:
 
     KT_Container* AsContainer() override { return this; }
     const char* KindWord() const override { return "container"; }
-    KT_Containable* FindProperty(const char* name) const;
+    KT_Containable* FindProperty(const char* name) override;
     const std::vector<KT_Containable*>& Properties() const { return m_props; }
     void Register(KT_Containable* item);
     void Unregister(KT_Containable* item);
@@ -591,10 +680,25 @@ protected:
     const KT_Containable* SinkOwner() const override { return this; }
 };
 
+class KT_GlobalStructureRefBase;
+
+// A global structure: its value is its name, through which references bind to it.
 class TVXEXP_API KT_StructureType : public KT_ModelType {
 public:
+    KT_StructureType();
+    KT_StructureType(const KT_StructureType& o);
+    KT_StructureType& operator=(const KT_StructureType& o);
     ~KT_StructureType() override;
     const char* KindWord() const override { return "structure"; }
+    bool IsEquationModel() const override { return false; }
+    const KT_STRINGPARAMETER& v() const { return m_structName; }
+    // Assigning a name to the structure a reference designates binds that reference to it.
+    KT_AssignStatus Assign(KT_Value* v) override;
+
+private:
+    friend class KT_GlobalStructureRefBase;
+    KT_STRINGPARAMETER m_structName{false};
+    KT_GlobalStructureRefBase* m_reachedThrough = nullptr;
 };
 
 class TVXEXP_API KT_StructureTypeEx : public KT_StructureType, public KT_ExpressionSink {
@@ -636,6 +740,9 @@ public:
     KT_Type* ExternalLink() const;
     virtual const char* ExternalTypeName() const = 0;
     const char* KindWord() const override { return "external"; }
+
+private:
+    KT_Type* SyntheticLink(const char* name) const;
 };
 
 // A slot bound to an object that stands for its declared type.
@@ -660,6 +767,25 @@ private:
     KT_Type* m_default = nullptr;
 };
 
+// A model's reference to a global structure, itself a string parameter holding the structure's name.
+class TVXEXP_API KT_GlobalStructureRefBase : public KT_STRINGPARAMETER {
+public:
+    explicit KT_GlobalStructureRefBase(KT_ModelType* owner = nullptr);
+    KT_GlobalStructureRefBase(const KT_GlobalStructureRefBase&) = delete;
+    KT_GlobalStructureRefBase& operator=(const KT_GlobalStructureRefBase& o);
+    ~KT_GlobalStructureRefBase() override;
+    KT_GlobalStructureRefBase* AddProperty(KT_Container* owner, const char* name, const char* desc, int direction,
+                                           bool flag);
+    // The structure registered under the reference's value, or else its dummy instance.
+    KT_ModelType* Dereference();
+    virtual KT_ModelType* CreateDummyInstance() = 0;
+    virtual bool CheckCompatibleStructureType(KT_ModelType* model) = 0;
+    const char* KindWord() const override { return "structureref"; }
+
+private:
+    KT_ModelType* m_dummy = nullptr;
+};
+
 // Base of every multiport: the set of connection names; the typed layer adds the port array.
 class TVXEXP_API KT_MULTIPORT_BaseType : public KT_PortType {
 public:
@@ -676,6 +802,19 @@ public:
 
 protected:
     KT_STRINGSET m_connections;
+};
+
+// A partial derivative handed to the models as an operand.
+class TVXEXP_API KT_PARTIALDERIVATIVE : public KT_VarParam {
+public:
+    explicit KT_PARTIALDERIVATIVE(bool flag = true);
+    ~KT_PARTIALDERIVATIVE() override;
+    static const char* KT_ContainerId();
+    KT_PARTIALDERIVATIVE& operator*() { return *this; }
+    double v() const;
+    double fv() const;
+protected:
+    XRValue Coerce(const XRValue& v) const override { return XRValue(v.Real()); }
 };
 
 class TVXEXP_API KT_EquationType : public KT_PtrVectorObject {

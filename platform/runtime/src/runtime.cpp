@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 #include <strings.h>
+#include <typeinfo>
 
 using kt::Event;
 
@@ -42,6 +43,30 @@ struct CILess {
 std::map<std::string, KT_Type*, CILess>& GlobalRegistry()
 {
     static auto* r = new std::map<std::string, KT_Type*, CILess>();
+    return *r;
+}
+
+std::map<std::string, KT_StructureType*, CILess>& StructureRegistry()
+{
+    static auto* r = new std::map<std::string, KT_StructureType*, CILess>();
+    return *r;
+}
+
+std::map<std::string, kt::StandInMaker>& StandInMakers()
+{
+    static auto* r = new std::map<std::string, kt::StandInMaker>();
+    return *r;
+}
+
+// The synthetic enclosing block: properties that stand for what a model run alone refers to.
+struct Synthetic {
+    std::string name;
+    std::string referenceType;
+    KT_Type* property;
+};
+std::vector<Synthetic>& SyntheticBlock()
+{
+    static auto* r = new std::vector<Synthetic>();
     return *r;
 }
 
@@ -113,6 +138,48 @@ void ResetGlobals()
     auto copy = std::move(r);
     r.clear();
     for (auto& [n, g] : copy) g->Release();
+    auto& st = StructureRegistry();
+    auto structures = std::move(st);
+    st.clear();
+    for (auto& [n, s] : structures) s->Release();
+    auto& syn = SyntheticBlock();
+    auto synthetic = std::move(syn);
+    syn.clear();
+    for (auto it = synthetic.rbegin(); it != synthetic.rend(); ++it) it->property->Release();
+}
+
+void RegisterStructure(const char* name, KT_StructureType* structure)
+{
+    if (!name || !structure) return;
+    structure->AddRef();
+    auto& r = StructureRegistry();
+    auto it = r.find(name);
+    if (it != r.end()) {
+        it->second->Release();
+        it->second = structure;
+    } else {
+        r.emplace(name, structure);
+    }
+    KT_Value v(name, 0);
+    structure->KT_VarParamProp::Assign(&v);
+}
+
+KT_StructureType* FindStructure(const char* name)
+{
+    auto& r = StructureRegistry();
+    auto it = r.find(name ? name : "");
+    return it == r.end() ? nullptr : it->second;
+}
+
+int RegisterStandInMaker(const char* referenceType, StandInMaker make)
+{
+    StandInMakers()[referenceType] = make;
+    return 0;
+}
+
+void ForEachSynthetic(void (*fn)(const char*, KT_Type*, void*), void* ctx)
+{
+    for (auto& s : SyntheticBlock()) fn(s.name.c_str(), s.property, ctx);
 }
 
 void SetCursorLimit(const int* pEnd, const int* qEnd)
@@ -190,7 +257,10 @@ int EOpArity(int code)
 KT_PtrVectorObject::~KT_PtrVectorObject() = default;
 KT_Update::~KT_Update() = default;
 KT_Type::~KT_Type() = default;
-KT_VarParam::~KT_VarParam() = default;
+KT_VarParam::~KT_VarParam()
+{
+    for (auto it = m_made.rbegin(); it != m_made.rend(); ++it) delete *it;
+}
 KT_RealProp::~KT_RealProp() = default;
 KT_BoolProp::~KT_BoolProp() = default;
 KT_SpecProp::~KT_SpecProp() = default;
@@ -695,6 +765,28 @@ KT_Type* KT_Matrix::FindIndexed(const KT_Index* idx, int n)
     return nullptr;
 }
 
+KT_Type* KT_Matrix::FindKeys(const Key* keys, int n)
+{
+    for (KT_Type* e : m_elems) {
+        const auto& ei = e->Indices();
+        if (static_cast<int>(ei.size()) != n) continue;
+        bool ok = true;
+        for (int i = 0; i < n && ok; ++i) {
+            if (keys[i].s) ok = ei[i].isString && strcasecmp(ei[i].s.c_str(), keys[i].s) == 0;
+            else ok = !ei[i].isString && ei[i].i == keys[i].i;
+        }
+        if (ok) return e;
+    }
+    std::vector<KT_Index> idx(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        idx[i].isString = keys[i].s != nullptr;
+        if (keys[i].s) idx[i].s = keys[i].s;
+        else idx[i].i = keys[i].i;
+    }
+    RecordMissing(this, "no element (" + IndexText(idx.data(), n) + ")");
+    return nullptr;
+}
+
 void KT_BASE_I::SetDim(KT_Set& s)
 {
     KT_Set* sets[1] = {&s};
@@ -745,7 +837,7 @@ KT_Container::~KT_Container()
     for (KT_Containable* p : m_props) p->ClearOwnerLink();
 }
 
-KT_Containable* KT_Container::FindProperty(const char* name) const
+KT_Containable* KT_Container::FindProperty(const char* name)
 {
     for (KT_Containable* p : m_props)
         if (strcasecmp(p->Name(), name) == 0) return p;
@@ -1068,8 +1160,38 @@ KT_Type* KT_ExternalBase::ExternalLink() const
         if (auto* glob = dynamic_cast<KT_GlobalBase*>(p)) return glob->GlobalLink();
         return dynamic_cast<KT_Type*>(p);
     }
-    RecordMissing(this, "external " + m_name + " has no property to link to");
-    return nullptr;
+    return SyntheticLink(look.c_str());
+}
+
+KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
+{
+    // Nothing encloses the model (it runs alone) or the enclosing block lacks the property:
+    // the reference gets a property of its own type in the synthetic enclosing block.
+    const char* type = typeid(*this).name();
+    auto& block = SyntheticBlock();
+    for (auto& s : block)
+        if (s.referenceType == type && strcasecmp(s.name.c_str(), name) == 0) return s.property;
+    auto maker = StandInMakers().find(type);
+    if (maker == StandInMakers().end()) {
+        RecordMissing(this, "external " + m_name + " has no property to link to");
+        return nullptr;
+    }
+    KT_Type* made = maker->second();
+    if (!made) {
+        RecordMissing(this, "external " + m_name + " has no property to link to: allocation failed");
+        return nullptr;
+    }
+    made->SetIdentity(nullptr, name, nullptr, 0);
+    made->AddRef();
+    block.push_back({name, type, made});
+    if (kt::Recording()) {
+        Event e{Event::Note, kt::CurrentPhase()};
+        e.obj = this;
+        e.model = m_owner;
+        e.text = "external " + m_name + " bound to synthetic " + name;
+        kt::Record(std::move(e));
+    }
+    return made;
 }
 
 KT_VirtualBase::KT_VirtualBase() = default;
@@ -1114,4 +1236,201 @@ const char* KT_MULTIPORT_BaseType::KT_ContainerId() { return "Multiport\tV7.2"; 
 bool KT_MULTIPORT_BaseType::ContainerDerivesFrom(const char* text)
 {
     return XRValue::CompareCI(KT_ContainerId(), text) == 0;
+}
+
+// ---- properties by name and id ---------------------------------------------
+
+KT_Containable* KT_Containable::FindProperty(const char*) { return nullptr; }
+bool KT_Containable::PropertyNameToId(const char*, int&) { return false; }
+KT_Containable* KT_Containable::FindPropertyById(int) { return nullptr; }
+
+KT_Containable* KT_VarParam::FindProperty(const char* name)
+{
+    for (int i = 0; i < AccessorCount(); ++i) {
+        KT_Containable* a = AccessorAt(i);
+        if (a && strcasecmp(a->Name(), name) == 0) return a;
+    }
+    for (KT_VarParamProp* m : m_made)
+        if (strcasecmp(m->Name(), name) == 0) return m;
+    return nullptr;
+}
+
+bool KT_VarParam::PropertyNameToId(const char* name, int& id)
+{
+    for (int i = 0; i < AccessorCount(); ++i) {
+        KT_Containable* a = AccessorAt(i);
+        if (a && strcasecmp(a->Name(), name) == 0) {
+            id += i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+KT_Containable* KT_VarParam::FindPropertyById(int id)
+{
+    if (id < 1 || id > AccessorCount()) return nullptr;
+    return AccessorAt(id - 1);
+}
+
+KT_VarParamProp& KT_VarParam::GetProperty(const char* name, KT_Value* d, int)
+{
+    for (KT_VarParamProp* m : m_made)
+        if (strcasecmp(m->Name(), name) == 0) return *m;
+    auto* made = new KT_SetVarParamProp();
+    made->SetIdentity(this, name, nullptr, 0);
+    if (d) made->SetRaw(d->value);
+    m_made.push_back(made);
+    return *made;
+}
+
+KT_SetVarParamProp::~KT_SetVarParamProp() = default;
+const KT_SetValue& KT_SetVarParamProp::v() const
+{
+    kt::NoteRead(false, this);
+    return static_cast<const KT_SetValue&>(m_value);
+}
+const KT_SetValue& KT_SetVarParamProp::fv() const
+{
+    kt::NoteRead(true, this);
+    return static_cast<const KT_SetValue&>(m_value);
+}
+
+KT_Containable* KT_Variable::AccessorAt(int i)
+{
+    switch (i) {
+    case 0: return &m_valueProp;
+    case 1: return &m_spec;
+    case 2: return &m_lower;
+    case 3: return &m_upper;
+    case 4: return &m_scale;
+    case 5: return &m_record;
+    case 6: return &m_matched;
+    case 7: return &m_derivative;
+    default: return nullptr;
+    }
+}
+
+// ---- defaults of parameter and variable types ------------------------------
+// A type's defaults take effect here, once its own default operations are in force.
+
+void KT_Variable::InitializeSystemAttributes()
+{
+    if (KT_Value* d = KT_DefaultVALUE()) m_value = XRValue(d->value.Real());
+    if (KT_Value* d = KT_DefaultLOWER()) m_lower.SetRaw(XRValue(d->value.Real()));
+    if (KT_Value* d = KT_DefaultUPPER()) m_upper.SetRaw(XRValue(d->value.Real()));
+}
+
+void KT_REALPARAMETER::InitializeSystemAttributes()
+{
+    if (KT_Value* d = KT_DefaultVALUE()) m_value = Coerce(d->value);
+}
+
+void KT_INTEGERPARAMETER::InitializeSystemAttributes()
+{
+    if (KT_Value* d = KT_DefaultVALUE()) m_value = Coerce(d->value);
+}
+
+void KT_LOGICALPARAMETER::InitializeSystemAttributes()
+{
+    if (KT_Value* d = KT_DefaultVALUE()) m_value = Coerce(d->value);
+}
+
+void KT_STRINGPARAMETER::InitializeSystemAttributes()
+{
+    if (KT_Value* d = KT_DefaultVALUE()) m_value = Coerce(d->value);
+}
+
+const KT_SetValue& KT_STRINGPARAMETER::KT_VALIDValue()
+{
+    static const KT_SetValue none(XRValue::TStrSet);
+    KT_Value* d = KT_DefaultVALID();
+    if (!d || !d->value.IsSet()) return none;
+    return static_cast<const KT_SetValue&>(d->value);
+}
+
+KT_STRINGPARAMETER::~KT_STRINGPARAMETER() = default;
+const char* KT_REALVARIABLE::KT_ContainerId() { return "Variable REALVARIABLE\tV7.2"; }
+const char* KT_REALPARAMETER::KT_ContainerId() { return "Parameter REALPARAMETER\tV7.2"; }
+const char* KT_INTEGERPARAMETER::KT_ContainerId() { return "Parameter INTEGERPARAMETER\tV7.2"; }
+const char* KT_LOGICALPARAMETER::KT_ContainerId() { return "Parameter LOGICALPARAMETER\tV7.2"; }
+const char* KT_STRINGPARAMETER::KT_ContainerId() { return "Parameter STRINGPARAMETER\tV7.2"; }
+
+KT_PARTIALDERIVATIVE::KT_PARTIALDERIVATIVE(bool) { m_value = XRValue(0.0); }
+KT_PARTIALDERIVATIVE::~KT_PARTIALDERIVATIVE() = default;
+const char* KT_PARTIALDERIVATIVE::KT_ContainerId() { return "Parameter PARTIALDERIVATIVE\tV7.2"; }
+double KT_PARTIALDERIVATIVE::v() const { kt::NoteRead(false, this); return m_value.Real(); }
+double KT_PARTIALDERIVATIVE::fv() const { kt::NoteRead(true, this); return m_value.Real(); }
+
+// ---- global structures -------------------------------------------------------
+
+KT_StructureType::KT_StructureType() { m_structName.SetIdentity(this, "NAME", nullptr, 0); }
+
+KT_StructureType::KT_StructureType(const KT_StructureType& o) : KT_ModelType(o)
+{
+    m_structName.SetIdentity(this, "NAME", nullptr, 0);
+    m_structName.SetRaw(o.m_structName.Raw());
+}
+
+KT_StructureType& KT_StructureType::operator=(const KT_StructureType& o)
+{
+    KT_ModelType::operator=(o);
+    m_structName.SetRaw(o.m_structName.Raw());
+    return *this;
+}
+
+KT_AssignStatus KT_StructureType::Assign(KT_Value* v)
+{
+    // Reached through a reference: the name goes to that reference, which then designates
+    // the structure of that name.
+    if (KT_GlobalStructureRefBase* via = m_reachedThrough) {
+        m_reachedThrough = nullptr;
+        return via->KT_VarParamProp::Assign(v);
+    }
+    return AssignInto(m_structName, v);
+}
+
+KT_GlobalStructureRefBase::KT_GlobalStructureRefBase(KT_ModelType*) : KT_STRINGPARAMETER(false) {}
+
+KT_GlobalStructureRefBase& KT_GlobalStructureRefBase::operator=(const KT_GlobalStructureRefBase& o)
+{
+    KT_STRINGPARAMETER::operator=(o);
+    return *this;
+}
+
+KT_GlobalStructureRefBase::~KT_GlobalStructureRefBase()
+{
+    if (m_dummy) m_dummy->Release();
+}
+
+KT_GlobalStructureRefBase* KT_GlobalStructureRefBase::AddProperty(KT_Container* owner, const char* name,
+                                                                  const char* desc, int direction, bool)
+{
+    Declare(this, owner, name, desc, direction);
+    return this;
+}
+
+KT_ModelType* KT_GlobalStructureRefBase::Dereference()
+{
+    const char* name = m_value.String();
+    KT_StructureType* found = name && *name ? kt::FindStructure(name) : nullptr;
+    if (found && !CheckCompatibleStructureType(found)) {
+        RecordMissing(this, "structure " + std::string(name) + " is not of the referenced type");
+        found = nullptr;
+    }
+    if (!found) {
+        if (!m_dummy) {
+            m_dummy = CreateDummyInstance();
+            if (!m_dummy) {
+                RecordMissing(this, "structure reference " + m_name + " has no dummy instance: allocation failed");
+                return nullptr;
+            }
+            m_dummy->AddRef();
+            m_dummy->SetIdentity(this, m_name.c_str(), nullptr, 0);
+        }
+        if (auto* st = dynamic_cast<KT_StructureType*>(m_dummy)) st->m_reachedThrough = this;
+        return m_dummy;
+    }
+    found->m_reachedThrough = this;
+    return found;
 }

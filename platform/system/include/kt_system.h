@@ -54,6 +54,38 @@ protected:
     KT_COMPONENTLISTNAME m_componentList;
 };
 
+// Base of every global structure: a structure with a component list of its own.
+class TANDREL_API KT_GENERICSTRUCTURE : public KT_StructureTypeEx {
+public:
+    explicit KT_GENERICSTRUCTURE(bool flag = true);
+    KT_GENERICSTRUCTURE(const KT_GENERICSTRUCTURE&) = delete;
+    ~KT_GENERICSTRUCTURE() override;
+    KT_GENERICSTRUCTURE& operator=(const KT_GENERICSTRUCTURE& o);
+    KT_GENERICSTRUCTURE& operator*() { return *this; }
+
+    void Construct() {}
+    static const char* KT_ContainerId();
+    const char* KT_DefaultDESCRIPTION() const override;
+    bool ContainerDerivesFrom(const char* text) override;
+
+    KT_COMPONENTLISTNAME* ComponentListName() override { return &m_componentList; }
+    KT_COMPONENTLISTNAME& ComponentList() { return m_componentList; }
+
+protected:
+    KT_COMPONENTLISTNAME m_componentList;
+};
+
+// A section of a domain: data model whose values its generated subclasses supply.
+class TANDREL_API KT_SECTIONDATAMODEL : public KT_GENERICMODEL {
+public:
+    explicit KT_SECTIONDATAMODEL(bool flag = true);
+    ~KT_SECTIONDATAMODEL() override;
+    KT_SECTIONDATAMODEL& operator*() { return *this; }
+    static const char* KT_ContainerId();
+    const char* KT_DefaultDESCRIPTION() const override;
+    bool ContainerDerivesFrom(const char* text) override;
+};
+
 // A connection member: what a connection statement joins two ports through.
 class TANDREL_API KT_CONNECTION : public KT_Container {
 public:
@@ -63,3 +95,24 @@ public:
     static const char* KT_ContainerId();
     const char* KindWord() const override { return "connection"; }
 };
+
+// ---- array bases of two to four indices -------------------------------------------
+// Letters name the index kinds in order: I an integer set member, S a string set member.
+#define KT_SYSTEM_ARRAY_BASE(L, FIND_PARAMS, DIM_PARAMS)        \
+    class TANDREL_API KT_BASE_##L : public KT_Matrix {          \
+    public:                                                     \
+        ~KT_BASE_##L() override;                                \
+        void SetDim DIM_PARAMS;                                 \
+        KT_Type* Find FIND_PARAMS;                              \
+    };
+KT_SYSTEM_ARRAY_BASE(II, (int a, int b), (KT_Set & a, KT_Set& b))
+KT_SYSTEM_ARRAY_BASE(IS, (int a, const char* b), (KT_Set & a, KT_Set& b))
+KT_SYSTEM_ARRAY_BASE(SI, (const char* a, int b), (KT_Set & a, KT_Set& b))
+KT_SYSTEM_ARRAY_BASE(SS, (const char* a, const char* b), (KT_Set & a, KT_Set& b))
+KT_SYSTEM_ARRAY_BASE(III, (int a, int b, int c), (KT_Set & a, KT_Set& b, KT_Set& c))
+KT_SYSTEM_ARRAY_BASE(SII, (const char* a, int b, int c), (KT_Set & a, KT_Set& b, KT_Set& c))
+KT_SYSTEM_ARRAY_BASE(SIS, (const char* a, int b, const char* c), (KT_Set & a, KT_Set& b, KT_Set& c))
+KT_SYSTEM_ARRAY_BASE(SSS, (const char* a, const char* b, const char* c), (KT_Set & a, KT_Set& b, KT_Set& c))
+KT_SYSTEM_ARRAY_BASE(SISS, (const char* a, int b, const char* c, const char* d),
+                     (KT_Set & a, KT_Set& b, KT_Set& c, KT_Set& d))
+#undef KT_SYSTEM_ARRAY_BASE

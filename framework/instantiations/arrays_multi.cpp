@@ -1,0 +1,31 @@
+// Exported instantiations of the typed arrays of two to four indices over platform element types.
+#include "kt_base_types.h"
+#include "kt_templates.h"
+
+#define KT_PLATFORM_ARRAY(L, T) KT_PLATFORM_ARRAY_##L(T)
+#define KT_PLATFORM_ARRAY_I(T)
+#define KT_PLATFORM_ARRAY_S(T)
+#define KT_PLATFORM_ARRAY_II(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_II<T, T>)
+#define KT_PLATFORM_ARRAY_IS(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_IS<T, T>)
+#define KT_PLATFORM_ARRAY_SI(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_SI<T, T>)
+#define KT_PLATFORM_ARRAY_SS(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_SS<T, T>)
+#define KT_PLATFORM_ARRAY_III(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_III<T, T>)
+#define KT_PLATFORM_ARRAY_SII(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_SII<T, T>)
+#define KT_PLATFORM_ARRAY_SIS(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_SIS<T, T>)
+#define KT_PLATFORM_ARRAY_SSS(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_SSS<T, T>)
+#define KT_PLATFORM_ARRAY_SISS(T) KT_INSTANTIATE_ARRAY(KT_ARRAY_SISS<T, T>)
+#define KT_INSTANTIATE_ARRAY(...)                          \
+    template class CORVANE_API __VA_ARGS__;                \
+    template class CORVANE_API KT_External<__VA_ARGS__>;   \
+    template class CORVANE_API KT_Virtual<__VA_ARGS__>;
+// Value types first; the containers' definitions use some of those arrays.
+#define KT_PLATFORM_CONTAINER_ARRAY(L, T)
+#include "platform_arrays.def"
+#undef KT_PLATFORM_ARRAY
+#undef KT_PLATFORM_CONTAINER_ARRAY
+
+#include "kt_base.h"
+
+#define KT_PLATFORM_ARRAY(L, T)
+#define KT_PLATFORM_CONTAINER_ARRAY(L, T) KT_PLATFORM_ARRAY_##L(T)
+#include "platform_arrays.def"
