@@ -70,11 +70,11 @@ public:                                                                 \
 #define KT_INTEGER_OPTION_DEFAULT(API, NAME) \
     KT_INTEGER_OPTION_BODY_(API, NAME, KT_Value* KT_DefaultVALUE() const override;)
 
-#define KT_INTEGER_OPTION_IMPL_(NAME, VALID)                                                \
+#define KT_INTEGER_OPTION_IMPL_(NAME, VALID_SET)                                            \
     NAME::~NAME() = default;                                                                \
     KT_Value* NAME::KT_DefaultVALID() const                                                 \
     {                                                                                       \
-        static KT_IntSetValue Value(VALID);                                                 \
+        static KT_IntSetValue Value(VALID_SET);                                             \
         static KT_Value Default(static_cast<const KT_SetValue&>(Value), 0);                 \
         return &Default;                                                                    \
     }                                                                                       \
@@ -99,9 +99,9 @@ public:                                                                 \
         if (id == 1) return &VALID();                                                       \
         return KT_INTEGERPARAMETER::FindPropertyById(id - 1);                               \
     }
-#define KT_INTEGER_OPTION_IMPL(NAME, VALID) KT_INTEGER_OPTION_IMPL_(NAME, VALID)
-#define KT_INTEGER_OPTION_DEFAULT_IMPL(NAME, DEFAULT, VALID)                                \
-    KT_INTEGER_OPTION_IMPL_(NAME, VALID)                                                    \
+#define KT_INTEGER_OPTION_IMPL(NAME, VALID_SET) KT_INTEGER_OPTION_IMPL_(NAME, VALID_SET)
+#define KT_INTEGER_OPTION_DEFAULT_IMPL(NAME, DEFAULT, VALID_SET)                            \
+    KT_INTEGER_OPTION_IMPL_(NAME, VALID_SET)                                                \
     KT_Value* NAME::KT_DefaultVALUE() const                                                 \
     {                                                                                       \
         static KT_Value Default(static_cast<int>(DEFAULT), 0);                              \

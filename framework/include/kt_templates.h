@@ -100,7 +100,7 @@ public:
 
 private:
     // How the runtime makes a T for a model run alone, whose enclosing block has none.
-    static inline const int s_standIn = kt::RegisterStandInMaker(typeid(KT_External).name(), &kt::NewDefaultObject<T>);
+    static inline int s_standIn = kt::RegisterStandInMaker(typeid(KT_External).name(), &kt::NewDefaultObject<T>);
 };
 
 template <class T>

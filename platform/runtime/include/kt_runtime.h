@@ -383,6 +383,9 @@ public:
     const char* v() const;
     const char* fv() const;
     KT_ValueProp& VALUE() { return m_valueProp; }
+    // Its own description and type test, which virtual slots and structure references keep.
+    virtual const char* KT_DefaultDESCRIPTION() const { return KT_ContainerId(); }
+    virtual bool ContainerDerivesFrom(const char* text);
     virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
     virtual KT_Value* KT_DefaultTAG() const { return nullptr; }
     virtual KT_Value* KT_DefaultVALID() const { return nullptr; }
@@ -694,6 +697,8 @@ public:
     const KT_STRINGPARAMETER& v() const { return m_structName; }
     // Assigning a name to the structure a reference designates binds that reference to it.
     KT_AssignStatus Assign(KT_Value* v) override;
+    // The structure's own name, as the registry gives it: never passed on to a reference.
+    KT_AssignStatus AssignName(KT_Value* v);
 
 private:
     friend class KT_GlobalStructureRefBase;

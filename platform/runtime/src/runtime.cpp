@@ -161,7 +161,7 @@ void RegisterStructure(const char* name, KT_StructureType* structure)
         r.emplace(name, structure);
     }
     KT_Value v(name, 0);
-    structure->KT_VarParamProp::Assign(&v);
+    structure->AssignName(&v);
 }
 
 KT_StructureType* FindStructure(const char* name)
@@ -716,26 +716,33 @@ void KT_Matrix::NewElements()
     };
     std::vector<KT_Type*> kept;
     std::vector<KT_Type*> old = m_elems;
-    for (auto& idx : wanted) {
-        KT_Type* found = nullptr;
-        for (auto& e : old) {
-            if (e && same(e->Indices(), idx)) {
-                found = e;
-                e = nullptr;
-                break;
+    std::vector<KT_Type*> made;  // given back when a later element's constructor throws
+    try {
+        for (auto& idx : wanted) {
+            KT_Type* found = nullptr;
+            for (auto& e : old) {
+                if (e && same(e->Indices(), idx)) {
+                    found = e;
+                    e = nullptr;
+                    break;
+                }
             }
-        }
-        if (!found) {
-            found = NewElement();
             if (!found) {
-                RecordMissing(this, "element (" + IndexText(idx.data(), static_cast<int>(idx.size())) +
-                                        ") not created: allocation failed");
-                continue;
+                found = NewElement();
+                if (!found) {
+                    RecordMissing(this, "element (" + IndexText(idx.data(), static_cast<int>(idx.size())) +
+                                            ") not created: allocation failed");
+                    continue;
+                }
+                made.push_back(found);
+                found->SetElementOf(this, idx);
+                LinkComponentList(found);
             }
-            found->SetElementOf(this, idx);
-            LinkComponentList(found);
+            kept.push_back(found);
         }
-        kept.push_back(found);
+    } catch (...) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+        throw;
     }
     m_elems = std::move(kept);
     ElementsChanged();
@@ -1350,6 +1357,11 @@ const KT_SetValue& KT_STRINGPARAMETER::KT_VALIDValue()
 }
 
 KT_STRINGPARAMETER::~KT_STRINGPARAMETER() = default;
+
+bool KT_STRINGPARAMETER::ContainerDerivesFrom(const char* text)
+{
+    return XRValue::CompareCI(KT_ContainerId(), text) == 0;
+}
 const char* KT_REALVARIABLE::KT_ContainerId() { return "Variable REALVARIABLE\tV7.2"; }
 const char* KT_REALPARAMETER::KT_ContainerId() { return "Parameter REALPARAMETER\tV7.2"; }
 const char* KT_INTEGERPARAMETER::KT_ContainerId() { return "Parameter INTEGERPARAMETER\tV7.2"; }
@@ -1387,8 +1399,10 @@ KT_AssignStatus KT_StructureType::Assign(KT_Value* v)
         m_reachedThrough = nullptr;
         return via->KT_VarParamProp::Assign(v);
     }
-    return AssignInto(m_structName, v);
+    return AssignName(v);
 }
+
+KT_AssignStatus KT_StructureType::AssignName(KT_Value* v) { return AssignInto(m_structName, v); }
 
 KT_GlobalStructureRefBase::KT_GlobalStructureRefBase(KT_ModelType*) : KT_STRINGPARAMETER(false) {}
 
@@ -1400,6 +1414,10 @@ KT_GlobalStructureRefBase& KT_GlobalStructureRefBase::operator=(const KT_GlobalS
 
 KT_GlobalStructureRefBase::~KT_GlobalStructureRefBase()
 {
+    // No structure may go on naming a reference that is gone.
+    for (auto& [n, st] : StructureRegistry())
+        if (st->m_reachedThrough == this) st->m_reachedThrough = nullptr;
+    if (auto* st = dynamic_cast<KT_StructureType*>(m_dummy)) st->m_reachedThrough = nullptr;
     if (m_dummy) m_dummy->Release();
 }
 

@@ -1,6 +1,7 @@
 #include "ktsim.h"
 
 #include <functional>
+#include <unordered_set>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -213,11 +214,24 @@ void Run::Assign(int level, int context)
         Dims();
         size_t start = JournalSize();
         SetPhase(Phase::Assign);
+        // A parent's assignments can switch off a sub-model that is still to run: once
+        // anything was freed, run only the models the tree still holds.
+        std::unordered_set<const KT_ModelType*> alive;
+        bool freed = false;
         for (auto& r : m_runs) {
+            if (freed && !alive.count(r.model)) continue;
+            long long frees = GetAllocStats().frees;
             SetCurrentModel(r.model);
             r.assignBegin = JournalSize();
             r.model->ExecuteAssignments(level, context);
             r.assignEnd = JournalSize();
+            if (GetAllocStats().frees != frees) {
+                freed = true;
+                alive.clear();
+                Walk(m_model, [&](KT_Containable* obj) {
+                    if (auto* m = dynamic_cast<KT_ModelType*>(obj)) alive.insert(m);
+                });
+            }
         }
         SetCurrentModel(nullptr);
         SetPhase(Phase::None);
