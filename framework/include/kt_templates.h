@@ -46,6 +46,8 @@ KT_ARRAY_FORM(SII, (const char* a, int b, int c), (a, b, c))
 KT_ARRAY_FORM(SIS, (const char* a, int b, const char* c), (a, b, c))
 KT_ARRAY_FORM(SSS, (const char* a, const char* b, const char* c), (a, b, c))
 KT_ARRAY_FORM(SISS, (const char* a, int b, const char* c, const char* d), (a, b, c, d))
+// The base library's component-attribute arrays (substream, component, attribute).
+KT_ARRAY_FORM(ISS, (int a, const char* b, const char* c), (a, b, c))
 #undef KT_ARRAY_FORM
 
 namespace kt {

@@ -67,10 +67,12 @@ TEST(ConnectionStatement, OrdinalGroupAndEquationsUnderItsName)
         "eq 6 fon0 g+2: Minus IN1.T OUT1.T\n"
         "eq 7 fon0 g+2: Minus IN1.HS OUT1.HS\n"
         "eq 8 fon0 g+2: Minus IN1.ZS(\"A\") OUT1.ZS(\"A\")\n"
-        "eq 9 KT_Eqn2 g+3: Plus -1.0 X\n";
+        "eq 9 fon0 g+2: Minus IN1.V OUT1.V\n"
+        "eq 10 fon0 g+2: Minus IN1.SLIP OUT1.SLIP\n"
+        "eq 11 KT_Eqn2 g+3: Plus -1.0 X\n";
     EXPECT_EQ(run.Listing(), expected);
     EXPECT_TRUE(run.Conformance().empty());
-    EXPECT_EQ(run.Models().front().countResult, 10);
+    EXPECT_EQ(run.Models().front().countResult, 12);
 }
 
 }  // namespace

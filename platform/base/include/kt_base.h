@@ -2,6 +2,9 @@
 // The base model library as far as the models reach it. Every type is a line (or a block of
 // lines) of a catalogue table: variable_types.def, option_types.def, containers.def.
 #include "kt_base_types.h"
+#include "kt_system_models.h"
+
+#define VORNEL_UNPAREN(...) __VA_ARGS__
 
 #define VORNEL_CONTAINER(NAME, BASE, ID)                                      \
     class VORNEL_API NAME : public BASE {                                     \
@@ -19,6 +22,9 @@
         void SetDims() override;
 #define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL) TYPE MEMBER{true};
 #define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) KT_ARRAY_S<ELEMENT, ELEMENT> MEMBER;
+#define VORNEL_SET(NAME, MEMBER, SETTYPE, DESC, LABEL) SETTYPE MEMBER;
+#define VORNEL_ARRAY(NAME, MEMBER, ARRAY, DIMS, DESC, LABEL) VORNEL_UNPAREN ARRAY MEMBER;
+#define VORNEL_STRUCTREF(NAME, MEMBER, STRUCT, DESC, LABEL) KT_GLOBALSTRUCTUREREFNAME<STRUCT> MEMBER;
 #define VORNEL_END(NAME) \
     };
 #define VORNEL_MULTIPORT(NAME, PORT)                                          \

@@ -2,27 +2,68 @@
 
 #include <strings.h>
 
-#define VORNEL_VARIABLE(NAME, VAL, LO, HI)                                  \
-    NAME::NAME(bool flag) : KT_REALVARIABLE(flag)                           \
-    {                                                                       \
-        SetRaw(XRValue(VAL));                                               \
-        LOWER().SetRaw(XRValue(LO));                                        \
-        UPPER().SetRaw(XRValue(HI));                                        \
-    }                                                                       \
-    NAME::~NAME() = default;                                                \
-    const char* NAME::KT_ContainerId() { return "Variable " #NAME "\tV7.2"; }
+#include <tuple>
+
+// ---- variable types ---------------------------------------------------------------------
+
+#define VORNEL_VARIABLE(NAME, BASE, VAL, LO, HI)                                       \
+    NAME::NAME(bool flag) : BASE(false)                                                \
+    {                                                                                  \
+        if (flag) InitializeSystemAttributes();                                        \
+    }                                                                                  \
+    NAME::~NAME() = default;                                                           \
+    KT_Value* NAME::KT_DefaultVALUE() const                                            \
+    {                                                                                  \
+        static KT_Value Default(static_cast<double>(VAL), 0);                          \
+        return &Default;                                                               \
+    }                                                                                  \
+    KT_Value* NAME::KT_DefaultLOWER() const                                            \
+    {                                                                                  \
+        static KT_Value Default(static_cast<double>(LO), 0);                           \
+        return &Default;                                                               \
+    }                                                                                  \
+    KT_Value* NAME::KT_DefaultUPPER() const                                            \
+    {                                                                                  \
+        static KT_Value Default(static_cast<double>(HI), 0);                           \
+        return &Default;                                                               \
+    }
 #include "variable_types.def"
 #undef VORNEL_VARIABLE
 
+// ---- option types -----------------------------------------------------------------------
+
 #define VORNEL_STRING_OPTION(NAME, DEFAULT, VALID) KT_STRING_OPTION_IMPL(NAME, DEFAULT, VALID)
+#define VORNEL_STRING_PARAMETER(NAME)                      \
+    NAME::NAME(bool flag) : KT_STRINGPARAMETER(flag) {}    \
+    NAME::~NAME() = default;
 #define VORNEL_REAL_PARAMETER(NAME)                        \
     NAME::NAME(bool flag) : KT_REALPARAMETER(flag) {}      \
     NAME::~NAME() = default;
 #include "option_types.def"
 #undef VORNEL_STRING_OPTION
+#undef VORNEL_STRING_PARAMETER
 #undef VORNEL_REAL_PARAMETER
 
 // ---- containers: one pass over the table per member function ------------------------------
+
+namespace {
+
+// The dimension sets of an array row, as written in the row: none, or the container's sets.
+template <class... S>
+std::tuple<S&...> Sets(S&... sets)
+{
+    return std::tuple<S&...>(sets...);
+}
+
+template <class A, class... S>
+void DimOver(A& array, const std::tuple<S&...>& sets)
+{
+    if constexpr (sizeof...(S) > 0) std::apply([&](S&... s) { array.SetDim(s...); }, sets);
+}
+
+}  // namespace
+
+#define VORNEL_NO_MEMBER(NAME, MEMBER, ...)
 
 // Identity, destruction, type test.
 #define VORNEL_CONTAINER(NAME, BASE, ID)                                              \
@@ -33,8 +74,11 @@
     {                                                                                 \
         return strcasecmp(text, ID) == 0 || BASE::ContainerDerivesFrom(text);         \
     }
-#define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL)
-#define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL)
+#define VORNEL_MEMBER VORNEL_NO_MEMBER
+#define VORNEL_COMPONENTS VORNEL_NO_MEMBER
+#define VORNEL_SET VORNEL_NO_MEMBER
+#define VORNEL_ARRAY VORNEL_NO_MEMBER
+#define VORNEL_STRUCTREF VORNEL_NO_MEMBER
 #define VORNEL_END(NAME)
 #define VORNEL_MULTIPORT(NAME, PORT) \
     NAME::NAME() = default;          \
@@ -47,35 +91,49 @@
     NAME::NAME(bool flag) : BASE(false)  \
     {                                    \
         if (!flag) return;
-#define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL) MEMBER.AddProperty(this, #MEMBER, DESC, 0, false);
-#define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) MEMBER.AddProperty(this, #MEMBER, DESC, 0, false);
+#define VORNEL_REGISTER(NAME, MEMBER, TYPE, DESC, ...) MEMBER.AddProperty(this, #MEMBER, DESC, 0, false);
+#define VORNEL_MEMBER VORNEL_REGISTER
+#define VORNEL_COMPONENTS VORNEL_REGISTER
+#define VORNEL_SET VORNEL_REGISTER
+#define VORNEL_ARRAY(NAME, MEMBER, ARRAY, DIMS, DESC, LABEL) MEMBER.AddProperty(this, #MEMBER, DESC, 0, false);
+#define VORNEL_STRUCTREF VORNEL_REGISTER
 #define VORNEL_END(NAME) }
 #define VORNEL_MULTIPORT(NAME, PORT)
 #include "containers.def"
 #include "vornel_rows_undef.inc"
+#undef VORNEL_REGISTER
 
 // Copy assignment, member by member.
 #define VORNEL_CONTAINER(NAME, BASE, ID)         \
     NAME& NAME::operator=(const NAME& o)         \
     {                                            \
         BASE::operator=(o);
-#define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL) MEMBER = o.MEMBER;
-#define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) MEMBER = o.MEMBER;
+#define VORNEL_COPY(NAME, MEMBER, ...) MEMBER = o.MEMBER;
+#define VORNEL_MEMBER VORNEL_COPY
+#define VORNEL_COMPONENTS VORNEL_COPY
+#define VORNEL_SET VORNEL_COPY
+#define VORNEL_ARRAY VORNEL_COPY
+#define VORNEL_STRUCTREF VORNEL_COPY
 #define VORNEL_END(NAME) \
     return *this;        \
     }
 #define VORNEL_MULTIPORT(NAME, PORT)
 #include "containers.def"
 #include "vornel_rows_undef.inc"
+#undef VORNEL_COPY
 
-// Dimensioning: arrays over the component list.
+// Dimensioning: arrays over the component list and over the container's own sets.
 #define VORNEL_CONTAINER(NAME, BASE, ID) \
     void NAME::SetDims()                 \
     {                                    \
         BASE::SetDims();
-#define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL)
+#define VORNEL_MEMBER VORNEL_NO_MEMBER
 #define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) (*MEMBER).SetDim(ComponentList());
+#define VORNEL_SET VORNEL_NO_MEMBER
+#define VORNEL_ARRAY(NAME, MEMBER, ARRAY, DIMS, DESC, LABEL) DimOver(*MEMBER, Sets DIMS);
+#define VORNEL_STRUCTREF VORNEL_NO_MEMBER
 #define VORNEL_END(NAME) }
 #define VORNEL_MULTIPORT(NAME, PORT)
 #include "containers.def"
 #include "vornel_rows_undef.inc"
+#undef VORNEL_NO_MEMBER

@@ -75,17 +75,6 @@ protected:
     KT_COMPONENTLISTNAME m_componentList;
 };
 
-// A section of a domain: data model whose values its generated subclasses supply.
-class TANDREL_API KT_SECTIONDATAMODEL : public KT_GENERICMODEL {
-public:
-    explicit KT_SECTIONDATAMODEL(bool flag = true);
-    ~KT_SECTIONDATAMODEL() override;
-    KT_SECTIONDATAMODEL& operator*() { return *this; }
-    static const char* KT_ContainerId();
-    const char* KT_DefaultDESCRIPTION() const override;
-    bool ContainerDerivesFrom(const char* text) override;
-};
-
 // A connection member: what a connection statement joins two ports through.
 class TANDREL_API KT_CONNECTION : public KT_Container {
 public:
@@ -115,4 +104,5 @@ KT_SYSTEM_ARRAY_BASE(SIS, (const char* a, int b, const char* c), (KT_Set & a, KT
 KT_SYSTEM_ARRAY_BASE(SSS, (const char* a, const char* b, const char* c), (KT_Set & a, KT_Set& b, KT_Set& c))
 KT_SYSTEM_ARRAY_BASE(SISS, (const char* a, int b, const char* c, const char* d),
                      (KT_Set & a, KT_Set& b, KT_Set& c, KT_Set& d))
+KT_SYSTEM_ARRAY_BASE(ISS, (int a, const char* b, const char* c), (KT_Set & a, KT_Set& b, KT_Set& c))
 #undef KT_SYSTEM_ARRAY_BASE

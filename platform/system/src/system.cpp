@@ -78,16 +78,6 @@ bool KT_GENERICSTRUCTURE::ContainerDerivesFrom(const char* text)
     return XRValue::CompareCI(KT_ContainerId(), text) == 0;
 }
 
-KT_SECTIONDATAMODEL::KT_SECTIONDATAMODEL(bool) : KT_GENERICMODEL(false) {}
-KT_SECTIONDATAMODEL::~KT_SECTIONDATAMODEL() = default;
-const char* KT_SECTIONDATAMODEL::KT_ContainerId() { return "Model SECTIONDATAMODEL\tV7.2"; }
-const char* KT_SECTIONDATAMODEL::KT_DefaultDESCRIPTION() const { return KT_ContainerId(); }
-
-bool KT_SECTIONDATAMODEL::ContainerDerivesFrom(const char* text)
-{
-    return XRValue::CompareCI(KT_ContainerId(), text) == 0 || KT_GENERICMODEL::ContainerDerivesFrom(text);
-}
-
 KT_CONNECTION::KT_CONNECTION(bool) {}
 KT_CONNECTION::~KT_CONNECTION() = default;
 const char* KT_CONNECTION::KT_ContainerId() { return "Model CONNECTION\tV7.2"; }
@@ -128,4 +118,6 @@ KT_SYSTEM_ARRAY_BASE(SSS, (const char* a, const char* b, const char* c), (KT_Set
 KT_SYSTEM_ARRAY_BASE(SISS, (const char* a, int b, const char* c, const char* d),
                      (KT_Set & a, KT_Set& b, KT_Set& c, KT_Set& d), (MakeKey(a), MakeKey(b), MakeKey(c), MakeKey(d)),
                      (&a, &b, &c, &d))
+KT_SYSTEM_ARRAY_BASE(ISS, (int a, const char* b, const char* c), (KT_Set & a, KT_Set& b, KT_Set& c),
+                     (MakeKey(a), MakeKey(b), MakeKey(c)), (&a, &b, &c))
 #undef KT_SYSTEM_ARRAY_BASE
