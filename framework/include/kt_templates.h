@@ -85,19 +85,14 @@ KT_Type* NewDefaultObject()
 template <class T>
 class KT_External : public KT_ExternalBase {
 public:
-    // Naming the maker makes it register with the instantiation.
-    KT_External() : KT_ExternalBase(nullptr) { (void)s_standIn; }
-    KT_External(const KT_External& o) : KT_ExternalBase(o) {}
+    KT_External();
+    KT_External(const KT_External& o);
     ~KT_External() override;
     static void operator delete(void* p) { HostDelete(p); }
     static void operator delete(void*, void*) noexcept {}
-    KT_External& operator=(const KT_External& o)
-    {
-        KT_ExternalBase::operator=(o);
-        return *this;
-    }
-    T& operator*() { return *static_cast<T*>(ExternalLink()); }
-    const char* ExternalTypeName() const override { return kt::TypeIdOf<T>(); }
+    KT_External& operator=(const KT_External& o);
+    T& operator*();
+    const char* ExternalTypeName() const override;
     using element_type = T;
 
 private:
@@ -108,18 +103,14 @@ private:
 template <class T>
 class KT_Virtual : public KT_VirtualBase {
 public:
-    KT_Virtual() { InitializeSystemAttributes(); }
+    KT_Virtual();
     ~KT_Virtual() override;
     static void operator delete(void* p) { HostDelete(p); }
     static void operator delete(void*, void*) noexcept {}
-    KT_Virtual& operator=(const KT_Virtual& o)
-    {
-        KT_VirtualBase::operator=(o);
-        return *this;
-    }
-    T& operator*() { return *static_cast<T*>(VirtualLink()); }
-    KT_Type* NewDefaultVirtual() override { return kt::NewDefaultObject<T>(); }
-    const char* VirtualBaseType() const override { return kt::TypeIdOf<T>(); }
+    KT_Virtual& operator=(const KT_Virtual& o);
+    T& operator*();
+    KT_Type* NewDefaultVirtual() override;
+    const char* VirtualBaseType() const override;
     using element_type = T;
 };
 
@@ -211,11 +202,64 @@ public:
     KT_ARRAY_S<P, P> CONNECTION;
 };
 
-// Destructors out of line, so that an explicit instantiation emits (and exports) them.
+// Destructors out of line, so that an explicit instantiation emits (and exports) them. The links
+// keep all their members out of line: MinGW exports no member defined inside a class template,
+// and the other modules reach them through the exported instantiations over the library's classes.
+template <class T>
+KT_External<T>::KT_External() : KT_ExternalBase(nullptr)
+{
+    (void)s_standIn;  // naming the maker makes it register with the instantiation
+}
+template <class T>
+KT_External<T>::KT_External(const KT_External& o) : KT_ExternalBase(o)
+{
+}
 template <class T>
 KT_External<T>::~KT_External() = default;
 template <class T>
+KT_External<T>& KT_External<T>::operator=(const KT_External& o)
+{
+    KT_ExternalBase::operator=(o);
+    return *this;
+}
+template <class T>
+T& KT_External<T>::operator*()
+{
+    return *static_cast<T*>(ExternalLink());
+}
+template <class T>
+const char* KT_External<T>::ExternalTypeName() const
+{
+    return kt::TypeIdOf<T>();
+}
+template <class T>
+KT_Virtual<T>::KT_Virtual()
+{
+    InitializeSystemAttributes();
+}
+template <class T>
 KT_Virtual<T>::~KT_Virtual() = default;
+template <class T>
+KT_Virtual<T>& KT_Virtual<T>::operator=(const KT_Virtual& o)
+{
+    KT_VirtualBase::operator=(o);
+    return *this;
+}
+template <class T>
+T& KT_Virtual<T>::operator*()
+{
+    return *static_cast<T*>(VirtualLink());
+}
+template <class T>
+KT_Type* KT_Virtual<T>::NewDefaultVirtual()
+{
+    return kt::NewDefaultObject<T>();
+}
+template <class T>
+const char* KT_Virtual<T>::VirtualBaseType() const
+{
+    return kt::TypeIdOf<T>();
+}
 template <class T>
 KT_Global<T>::~KT_Global() = default;
 template <class S>

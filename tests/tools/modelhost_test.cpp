@@ -6,8 +6,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#if defined(_WIN32)
+#include "../windows/run_program.h"
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -17,6 +21,21 @@ std::string Here(const std::string& file)
     return src.substr(0, src.find_last_of('/') + 1) + file;
 }
 
+struct Result {
+    int status;
+    std::string out;
+};
+
+#if defined(_WIN32)
+// The same argument strings, run without a shell.
+Result Host(const std::string& args)
+{
+    char buf[MAX_PATH];
+    std::string self(buf, GetModuleFileNameA(nullptr, buf, MAX_PATH));
+    auto r = kt::test::RunProgram(self.substr(0, self.find_last_of("\\/") + 1) + "modelhost.exe", args);
+    return {r.status, r.out};
+}
+#else
 std::string ProgramDir()
 {
     char buf[4096];
@@ -24,11 +43,6 @@ std::string ProgramDir()
     std::string p(buf, n > 0 ? static_cast<size_t>(n) : 0);
     return p.substr(0, p.find_last_of('/'));
 }
-
-struct Result {
-    int status;
-    std::string out;
-};
 
 // Runs the host with arguments (single-quoted for the shell) and collects stdout and stderr.
 Result Host(const std::string& args)
@@ -44,6 +58,7 @@ Result Host(const std::string& args)
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+#endif
 
 std::string Read(const std::string& path)
 {

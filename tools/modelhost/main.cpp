@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 int Fail(const std::string& message)
@@ -62,6 +67,11 @@ void Usage()
 
 int main(int argc, char** argv)
 {
+#if defined(_WIN32)
+    // The listing is read byte for byte, on every system alike: no CR before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     if (argc < 2 || argv[1][0] == '-') {
         Usage();
         return 2;

@@ -1,0 +1,111 @@
+#pragma once
+// Runs a Windows program with its arguments written as for a POSIX shell, so that the same
+// argument strings serve the tests on both systems, and collects what it writes.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace kt::test {
+
+struct ProgramResult {
+    int status = -1;
+    std::string out;  // stdout and stderr, in the order written
+};
+
+// Blanks separate words; single quotes keep their text as it stands; double quotes group,
+// with a backslash escaping a double quote or a backslash; outside quotes a backslash escapes.
+inline std::vector<std::string> ShellWords(const std::string& s)
+{
+    std::vector<std::string> words;
+    std::string w;
+    bool inWord = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(w);
+            w.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\'') {
+            while (++i < s.size() && s[i] != '\'') w += s[i];
+        } else if (c == '"') {
+            while (++i < s.size() && s[i] != '"') {
+                if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) ++i;
+                w += s[i];
+            }
+        } else if (c == '\\' && i + 1 < s.size()) {
+            w += s[++i];
+        } else {
+            w += c;
+        }
+    }
+    if (inWord) words.push_back(w);
+    return words;
+}
+
+// One argument quoted so that the C runtime's command-line parser gives it back unchanged.
+inline std::string QuoteArgument(const std::string& a)
+{
+    std::string q = "\"";
+    for (size_t i = 0;; ++i) {
+        size_t slashes = 0;
+        while (i < a.size() && a[i] == '\\') {
+            ++slashes;
+            ++i;
+        }
+        if (i == a.size()) {
+            q.append(slashes * 2, '\\');  // the closing quote must stay a quote
+            break;
+        }
+        if (a[i] == '"') {
+            q.append(slashes * 2 + 1, '\\');
+        } else {
+            q.append(slashes, '\\');
+        }
+        q += a[i];
+    }
+    return q + "\"";
+}
+
+inline ProgramResult RunProgram(const std::string& exe, const std::string& args)
+{
+    ProgramResult r;
+    std::string cmd = QuoteArgument(exe);
+    for (const std::string& w : ShellWords(args)) cmd += " " + QuoteArgument(w);
+
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return r;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    PROCESS_INFORMATION pi{};
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back('\0');
+    BOOL started = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);  // the child holds the only write end now: reading ends when it exits
+    if (!started) {
+        CloseHandle(readEnd);
+        return r;
+    }
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n > 0) r.out.append(buf, n);
+    CloseHandle(readEnd);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(pi.hProcess, &code)) r.status = static_cast<int>(code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return r;
+}
+
+}  // namespace kt::test
