@@ -158,15 +158,7 @@ class KT_QUIET : public KT_GENERICMODEL {
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "quiet/quiet.def"
 #define KT_TYPE_ID "Model QUIET\tV7.2"
-#define KT_NO_INDEXSETS
-#include "kt_class_impl.inc"
-
-void KT_QUIET::Assignments(kt::Assigner&) {}
-
-template <class P>
-void KT_QUIET::EquationSection(P&)
-{
-}
+#include "declaring_class.inc"
 
 namespace {
 

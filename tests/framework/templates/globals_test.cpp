@@ -19,14 +19,7 @@ class KT_GLOBALPROBE : public KT_GENERICMODEL {
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "globalprobe.def"
 #define KT_TYPE_ID "Model GLOBALPROBE\tV7.2"
-#define KT_NO_INDEXSETS
-#include "kt_class_impl.inc"
-
-void KT_GLOBALPROBE::Assignments(kt::Assigner&) {}
-template <class P>
-void KT_GLOBALPROBE::EquationSection(P&)
-{
-}
+#include "declaring_class.inc"
 
 namespace {
 

@@ -21,14 +21,7 @@ class KT_LEAFPROBE : public KT_GENERICMODEL {
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "leafprobe.def"
 #define KT_TYPE_ID "Model LEAFPROBE\tV7.2"
-#define KT_NO_INDEXSETS
-#include "kt_class_impl.inc"
-
-void KT_LEAFPROBE::Assignments(kt::Assigner&) {}
-template <class P>
-void KT_LEAFPROBE::EquationSection(P&)
-{
-}
+#include "declaring_class.inc"
 
 class KT_MIDPROBE : public KT_GENERICMODEL {
 #define KT_CLASS KT_MIDPROBE
@@ -61,14 +54,7 @@ class KT_TOPPROBE : public KT_GENERICMODEL {
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "topprobe.def"
 #define KT_TYPE_ID "Model TOPPROBE\tV7.2"
-#define KT_NO_INDEXSETS
-#include "kt_class_impl.inc"
-
-void KT_TOPPROBE::Assignments(kt::Assigner&) {}
-template <class P>
-void KT_TOPPROBE::EquationSection(P&)
-{
-}
+#include "declaring_class.inc"
 
 namespace {
 

@@ -16,14 +16,7 @@ class KT_TESTGLOBAL : public KT_GENERICSTRUCTURE {
 #define KT_BASE KT_GENERICSTRUCTURE
 #define KT_ITEMS "teststructure.def"
 #define KT_TYPE_ID "Structure TESTGLOBAL\tV7.2"
-#define KT_NO_INDEXSETS
-#include "kt_class_impl.inc"
-
-void KT_TESTGLOBAL::Assignments(kt::Assigner&) {}
-template <class P>
-void KT_TESTGLOBAL::EquationSection(P&)
-{
-}
+#include "declaring_class.inc"
 
 // A second reaction set beside the first, as the second free-radical set is.
 class KT_TESTGLOBAL2 : public KT_GENERICSTRUCTURE {
@@ -37,14 +30,7 @@ class KT_TESTGLOBAL2 : public KT_GENERICSTRUCTURE {
 #define KT_BASE KT_GENERICSTRUCTURE
 #define KT_ITEMS "teststructure.def"
 #define KT_TYPE_ID "Structure TESTGLOBAL2\tV7.2"
-#define KT_NO_INDEXSETS
-#include "kt_class_impl.inc"
-
-void KT_TESTGLOBAL2::Assignments(kt::Assigner&) {}
-template <class P>
-void KT_TESTGLOBAL2::EquationSection(P&)
-{
-}
+#include "declaring_class.inc"
 
 // A structure derived from the first: its base's type test answers for the base's id.
 class KT_TESTGLOBALX : public KT_TESTGLOBAL {
@@ -58,14 +44,7 @@ class KT_TESTGLOBALX : public KT_TESTGLOBAL {
 #define KT_BASE KT_TESTGLOBAL
 #define KT_ITEMS "testglobalx.def"
 #define KT_TYPE_ID "Structure TESTGLOBALX\tV7.2"
-#define KT_NO_INDEXSETS
-#include "kt_class_impl.inc"
-
-void KT_TESTGLOBALX::Assignments(kt::Assigner&) {}
-template <class P>
-void KT_TESTGLOBALX::EquationSection(P&)
-{
-}
+#include "declaring_class.inc"
 
 namespace {
 
