@@ -9,75 +9,74 @@
 #include "kt_host.h"
 #include "kt_runtime.h"
 
-#define KT_OPTION_COMMON_(API_UNUSED, NAME, BASE)                       \
-public:                                                                 \
-    ~NAME() override;                                                   \
-    static void operator delete(void* p) { HostDelete(p); }             \
-    static void operator delete(void*, void*) noexcept {}               \
-    NAME& operator=(const NAME& o)                                      \
+// The class: its base built with false, then, with true, the base's attributes initialised
+// (INIT), once the type's own default operations are in force. DECLS are its own members.
+#define KT_OPTION_CLASS_(API, NAME, BASE, INIT, ...)                    \
+    class API NAME : public BASE {                                      \
+    public:                                                             \
+        explicit NAME(bool flag = true) : BASE(false)                   \
+        {                                                               \
+            if (flag) INIT();                                           \
+        }                                                               \
+        ~NAME() override;                                               \
+        static void operator delete(void* p) { HostDelete(p); }         \
+        static void operator delete(void*, void*) noexcept {}           \
+        NAME& operator=(const NAME& o)                                  \
+        {                                                               \
+            BASE::operator=(o);                                         \
+            return *this;                                               \
+        }                                                               \
+        NAME& operator*() { return *this; }                             \
+        __VA_ARGS__                                                     \
+    };
+
+// A default operation returning its function-local static, built from VALUE on the first call.
+#define KT_OPTION_STATIC_(NAME, OPERATION, VALUE)                       \
+    KT_Value* NAME::OPERATION() const                                   \
     {                                                                   \
-        BASE::operator=(o);                                             \
-        return *this;                                                   \
-    }                                                                   \
-    NAME& operator*() { return *this; }
+        static KT_Value Default(VALUE, 0);                              \
+        return &Default;                                                \
+    }
+
+// A valid set: its static set Value first, then Default built from it.
+#define KT_OPTION_VALID_(NAME, SET_TYPE, LITERAL)                       \
+    KT_Value* NAME::KT_DefaultVALID() const                             \
+    {                                                                   \
+        static SET_TYPE Value(LITERAL);                                 \
+        static KT_Value Default(static_cast<const KT_SetValue&>(Value), 0); \
+        return &Default;                                                \
+    }
 
 // ---- string option: default and valid values ----------------------------------------
 
-#define KT_STRING_OPTION(API, NAME)                                                         \
-    class API NAME : public KT_STRINGPARAMETER {                                            \
-        KT_OPTION_COMMON_(API, NAME, KT_STRINGPARAMETER)                                    \
-        explicit NAME(bool flag = true) : KT_STRINGPARAMETER(false)                         \
-        {                                                                                   \
-            if (flag) InitializeSystemAttributes();                                         \
-        }                                                                                   \
-        KT_Value* KT_DefaultVALUE() const override;                                         \
-        KT_Value* KT_DefaultVALID() const override;                                         \
-    };
+#define KT_STRING_OPTION(API, NAME)                                                 \
+    KT_OPTION_CLASS_(API, NAME, KT_STRINGPARAMETER, InitializeSystemAttributes,     \
+                     KT_Value* KT_DefaultVALUE() const override;                    \
+                     KT_Value* KT_DefaultVALID() const override;)
 
-#define KT_STRING_OPTION_IMPL(NAME, DEFAULT, VALID)                                         \
-    NAME::~NAME() = default;                                                                \
-    KT_Value* NAME::KT_DefaultVALUE() const                                                 \
-    {                                                                                       \
-        static KT_Value Default(DEFAULT, 0);                                                \
-        return &Default;                                                                    \
-    }                                                                                       \
-    KT_Value* NAME::KT_DefaultVALID() const                                                 \
-    {                                                                                       \
-        static KT_StrSetValue Value(VALID);                                                 \
-        static KT_Value Default(static_cast<const KT_SetValue&>(Value), 0);                 \
-        return &Default;                                                                    \
-    }
+#define KT_STRING_OPTION_IMPL(NAME, DEFAULT, VALID)                 \
+    NAME::~NAME() = default;                                        \
+    KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, DEFAULT)               \
+    KT_OPTION_VALID_(NAME, KT_StrSetValue, VALID)
 
 // ---- integer option with valid values (and, with _DEFAULT, a default) --------------------
 // Its valid set is its own property "VALID", id 1; the base's properties move up by one.
 
-#define KT_INTEGER_OPTION_BODY_(API, NAME, DEFAULT_DECL)                                    \
-    class API NAME : public KT_INTEGERPARAMETER {                                           \
-        KT_OPTION_COMMON_(API, NAME, KT_INTEGERPARAMETER)                                   \
-        explicit NAME(bool flag = true) : KT_INTEGERPARAMETER(false)                        \
-        {                                                                                   \
-            if (flag) InitializeSystemAttributes();                                         \
-        }                                                                                   \
-        KT_Containable* FindProperty(const char* name) override;                            \
-        KT_Containable* FindPropertyById(int id) override;                                  \
-        bool PropertyNameToId(const char* name, int& id) override;                          \
-        DEFAULT_DECL                                                                        \
-        virtual KT_Value* KT_DefaultVALID() const;                                          \
-        KT_SetVarParamProp& VALID();                                                        \
-        const KT_SetValue& KT_VALIDValue();                                                 \
-    };
+#define KT_INTEGER_OPTION_BODY_(API, NAME, ...)                                     \
+    KT_OPTION_CLASS_(API, NAME, KT_INTEGERPARAMETER, InitializeSystemAttributes,    \
+                     KT_Containable* FindProperty(const char* name) override;       \
+                     KT_Containable* FindPropertyById(int id) override;             \
+                     bool PropertyNameToId(const char* name, int& id) override;     \
+                     __VA_ARGS__ virtual KT_Value* KT_DefaultVALID() const;         \
+                     KT_SetVarParamProp& VALID();                                   \
+                     const KT_SetValue& KT_VALIDValue();)
 #define KT_INTEGER_OPTION(API, NAME) KT_INTEGER_OPTION_BODY_(API, NAME, )
 #define KT_INTEGER_OPTION_DEFAULT(API, NAME) \
     KT_INTEGER_OPTION_BODY_(API, NAME, KT_Value* KT_DefaultVALUE() const override;)
 
-#define KT_INTEGER_OPTION_IMPL_(NAME, VALID_SET)                                            \
+#define KT_INTEGER_OPTION_IMPL(NAME, VALID_SET)                                             \
     NAME::~NAME() = default;                                                                \
-    KT_Value* NAME::KT_DefaultVALID() const                                                 \
-    {                                                                                       \
-        static KT_IntSetValue Value(VALID_SET);                                             \
-        static KT_Value Default(static_cast<const KT_SetValue&>(Value), 0);                 \
-        return &Default;                                                                    \
-    }                                                                                       \
+    KT_OPTION_VALID_(NAME, KT_IntSetValue, VALID_SET)                                       \
     KT_SetVarParamProp& NAME::VALID()                                                       \
     {                                                                                       \
         return static_cast<KT_SetVarParamProp&>(GetProperty("VALID", KT_DefaultVALID(), 0)); \
@@ -99,83 +98,40 @@ public:                                                                 \
         if (id == 1) return &VALID();                                                       \
         return KT_INTEGERPARAMETER::FindPropertyById(id - 1);                               \
     }
-#define KT_INTEGER_OPTION_IMPL(NAME, VALID_SET) KT_INTEGER_OPTION_IMPL_(NAME, VALID_SET)
-#define KT_INTEGER_OPTION_DEFAULT_IMPL(NAME, DEFAULT, VALID_SET)                            \
-    KT_INTEGER_OPTION_IMPL_(NAME, VALID_SET)                                                \
-    KT_Value* NAME::KT_DefaultVALUE() const                                                 \
-    {                                                                                       \
-        static KT_Value Default(static_cast<int>(DEFAULT), 0);                              \
-        return &Default;                                                                    \
-    }
+#define KT_INTEGER_OPTION_DEFAULT_IMPL(NAME, DEFAULT, VALID_SET) \
+    KT_INTEGER_OPTION_IMPL(NAME, VALID_SET)                      \
+    KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, static_cast<int>(DEFAULT))
 
 // ---- integer parameter with a default and a lower bound ---------------------------------
 
-#define KT_INTEGER_LOWER_OPTION(API, NAME)                                                  \
-    class API NAME : public KT_INTEGERPARAMETER {                                           \
-        KT_OPTION_COMMON_(API, NAME, KT_INTEGERPARAMETER)                                   \
-        explicit NAME(bool flag = true) : KT_INTEGERPARAMETER(false)                        \
-        {                                                                                   \
-            if (flag) InitializeSystemAttributes();                                         \
-        }                                                                                   \
-        KT_Value* KT_DefaultVALUE() const override;                                         \
-        KT_Value* KT_DefaultLOWER() const override;                                         \
-    };
+#define KT_INTEGER_LOWER_OPTION(API, NAME)                                          \
+    KT_OPTION_CLASS_(API, NAME, KT_INTEGERPARAMETER, InitializeSystemAttributes,    \
+                     KT_Value* KT_DefaultVALUE() const override;                    \
+                     KT_Value* KT_DefaultLOWER() const override;)
 
-#define KT_INTEGER_LOWER_OPTION_IMPL(NAME, DEFAULT, LOWER)                                  \
-    NAME::~NAME() = default;                                                                \
-    KT_Value* NAME::KT_DefaultVALUE() const                                                 \
-    {                                                                                       \
-        static KT_Value Default(static_cast<int>(DEFAULT), 0);                              \
-        return &Default;                                                                    \
-    }                                                                                       \
-    KT_Value* NAME::KT_DefaultLOWER() const                                                 \
-    {                                                                                       \
-        static KT_Value Default(static_cast<int>(LOWER), 0);                                \
-        return &Default;                                                                    \
-    }
+#define KT_INTEGER_LOWER_OPTION_IMPL(NAME, DEFAULT, LOWER)                  \
+    NAME::~NAME() = default;                                                \
+    KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, static_cast<int>(DEFAULT))     \
+    KT_OPTION_STATIC_(NAME, KT_DefaultLOWER, static_cast<int>(LOWER))
 
 // ---- logical option: a default only ----------------------------------------------------
 
-#define KT_LOGICAL_OPTION(API, NAME)                                                        \
-    class API NAME : public KT_LOGICALPARAMETER {                                           \
-        KT_OPTION_COMMON_(API, NAME, KT_LOGICALPARAMETER)                                   \
-        explicit NAME(bool flag = true) : KT_LOGICALPARAMETER(false)                        \
-        {                                                                                   \
-            if (flag) InitializeSystemAttributes();                                         \
-        }                                                                                   \
-        KT_Value* KT_DefaultVALUE() const override;                                         \
-    };
+#define KT_LOGICAL_OPTION(API, NAME)                                                \
+    KT_OPTION_CLASS_(API, NAME, KT_LOGICALPARAMETER, InitializeSystemAttributes,    \
+                     KT_Value* KT_DefaultVALUE() const override;)
 
-#define KT_LOGICAL_OPTION_IMPL(NAME, DEFAULT)                                               \
-    NAME::~NAME() = default;                                                                \
-    KT_Value* NAME::KT_DefaultVALUE() const                                                 \
-    {                                                                                       \
-        static KT_Value Default(static_cast<bool>(DEFAULT), 0);                             \
-        return &Default;                                                                    \
-    }
+#define KT_LOGICAL_OPTION_IMPL(NAME, DEFAULT) \
+    NAME::~NAME() = default;                  \
+    KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, static_cast<bool>(DEFAULT))
 
 // ---- a variable type with its own default and lower bound --------------------------------
 
-#define KT_VARIABLE_OPTION(API, NAME, BASE)                                                 \
-    class API NAME : public BASE {                                                          \
-        KT_OPTION_COMMON_(API, NAME, BASE)                                                  \
-        explicit NAME(bool flag = true) : BASE(false)                                       \
-        {                                                                                   \
-            if (flag) KT_Variable::InitializeSystemAttributes();                            \
-        }                                                                                   \
-        KT_Value* KT_DefaultVALUE() const override;                                         \
-        KT_Value* KT_DefaultLOWER() const override;                                         \
-    };
+#define KT_VARIABLE_OPTION(API, NAME, BASE)                                         \
+    KT_OPTION_CLASS_(API, NAME, BASE, KT_Variable::InitializeSystemAttributes,      \
+                     KT_Value* KT_DefaultVALUE() const override;                    \
+                     KT_Value* KT_DefaultLOWER() const override;)
 
-#define KT_VARIABLE_OPTION_IMPL(NAME, DEFAULT, LOWER)                                       \
-    NAME::~NAME() = default;                                                                \
-    KT_Value* NAME::KT_DefaultVALUE() const                                                 \
-    {                                                                                       \
-        static KT_Value Default(static_cast<double>(DEFAULT), 0);                           \
-        return &Default;                                                                    \
-    }                                                                                       \
-    KT_Value* NAME::KT_DefaultLOWER() const                                                 \
-    {                                                                                       \
-        static KT_Value Default(static_cast<double>(LOWER), 0);                             \
-        return &Default;                                                                    \
-    }
+#define KT_VARIABLE_OPTION_IMPL(NAME, DEFAULT, LOWER)                       \
+    NAME::~NAME() = default;                                                \
+    KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, static_cast<double>(DEFAULT))  \
+    KT_OPTION_STATIC_(NAME, KT_DefaultLOWER, static_cast<double>(LOWER))

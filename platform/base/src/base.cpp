@@ -12,21 +12,9 @@
         if (flag) InitializeSystemAttributes();                                        \
     }                                                                                  \
     NAME::~NAME() = default;                                                           \
-    KT_Value* NAME::KT_DefaultVALUE() const                                            \
-    {                                                                                  \
-        static KT_Value Default(static_cast<double>(VAL), 0);                          \
-        return &Default;                                                               \
-    }                                                                                  \
-    KT_Value* NAME::KT_DefaultLOWER() const                                            \
-    {                                                                                  \
-        static KT_Value Default(static_cast<double>(LO), 0);                           \
-        return &Default;                                                               \
-    }                                                                                  \
-    KT_Value* NAME::KT_DefaultUPPER() const                                            \
-    {                                                                                  \
-        static KT_Value Default(static_cast<double>(HI), 0);                           \
-        return &Default;                                                               \
-    }
+    KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, static_cast<double>(VAL))                 \
+    KT_OPTION_STATIC_(NAME, KT_DefaultLOWER, static_cast<double>(LO))                  \
+    KT_OPTION_STATIC_(NAME, KT_DefaultUPPER, static_cast<double>(HI))
 #include "variable_types.def"
 #undef VORNEL_VARIABLE
 
