@@ -13,67 +13,37 @@ struct GenericResults {
 TANDREL_API GenericResults& GenericModelResults();
 }  // namespace kt
 
-class TANDREL_API KT_GENERICMODEL : public KT_ModelTypeEx {
-public:
-    explicit KT_GENERICMODEL(bool flag = true);
-    KT_GENERICMODEL(const KT_GENERICMODEL&) = delete;
-    KT_GENERICMODEL& operator=(const KT_GENERICMODEL& o);
-    KT_GENERICMODEL& operator*() { return *this; }
+// What the generic bases share: construction with a flag, identity, and a component list of
+// their own that follows the enclosing block's until it is given one.
+#define KT_SYSTEM_GENERIC_BASE(NAME, BASE, ...)                                      \
+    class TANDREL_API NAME : public BASE {                                          \
+    public:                                                                         \
+        explicit NAME(bool flag = true);                                            \
+        NAME(const NAME&) = delete;                                                 \
+        ~NAME() override;                                                           \
+        NAME& operator=(const NAME& o);                                             \
+        NAME& operator*() { return *this; }                                         \
+        void Construct() {}                                                         \
+        static const char* KT_ContainerId();                                        \
+        const char* KT_DefaultDESCRIPTION() const override;                         \
+        bool ContainerDerivesFrom(const char* text) override;                       \
+        KT_COMPONENTLISTNAME* ComponentListName() override { return &m_componentList; } \
+        KT_COMPONENTLISTNAME& ComponentList() { return m_componentList; }           \
+        __VA_ARGS__                                                                 \
+    protected:                                                                      \
+        KT_COMPONENTLISTNAME m_componentList;                                       \
+    };
 
-    void Construct() {}
-    static const char* KT_ContainerId();
-    const char* KT_DefaultDESCRIPTION() const override;
-    bool ContainerDerivesFrom(const char* text) override;
-    long ExecuteAssignments(int level, int context) override;
-    int SetUpEquations() override;
-    int JacPattern(int*& p, int*& q, KT_EquationType** r) override;
-
-    KT_COMPONENTLISTNAME* ComponentListName() override { return &m_componentList; }
-    KT_COMPONENTLISTNAME& ComponentList() { return m_componentList; }
-
-protected:
-    KT_COMPONENTLISTNAME m_componentList;
-};
-
-class TANDREL_API KT_GENERICPORT : public KT_PortTypeEx {
-public:
-    explicit KT_GENERICPORT(bool flag = true);
-    KT_GENERICPORT(const KT_GENERICPORT&) = delete;
-    KT_GENERICPORT& operator=(const KT_GENERICPORT& o);
-    KT_GENERICPORT& operator*() { return *this; }
-
-    void Construct() {}
-    static const char* KT_ContainerId();
-    const char* KT_DefaultDESCRIPTION() const override;
-    bool ContainerDerivesFrom(const char* text) override;
-
-    KT_COMPONENTLISTNAME* ComponentListName() override { return &m_componentList; }
-    KT_COMPONENTLISTNAME& ComponentList() { return m_componentList; }
-
-protected:
-    KT_COMPONENTLISTNAME m_componentList;
-};
-
-// Base of every global structure: a structure with a component list of its own.
-class TANDREL_API KT_GENERICSTRUCTURE : public KT_StructureTypeEx {
-public:
-    explicit KT_GENERICSTRUCTURE(bool flag = true);
-    KT_GENERICSTRUCTURE(const KT_GENERICSTRUCTURE&) = delete;
-    ~KT_GENERICSTRUCTURE() override;
-    KT_GENERICSTRUCTURE& operator=(const KT_GENERICSTRUCTURE& o);
-    KT_GENERICSTRUCTURE& operator*() { return *this; }
-
-    void Construct() {}
-    static const char* KT_ContainerId();
-    const char* KT_DefaultDESCRIPTION() const override;
-    bool ContainerDerivesFrom(const char* text) override;
-
-    KT_COMPONENTLISTNAME* ComponentListName() override { return &m_componentList; }
-    KT_COMPONENTLISTNAME& ComponentList() { return m_componentList; }
-
-protected:
-    KT_COMPONENTLISTNAME m_componentList;
-};
+// Base of every generated model: its passes return what a test sets (nothing by default).
+KT_SYSTEM_GENERIC_BASE(KT_GENERICMODEL, KT_ModelTypeEx,
+                       long ExecuteAssignments(int level, int context) override;
+                       int SetUpEquations() override;
+                       int JacPattern(int*& p, int*& q, KT_EquationType** r) override;)
+// Base of every generated port type.
+KT_SYSTEM_GENERIC_BASE(KT_GENERICPORT, KT_PortTypeEx)
+// Base of every global structure.
+KT_SYSTEM_GENERIC_BASE(KT_GENERICSTRUCTURE, KT_StructureTypeEx)
+#undef KT_SYSTEM_GENERIC_BASE
 
 // A connection member: what a connection statement joins two ports through.
 class TANDREL_API KT_CONNECTION : public KT_Container {

@@ -10,22 +10,22 @@ GenericResults& GenericModelResults()
 }
 }  // namespace kt
 
-KT_GENERICMODEL::KT_GENERICMODEL(bool) { m_componentList.SetIdentity(this, "COMPONENTLIST", nullptr, 0); }
-
-KT_GENERICMODEL& KT_GENERICMODEL::operator=(const KT_GENERICMODEL& o)
-{
-    KT_ModelTypeEx::operator=(o);
-    m_componentList.SetRaw(o.m_componentList.Raw());
-    return *this;
-}
-
-const char* KT_GENERICMODEL::KT_ContainerId() { return "Model GENERICMODEL\tV7.2"; }
-const char* KT_GENERICMODEL::KT_DefaultDESCRIPTION() const { return KT_ContainerId(); }
-
-bool KT_GENERICMODEL::ContainerDerivesFrom(const char* text)
-{
-    return XRValue::CompareCI(KT_ContainerId(), text) == 0;
-}
+#define KT_SYSTEM_GENERIC_BASE(NAME, BASE, ID)                                              \
+    NAME::NAME(bool) { m_componentList.SetIdentity(this, "COMPONENTLIST", nullptr, 0); }    \
+    NAME::~NAME() = default;                                                                \
+    NAME& NAME::operator=(const NAME& o)                                                    \
+    {                                                                                       \
+        BASE::operator=(o);                                                                 \
+        m_componentList.SetRaw(o.m_componentList.Raw());                                   \
+        return *this;                                                                       \
+    }                                                                                       \
+    const char* NAME::KT_ContainerId() { return ID; }                                       \
+    const char* NAME::KT_DefaultDESCRIPTION() const { return KT_ContainerId(); }            \
+    bool NAME::ContainerDerivesFrom(const char* text) { return XRValue::CompareCI(KT_ContainerId(), text) == 0; }
+KT_SYSTEM_GENERIC_BASE(KT_GENERICMODEL, KT_ModelTypeEx, "Model GENERICMODEL\tV7.2")
+KT_SYSTEM_GENERIC_BASE(KT_GENERICPORT, KT_PortTypeEx, "Port GENERICPORT\tV7.2")
+KT_SYSTEM_GENERIC_BASE(KT_GENERICSTRUCTURE, KT_StructureTypeEx, "Structure GENERICSTRUCTURE\tV7.2")
+#undef KT_SYSTEM_GENERIC_BASE
 
 long KT_GENERICMODEL::ExecuteAssignments(int level, int context)
 {
@@ -43,40 +43,6 @@ long KT_GENERICMODEL::ExecuteAssignments(int level, int context)
 int KT_GENERICMODEL::SetUpEquations() { return kt::GenericModelResults().count; }
 int KT_GENERICMODEL::JacPattern(int*&, int*&, KT_EquationType**) { return kt::GenericModelResults().symbolic; }
 
-KT_GENERICPORT::KT_GENERICPORT(bool) { m_componentList.SetIdentity(this, "COMPONENTLIST", nullptr, 0); }
-
-KT_GENERICPORT& KT_GENERICPORT::operator=(const KT_GENERICPORT& o)
-{
-    KT_PortTypeEx::operator=(o);
-    m_componentList.SetRaw(o.m_componentList.Raw());
-    return *this;
-}
-
-const char* KT_GENERICPORT::KT_ContainerId() { return "Port GENERICPORT\tV7.2"; }
-const char* KT_GENERICPORT::KT_DefaultDESCRIPTION() const { return KT_ContainerId(); }
-
-bool KT_GENERICPORT::ContainerDerivesFrom(const char* text)
-{
-    return XRValue::CompareCI(KT_ContainerId(), text) == 0;
-}
-
-KT_GENERICSTRUCTURE::KT_GENERICSTRUCTURE(bool) { m_componentList.SetIdentity(this, "COMPONENTLIST", nullptr, 0); }
-KT_GENERICSTRUCTURE::~KT_GENERICSTRUCTURE() = default;
-
-KT_GENERICSTRUCTURE& KT_GENERICSTRUCTURE::operator=(const KT_GENERICSTRUCTURE& o)
-{
-    KT_StructureTypeEx::operator=(o);
-    m_componentList.SetRaw(o.m_componentList.Raw());
-    return *this;
-}
-
-const char* KT_GENERICSTRUCTURE::KT_ContainerId() { return "Structure GENERICSTRUCTURE\tV7.2"; }
-const char* KT_GENERICSTRUCTURE::KT_DefaultDESCRIPTION() const { return KT_ContainerId(); }
-
-bool KT_GENERICSTRUCTURE::ContainerDerivesFrom(const char* text)
-{
-    return XRValue::CompareCI(KT_ContainerId(), text) == 0;
-}
 
 KT_CONNECTION::KT_CONNECTION(bool) {}
 KT_CONNECTION::~KT_CONNECTION() = default;
