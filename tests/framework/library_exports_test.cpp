@@ -1,5 +1,6 @@
 // What the model library file offers the runtime, read from the file itself: the four
 // unmangled exports of every class, and nothing that belongs to the platform libraries.
+#include "class_exports.h"
 #include "kt_runtime.h"
 
 #include <gtest/gtest.h>
@@ -199,32 +200,12 @@ TEST(LibraryExports, ExportsAnswerByTheirUnmangledNames)
     std::set<const int*> infos;
     for (const std::string name : {"INLETMIXERFWD", "INLETMIXER"}) {
         SCOPED_TRACE(name);
-        using Factory = KT_ModelType* (*)();
-        using Info = int* (*)();
-        auto factory = reinterpret_cast<Factory>(dlsym(lib, (name + "Factory").c_str()));
-        auto info = reinterpret_cast<Info>(dlsym(lib, (name + "PropertyInfo").c_str()));
-        auto* compatibility = static_cast<const int*>(dlsym(lib, ("_Compatibility" + name).c_str()));
-        auto* jac = static_cast<const int*>(dlsym(lib, ("_JacData" + name).c_str()));
-        ASSERT_TRUE(factory && info && compatibility && jac);
-
-        KT_ModelType* m = factory();
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->RefCount(), 1);
-        EXPECT_EQ(std::string(m->KT_DefaultDESCRIPTION()), "Model " + name + "\tV7.2");
-        m->Release();
-
-        int* word = info();
-        ASSERT_NE(word, nullptr);
-        EXPECT_EQ(info(), word);
-        EXPECT_EQ(*word, 0);
-        EXPECT_TRUE(infos.insert(word).second) << "each class has its own word";
-
-        EXPECT_EQ(*compatibility, 6);
-        EXPECT_EQ(jac[0], 22);
-        for (int i = 1; i <= 22; ++i) {
-            EXPECT_GE(jac[i], -128) << i;
-            EXPECT_LE(jac[i], 127) << i;
-        }
+        kt::test::ClassExports e{
+            reinterpret_cast<kt::test::Factory>(dlsym(lib, (name + "Factory").c_str())),
+            reinterpret_cast<kt::test::Info>(dlsym(lib, (name + "PropertyInfo").c_str())),
+            static_cast<const int*>(dlsym(lib, ("_Compatibility" + name).c_str())),
+            static_cast<const int*>(dlsym(lib, ("_JacData" + name).c_str()))};
+        kt::test::ExpectClassExports(name, e, infos);
     }
     dlclose(lib);
 }

@@ -1,5 +1,6 @@
 // Corvane240_1.dll as the runtime meets it: loaded by name, its exports found by their exact
 // names, its imports limited to the platform and the system, and its resources.
+#include "class_exports.h"
 #include "kt_runtime.h"
 
 #include <gtest/gtest.h>
@@ -123,36 +124,17 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
             EXPECT_FALSE(all.count("_" + e)) << "_" + e;
         }
 
-        using Factory = KT_ModelType* (*)();
-        using Info = int* (*)();
-        auto factory = reinterpret_cast<Factory>(Find(name + "Factory"));
-        auto info = reinterpret_cast<Info>(Find(name + "PropertyInfo"));
-        auto* compatibility = static_cast<const int*>(Find("_Compatibility" + name));
-        auto* jac = static_cast<const int*>(Find("_JacData" + name));
-        ASSERT_TRUE(factory && info && compatibility && jac);
-        EXPECT_TRUE(image.InCode(reinterpret_cast<const void*>(factory)));
-        EXPECT_TRUE(image.InCode(reinterpret_cast<const void*>(info)));
-        EXPECT_FALSE(image.InCode(compatibility));
-        EXPECT_FALSE(image.InCode(jac));
-
-        KT_ModelType* m = factory();
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->RefCount(), 1);
-        EXPECT_EQ(std::string(m->KT_DefaultDESCRIPTION()), "Model " + name + "\tV7.2");
-        m->Release();
-
-        int* word = info();
-        ASSERT_NE(word, nullptr);
-        EXPECT_FALSE(image.InCode(word));
-        EXPECT_EQ(*word, 0);
-        EXPECT_TRUE(words.insert(word).second) << "each class has its own word";
-
-        EXPECT_EQ(*compatibility, 6);
-        EXPECT_EQ(jac[0], 22);
-        for (int i = 1; i <= 22; ++i) {
-            EXPECT_GE(jac[i], -128) << i;
-            EXPECT_LE(jac[i], 127) << i;
-        }
+        kt::test::ClassExports e{reinterpret_cast<kt::test::Factory>(Find(name + "Factory")),
+                                 reinterpret_cast<kt::test::Info>(Find(name + "PropertyInfo")),
+                                 static_cast<const int*>(Find("_Compatibility" + name)),
+                                 static_cast<const int*>(Find("_JacData" + name))};
+        ASSERT_TRUE(e.factory && e.info && e.compatibility && e.jac);
+        EXPECT_TRUE(image.InCode(reinterpret_cast<const void*>(e.factory)));
+        EXPECT_TRUE(image.InCode(reinterpret_cast<const void*>(e.info)));
+        EXPECT_FALSE(image.InCode(e.compatibility));
+        EXPECT_FALSE(image.InCode(e.jac));
+        EXPECT_FALSE(image.InCode(e.info()));
+        kt::test::ExpectClassExports(name, e, words);
     }
 }
 
