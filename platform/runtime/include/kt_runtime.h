@@ -489,6 +489,11 @@ protected:
     void DropDims();
     std::vector<KT_Set*> m_dims;
     std::vector<KT_Type*> m_elems;
+
+private:
+    static constexpr int kMaxDims = 8;
+    void Reindex();
+    std::vector<KT_Type*> m_sorted;  // the elements in index order, for lookups
 };
 
 class TVXEXP_API KT_BASE_I : public KT_Matrix {
@@ -503,10 +508,6 @@ public:
     ~KT_BASE_S() override;
     void SetDim(KT_Set& s);
     KT_Type* Find(const char* s);
-protected:
-    void ElementsChanged() override;
-private:
-    std::vector<KT_Type*> m_byName;  // elements sorted by name, ignoring case
 };
 
 class KT_EquationType;

@@ -745,6 +745,7 @@ void KT_Matrix::NewElements()
         throw;
     }
     m_elems = std::move(kept);
+    Reindex();
     ElementsChanged();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
 }
@@ -756,33 +757,62 @@ KT_Type* KT_Matrix::GetPort(int& index, bool)
     return nullptr;
 }
 
+namespace {
+
+// Index values in letter order: integers before texts at one position, texts without regard to case.
+int CompareIndexKey(const KT_Index& e, const KT_Matrix::Key& k)
+{
+    if (!e.isString && !k.s) return e.i < k.i ? -1 : e.i > k.i ? 1 : 0;
+    if (e.isString && k.s) return strcasecmp(e.s.c_str(), k.s);
+    return e.isString ? 1 : -1;
+}
+
+int CompareIndices(const std::vector<KT_Index>& e, const KT_Matrix::Key* keys, int n)
+{
+    int m = static_cast<int>(e.size());
+    for (int i = 0; i < m && i < n; ++i)
+        if (int c = CompareIndexKey(e[i], keys[i])) return c;
+    return m < n ? -1 : m > n ? 1 : 0;
+}
+
+KT_Matrix::Key KeyOf(const KT_Index& x) { return {x.isString ? x.s.c_str() : nullptr, x.i}; }
+
+}  // namespace
+
+void KT_Matrix::Reindex()
+{
+    m_sorted = m_elems;
+    std::sort(m_sorted.begin(), m_sorted.end(), [](KT_Type* a, KT_Type* b) {
+        const auto& bi = b->Indices();
+        Key keys[kMaxDims];
+        int n = static_cast<int>(std::min(bi.size(), std::size(keys)));
+        for (int i = 0; i < n; ++i) keys[i] = KeyOf(bi[i]);
+        return CompareIndices(a->Indices(), keys, n) < 0;
+    });
+}
+
 KT_Type* KT_Matrix::FindIndexed(const KT_Index* idx, int n)
 {
-    for (KT_Type* e : m_elems) {
-        const auto& ei = e->Indices();
-        if (static_cast<int>(ei.size()) != n) continue;
-        bool ok = true;
-        for (int i = 0; i < n && ok; ++i) {
-            if (idx[i].isString) ok = ei[i].isString && strcasecmp(ei[i].s.c_str(), idx[i].s.c_str()) == 0;
-            else ok = !ei[i].isString && ei[i].i == idx[i].i;
-        }
-        if (ok) return e;
-    }
-    RecordMissing(this, "no element (" + IndexText(idx, n) + ")");
-    return nullptr;
+    Key keys[kMaxDims];
+    n = std::min(n, static_cast<int>(std::size(keys)));
+    for (int i = 0; i < n; ++i) keys[i] = KeyOf(idx[i]);
+    return FindKeys(keys, n);
 }
 
 KT_Type* KT_Matrix::FindKeys(const Key* keys, int n)
 {
-    for (KT_Type* e : m_elems) {
-        const auto& ei = e->Indices();
-        if (static_cast<int>(ei.size()) != n) continue;
-        bool ok = true;
-        for (int i = 0; i < n && ok; ++i) {
-            if (keys[i].s) ok = ei[i].isString && strcasecmp(ei[i].s.c_str(), keys[i].s) == 0;
-            else ok = !ei[i].isString && ei[i].i == keys[i].i;
-        }
-        if (ok) return e;
+    // Binary search over the elements in index order, in place: nothing is built or copied on
+    // the passes' path.
+    if (n == 1 && DimensionCount() == 1) {
+        // The common case, one index per element: compare it alone.
+        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), keys[0], [](KT_Type* e, const Key& k) {
+            return CompareIndexKey(e->Indices().front(), k) < 0;
+        });
+        if (it != m_sorted.end() && CompareIndexKey((*it)->Indices().front(), keys[0]) == 0) return *it;
+    } else {
+        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), keys,
+                                   [n](KT_Type* e, const Key* k) { return CompareIndices(e->Indices(), k, n) < 0; });
+        if (it != m_sorted.end() && CompareIndices((*it)->Indices(), keys, n) == 0) return *it;
     }
     std::vector<KT_Index> idx(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -802,9 +832,8 @@ void KT_BASE_I::SetDim(KT_Set& s)
 
 KT_Type* KT_BASE_I::Find(int i)
 {
-    KT_Index k;
-    k.i = i;
-    return FindIndexed(&k, 1);
+    const Key k{nullptr, i};
+    return FindKeys(&k, 1);
 }
 
 void KT_BASE_S::SetDim(KT_Set& s)
@@ -813,28 +842,10 @@ void KT_BASE_S::SetDim(KT_Set& s)
     SetDimSets(sets, 1);
 }
 
-void KT_BASE_S::ElementsChanged()
-{
-    m_byName.clear();
-    for (KT_Type* e : m_elems)
-        if (e->Indices().size() == 1 && e->Indices()[0].isString) m_byName.push_back(e);
-    std::sort(m_byName.begin(), m_byName.end(), [](KT_Type* a, KT_Type* b) {
-        return strcasecmp(a->Indices()[0].s.c_str(), b->Indices()[0].s.c_str()) < 0;
-    });
-}
-
 KT_Type* KT_BASE_S::Find(const char* s)
 {
-    // Binary search over the names, in place: no copy of the index text on the passes' hot path.
-    const char* key = s ? s : "";
-    auto it = std::lower_bound(m_byName.begin(), m_byName.end(), key,
-                               [](KT_Type* e, const char* k) { return strcasecmp(e->Indices()[0].s.c_str(), k) < 0; });
-    if (it != m_byName.end() && strcasecmp((*it)->Indices()[0].s.c_str(), key) == 0) return *it;
-    KT_Index k;
-    k.isString = true;
-    k.s = s ? s : "";
-    RecordMissing(this, "no element (" + IndexText(&k, 1) + ")");
-    return nullptr;
+    const Key k{s ? s : "", 0};
+    return FindKeys(&k, 1);
 }
 
 // ---- containers and models -----------------------------------------------
