@@ -1,8 +1,104 @@
 #pragma once
 // The two equation passes as policies over one statement description, and the assignment writer.
 #include "kt_expr.h"
+#include "kt_procedure.h"
+
+#include <cstddef>
 
 namespace kt {
+
+template <class P>
+struct ProcedureMode;
+
+// A declaration object built the way the library's models build it: their own mode, and their
+// own component list where the class takes one.
+template <class Proc, class M>
+Proc MakeProcedure(bool setup, M& model)
+{
+    constexpr int mode = ProcedureMode<Proc>::value;
+    static_assert(mode >= 0, "no mode is fixed for a declaration no model constructs");
+    if constexpr (std::is_constructible_v<Proc, bool, int, KT_COMPONENTLISTNAME*>)
+        return Proc(setup, mode, model.ComponentListName());
+    else
+        return Proc(setup, mode);
+}
+
+// The arguments of one procedure call, declared on the object the way the pass reads items:
+// scalars and constants in the routine's order, arrays with their sizes and then their elements
+// (the first index fastest). A missing item fails the pass.
+template <class Pass, class Proc>
+class ProcArgs {
+public:
+    ProcArgs(Pass& pass, Proc& proc) : m_pass(pass), m_proc(proc) {}
+
+    // A variable or parameter by reference.
+    template <class T>
+    void ref(T&& item)
+    {
+        if (m_pass.failed) return;
+        auto* v = ptr(item);
+        if (!v) return m_pass.fail();
+        m_proc.Argument(static_cast<KT_VarParam&>(*v));
+    }
+
+    // A constant input: an integer, a real, a text, or a loop's current element.
+    void value(int v) { if (!m_pass.failed) m_proc.Argument(v); }
+    void value(double v) { if (!m_pass.failed) m_proc.Argument(v); }
+    void value(const char* v) { if (!m_pass.failed) m_proc.Argument(v); }
+    void value(IntElem e)
+    {
+        if (m_pass.failed) return;
+        if (e.it) m_proc.Argument(*e.it);
+        else m_proc.Argument(e.value);
+    }
+
+    // A vector over a range; at(e) gives the element for each member.
+    template <class R, class F>
+    void vector(const R& range, F&& at)
+    {
+        if (m_pass.failed) return;
+        int n = Size(range);
+        if (m_pass.failed) return;
+        m_proc.Argument();
+        m_proc.SetDimensionSize(n);
+        range.walk(m_pass, [&](auto e) { Element(at(e)); });
+    }
+
+    // A matrix over two ranges, first index fastest; at(a, b) gives the element.
+    template <class R1, class R2, class F>
+    void matrix(const R1& first, const R2& second, F&& at)
+    {
+        if (m_pass.failed) return;
+        int n1 = Size(first);
+        int n2 = Size(second);
+        if (m_pass.failed) return;
+        m_proc.Argument();
+        m_proc.SetDimensionSize(n1);
+        m_proc.SetDimensionSize(n2);
+        second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element(at(a, b)); }); });
+    }
+
+private:
+    template <class R>
+    int Size(const R& range)
+    {
+        int n = 0;
+        range.walk(m_pass, [&](auto) { ++n; });
+        return n;
+    }
+
+    template <class T>
+    void Element(T&& item)
+    {
+        if (m_pass.failed) return;
+        auto* v = ptr(item);
+        if (!v) return m_pass.fail();
+        m_proc.Element(static_cast<KT_VarParam&>(*v));
+    }
+
+    Pass& m_pass;
+    Proc& m_proc;
+};
 
 // What both passes share: statement groups, build-time reads, loops and failure.
 template <class Derived>
@@ -92,6 +188,21 @@ public:
         model.Connection(*c, *a, *b, this->group, this->count);
     }
 
+    // A procedure-call statement: the object lives on the stack for this instance, declared
+    // once; the call's nonzeros go to the model's total rather than one AddNonZero each.
+    template <class Proc, class Args>
+    void call(const char*, int, int, Args&& args)
+    {
+        if (this->failed) return;
+        Proc proc = MakeProcedure<Proc>(true, model);
+        ProcArgs<CountPass, Proc> a(*this, proc);
+        args(a);
+        if (this->failed) return;
+        int n = proc.NZAndEqnContribution(&model, this->group, this->count);
+        if (n < 0) return this->fail();
+        model.m_nNonZeros += n;
+    }
+
     // The condition itself registers nothing.
     template <class C>
     void FirstArmDone(const char*, const C&, int)
@@ -151,6 +262,32 @@ public:
         if (!c || !a || !b) return this->fail();
         if (KT_Connection* joined = model.Connection(*c, *a, *b, this->group))
             joined->AddEquations(&model, p, q, this->count, name);
+    }
+
+    // A procedure-call statement: a new object from the runtime allocator, declared twice (the
+    // layout, then the elements), its equations stated; the runtime keeps what it needs of it.
+    template <class Proc, class Args>
+    void call(const char* name, int callNumber, int callFlag, Args&& args)
+    {
+        if (this->failed) return;
+        void* mem = HostNew(sizeof(Proc));
+        if (!mem) return this->fail();
+        Proc* proc;
+        try {
+            proc = ::new (mem) Proc(MakeProcedure<Proc>(false, model));
+        } catch (...) {
+            HostDelete(mem);
+            throw;
+        }
+        ProcArgs<SymbolicPass, Proc> a(*this, *proc);
+        for (int round = 0; round < 2 && !this->failed; ++round) {
+            args(a);
+            proc->LastArgument();
+        }
+        int status = this->failed ? -1 : proc->CreateEquationsAndSetGroup(this->group, callNumber, p, q, this->count,
+                                                                          &model, name, callFlag);
+        proc->Release();
+        if (status < 0) this->fail();
     }
 
     // The condition follows the first arm, carrying the index of its last equation.

@@ -47,6 +47,9 @@ struct Event {
         ConnectCount,   // counting pass: model, obj=connection, from, to, a=group, b=equations
         ConnectState,   // symbolic pass: model, obj=connection, from, to, a=group
         Note,           // text
+        ProcEquation,   // model, proc, text=name+suffix, text2=entry point, a=index, b=group, c=call number, d=call flag
+        ProcExpr,       // model, proc, text=name, a=ordinal, b=index
+        ProcCall,       // model, proc (null: no equations), text=entry point, a=group
     };
     Event(Kind k, Phase p) : kind(k), phase(p) {}
     Kind kind;
@@ -55,6 +58,7 @@ struct Event {
     const KT_Containable* obj = nullptr;
     const KT_Containable* from = nullptr;  // the two ends of a connection
     const KT_Containable* to = nullptr;
+    const void* proc = nullptr;  // a procedure object, identity only
     int a = 0, b = 0, c = 0, d = 0;
     double real = 0.0;
     std::string text, text2;

@@ -201,6 +201,8 @@ public:
     KT_Containable* FindPropertyById(int id) override;
     // A named property of this object: made on the first call with the value d, found afterwards.
     KT_VarParamProp& GetProperty(const char* name, KT_Value* d, int flags);
+    // Whether the solver moves this value: variables yes, parameters no.
+    virtual bool IsSolverVariable() const { return false; }
 
 protected:
     // The fixed accessor properties (VALUE, SPEC, ...), in id order.
@@ -283,6 +285,7 @@ public:
     KT_BoolProp& ISMATCHED() { return m_matched; }
     KT_Derivative& DERIVATIVE() { return m_derivative; }
     const char* KindWord() const override { return "variable"; }
+    bool IsSolverVariable() const override { return true; }
 
     // Defaults a variable type gives: null leaves the runtime's.
     virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
@@ -585,6 +588,8 @@ public:
     KT_Connection* Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group);
 
     void SetGroupLimits(int group);
+    // A procedure equation: the runtime owns it from here on and adds one to count.
+    void AddEquation(KT_EquationType* equation, int& count, int group);
     void AddNonZero(KT_VarParam& operand);
     void AddNonZero(KT_SetIter& loopIndex);
     void AddConditional();
@@ -593,8 +598,16 @@ public:
     static int m_stLastGroup;
     int m_nNonZeros = 0;
 
+protected:
+    // Procedure calls and equations the symbolic pass handed over; given back when the pass
+    // is stated again and with the model.
+    void HoldProcedureCall(KT_ProcedureType* procedure, int group);
+    void ReleaseProcedureCalls();
+
 private:
     KT_Connection m_connection;  // the one the symbolic pass is stating
+    std::vector<KT_EquationType*> m_heldEquations;
+    std::vector<KT_ProcedureType*> m_heldProcedures;
 };
 
 
@@ -618,6 +631,8 @@ public:
     virtual void AddTerm(KT_StringSetIter& loopIndex, int*& p, int*& q, int index) = 0;
     virtual void AddCondExpress(int firstIndex, const char* name, int depth) = 0;
     virtual void EndCondExpress(int index) = 0;
+    // The expression of equation index is output element ordinal (from 1) of the procedure.
+    virtual void AddProcExpression(KT_ProcedureType* procedure, int ordinal, int index, const char* name) = 0;
 };
 
 // Implements the expression interface for a model's symbolic pass.
@@ -639,6 +654,7 @@ public:
     void AddTerm(KT_StringSetIter& loopIndex, int*& p, int*& q, int index) override;
     void AddCondExpress(int firstIndex, const char* name, int depth) override;
     void EndCondExpress(int index) override;
+    void AddProcExpression(KT_ProcedureType* procedure, int ordinal, int index, const char* name) override;
 
 protected:
     virtual const KT_Containable* SinkOwner() const = 0;
@@ -649,6 +665,8 @@ protected:
 
 class TVXEXP_API KT_ModelTypeEx : public KT_ModelType, public KT_ExpressionSink {
 public:
+    using KT_ModelType::AddEquation;
+    using KT_ExpressionSink::AddEquation;
     KT_ModelTypeEx() = default;
     KT_ModelTypeEx(const KT_ModelTypeEx& o) : KT_ModelType(o) {}
     KT_ModelTypeEx& operator=(const KT_ModelTypeEx& o)
@@ -657,6 +675,9 @@ public:
         return *this;
     }
     ~KT_ModelTypeEx() override;
+    // The runtime keeps the procedure (a reference of its own); null: a call without equations.
+    void AddProcCall(KT_ProcedureType* procedure, int group);
+    void ResetExpressions() override;
 
 protected:
     const KT_Containable* SinkOwner() const override { return this; }
@@ -679,6 +700,8 @@ private:
 
 class TVXEXP_API KT_PortTypeEx : public KT_PortType, public KT_ExpressionSink {
 public:
+    using KT_ModelType::AddEquation;
+    using KT_ExpressionSink::AddEquation;
     ~KT_PortTypeEx() override;
 protected:
     const KT_Containable* SinkOwner() const override { return this; }
@@ -709,7 +732,11 @@ private:
 
 class TVXEXP_API KT_StructureTypeEx : public KT_StructureType, public KT_ExpressionSink {
 public:
+    using KT_ModelType::AddEquation;
+    using KT_ExpressionSink::AddEquation;
     ~KT_StructureTypeEx() override;
+    void AddProcCall(KT_ProcedureType* procedure, int group);
+    void ResetExpressions() override;
 protected:
     const KT_Containable* SinkOwner() const override { return this; }
 };
@@ -827,3 +854,5 @@ class TVXEXP_API KT_EquationType : public KT_PtrVectorObject {
 public:
     ~KT_EquationType() override;
 };
+
+#include "kt_procedure_base.h"

@@ -145,6 +145,8 @@ public:
     ~KT_StringSetIter() override;
     const char* v() const;
     const char* fv() const;
+    // The current element as a procedure constant, in either pass.
+    const char* String() const { return RawString(); }
 };
 
 class TVXEXP_API KT_IntegerSetIter : public KT_SetIter {
@@ -153,4 +155,5 @@ public:
     ~KT_IntegerSetIter() override;
     int v() const;
     int fv() const;
+    int Integer() const { return RawInteger(); }
 };

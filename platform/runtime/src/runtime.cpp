@@ -1105,7 +1105,7 @@ KT_Connection* KT_ModelType::Connection(KT_Container& connection, KT_Container& 
     return &m_connection;
 }
 
-KT_ModelType::~KT_ModelType() = default;
+KT_ModelType::~KT_ModelType() { ReleaseProcedureCalls(); }
 
 void KT_Connection::AddEquations(KT_ModelType* model, int*& p, int*& q, int& count, const char* name)
 {
