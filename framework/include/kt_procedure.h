@@ -86,6 +86,7 @@ private:
     const P* Self() const;
     void MarkOverrun();
     bool Complete() const;
+    bool ElementsMatchSizes() const;
     void ConstantArgument();
     template <class M>
     int Contribution(M* model, int group, int& count);
@@ -319,14 +320,29 @@ KT_PROC_TEMPLATE bool KT_PROC_SELF::Complete() const
 {
     return !m_bOverrun && !m_bSizing && this->IsFinalized() && m_nArg == nIn + nOut - 1 &&
            this->m_nInputElements + this->m_nOutputElements == this->ArgsCapacity() &&
-           this->m_nOutputElements == this->ResidualCount();
+           this->m_nOutputElements == this->ResidualCount() && ElementsMatchSizes();
+}
+
+// Whether every argument brought as many elements as its sizes promise: equations are made
+// per size, elements read from the table.
+KT_PROC_TEMPLATE bool KT_PROC_SELF::ElementsMatchSizes() const
+{
+    int cursor = 0, in = 0, out = 0;
+    for (int i = 0; i < nIn + nOut; ++i) {
+        int dims = P::Dimensions(i);
+        int n = dims == 0 && !m_abByRef[i] ? 0 : 1;
+        for (int d = 0; d < dims; ++d) n *= m_anDimSize[cursor++];
+        (i < nIn ? in : out) += n;
+    }
+    return in == this->m_nInputElements && out == this->m_nOutputElements;
 }
 
 KT_PROC_TEMPLATE template <class M>
 int KT_PROC_SELF::Contribution(M* model, int group, int& count)
 {
     // The counting object never reaches LastArgument: test here what it would have.
-    if (m_bOverrun || m_nArg != nIn + nOut - 1 || m_nDimsLeft != 0 || m_nDimCursor != nDims) return -1;
+    if (m_bOverrun || m_nArg != nIn + nOut - 1 || m_nDimsLeft != 0 || m_nDimCursor != nDims || !ElementsMatchSizes())
+        return -1;
     model->SetGroupLimits(group);
     count += this->m_nOutputElements;
     return this->m_nOutputElements * (this->m_nSolverInputs + 1);

@@ -506,6 +506,38 @@ TEST_F(ProcedureLayout, DeclarationsBeyondTheTemplateMarkTheObjectInvalid)
     }
 }
 
+// Equations are made per declared size and read from the element table: the two must agree.
+TEST_F(ProcedureLayout, AnArrayWithFewerElementsThanItsSizeStatesNothing)
+{
+    Host host;
+    KT_REALPARAMETER t, p;
+    KT_REALVARIABLE h[3];
+    auto declare = [&](KTProc_PENTH_MOLAR& x) {
+        x.Argument(t);
+        x.Argument(p);
+        x.Argument(1);
+        x.Argument();
+        x.SetDimensionSize(3);
+        x.Element(h[0]);
+        x.Element(h[1]);
+    };
+    KTProc_PENTH_MOLAR counting(true, 0, &host.list);
+    declare(counting);
+    int count = 0;
+    EXPECT_EQ(counting.NZAndEqnContribution(&host, 1, count), -1);
+    EXPECT_EQ(count, 0);
+    auto* s = NewProc<KTProc_PENTH_MOLAR>(false, 0, &host.list);
+    declare(*s);
+    s->LastArgument();
+    declare(*s);
+    s->LastArgument();
+    int buf[8], *pc = buf, *qc = buf;
+    EXPECT_LT(s->CreateEquationsAndSetGroup(1, 1, pc, qc, count, &host, "KT_Eqn1", 0), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(Events(Event::ProcEquation).empty());
+    s->Release();
+}
+
 // A pass that cannot have its procedure object fails; nothing is left behind.
 TEST_F(ProcedureLayout, AnObjectThatCannotBeAllocatedFailsTheSymbolicPass)
 {

@@ -54,8 +54,12 @@ std::string Describe(const Operand& o, const ModelRun& r)
 }
 
 struct PassSummary {
+    // Counting: every group limit. Symbolic: a group per unit, a plain equation or a procedure
+    // call (whose equations make no unit of their own).
     std::vector<int> groups;
+    // Operands with cursors of the plain equations (counting: its AddNonZero calls).
     std::vector<Operand> operands;
+    int procOperands = 0;  // symbolic: operands with cursors of the procedure equations
     int conditionals = 0;
     int overruns = 0;
     bool haveCount = false;
@@ -84,14 +88,28 @@ PassSummary SummariseCounting(const ModelRun& r)
 PassSummary SummariseSymbolic(const ModelRun& r)
 {
     PassSummary s;
+    bool inProc = false;  // the tokens go to a procedure equation
+    auto operand = [&](const Operand& o) {
+        if (inProc) ++s.procOperands;
+        else s.operands.push_back(o);
+    };
     EachEvent(r, r.symbolicBegin, r.symbolicEnd, [&](const Event& e) {
         switch (e.kind) {
-        case Event::Equation: s.groups.push_back(e.b); break;
+        case Event::Equation:
+            s.groups.push_back(e.b);
+            inProc = false;
+            break;
+        case Event::ProcEquation: inProc = true; break;
+        case Event::ProcCall:
+            s.groups.push_back(e.a);
+            inProc = false;
+            break;
+        case Event::CondOpen: inProc = false; break;
         case Event::TermVar:
-            if (e.c == 1) s.operands.push_back({e.obj, false, 0});
+            if (e.c == 1) operand({e.obj, false, 0});
             break;
         case Event::TermIter:
-            if (e.c == 1) s.operands.push_back({nullptr, true, e.a});
+            if (e.c == 1) operand({nullptr, true, e.a});
             break;
         case Event::Conditional: ++s.conditionals; break;
         case Event::Overrun: ++s.overruns; break;
@@ -105,12 +123,12 @@ void CompareGroups(const ModelRun& r, const PassSummary& c, const PassSummary& s
 {
     if (c.groups.size() != s.groups.size())
         say("counting pass sets " + Num(c.groups.size()) + " group limits, symbolic pass opens " +
-            Num(s.groups.size()) + " equations");
+            Num(s.groups.size()) + " equations and procedure calls");
     size_t n = std::min(c.groups.size(), s.groups.size());
     for (size_t i = 0; i < n; ++i) {
         if (c.groups[i] == s.groups[i]) continue;
-        say("equation " + Num(i) + ": group g+" + Num(c.groups[i] - r.groupBase) + " in the counting pass, g+" +
-            Num(s.groups[i] - r.groupBase) + " in the symbolic pass");
+        say("equation or call " + Num(i) + ": group g+" + Num(c.groups[i] - r.groupBase) +
+            " in the counting pass, g+" + Num(s.groups[i] - r.groupBase) + " in the symbolic pass");
         return;  // the rest follows from the first difference
     }
 }
@@ -125,8 +143,11 @@ void CompareOperands(const ModelRun& r, const PassSummary& c, const PassSummary&
         if (c.operands[i] == s.operands[i]) continue;
         say("nonzero " + Num(i) + ": counting pass registers " + Describe(c.operands[i], r) +
             ", symbolic pass sends " + Describe(s.operands[i], r));
-        return;
+        break;
     }
+    if (r.procNonZeros != s.procOperands)
+        say("counting pass adds " + Num(r.procNonZeros) + " procedure nonzeros, procedure equations send " +
+            Num(s.procOperands) + " operands with cursors");
 }
 
 void CheckAgreement(const ModelRun& r, const Say& say)
@@ -141,8 +162,9 @@ void CheckAgreement(const ModelRun& r, const Say& say)
     if (!c.haveCount) say("counting pass never called SetLocalEqnCount");
     else if (c.finalCount != r.symbolicResult)
         say("counting pass counts " + Num(c.finalCount) + " equations, symbolic pass " + Num(r.symbolicResult));
-    if (r.cursorMoved != static_cast<int>(s.operands.size()))
-        say("symbolic pass moved the cursor " + Num(r.cursorMoved) + " entries for " + Num(s.operands.size()) +
+    int sent = static_cast<int>(s.operands.size()) + s.procOperands;
+    if (r.cursorMoved != sent)
+        say("symbolic pass moved the cursor " + Num(r.cursorMoved) + " entries for " + Num(sent) +
             " operands outside conditions");
     if (s.overruns > 0) say("symbolic pass overran its cursor buffer " + Num(s.overruns) + " times");
 }
@@ -338,6 +360,7 @@ private:
     bool m_short = false;  // ran out of tokens: said once
 };
 
+// A procedure equation's tokens are operands, not a prefix expression: the call check reads them.
 void CheckStreams(const Items& items, const Say& say)
 {
     for (auto& it : items) {
@@ -346,11 +369,126 @@ void CheckStreams(const Items& items, const Say& say)
             StreamChecker(it->tokens, true, label + " condition", say).Check();
             CheckStreams(it->thenArm, say);
             CheckStreams(it->elseArm, say);
-        } else {
+        } else if (!it->isProc) {
             StreamChecker(it->tokens, false, label, say).Check();
         }
     }
 }
+
+// ---- procedure calls ----------------------------------------------------------------------
+
+// Each call states its equations (each opened by ProcEquation, then its ProcExpr, then its
+// output and solver inputs) and ends with one ProcCall in the same group, which hands over the
+// procedure, or null when the call had no equation.
+class ProcedureCallChecker {
+public:
+    ProcedureCallChecker(const ModelRun& r, const Say& say) : m_r(r), m_say(say) {}
+
+    void Check()
+    {
+        EachEvent(m_r, m_r.symbolicBegin, m_r.symbolicEnd, [&](const Event& e) { Take(e); });
+        Unended("at the end of the pass");
+    }
+
+private:
+    struct Pending {
+        const Event* eq;
+        int ordinal = 0;               // from its ProcExpr; 0 without one
+        const Event* first = nullptr;  // its first token
+    };
+
+    static std::string Label(const Event& eq) { return eq.text + " [" + Num(eq.a) + "]"; }
+
+    void Take(const Event& e)
+    {
+        switch (e.kind) {
+        case Event::ProcEquation:
+            ExprDue();
+            if (!m_call.empty() && m_call.front().eq->proc != e.proc) Unended("before another procedure's equation");
+            m_call.push_back({&e});
+            m_exprDue = true;
+            break;
+        case Event::ProcExpr: Expression(e); break;
+        case Event::ProcCall: Call(e); break;
+        case Event::Equation:
+        case Event::CondOpen:
+        case Event::Conditional:
+            ExprDue();
+            Unended("before the next equation or conditional");
+            break;
+        default:
+            // Tokens after a ProcEquation are its own until the next opener or call.
+            if (!IsToken(e.kind) || m_call.empty()) break;
+            ExprDue();
+            if (!m_call.back().first) m_call.back().first = &e;
+            break;
+        }
+    }
+
+    void Expression(const Event& e)
+    {
+        if (!m_exprDue) {
+            m_say("ProcExpr of " + e.text + " for index " + Num(e.b) + " follows no procedure equation");
+            return;
+        }
+        m_exprDue = false;
+        Pending& p = m_call.back();
+        std::string label = Label(*p.eq);
+        int due = static_cast<int>(m_call.size());
+        if (e.b != p.eq->a) m_say(label + ": its ProcExpr carries index " + Num(e.b));
+        if (e.proc != p.eq->proc) m_say(label + ": its ProcExpr names another procedure");
+        if (e.a != due) m_say(label + ": ProcExpr ordinal " + Num(e.a) + " where " + Num(due) + " was due");
+        p.ordinal = e.a;
+    }
+
+    void Call(const Event& e)
+    {
+        ExprDue();
+        if (!e.proc) {
+            if (!m_call.empty())
+                m_say("a call of " + m_call.front().eq->text2 + " without procedure ends " + Num(m_call.size()) +
+                      " procedure equations");
+            m_call.clear();
+            return;
+        }
+        // The runtime holds this procedure now: its output elements can be asked for.
+        const auto* proc = static_cast<const KT_ProcedureType*>(e.proc);
+        for (const Pending& p : m_call) {
+            std::string label = Label(*p.eq);
+            if (p.eq->proc != e.proc) {
+                m_say(label + ": ended by the call of another procedure");
+                continue;
+            }
+            if (p.eq->b != e.a)
+                m_say(label + ": group g+" + Num(p.eq->b - m_r.groupBase) + ", its call's group g+" +
+                      Num(e.a - m_r.groupBase));
+            if (p.ordinal <= 0) continue;  // said already
+            const KT_Containable* output = proc->OutputVar(p.ordinal - 1);
+            if (!p.first || p.first->kind != Event::TermVar || !output || p.first->obj != output)
+                m_say(label + ": its first term is not output element " + Num(p.ordinal) + " of its procedure");
+        }
+        m_call.clear();
+    }
+
+    void ExprDue()
+    {
+        if (m_exprDue) m_say(Label(*m_call.back().eq) + ": no ProcExpr follows it");
+        m_exprDue = false;
+    }
+
+    void Unended(const std::string& where)
+    {
+        if (m_call.empty()) return;
+        m_say(Num(m_call.size()) + " procedure equations from " + Label(*m_call.front().eq) +
+              " not ended by their call " + where);
+        m_call.clear();
+    }
+
+    const ModelRun& m_r;
+    const Say& m_say;
+    std::vector<Pending> m_call;  // the equations of the call being stated
+    bool m_exprDue = false;       // the last ProcEquation still waits for its ProcExpr
+};
 
 // ---- declarations ---------------------------------------------------------------------
 
@@ -457,6 +595,11 @@ void CheckMissing(const ModelRun& r, const Say& say)
     std::string s = missing(r.symbolicBegin, r.symbolicEnd);
     if (!s.empty() && r.symbolicResult >= 0)
         say("symbolic pass journalled a missing item (" + s + ") yet returned " + Num(r.symbolicResult));
+    // Both passes reach the same items: a symbolic pass failing alone has stated something
+    // its counting pass did not, unless it reached what only it reads (a condition's operands).
+    if (s.empty() && r.symbolicResult < 0 && r.countResult >= 0)
+        say("symbolic pass failed with " + Num(r.symbolicResult) + " after the counting pass counted " +
+            Num(r.countResult) + " equations, and journalled no missing item");
 }
 
 // Everything the model holds now, with the accessors of its variables: the objects whose
@@ -536,6 +679,7 @@ std::vector<std::string> Run::Conformance() const
 
         CheckAgreement(r, say);
         CheckConnections(r, say);
+        ProcedureCallChecker(r, say).Check();
         Structure s = ParseSymbolic(r);
         for (auto& p : s.problems) say(p);
         TreeChecker(say).Check(s.top);

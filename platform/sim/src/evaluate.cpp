@@ -22,6 +22,9 @@ public:
         }
         switch (e.kind) {
         case Event::Equation: OpenEquation(e, at); break;
+        case Event::ProcEquation: OpenEquation(e, at).isProc = true; break;
+        // The call closes its equations; what follows belongs to the next opener.
+        case Event::ProcCall: m_target = nullptr; break;
         case Event::Conditional:
             if (m_inCondition) Problem("AddConditional inside the condition of " + m_open.back()->name);
             m_pending = true;
@@ -45,7 +48,7 @@ public:
     }
 
 private:
-    void OpenEquation(const Event& e, size_t at)
+    Item& OpenEquation(const Event& e, size_t at)
     {
         if (m_inCondition) Problem("equation " + e.text + " opened inside the condition of " + m_open.back()->name);
         auto item = std::make_unique<Item>();
@@ -55,6 +58,7 @@ private:
         item->position = at;
         m_target = item.get();
         m_frames.back()->push_back(std::move(item));
+        return *m_target;
     }
 
     void OpenCondition(const Event& e, size_t at)
@@ -272,48 +276,86 @@ private:
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Every equation of the items as not evaluable (under a condition that could not be read).
-void MarkUnknown(const Items& items, std::map<int, std::pair<std::string, double>>& out)
-{
-    for (auto& it : items) {
-        if (it->isCond) {
-            MarkUnknown(it->thenArm, out);
-            MarkUnknown(it->elseArm, out);
-        } else {
-            out[it->index] = {it->name, kNaN};
-        }
-    }
-}
+using ResidualMap = std::map<int, std::pair<std::string, double>>;
 
-void EvaluateItems(const Items& items, const std::map<const KT_Containable*, double>& overrides,
-                   std::map<int, std::pair<std::string, double>>& out)
-{
-    for (auto& it : items) {
-        Evaluator ev(it->tokens, overrides);
-        double v = ev.Eval().num;
-        bool bad = ev.Bad() || v != v;
-        if (!it->isCond) {
-            out[it->index] = {it->name, bad ? kNaN : v};
-        } else if (bad) {
-            MarkUnknown(it->thenArm, out);
-            MarkUnknown(it->elseArm, out);
-        } else {
-            EvaluateItems(v != 0.0 ? it->thenArm : it->elseArm, overrides, out);
+class ItemEvaluator {
+public:
+    ItemEvaluator(const std::map<const KT_Containable*, double>& overrides, ResidualMap& out, std::set<int>* procs)
+        : m_overrides(overrides), m_out(out), m_procs(procs)
+    {
+    }
+
+    void Items(const kt::sim::Items& items)
+    {
+        for (auto& it : items) {
+            if (!it->isCond) {
+                // Procedure equations are not evaluated yet: no routine is called.
+                Equation(*it, it->isProc ? kNaN : Value(*it));
+                continue;
+            }
+            double v = Value(*it);
+            if (v != v) {
+                Unknown(it->thenArm);
+                Unknown(it->elseArm);
+            } else {
+                Items(v != 0.0 ? it->thenArm : it->elseArm);
+            }
         }
     }
-}
+
+private:
+    // Not a number when the stream cannot be read.
+    double Value(const Item& it)
+    {
+        Evaluator ev(it.tokens, m_overrides);
+        double v = ev.Eval().num;
+        return ev.Bad() ? kNaN : v;
+    }
+
+    void Equation(const Item& it, double v)
+    {
+        m_out[it.index] = {it.name, v};
+        if (!m_procs) return;
+        if (it.isProc) m_procs->insert(it.index);
+        else m_procs->erase(it.index);
+    }
+
+    // Every equation of the items as not evaluable (under a condition that could not be read).
+    void Unknown(const kt::sim::Items& items)
+    {
+        for (auto& it : items) {
+            if (it->isCond) {
+                Unknown(it->thenArm);
+                Unknown(it->elseArm);
+            } else {
+                Equation(*it, kNaN);
+            }
+        }
+    }
+
+    const std::map<const KT_Containable*, double>& m_overrides;
+    ResidualMap& m_out;
+    std::set<int>* m_procs;
+};
 
 }  // namespace
+
+std::map<int, std::pair<std::string, double>> EvaluateModel(const ModelRun& r,
+                                                            const std::map<const KT_Containable*, double>& overrides,
+                                                            std::set<int>* procedures)
+{
+    ResidualMap out;
+    Structure s = ParseSymbolic(r);
+    ItemEvaluator(overrides, out, procedures).Items(s.top);
+    return out;
+}
 
 std::map<int, std::pair<std::string, double>> Run::Residuals(const KT_ModelType* m,
                                                              const std::map<const KT_Containable*, double>& overrides) const
 {
-    std::map<int, std::pair<std::string, double>> out;
     const ModelRun* r = Find(m);
-    if (!r) return out;
-    Structure s = ParseSymbolic(*r);
-    EvaluateItems(s.top, overrides, out);
-    return out;
+    if (!r) return {};
+    return EvaluateModel(*r, overrides);
 }
 
 }  // namespace kt::sim

@@ -248,8 +248,10 @@ void Run::Count()
         SetCurrentModel(r.model);
         r.groupBase = KT_ModelType::m_stLastGroup;
         r.countBegin = JournalSize();
+        int nonZeros = r.model->m_nNonZeros;
         r.countResult = r.model->SetUpEquations();
         r.countEnd = JournalSize();
+        r.procNonZeros = r.model->m_nNonZeros - nonZeros;
     }
     SetCurrentModel(nullptr);
     SetPhase(Phase::None);
@@ -260,11 +262,12 @@ void Run::Symbolic()
     SetPhase(Phase::Symbolic);
     auto& ev = GetJournal().events;
     for (auto& r : m_runs) {
-        // Cursor buffers sized from what the counting pass registered.
+        // Cursor buffers sized from what the last counting pass registered: its AddNonZero
+        // calls and what its procedure calls added to the model's total.
         size_t nonZeros = 0;
         for (size_t i = r.countBegin; i < r.countEnd && i < ev.size(); ++i)
             if ((ev[i].kind == Event::NonZero || ev[i].kind == Event::NonZeroIter) && ev[i].model == r.model) ++nonZeros;
-        nonZeros += static_cast<size_t>(r.model->m_nNonZeros > 0 ? r.model->m_nNonZeros : 0);
+        nonZeros += static_cast<size_t>(r.procNonZeros > 0 ? r.procNonZeros : 0);
         r.pBuffer.assign(nonZeros + 1, 0);
         r.qBuffer.assign(nonZeros + 1, 0);
         int* p = r.pBuffer.data();

@@ -1,4 +1,4 @@
-#include "ktsim.h"
+#include "sim_structure.h"
 
 #include <sstream>
 
@@ -37,12 +37,6 @@ std::string TokenText(const Event& e, const KT_Containable* model)
     case Event::TermIter: return "@i=" + std::to_string(e.a);
     default: return "";
     }
-}
-
-bool IsToken(Event::Kind k)
-{
-    return k == Event::Op || k == Event::TermInt || k == Event::TermReal || k == Event::TermText ||
-           k == Event::TermVar || k == Event::TermIter;
 }
 
 void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool residuals)
@@ -84,9 +78,11 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
 
     // The symbolic pass, in the order the runtime received it.
     std::string line;
+    int procTerms = -1;  // operands of the open procedure equation so far; -1 outside one
     auto flush = [&] {
         if (!line.empty()) out << line << "\n";
         line.clear();
+        procTerms = -1;
     };
     for (size_t i = r.symbolicBegin; i < r.symbolicEnd && i < ev.size(); ++i) {
         const Event& e = ev[i];
@@ -94,6 +90,13 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
         if (e.kind == Event::Equation) {
             flush();
             line = "eq " + std::to_string(e.a) + " " + e.text + " g+" + std::to_string(e.b - r.groupBase) + ":";
+        } else if (e.kind == Event::ProcEquation) {
+            flush();
+            line = "proc " + std::to_string(e.a) + " " + e.text + " g+" + std::to_string(e.b - r.groupBase) + " " +
+                   e.text2 + ":";
+            procTerms = 0;
+        } else if (e.kind == Event::ProcCall) {
+            flush();
         } else if (e.kind == Event::CondOpen) {
             flush();
             int last = e.a;
@@ -107,14 +110,20 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
         } else if (e.kind == Event::CondClose) {
             flush();
         } else if (IsToken(e.kind)) {
+            // A procedure equation sends its output, then its solver inputs.
+            if (procTerms == 0) line += " out";
+            else if (procTerms == 1) line += " in";
+            if (procTerms >= 0) ++procTerms;
             line += " " + TokenText(e, m);
         }
     }
     flush();
 
     if (residuals) {
-        for (auto& [index, res] : run.Residuals(m)) {
-            out << "residual " << index << " " << res.first << " " << FormatReal(res.second) << "\n";
+        std::set<int> procedures;
+        for (auto& [index, res] : EvaluateModel(r, {}, &procedures)) {
+            out << "residual " << index << " " << res.first << " "
+                << (procedures.count(index) ? std::string("n/a") : FormatReal(res.second)) << "\n";
         }
     }
 }

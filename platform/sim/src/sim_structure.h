@@ -3,7 +3,9 @@
 // with their arms, as the runtime would read them back.
 #include "ktsim.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@ using Items = std::vector<std::unique_ptr<Item>>;
 
 struct Item {
     bool isCond = false;
-    // equation
+    // equation; a procedure equation's tokens are its output and solver inputs, not an expression
+    bool isProc = false;
     int index = 0;
     std::string name;
     int group = 0;
@@ -43,5 +46,11 @@ Structure ParseSymbolic(const ModelRun& r);
 
 // Number of equations an arm opens (each conditional counts its first arm).
 int EquationCount(const Items& items);
+
+// Residuals of r's equation instances by index, the arms chosen by their conditions; the
+// indices whose chosen instance is a procedure equation go to procedures when given.
+std::map<int, std::pair<std::string, double>> EvaluateModel(const ModelRun& r,
+                                                            const std::map<const KT_Containable*, double>& overrides,
+                                                            std::set<int>* procedures = nullptr);
 
 }  // namespace kt::sim
