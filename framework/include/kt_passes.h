@@ -333,6 +333,14 @@ public:
     int*& q;
 };
 
+// A procedure-call statement as a class writes it in its equation section, where the pass is a
+// template parameter: kt::call<KTProc_PDIVIDE>(x, "KT_Eqn3", 12, 0, [&](auto& a) { ... }).
+template <class Proc, class Pass, class Args>
+void call(Pass& pass, const char* name, int callNumber, int callFlag, Args&& args)
+{
+    pass.template call<Proc>(name, callNumber, callFlag, std::forward<Args>(args));
+}
+
 // Writes a class's assignments: each value carries the call's context and level and the
 // statement's ordinal. A target that does not exist is skipped (the runtime journals it).
 class Assigner {

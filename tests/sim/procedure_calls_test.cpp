@@ -74,7 +74,7 @@ void KT_PROCPROBE::EquationSection(P& x)
     auto& comps = ComponentList();
     // All molar enthalpies from one call; the reference pressure is a parameter.
     x.stmt([&] {
-        x.template call<KTProc_PENTH_MOLAR>("KT_Eqn1", 1, 0, [&](auto& a) {
+        kt::call<KTProc_PENTH_MOLAR>(x, "KT_Eqn1", 1, 0, [&](auto& a) {
             a.ref(T);
             a.ref(PREF);
             a.value(2);
@@ -83,7 +83,7 @@ void KT_PROCPROBE::EquationSection(P& x)
     });
     x.stmt([&] {
         x.each(Over(comps), [&](const char* j) {
-            x.template call<KTProc_PDIVIDE>("KT_Eqn2", 2, 0, [&](auto& a) {
+            kt::call<KTProc_PDIVIDE>(x, "KT_Eqn2", 2, 0, [&](auto& a) {
                 a.ref(at(NUM, j));
                 a.ref(DEN);
                 a.ref(at(FRAC, j));
@@ -92,13 +92,13 @@ void KT_PROCPROBE::EquationSection(P& x)
     });
     x.stmt([&] {
         if (x.read(WITHRATIO)) {
-            x.template call<KTProc_PDIVIDE>("KT_Eqn3", 3, 0, [&](auto& a) {
+            kt::call<KTProc_PDIVIDE>(x, "KT_Eqn3", 3, 0, [&](auto& a) {
                 a.ref(A);
                 a.ref(B);
                 a.ref(Q);
             });
         } else {
-            x.template call<KTProc_PDIVIDE>("KT_Eqn4", 4, 0, [&](auto& a) {
+            kt::call<KTProc_PDIVIDE>(x, "KT_Eqn4", 4, 0, [&](auto& a) {
                 a.ref(PREF);
                 a.ref(PREF);
                 a.ref(Q);
@@ -109,14 +109,14 @@ void KT_PROCPROBE::EquationSection(P& x)
         x.cond(
             "KT_If5", Gt(T, TSW),
             [&] {
-                x.template call<KTProc_PDIVIDE>("KT_Eqn6", 5, 0, [&](auto& a) {
+                kt::call<KTProc_PDIVIDE>(x, "KT_Eqn6", 5, 0, [&](auto& a) {
                     a.ref(A);
                     a.ref(DEN);
                     a.ref(S);
                 });
             },
             [&] {
-                x.template call<KTProc_PDIVIDE>("KT_Eqn7", 6, 0, [&](auto& a) {
+                kt::call<KTProc_PDIVIDE>(x, "KT_Eqn7", 6, 0, [&](auto& a) {
                     a.ref(B);
                     a.ref(DEN);
                     a.ref(S);
@@ -124,7 +124,7 @@ void KT_PROCPROBE::EquationSection(P& x)
             });
     });
     x.stmt([&] {
-        x.template call<KTProc_PCHAIRX>("KT_Eqn8", 7, 0, [&](auto& a) {
+        kt::call<KTProc_PCHAIRX>(x, "KT_Eqn8", 7, 0, [&](auto& a) {
             a.ref(T);
             a.value(1.0);
             a.ref(A);
@@ -138,7 +138,7 @@ void KT_PROCPROBE::EquationSection(P& x)
         });
     });
     x.stmt([&] {
-        x.template call<KTProc_PUSRVAL>("KT_Eqn9", 8, 0, [&](auto& a) {
+        kt::call<KTProc_PUSRVAL>(x, "KT_Eqn9", 8, 0, [&](auto& a) {
             a.value(3);
             a.vector(Over(N), [&](auto i) { return at(CV, i); });
             a.vector(Over(N), [&](auto i) { return at(CK, i); });
@@ -153,7 +153,7 @@ void KT_PROCPROBE::EquationSection(P& x)
     x.stmt([&] {
         x.cond("KT_If11", Lt(T, TSW), [&] { x.eq("KT_Eqn12", Minus(S, A)); },
                [&] {
-                   x.template call<KTProc_PDIVIDE>("KT_Eqn13", 9, 0, [&](auto& a) {
+                   kt::call<KTProc_PDIVIDE>(x, "KT_Eqn13", 9, 0, [&](auto& a) {
                        a.ref(A);
                        a.ref(B);
                        a.ref(S);
@@ -358,7 +358,7 @@ void KT_PROCFAULT::EquationSection(P& x)
     using kt::Over;
     x.stmt([&] {
         int round = 0;
-        x.template call<KTProc_PENTH_MOLAR>("KT_Eqn1", 1, 0, [&](auto& a) {
+        kt::call<KTProc_PENTH_MOLAR>(x, "KT_Eqn1", 1, 0, [&](auto& a) {
             bool symbolicElements = P::symbolic && round++ == 1;
             bool shorter = (g_declares == Declares::CountingShort && !P::symbolic) ||
                            (g_declares == Declares::ElementRoundShort && symbolicElements);
