@@ -85,6 +85,8 @@ private:
     P* Self();
     const P* Self() const;
     void MarkOverrun();
+    void CopyLayout(const KT_ProcedureTemplate& o);
+    bool AllDeclared() const;
     bool Complete() const;
     bool ElementsMatchSizes() const;
     void ConstantArgument();
@@ -113,31 +115,30 @@ KT_PROC_TEMPLATE KT_PROC_SELF::KT_ProcedureTemplate()
     this->m_bCallNeeded = false;
 }
 
+// The caches are the calling side's to rebuild: a copy starts without them and never shares them.
 KT_PROC_TEMPLATE KT_PROC_SELF::KT_ProcedureTemplate(const KT_ProcedureTemplate& o)
-    : B(o), m_nElements(o.m_nElements), m_nDimsLeft(o.m_nDimsLeft), m_nDimCursor(o.m_nDimCursor),
-      m_nFirstOutputDim(o.m_nFirstOutputDim), m_nArg(o.m_nArg), m_nBufferWords(o.m_nBufferWords),
-      m_pdSavedOutputs(nullptr), m_bSizing(o.m_bSizing), m_pnDerivRow(nullptr), m_pnDerivCol(nullptr),
-      m_bDerivativesDue(o.m_bDerivativesDue), m_bOverrun(o.m_bOverrun)
+    : B(o), m_pdSavedOutputs(nullptr), m_pnDerivRow(nullptr), m_pnDerivCol(nullptr)
 {
-    for (int i = 0; i <= nDims; ++i) m_anDimSize[i] = o.m_anDimSize[i];
-    for (int i = 0; i < nIn + nOut; ++i) {
-        m_anOffset[i] = o.m_anOffset[i];
-        m_abByRef[i] = o.m_abByRef[i];
-    }
-    for (int i = 0; i <= nIn; ++i) m_aConstant[i] = o.m_aConstant[i];
+    CopyLayout(o);
 }
 
 KT_PROC_TEMPLATE KT_PROC_SELF& KT_PROC_SELF::operator=(const KT_ProcedureTemplate& o)
 {
     if (this == &o) return *this;
     B::operator=(o);
-    // The caches are the calling side's to rebuild; a copy never shares them.
     HostDeleteArray(m_pdSavedOutputs);
     HostDeleteArray(m_pnDerivRow);
     HostDeleteArray(m_pnDerivCol);
     m_pdSavedOutputs = nullptr;
     m_pnDerivRow = nullptr;
     m_pnDerivCol = nullptr;
+    CopyLayout(o);
+    return *this;
+}
+
+// Every member but the caches, in declaration order.
+KT_PROC_TEMPLATE void KT_PROC_SELF::CopyLayout(const KT_ProcedureTemplate& o)
+{
     m_nElements = o.m_nElements;
     m_nDimsLeft = o.m_nDimsLeft;
     m_nDimCursor = o.m_nDimCursor;
@@ -145,15 +146,12 @@ KT_PROC_TEMPLATE KT_PROC_SELF& KT_PROC_SELF::operator=(const KT_ProcedureTemplat
     for (int i = 0; i <= nDims; ++i) m_anDimSize[i] = o.m_anDimSize[i];
     m_nArg = o.m_nArg;
     m_nBufferWords = o.m_nBufferWords;
-    for (int i = 0; i < nIn + nOut; ++i) {
-        m_anOffset[i] = o.m_anOffset[i];
-        m_abByRef[i] = o.m_abByRef[i];
-    }
+    for (int i = 0; i < nIn + nOut; ++i) m_anOffset[i] = o.m_anOffset[i];
     m_bSizing = o.m_bSizing;
+    for (int i = 0; i < nIn + nOut; ++i) m_abByRef[i] = o.m_abByRef[i];
     for (int i = 0; i <= nIn; ++i) m_aConstant[i] = o.m_aConstant[i];
     m_bDerivativesDue = o.m_bDerivativesDue;
     m_bOverrun = o.m_bOverrun;
-    return *this;
 }
 
 KT_PROC_TEMPLATE KT_PROC_SELF::~KT_ProcedureTemplate()
@@ -285,7 +283,7 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::LastArgument()
 {
     if (m_bOverrun || !m_bSizing) return;
     // A layout with arguments or sizes missing would leave offsets and sizes unset.
-    if (m_nArg != nIn + nOut - 1 || m_nDimsLeft != 0 || m_nDimCursor != nDims) return MarkOverrun();
+    if (!AllDeclared()) return MarkOverrun();
     Self()->CreateDerivatives();
     this->FinalizeConstruction(GetOffset(nIn), m_nBufferWords);
     this->m_nInputElements = 0;
@@ -315,10 +313,16 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::InitializeCStrings()
     }
 }
 
+// Whether every argument was declared, each array with all its sizes.
+KT_PROC_TEMPLATE bool KT_PROC_SELF::AllDeclared() const
+{
+    return m_nArg == nIn + nOut - 1 && m_nDimsLeft == 0 && m_nDimCursor == nDims;
+}
+
 // Whether both declaration passes described the whole call the same way.
 KT_PROC_TEMPLATE bool KT_PROC_SELF::Complete() const
 {
-    return !m_bOverrun && !m_bSizing && this->IsFinalized() && m_nArg == nIn + nOut - 1 &&
+    return !m_bOverrun && !m_bSizing && this->IsFinalized() && AllDeclared() &&
            this->m_nInputElements + this->m_nOutputElements == this->ArgsCapacity() &&
            this->m_nOutputElements == this->ResidualCount() && ElementsMatchSizes();
 }
@@ -341,8 +345,7 @@ KT_PROC_TEMPLATE template <class M>
 int KT_PROC_SELF::Contribution(M* model, int group, int& count)
 {
     // The counting object never reaches LastArgument: test here what it would have.
-    if (m_bOverrun || m_nArg != nIn + nOut - 1 || m_nDimsLeft != 0 || m_nDimCursor != nDims || !ElementsMatchSizes())
-        return -1;
+    if (m_bOverrun || !AllDeclared() || !ElementsMatchSizes()) return -1;
     model->SetGroupLimits(group);
     count += this->m_nOutputElements;
     return this->m_nOutputElements * (this->m_nSolverInputs + 1);

@@ -423,6 +423,42 @@ TEST_F(ProcedureLayout, TheRuntimeKeepsTheCallUntilTheModelGoes)
     EXPECT_EQ(kt::GetAllocStats().live, before);
 }
 
+// A copy keeps the layout and the caller's component list, and owns its storage itself.
+TEST_F(ProcedureLayout, CopiesKeepTheLayoutAndShareOnlyTheList)
+{
+    Host host;
+    KT_REALPARAMETER t, p;
+    KT_REALVARIABLE h[2];
+    auto declare = [&](KTProc_PENTH_MOLAR& x) {
+        x.Argument(t);
+        x.Argument(p);
+        x.Argument(1);
+        x.Argument();
+        x.SetDimensionSize(2);
+        for (auto& v : h) x.Element(v);
+    };
+    KTProc_PENTH_MOLAR a(false, 0, &host.list);
+    declare(a);
+    a.LastArgument();
+    declare(a);
+    a.LastArgument();
+    KT_COMPONENTLISTNAME other;
+    KTProc_PENTH_MOLAR assigned(true, 0, &other);
+    {
+        KTProc_PENTH_MOLAR copied(a);
+        assigned = copied;
+    }
+    for (const KTProc_PENTH_MOLAR* c : {&a, &assigned}) {
+        EXPECT_EQ(c->ComponentListName(), &host.list);
+        EXPECT_EQ(c->GetOffset(3), 3);
+        EXPECT_EQ(c->GetIntegerArg(2), 1);
+        EXPECT_FALSE(c->ByReference(2));
+        EXPECT_EQ(c->m_ppArgs[3], &h[1]) << "the second output element";
+        EXPECT_FALSE(c->Overrun());
+    }
+    EXPECT_NE(assigned.m_pdBuffer, a.m_pdBuffer);
+}
+
 // ---- declarations that do not fit --------------------------------------------------------------
 
 TEST_F(ProcedureLayout, DeclarationsBeyondTheTemplateMarkTheObjectInvalid)
