@@ -5,7 +5,9 @@
 // Every member is defined out of line: MinGW exports only those from an explicit instantiation.
 #include "kt_host.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 template <class P, int nIn, int nOut, int nDims, class B, int k>
@@ -55,8 +57,18 @@ public:
 
     int Jacobian(double* values, int& index) override;
     int Residuals(double* values, int& index) override;
-    // Calls the routine for a call type; negative on failure.
+
+    // Calling: the only way to the routine. 0 when the call was skipped, negative on failure.
     int CallFn(CallType type, bool flag);
+    void PackInputVars();
+    void PackOutputVars();
+    void UnpackInputVars();
+    bool PackVal(int v);
+    bool PackVal(double v);
+    bool PackVal(const char* text);
+    bool PackVarInteger();
+    bool PackVarReal();
+    bool PackVarString();
 
     // Whether a declaration went past the template's sizes (nothing of it was written).
     bool Overrun() const;
@@ -89,6 +101,11 @@ private:
     bool AllDeclared() const;
     bool Complete() const;
     bool ElementsMatchSizes() const;
+    bool Callable() const;
+    int ElementsOf(int i, int& dimCursor) const;
+    int CurrentSolverInputs() const;
+    void WriteBack(KT_VarParam* r, double v, KT_Value& scratch, bool assign);
+    int DifferencePass(double* values, int& index, int result);
     void ConstantArgument();
     template <class M>
     int Contribution(M* model, int group, int& count);
@@ -334,6 +351,8 @@ KT_PROC_TEMPLATE bool KT_PROC_SELF::ElementsMatchSizes() const
     int cursor = 0, in = 0, out = 0;
     for (int i = 0; i < nIn + nOut; ++i) {
         int dims = P::Dimensions(i);
+        // Constants are scalars: packing takes no sizes for them.
+        if (!m_abByRef[i] && dims != 0) return false;
         int n = dims == 0 && !m_abByRef[i] ? 0 : 1;
         for (int d = 0; d < dims; ++d) n *= m_anDimSize[cursor++];
         (i < nIn ? in : out) += n;
@@ -417,25 +436,406 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::CreateEquationsAndSetGroup(int group, int cal
     return CreateEquations(group, callNumber, p, q, count, model, name, callFlag);
 }
 
-// Routines are not called yet: every evaluation reports failure.
-KT_PROC_TEMPLATE int KT_PROC_SELF::CallFn(CallType, bool) { return -1; }
+// ---- calling ---------------------------------------------------------------------------------
+
+// Whether both declaration rounds left every reference in place, so packing can walk them.
+KT_PROC_TEMPLATE bool KT_PROC_SELF::Callable() const
+{
+    return !m_bOverrun && !m_bSizing && this->IsFinalized() && this->m_pdBuffer &&
+           this->m_nInputElements + this->m_nOutputElements == this->ArgsCapacity() &&
+           this->m_nOutputElements == this->ResidualCount() && ElementsMatchSizes();
+}
+
+// Elements of argument i (1 for a scalar), taking its sizes from dimCursor on.
+KT_PROC_TEMPLATE int KT_PROC_SELF::ElementsOf(int i, int& dimCursor) const
+{
+    int n = 1;
+    for (int d = P::Dimensions(i); d > 0; --d) n *= m_anDimSize[dimCursor++];
+    return n < 0 ? 0 : n;
+}
+
+KT_PROC_TEMPLATE int KT_PROC_SELF::CurrentSolverInputs() const
+{
+    int n = 0;
+    for (int j = 0; j < this->m_nInputElements; ++j)
+        if (this->m_ppArgs[j]->IsSolverVariable()) ++n;
+    return n;
+}
+
+KT_PROC_TEMPLATE int KT_PROC_SELF::CallFn(CallType type, bool flag)
+{
+    if (!Callable()) return -1;
+    int result = 0;
+    switch (type) {
+    case 0:
+    case 3:
+    case 4:
+        if (type != 4) type = P::ReturnsDerivatives() ? 4 : 0;
+        this->m_bCallNeeded = !(this->LastCall(type) && !KT_ProcedureType::AlwaysCall() && nIn != 0);
+        break;
+    case 1:
+        if (this->LastCall(1)) return 0;
+        for (int i = 0; i < this->RoutineDerivativeCount(); ++i) this->RoutineDerivatives()[i] = 0.0;
+        this->m_bCallNeeded = true;
+        break;
+    case 2:
+        if (this->LastCall(2) || this->LastCall(-1)) return 0;
+        this->m_bCallNeeded = true;
+        break;
+    default:
+        break;
+    }
+    PackInputVars();
+    if (!this->m_bCallNeeded) return 0;
+    m_bDerivativesDue = true;
+    if (Self()->PresetOutputs()) PackOutputVars();
+    int status = 1;
+    int callType = type;
+    int passValue = this->m_nPassThroughValue;
+    int loaded = this->EnsureCompatibleDLLLoaded(k);
+    if (loaded < 0) return loaded;
+    KT_RoutineFn routine = this->GetProcedureAddress(this->m_pRoutineHandle);
+    if (!routine) return -1;
+    KT_COMPONENTLISTNAME* list = this->ComponentListName();
+    if (list) list->BeginPropertiesCall();
+    routine(this->m_pdBuffer, m_anDimSize, this->m_pdBuffer, m_anDimSize + m_nFirstOutputDim, m_anOffset,
+            m_anOffset + nIn, &status, &this->m_nPassThroughInteger, this->m_pdPassThroughArray, &passValue,
+            this->RoutineDerivatives(), &this->m_nOutputElements, &this->m_nInputItems, &callType);
+    if (list) list->EndPropertiesCall();
+    result = this->CheckIFailAndOutputs(status, type, flag);
+    if (result < 0) return result;
+    if (this->LastCall(0) || this->LastCall(4)) {
+        if (P::PostsetInputs()) UnpackInputVars();
+        if (this->LastCall(4)) Self()->NegateDerivatives();
+    }
+    return result;
+}
+
+KT_PROC_TEMPLATE void KT_PROC_SELF::PackInputVars()
+{
+    m_nDimCursor = 0;
+    m_nArg = 0;
+    this->m_ppCursor = this->m_ppArgs;
+    while (m_nArg < nIn) {
+        switch (P::Type(m_nArg)) {
+        case 2:
+        case 3:
+            if (ByReference(m_nArg))
+                PackVarInteger();
+            else
+                PackVal(GetIntegerArg(m_nArg));
+            break;
+        case 4:
+            if (ByReference(m_nArg))
+                PackVarReal();
+            else
+                PackVal(GetRealArg(m_nArg));
+            break;
+        case 5:
+            if (ByReference(m_nArg))
+                PackVarString();
+            else
+                PackVal(GetStringArg(m_nArg));
+            break;
+        default:
+            ++m_nArg;
+            break;
+        }
+    }
+}
+
+KT_PROC_TEMPLATE void KT_PROC_SELF::PackOutputVars()
+{
+    double* out = this->m_pdBuffer + GetOffset(nIn);
+    for (int i = 0; i < this->ResidualCount(); ++i) out[i] = (*this->m_ppCursor++)->Real();
+}
+
+KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVal(int v)
+{
+    int* slot = reinterpret_cast<int*>(this->m_pdBuffer + GetOffset(m_nArg++));
+    if (*slot != v) {
+        *slot = v;
+        this->m_bCallNeeded = true;
+    }
+    return this->m_bCallNeeded;
+}
+
+KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVal(double v)
+{
+    double* slot = this->m_pdBuffer + GetOffset(m_nArg++);
+    if (*slot != v) {
+        *slot = v;
+        this->m_bCallNeeded = true;
+    }
+    return this->m_bCallNeeded;
+}
+
+KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVal(const char* text)
+{
+    char* slot = reinterpret_cast<char*>(this->m_pdBuffer + GetOffset(m_nArg++));
+    return this->PackStr(slot, text);
+}
+
+KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVarInteger()
+{
+    int d = P::Dimensions(m_nArg);
+    if (d > 0) {
+        int at = m_nArg++;
+        this->PackIntegerArray(reinterpret_cast<int*>(this->m_pdBuffer + GetOffset(at)), d, m_anDimSize + m_nDimCursor);
+        m_nDimCursor += d;
+        return this->m_bCallNeeded;
+    }
+    return PackVal((*this->m_ppCursor++)->Integer());
+}
+
+KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVarReal()
+{
+    int d = P::Dimensions(m_nArg);
+    if (d > 0) {
+        int at = m_nArg++;
+        this->PackRealArray(this->m_pdBuffer + GetOffset(at), d, m_anDimSize + m_nDimCursor);
+        m_nDimCursor += d;
+        return this->m_bCallNeeded;
+    }
+    return PackVal((*this->m_ppCursor++)->Real());
+}
+
+KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVarString()
+{
+    int d = P::Dimensions(m_nArg);
+    if (d > 0) {
+        int at = m_nArg++;
+        this->PackStringArray(reinterpret_cast<char*>(this->m_pdBuffer + GetOffset(at)), d, m_anDimSize + m_nDimCursor);
+        m_nDimCursor += d;
+        return this->m_bCallNeeded;
+    }
+    return PackVal((*this->m_ppCursor++)->String());
+}
+
+// A value that came from an assignment goes back the same way, so the assignment is kept.
+KT_PROC_TEMPLATE void KT_PROC_SELF::WriteBack(KT_VarParam* r, double v, KT_Value& scratch, bool assign)
+{
+    if (assign) {
+        scratch.ResetValue(v);
+        r->Assign(&scratch);
+    } else {
+        r->SetCurrentValue(v);
+    }
+}
+
+KT_PROC_TEMPLATE void KT_PROC_SELF::UnpackInputVars()
+{
+    m_nDimCursor = 0;
+    KT_VarParam** ref = this->m_ppArgs;
+    KT_Value scratch(0.0, 0x3E000000);
+    KT_IncrementalUpdate* controller = this->UpdateController();
+    for (int i = 0; i < nIn; ++i) {
+        int n = ElementsOf(i, m_nDimCursor);
+        if (!ByReference(i)) continue;
+        if (!P::IsVariableInput(i)) {
+            ref += n;
+            continue;
+        }
+        const char* word = reinterpret_cast<const char*>(this->m_pdBuffer + GetOffset(i));
+        int kind = P::Type(i);
+        if (kind != 2 && kind != 3 && kind != 4 && kind != 5) continue;
+        for (int e = 0; e < n; ++e) {
+            KT_VarParam* r = *ref++;
+            bool changed = false;
+            if (kind == 4) {
+                double v;
+                std::memcpy(&v, word + 8 * e, sizeof v);
+                if (r->IsSolverVariable() && r->Real() != v) {
+                    WriteBack(r, v, scratch, r->IsDefaultAssignment());
+                    changed = true;
+                }
+            } else if (kind == 5) {
+                char text[41];
+                std::memcpy(text, word + 40 * e, 40);
+                int len = 40;
+                while (len > 0 && (text[len - 1] == ' ' || text[len - 1] == '\0')) --len;
+                text[len] = '\0';
+                // A blank field means the routine left the text alone.
+                if (len == 0 || !r->IsSolverVariable()) continue;
+                const char* now = r->String();
+                if (now && std::strcmp(now, text) == 0) continue;
+                if (r->IsDefaultAssignment()) {
+                    scratch.ResetValue(text);
+                    r->Assign(&scratch);
+                } else {
+                    r->SetCurrentValue(text);
+                }
+                changed = true;
+            } else {
+                int v;
+                std::memcpy(&v, word + 4 * e, sizeof v);
+                if (r->IsSolverVariable() && r->Integer() != v) {
+                    WriteBack(r, static_cast<double>(v), scratch, r->IsDefaultAssignment());
+                    changed = true;
+                }
+            }
+            if (changed && controller) controller->Changed(r, 0);
+        }
+    }
+    m_nDimCursor = 0;
+    m_nArg = 0;
+}
 
 KT_PROC_TEMPLATE int KT_PROC_SELF::Residuals(double* values, int& index)
 {
-    if (m_bOverrun) {
-        index += this->m_nOutputElements;
-        return -1;
+    int result = CallFn(0, true);
+    if (result < 0) {
+        index += this->ResidualCount();
+        return result;
     }
-    return B::Residuals(values, index);
+    const double* computed = this->m_pdBuffer + GetOffset(nIn);
+    KT_VarParam** output = this->m_ppArgs + this->m_nInputElements;
+    for (int i = 0; i < this->ResidualCount(); ++i) values[index++] = output[i]->Real() - computed[i];
+    return result;
 }
+
+namespace kt {
+
+// The derivative of a residual from a one-sided difference, bounded where the quotient would
+// overflow.
+inline double DifferenceQuotient(double d, double h)
+{
+    const double bound = 1.79769313486231e308;
+    if (std::fabs(h) <= 1.0 && std::fabs(d) > std::fabs(h) * bound) return (h < 0) == (d < 0) ? -bound : bound;
+    return -d / h;
+}
+
+// The finite-difference step for an input at x within [lower, upper]: forward, else backward,
+// else to the bound with more room (the upper one on a tie). Returns the perturbed value.
+inline double DifferenceStep(double x, double lower, double upper, double& h)
+{
+    h = std::fabs(x) > 1.0 ? 1e-6 * std::fabs(x) : 1e-6;
+    double xp = x + h;
+    if (lower <= xp && xp <= upper) return xp;
+    h = -h;
+    xp = x + h;
+    if (lower <= xp && xp <= upper) return xp;
+    if (x - lower <= upper - x) {
+        h = upper - x;
+        return upper;
+    }
+    h = lower - x;
+    return lower;
+}
+
+}  // namespace kt
 
 KT_PROC_TEMPLATE int KT_PROC_SELF::Jacobian(double* values, int& index)
 {
-    if (m_bOverrun) {
-        index += this->m_nOutputElements;
+    const int rows = this->ResidualCount();
+    const int width = this->m_nSolverInputs + 1;
+    // Rows are laid out for the solver variables of the layout; any other count would write
+    // outside the call's entries.
+    if (!Callable() || CurrentSolverInputs() != this->m_nSolverInputs) {
+        index += rows * width;
         return -1;
     }
-    return B::Jacobian(values, index);
+    if (!this->m_pdDerivatives) {
+        int n = this->m_nInputItems * this->m_nOutputElements;
+        if (n > 0) {
+            this->m_pdDerivatives = static_cast<double*>(HostNewArray(static_cast<unsigned>(n) * sizeof(double)));
+            if (!this->m_pdDerivatives) {
+                index += rows * width;
+                return -1;
+            }
+            for (int i = 0; i < n; ++i) this->m_pdDerivatives[i] = 0.0;
+        }
+    }
+    int result = CallFn(3, true);
+    if (result >= 0 && !P::ReturnsDerivatives() && m_bDerivativesDue) return DifferencePass(values, index, result);
+    for (int o = 0; o < rows; ++o) {
+        values[index++] = 1.0;
+        const double* row = this->m_pdDerivatives ? this->m_pdDerivatives + o * this->m_nInputItems : nullptr;
+        int item = 0, dimCursor = 0;
+        KT_VarParam** ref = this->m_ppArgs;
+        for (int i = 0; i < nIn; ++i) {
+            int n = ElementsOf(i, dimCursor);
+            if (!ByReference(i)) {
+                ++item;
+                continue;
+            }
+            for (int e = 0; e < n; ++e, ++item)
+                if ((*ref++)->IsSolverVariable()) values[index++] = row ? row[item] : 0.0;
+        }
+    }
+    return result;
+}
+
+KT_PROC_TEMPLATE int KT_PROC_SELF::DifferencePass(double* values, int& index, int result)
+{
+    const int rows = this->ResidualCount();
+    const int width = this->m_nSolverInputs + 1;
+    const int e0 = index;
+    index += rows * width;
+    if (!m_pdSavedOutputs && rows > 0) {
+        m_pdSavedOutputs = static_cast<double*>(HostNewArray(static_cast<unsigned>(rows) * sizeof(double)));
+        if (!m_pdSavedOutputs) return -1;
+    }
+    double* outputs = this->m_pdBuffer + GetOffset(nIn);
+    for (int o = 0; o < rows; ++o) m_pdSavedOutputs[o] = outputs[o];
+    KT_Value scratch(0.0, 0x3E000000);
+    KT_IncrementalUpdate* controller = this->UpdateController();
+    bool failed = false;
+    int c = 0, dimCursor = 0;
+    KT_VarParam** ref = this->m_ppArgs;
+    for (int i = 0; i < nIn; ++i) {
+        int n = ElementsOf(i, dimCursor);
+        if (!ByReference(i)) continue;
+        for (int e = 0; e < n; ++e) {
+            KT_VarParam* r = *ref++;
+            if (!r->IsSolverVariable()) continue;
+            double* column = values + e0 + c + 1;
+            ++c;
+            double x = r->Real(), h;
+            double xp = kt::DifferenceStep(x, r->KT_LOWERValue(), r->KT_UPPERValue(), h);
+            // Nothing to perturb: an excluded element, or one pinned by equal bounds.
+            if ((controller && !controller->Includes(r)) || h == 0.0) {
+                for (int o = 0; o < rows; ++o) column[o * width] = 0.0;
+                continue;
+            }
+            bool assigned = r->IsDefaultAssignment();
+            WriteBack(r, xp, scratch, assigned);
+            int u = CallFn(0, true);
+            WriteBack(r, x, scratch, assigned);
+            if (u < 0) {
+                // Not kept: the next request computes the pass again.
+                for (int o = 0; o < rows; ++o) column[o * width] = 0.0;
+                if (result >= 0) result = u;
+                failed = true;
+                continue;
+            }
+            for (int o = 0; o < rows; ++o) column[o * width] = kt::DifferenceQuotient(outputs[o] - m_pdSavedOutputs[o], h);
+        }
+    }
+    for (int o = 0; o < rows; ++o) values[e0 + o * width] = 1.0;
+    if (!failed && this->m_pdDerivatives) {
+        for (int o = 0; o < rows; ++o) {
+            double* row = this->m_pdDerivatives + o * this->m_nInputItems;
+            const double* from = values + e0 + o * width + 1;
+            int item = 0;
+            dimCursor = 0;
+            ref = this->m_ppArgs;
+            for (int i = 0; i < nIn; ++i) {
+                int n = ElementsOf(i, dimCursor);
+                if (!ByReference(i)) {
+                    ++item;
+                    continue;
+                }
+                for (int e = 0; e < n; ++e, ++item)
+                    if ((*ref++)->IsSolverVariable()) row[item] = *from++;
+            }
+        }
+    }
+    // The buffer goes back to the unperturbed point, so a residual request there calls nothing.
+    PackInputVars();
+    for (int o = 0; o < rows; ++o) outputs[o] = m_pdSavedOutputs[o];
+    if (!failed) m_bDerivativesDue = false;
+    return result;
 }
 
 #undef KT_PROC_TEMPLATE

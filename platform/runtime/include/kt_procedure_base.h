@@ -34,6 +34,27 @@ private:
     std::string m_text;
 };
 
+// The external routine's signature: fourteen addresses.
+typedef void (*KT_RoutineFn)(double* in, int* inDims, double* out, int* outDims, int* inOffsets, int* outOffsets,
+                             int* status, int* passInt, double* passArray, int* passValue, double* derivs,
+                             int* outputCount, int* inputItems, int* callType);
+
+// A routine as the runtime resolved it.
+struct DLLFunction {
+    KT_RoutineFn fn = nullptr;
+};
+
+// The runtime's update controller: which inputs a derivative pass may move, and which inputs
+// a routine changed.
+class TVXEXP_API KT_IncrementalUpdate {
+public:
+    virtual ~KT_IncrementalUpdate();
+    // Whether derivatives with respect to the element are wanted now.
+    virtual bool Includes(KT_VarParam* element);
+    // A procedure wrote a new value into the element.
+    virtual void Changed(KT_VarParam* element, int how);
+};
+
 // A procedure object as the runtime sees it. A new object holds one reference, its creator's.
 class TVXEXP_API KT_ProcedureType : public KT_PtrVectorObject {
 public:
@@ -56,7 +77,9 @@ public:
     static bool ReturnsDerivatives() { return false; }
     static void CreateDerivatives() {}
     static void NegateDerivatives() {}
-    static bool AlwaysCall() { return false; }
+    static bool AlwaysCall();
+    static bool PostsetInputs();
+    bool PresetOutputs() const;
 
     void SetMode(bool setup, int mode);
     bool SetupFlag() const { return m_bSetup; }
@@ -71,9 +94,27 @@ public:
     // Entries of the element table FinalizeConstruction provided.
     int ArgsCapacity() const { return m_nArgsCapacity; }
     int ResidualCount() const { return m_nResidualCount; }
-    // The derivative store HandleDerivatives keeps: one row of input items per output element.
-    const double* RoutineDerivatives() const { return m_pdRoutineDerivs; }
+    // The derivatives a routine returns: one row of input items per output element.
+    double* RoutineDerivatives() const { return m_pdRoutineDerivs; }
     int RoutineDerivativeCount() const { return m_nRoutineDerivCount; }
+
+    // Calling: the routine resolved for a compatibility level (negative when it cannot be),
+    // its address, and the record of the last successful call's type (-1 before any).
+    int EnsureCompatibleDLLLoaded(int compatibility);
+    KT_RoutineFn GetProcedureAddress(DLLFunction* handle) const;
+    bool LastCall(CallType type) const { return m_nLastCall == type; }
+    // Judges a call by its status word and its outputs; records its type only when it succeeded.
+    int CheckIFailAndOutputs(int status, CallType type, bool flag);
+    bool LastCheckFlag() const { return m_bLastCheckFlag; }
+    // Packers: each takes as many references from the cursor as the sizes multiply to, stores
+    // the values that differ from the buffer's and then marks the call needed.
+    void PackIntegerArray(int* destination, int dimensions, const int* sizes);
+    void PackRealArray(double* destination, int dimensions, const int* sizes);
+    void PackStringArray(char* destination, int dimensions, const int* sizes);
+    // One text in its fixed field, blank-padded; true when the field changed.
+    bool PackStr(char* destination, const char* text);
+    KT_IncrementalUpdate* UpdateController() const { return m_pController; }
+    void SetUpdateController(KT_IncrementalUpdate* controller) { m_pController = controller; }
 
     double* m_pdBuffer = nullptr;
     int m_nSolverInputs = 0;
@@ -81,6 +122,14 @@ public:
     int m_nInputItems = 0;
     int m_nOutputElements = 0;
     KT_VarParam** m_ppArgs = nullptr;
+    // Derivatives of the residuals: one row of input items per output element.
+    double* m_pdDerivatives = nullptr;
+    // Handed to the routine untouched; their meaning is the routine's and the runtime's.
+    int m_nPassThroughInteger = 0;
+    double* m_pdPassThroughArray = nullptr;
+    int m_nPassThroughValue = 0;
+    DLLFunction* m_pRoutineHandle = nullptr;
+    KT_VarParam** m_ppCursor = nullptr;
 
 protected:
     bool m_bCallNeeded = false;
@@ -96,6 +145,10 @@ private:
     int m_nResidualCount = 0;
     double* m_pdRoutineDerivs = nullptr;
     int m_nRoutineDerivCount = 0;
+    DLLFunction m_routine;
+    int m_nLastCall = -1;
+    bool m_bLastCheckFlag = false;
+    KT_IncrementalUpdate* m_pController = nullptr;
 
     friend class KT_ProcedureType_F;
 };
@@ -112,7 +165,8 @@ public:
     static bool IsFortran() { return true; }
 
 protected:
-    // false: make the derivative store for the layout just sized; true: change its signs.
+    // false: make the routine's derivative array for the layout just sized; true: store the
+    // routine's derivatives with their signs changed, as derivatives of the residuals.
     void HandleDerivatives(bool negate);
 };
 
@@ -143,11 +197,6 @@ private:
     std::string m_suffix;
 };
 
-// The external routine's signature: fourteen addresses.
-typedef void (*KT_RoutineFn)(double* in, int* inDims, double* out, int* outDims, int* inOffsets, int* outOffsets,
-                             int* status, int* passInt, double* passArray, int* passValue, double* derivs,
-                             int* outputCount, int* inputItems, int* callType);
-
 namespace kt {
 
 // The routine libraries are an in-process registry: a routine is found by library and entry
@@ -155,5 +204,17 @@ namespace kt {
 TVXEXP_API void RegisterRoutine(const char* library, const char* entry, KT_RoutineFn fn);
 TVXEXP_API KT_RoutineFn FindRoutine(const char* library, const char* entry);
 TVXEXP_API void ClearRoutines();
+// The compatibility level a library offers (2 unless set); a procedure asking for more is refused.
+TVXEXP_API void SetLibraryLevel(const char* library, int level);
+TVXEXP_API int LibraryLevel(const char* library);
+
+// The runtime's procedure settings; all off until set.
+struct ProcedureSettings {
+    bool alwaysCall = false;
+    bool postsetInputs = false;
+    bool presetOutputs = false;
+};
+TVXEXP_API void SetProcedureSettings(const ProcedureSettings& s);
+TVXEXP_API ProcedureSettings GetProcedureSettings();
 
 }  // namespace kt

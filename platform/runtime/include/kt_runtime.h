@@ -140,10 +140,12 @@ protected:
 class TVXEXP_API KT_VarParamProp : public KT_Containable {
 public:
     KT_VarParamProp() = default;
-    KT_VarParamProp(const KT_VarParamProp& o) : KT_Containable(o), m_value(o.m_value) {}
+    KT_VarParamProp(const KT_VarParamProp& o) : KT_Containable(o), m_value(o.m_value), m_default(o.m_default) {}
     KT_VarParamProp& operator=(const KT_VarParamProp& o);
 
     virtual KT_AssignStatus Assign(KT_Value* v);
+    // Whether the current value came from an assignment rather than being set directly.
+    bool IsDefaultAssignment() const { return m_default; }
     // The harness's own access, outside the model's passes.
     const XRValue& Raw() const { return m_value; }
     void SetRaw(const XRValue& v);
@@ -158,6 +160,7 @@ protected:
     virtual void ValueChanged() {}
     XRValue m_value;
     bool m_locked = false;
+    bool m_default = false;
 };
 
 class TVXEXP_API KT_Type : public KT_VarParamProp {
@@ -203,6 +206,16 @@ public:
     KT_VarParamProp& GetProperty(const char* name, KT_Value* d, int flags);
     // Whether the solver moves this value: variables yes, parameters no.
     virtual bool IsSolverVariable() const { return false; }
+
+    // The current value, as procedures read and write it outside the equation passes.
+    int Integer() const { return m_value.Integer(); }
+    double Real() const { return m_value.Real(); }
+    const char* String() const { return m_value.String(); }
+    void SetCurrentValue(double v);
+    void SetCurrentValue(const char* v);
+    // Bounds a perturbation must stay within; only variables have their own.
+    virtual double KT_LOWERValue() const;
+    virtual double KT_UPPERValue() const;
 
 protected:
     // The fixed accessor properties (VALUE, SPEC, ...), in id order.
@@ -286,6 +299,8 @@ public:
     KT_Derivative& DERIVATIVE() { return m_derivative; }
     const char* KindWord() const override { return "variable"; }
     bool IsSolverVariable() const override { return true; }
+    double KT_LOWERValue() const override { return m_lower.Raw().Real(); }
+    double KT_UPPERValue() const override { return m_upper.Raw().Real(); }
 
     // Defaults a variable type gives: null leaves the runtime's.
     virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
@@ -442,6 +457,11 @@ public:
     const char* KindWord() const override { return "componentlist"; }
     void Follow(KT_COMPONENTLISTNAME* parent);
     bool Explicit() const { return m_explicit; }
+    // Brackets every routine call of a procedure over this list.
+    void BeginPropertiesCall();
+    void EndPropertiesCall();
+    int PropertiesCallDepth() const { return m_callDepth; }
+    long long PropertiesCalls() const { return m_calls; }
 protected:
     void ValueChanged() override;
 private:
@@ -451,6 +471,8 @@ private:
     std::vector<KT_COMPONENTLISTNAME*> m_children;
     bool m_explicit = false;
     bool m_inheriting = false;
+    int m_callDepth = 0;
+    long long m_calls = 0;
 };
 
 // Array base: elements for every combination of its dimension sets' members.

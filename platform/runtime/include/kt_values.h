@@ -112,6 +112,10 @@ public:
     KT_Value(const XRValue& v, int context, int level = 0, int ordinal = 0);
     KT_Value(KT_SpecType v, int context, int level = 0, int ordinal = 0);
 
+    // One value object serves a series of assignments.
+    void ResetValue(double v);
+    void ResetValue(const char* v);
+
     Kind kind;
     XRValue value;
     int context;

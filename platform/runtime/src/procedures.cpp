@@ -97,6 +97,17 @@ KT_ProcedureType& KT_ProcedureType::operator=(const KT_ProcedureType& o)
     FreeStorage();
     MyFree(m_pdRoutineDerivs);
     m_pdRoutineDerivs = nullptr;
+    // What a copy knows of calls is its own: it resolves its routine and makes its first call anew.
+    MyFree(m_pdDerivatives);
+    m_pdDerivatives = nullptr;
+    m_routine = DLLFunction();
+    m_pRoutineHandle = nullptr;
+    m_ppCursor = nullptr;
+    m_nLastCall = -1;
+    m_nPassThroughInteger = o.m_nPassThroughInteger;
+    m_pdPassThroughArray = o.m_pdPassThroughArray;
+    m_nPassThroughValue = o.m_nPassThroughValue;
+    m_pController = o.m_pController;
     m_nSolverInputs = o.m_nSolverInputs;
     m_nInputElements = o.m_nInputElements;
     m_nInputItems = o.m_nInputItems;
@@ -122,6 +133,7 @@ KT_ProcedureType::~KT_ProcedureType()
 {
     FreeStorage();
     MyFree(m_pdRoutineDerivs);
+    MyFree(m_pdDerivatives);
 }
 
 void KT_ProcedureType::FreeStorage()
@@ -200,12 +212,123 @@ void KT_ProcedureType::FinalizeConstruction(int firstOutputOffset, int bufferWor
     m_bFinalized = true;
 }
 
+// ---- calling ---------------------------------------------------------------
+
+KT_IncrementalUpdate::~KT_IncrementalUpdate() = default;
+bool KT_IncrementalUpdate::Includes(KT_VarParam*) { return true; }
+void KT_IncrementalUpdate::Changed(KT_VarParam*, int) {}
+
+namespace {
+
+kt::ProcedureSettings& Settings()
+{
+    static kt::ProcedureSettings settings;
+    return settings;
+}
+
+constexpr int kFieldChars = 40;
+
+int ElementCount(int dimensions, const int* sizes)
+{
+    long long n = 1;
+    for (int d = 0; d < dimensions; ++d) {
+        if (sizes[d] <= 0) return 0;
+        n *= sizes[d];
+        if (n > INT_MAX) return 0;
+    }
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+bool KT_ProcedureType::AlwaysCall() { return Settings().alwaysCall; }
+bool KT_ProcedureType::PostsetInputs() { return Settings().postsetInputs; }
+bool KT_ProcedureType::PresetOutputs() const { return Settings().presetOutputs; }
+
+int KT_ProcedureType::EnsureCompatibleDLLLoaded(int compatibility)
+{
+    const char* library = DLLName();
+    KT_RoutineFn fn = kt::FindRoutine(library, ProcedureName());
+    if (!fn) return -1;
+    if (kt::LibraryLevel(library) < compatibility) return -2;
+    m_routine.fn = fn;
+    m_pRoutineHandle = &m_routine;
+    return 0;
+}
+
+KT_RoutineFn KT_ProcedureType::GetProcedureAddress(DLLFunction* handle) const { return handle ? handle->fn : nullptr; }
+
+int KT_ProcedureType::CheckIFailAndOutputs(int status, CallType type, bool flag)
+{
+    m_bLastCheckFlag = flag;
+    if (status < 0) return status;
+    if (m_pdBuffer) {
+        int end = m_nFirstOutputOffset + m_nResidualCount;
+        if (m_nFirstOutputOffset < 0 || end > m_nBufferWordsGiven) return -1;
+        for (int i = m_nFirstOutputOffset; i < end; ++i)
+            if (!std::isfinite(m_pdBuffer[i])) return -1;
+    }
+    m_nLastCall = type;
+    return status;
+}
+
+void KT_ProcedureType::PackIntegerArray(int* destination, int dimensions, const int* sizes)
+{
+    int n = ElementCount(dimensions, sizes);
+    for (int i = 0; i < n; ++i) {
+        int v = (*m_ppCursor++)->Integer();
+        if (destination[i] != v) {
+            destination[i] = v;
+            m_bCallNeeded = true;
+        }
+    }
+}
+
+void KT_ProcedureType::PackRealArray(double* destination, int dimensions, const int* sizes)
+{
+    int n = ElementCount(dimensions, sizes);
+    for (int i = 0; i < n; ++i) {
+        double v = (*m_ppCursor++)->Real();
+        if (destination[i] != v) {
+            destination[i] = v;
+            m_bCallNeeded = true;
+        }
+    }
+}
+
+void KT_ProcedureType::PackStringArray(char* destination, int dimensions, const int* sizes)
+{
+    int n = ElementCount(dimensions, sizes);
+    for (int i = 0; i < n; ++i)
+        if (PackStr(destination + i * kFieldChars, (*m_ppCursor++)->String())) m_bCallNeeded = true;
+}
+
+bool KT_ProcedureType::PackStr(char* destination, const char* text)
+{
+    char field[kFieldChars];
+    std::memset(field, ' ', sizeof field);
+    if (text) {
+        std::size_t n = std::strlen(text);
+        std::memcpy(field, text, n < sizeof field ? n : sizeof field);
+    }
+    if (std::memcmp(destination, field, sizeof field) == 0) return false;
+    std::memcpy(destination, field, sizeof field);
+    m_bCallNeeded = true;
+    return true;
+}
+
 KT_ProcedureType_F::~KT_ProcedureType_F() = default;
 
 void KT_ProcedureType_F::HandleDerivatives(bool negate)
 {
     if (negate) {
-        for (int i = 0; i < m_nRoutineDerivCount; ++i) m_pdRoutineDerivs[i] = -m_pdRoutineDerivs[i];
+        // The routine's array is left as it wrote it: it may fill only some entries per call.
+        int n = m_nOutputElements * m_nInputItems;
+        if (!m_pdRoutineDerivs || n <= 0) return;
+        if (!m_pdDerivatives) m_pdDerivatives = NewZeroed<double>(n);
+        if (!m_pdDerivatives) return;
+        if (n > m_nRoutineDerivCount) n = m_nRoutineDerivCount;
+        for (int i = 0; i < n; ++i) m_pdDerivatives[i] = -m_pdRoutineDerivs[i];
         return;
     }
     MyFree(m_pdRoutineDerivs);
@@ -309,6 +432,12 @@ std::map<std::pair<std::string, std::string>, KT_RoutineFn>& Routines()
     return routines;
 }
 
+std::map<std::string, int>& Levels()
+{
+    static std::map<std::string, int> levels;
+    return levels;
+}
+
 }  // namespace
 
 namespace kt {
@@ -330,6 +459,24 @@ KT_RoutineFn FindRoutine(const char* library, const char* entry)
     return it == Routines().end() ? nullptr : it->second;
 }
 
-void ClearRoutines() { Routines().clear(); }
+void ClearRoutines()
+{
+    Routines().clear();
+    Levels().clear();
+}
+
+void SetLibraryLevel(const char* library, int level)
+{
+    if (library) Levels()[library] = level;
+}
+
+int LibraryLevel(const char* library)
+{
+    auto it = library ? Levels().find(library) : Levels().end();
+    return it == Levels().end() ? 2 : it->second;
+}
+
+void SetProcedureSettings(const ProcedureSettings& s) { Settings() = s; }
+ProcedureSettings GetProcedureSettings() { return Settings(); }
 
 }  // namespace kt

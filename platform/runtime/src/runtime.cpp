@@ -379,6 +379,7 @@ KT_VarParamProp& KT_VarParamProp::operator=(const KT_VarParamProp& o)
     KT_Containable::operator=(o);
     if (this != &o) {
         m_value = o.m_value;
+        m_default = o.m_default;
         ValueChanged();
     }
     return *this;
@@ -405,6 +406,7 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
     }
     if (refused) return KT_ASSIGN_REFUSED;
     storage.m_value = storage.Coerce(v->value);
+    storage.m_default = true;
     storage.ValueChanged();
     return KT_ASSIGN_OK;
 }
@@ -412,8 +414,14 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
 void KT_VarParamProp::SetRaw(const XRValue& v)
 {
     m_value = Coerce(v);
+    m_default = false;
     ValueChanged();
 }
+
+void KT_VarParam::SetCurrentValue(double v) { SetRaw(XRValue(v)); }
+void KT_VarParam::SetCurrentValue(const char* v) { SetRaw(XRValue(v ? v : "")); }
+double KT_VarParam::KT_LOWERValue() const { return -1e35; }
+double KT_VarParam::KT_UPPERValue() const { return 1e35; }
 
 KT_Type* KT_Type::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool)
 {
@@ -631,6 +639,17 @@ void KT_COMPONENTLISTNAME::Follow(KT_COMPONENTLISTNAME* parent)
         parent->m_children.push_back(this);
         if (!m_explicit) Inherit(parent->m_value);
     }
+}
+
+void KT_COMPONENTLISTNAME::BeginPropertiesCall()
+{
+    ++m_callDepth;
+    ++m_calls;
+}
+
+void KT_COMPONENTLISTNAME::EndPropertiesCall()
+{
+    if (m_callDepth > 0) --m_callDepth;
 }
 
 void KT_COMPONENTLISTNAME::Inherit(const XRValue& v)

@@ -281,6 +281,18 @@ const char* KT_Concat(const char* a, const char* b)
 KT_Value::KT_Value(bool v, int c, int l, int o) : kind(KBool), value(v), context(c), level(l), ordinal(o) {}
 KT_Value::KT_Value(int v, int c, int l, int o) : kind(KInt), value(v), context(c), level(l), ordinal(o) {}
 KT_Value::KT_Value(double v, int c, int l, int o) : kind(KReal), value(v), context(c), level(l), ordinal(o) {}
+
+void KT_Value::ResetValue(double v)
+{
+    kind = KReal;
+    value = XRValue(v);
+}
+
+void KT_Value::ResetValue(const char* v)
+{
+    kind = KText;
+    value = XRValue(v ? v : "");
+}
 KT_Value::KT_Value(const char* v, int c, int l, int o) : kind(KText), value(v), context(c), level(l), ordinal(o) {}
 KT_Value::KT_Value(const KT_SetValue& v, int c, int l, int o) : kind(KSet), value(v), context(c), level(l), ordinal(o) {}
 KT_Value::KT_Value(const XRValue& v, int c, int l, int o) : kind(KXR), value(v), context(c), level(l), ordinal(o) {}
