@@ -92,6 +92,9 @@ protected:
     int* m_pnDerivCol;
     bool m_bDerivativesDue;
     bool m_bOverrun;
+    // Per input element, its column among the solver variables when the equations were laid
+    // out, -1 for the others.
+    int* m_pnInputColumn;
 
 private:
     P* Self();
@@ -103,7 +106,9 @@ private:
     bool ElementsMatchSizes() const;
     bool Callable() const;
     int ElementsOf(int i, int& dimCursor) const;
-    int CurrentSolverInputs() const;
+    bool SolverStatusesAsLaidOut() const;
+    void RecordInputColumns();
+    void CopyInputColumns(const KT_ProcedureTemplate& o);
     void WriteBack(KT_VarParam* r, double v, KT_Value& scratch, bool assign);
     int DifferencePass(double* values, int& index, int result);
     void ConstantArgument();
@@ -127,16 +132,18 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::TotalArgs() { return nIn + nOut; }
 KT_PROC_TEMPLATE KT_PROC_SELF::KT_ProcedureTemplate()
     : B(), m_nElements(0), m_nDimsLeft(0), m_nDimCursor(0), m_nFirstOutputDim(0), m_anDimSize(), m_nArg(-1),
       m_nBufferWords(0), m_anOffset(), m_pdSavedOutputs(nullptr), m_bSizing(true), m_abByRef(), m_aConstant(),
-      m_pnDerivRow(nullptr), m_pnDerivCol(nullptr), m_bDerivativesDue(true), m_bOverrun(false)
+      m_pnDerivRow(nullptr), m_pnDerivCol(nullptr), m_bDerivativesDue(true), m_bOverrun(false),
+      m_pnInputColumn(nullptr)
 {
     this->m_bCallNeeded = false;
 }
 
 // The caches are the calling side's to rebuild: a copy starts without them and never shares them.
 KT_PROC_TEMPLATE KT_PROC_SELF::KT_ProcedureTemplate(const KT_ProcedureTemplate& o)
-    : B(o), m_pdSavedOutputs(nullptr), m_pnDerivRow(nullptr), m_pnDerivCol(nullptr)
+    : B(o), m_pdSavedOutputs(nullptr), m_pnDerivRow(nullptr), m_pnDerivCol(nullptr), m_pnInputColumn(nullptr)
 {
     CopyLayout(o);
+    CopyInputColumns(o);
 }
 
 KT_PROC_TEMPLATE KT_PROC_SELF& KT_PROC_SELF::operator=(const KT_ProcedureTemplate& o)
@@ -150,7 +157,20 @@ KT_PROC_TEMPLATE KT_PROC_SELF& KT_PROC_SELF::operator=(const KT_ProcedureTemplat
     m_pnDerivRow = nullptr;
     m_pnDerivCol = nullptr;
     CopyLayout(o);
+    CopyInputColumns(o);
     return *this;
+}
+
+KT_PROC_TEMPLATE void KT_PROC_SELF::CopyInputColumns(const KT_ProcedureTemplate& o)
+{
+    HostDeleteArray(m_pnInputColumn);
+    m_pnInputColumn = nullptr;
+    int n = o.m_nInputElements;
+    if (!o.m_pnInputColumn || n <= 0) return;
+    m_pnInputColumn = static_cast<int*>(HostNewArray(static_cast<unsigned>(n) * sizeof(int)));
+    // A copy that cannot keep the layout must not be evaluated against it.
+    if (!m_pnInputColumn) return MarkOverrun();
+    for (int j = 0; j < n; ++j) m_pnInputColumn[j] = o.m_pnInputColumn[j];
 }
 
 // Every member but the caches, in declaration order.
@@ -167,7 +187,8 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::CopyLayout(const KT_ProcedureTemplate& o)
     m_bSizing = o.m_bSizing;
     for (int i = 0; i < nIn + nOut; ++i) m_abByRef[i] = o.m_abByRef[i];
     for (int i = 0; i <= nIn; ++i) m_aConstant[i] = o.m_aConstant[i];
-    m_bDerivativesDue = o.m_bDerivativesDue;
+    // A copy has no derivatives of its own yet.
+    m_bDerivativesDue = true;
     m_bOverrun = o.m_bOverrun;
 }
 
@@ -176,6 +197,7 @@ KT_PROC_TEMPLATE KT_PROC_SELF::~KT_ProcedureTemplate()
     HostDeleteArray(m_pdSavedOutputs);
     HostDeleteArray(m_pnDerivRow);
     HostDeleteArray(m_pnDerivCol);
+    HostDeleteArray(m_pnInputColumn);
 }
 
 KT_PROC_TEMPLATE void KT_PROC_SELF::operator delete(void* p) { HostDelete(p); }
@@ -260,7 +282,7 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::Argument() { SetArg(true); }
 KT_PROC_TEMPLATE void KT_PROC_SELF::SetDimensionSize(int n)
 {
     if (m_bOverrun || !m_bSizing) return;
-    if (m_nArg < 0 || m_nDimCursor >= nDims) return MarkOverrun();
+    if (m_nArg < 0 || m_nDimCursor < 0 || m_nDimCursor >= nDims) return MarkOverrun();
     m_anDimSize[m_nDimCursor] = n;
     ++m_nDimCursor;
     if (m_nDimsLeft != 0) {
@@ -298,7 +320,8 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::Element(KT_VarParam& v)
 
 KT_PROC_TEMPLATE void KT_PROC_SELF::LastArgument()
 {
-    if (m_bOverrun || !m_bSizing) return;
+    if (m_bOverrun) return;
+    if (!m_bSizing) return RecordInputColumns();
     // A layout with arguments or sizes missing would leave offsets and sizes unset.
     if (!AllDeclared()) return MarkOverrun();
     Self()->CreateDerivatives();
@@ -454,12 +477,35 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::ElementsOf(int i, int& dimCursor) const
     return n < 0 ? 0 : n;
 }
 
-KT_PROC_TEMPLATE int KT_PROC_SELF::CurrentSolverInputs() const
+// The second declaration round fixes which inputs the equations take as operands.
+KT_PROC_TEMPLATE void KT_PROC_SELF::RecordInputColumns()
 {
-    int n = 0;
-    for (int j = 0; j < this->m_nInputElements; ++j)
-        if (this->m_ppArgs[j]->IsSolverVariable()) ++n;
-    return n;
+    HostDeleteArray(m_pnInputColumn);
+    m_pnInputColumn = nullptr;
+    int n = this->m_nInputElements;
+    if (n <= 0 || n > this->ArgsCapacity()) return;
+    m_pnInputColumn = static_cast<int*>(HostNewArray(static_cast<unsigned>(n) * sizeof(int)));
+    if (!m_pnInputColumn) return MarkOverrun();
+    int column = 0;
+    for (int j = 0; j < n; ++j) {
+        KT_VarParam* v = this->m_ppArgs[j];
+        m_pnInputColumn[j] = v && v->IsSolverVariable() ? column++ : -1;
+    }
+}
+
+// Whether every input is a solver variable exactly where the rows were laid out for one.
+KT_PROC_TEMPLATE bool KT_PROC_SELF::SolverStatusesAsLaidOut() const
+{
+    int n = this->m_nInputElements;
+    if (n == 0) return this->m_nSolverInputs == 0;
+    if (!m_pnInputColumn) return false;
+    int solver = 0;
+    for (int j = 0; j < n; ++j) {
+        bool laidOut = m_pnInputColumn[j] >= 0;
+        if (laidOut != this->m_ppArgs[j]->IsSolverVariable()) return false;
+        if (laidOut) ++solver;
+    }
+    return solver == this->m_nSolverInputs;
 }
 
 KT_PROC_TEMPLATE int KT_PROC_SELF::CallFn(CallType type, bool flag)
@@ -516,26 +562,27 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::PackInputVars()
     m_nDimCursor = 0;
     m_nArg = 0;
     this->m_ppCursor = this->m_ppArgs;
-    while (m_nArg < nIn) {
-        switch (P::Type(m_nArg)) {
+    // Every packer moves the cursor on by one argument.
+    for (int at = 0; at >= 0 && at < nIn; at = m_nArg) {
+        switch (P::Type(at)) {
         case 2:
         case 3:
-            if (ByReference(m_nArg))
+            if (ByReference(at))
                 PackVarInteger();
             else
-                PackVal(GetIntegerArg(m_nArg));
+                PackVal(GetIntegerArg(at));
             break;
         case 4:
-            if (ByReference(m_nArg))
+            if (ByReference(at))
                 PackVarReal();
             else
-                PackVal(GetRealArg(m_nArg));
+                PackVal(GetRealArg(at));
             break;
         case 5:
-            if (ByReference(m_nArg))
+            if (ByReference(at))
                 PackVarString();
             else
-                PackVal(GetStringArg(m_nArg));
+                PackVal(GetStringArg(at));
             break;
         default:
             ++m_nArg;
@@ -658,7 +705,7 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::UnpackInputVars()
                 // A blank field means the routine left the text alone.
                 if (len == 0 || !r->IsSolverVariable()) continue;
                 const char* now = r->String();
-                if (now && std::strcmp(now, text) == 0) continue;
+                if (!now || std::strcmp(now, text) == 0) continue;
                 if (r->IsDefaultAssignment()) {
                     scratch.ResetValue(text);
                     r->Assign(&scratch);
@@ -731,7 +778,7 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::Jacobian(double* values, int& index)
     const int width = this->m_nSolverInputs + 1;
     // Rows are laid out for the solver variables of the layout; any other count would write
     // outside the call's entries.
-    if (!Callable() || CurrentSolverInputs() != this->m_nSolverInputs) {
+    if (!Callable() || !SolverStatusesAsLaidOut()) {
         index += rows * width;
         return -1;
     }
@@ -751,8 +798,7 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::Jacobian(double* values, int& index)
     for (int o = 0; o < rows; ++o) {
         values[index++] = 1.0;
         const double* row = this->m_pdDerivatives ? this->m_pdDerivatives + o * this->m_nInputItems : nullptr;
-        int item = 0, dimCursor = 0;
-        KT_VarParam** ref = this->m_ppArgs;
+        int item = 0, element = 0, dimCursor = 0;
         for (int i = 0; i < nIn; ++i) {
             int n = ElementsOf(i, dimCursor);
             if (!ByReference(i)) {
@@ -760,7 +806,7 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::Jacobian(double* values, int& index)
                 continue;
             }
             for (int e = 0; e < n; ++e, ++item)
-                if ((*ref++)->IsSolverVariable()) values[index++] = row ? row[item] : 0.0;
+                if (m_pnInputColumn[element++] >= 0) values[index++] = row ? row[item] : 0.0;
         }
     }
     return result;
@@ -817,9 +863,8 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::DifferencePass(double* values, int& index, in
         for (int o = 0; o < rows; ++o) {
             double* row = this->m_pdDerivatives + o * this->m_nInputItems;
             const double* from = values + e0 + o * width + 1;
-            int item = 0;
+            int item = 0, element = 0;
             dimCursor = 0;
-            ref = this->m_ppArgs;
             for (int i = 0; i < nIn; ++i) {
                 int n = ElementsOf(i, dimCursor);
                 if (!ByReference(i)) {
@@ -827,7 +872,7 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::DifferencePass(double* values, int& index, in
                     continue;
                 }
                 for (int e = 0; e < n; ++e, ++item)
-                    if ((*ref++)->IsSolverVariable()) row[item] = *from++;
+                    if (m_pnInputColumn[element++] >= 0) row[item] = *from++;
             }
         }
     }

@@ -281,7 +281,7 @@ TEST(ProcedureListing, CallWithoutSolverInputAndCallWithoutOutput)
               "proc 6 KT_Eqn13[1] g+8 XR55IF_spdivi: out S in A B\n");
 }
 
-// Procedure equations are not evaluated yet; the arm a condition selects decides which kind
+// No routine is registered here, so procedure equations have no value; the arm a condition selects decides which kind
 // of equation an index is.
 TEST(ProcedureResiduals, NotAvailableForTheArmThatIsACall)
 {

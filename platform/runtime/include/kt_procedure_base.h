@@ -99,7 +99,8 @@ public:
     int RoutineDerivativeCount() const { return m_nRoutineDerivCount; }
 
     // Calling: the routine resolved for a compatibility level (negative when it cannot be),
-    // its address, and the record of the last successful call's type (-1 before any).
+    // its address, and the record of the last call's type: -1 before any, and none after a
+    // failed attempt, so the next request calls again.
     int EnsureCompatibleDLLLoaded(int compatibility);
     KT_RoutineFn GetProcedureAddress(DLLFunction* handle) const;
     bool LastCall(CallType type) const { return m_nLastCall == type; }

@@ -149,6 +149,13 @@ public:
     // The harness's own access, outside the model's passes.
     const XRValue& Raw() const { return m_value; }
     void SetRaw(const XRValue& v);
+    // Puts back a value the harness moved, as it was and with the way it had come.
+    void RestoreRaw(const XRValue& v, bool defaultAssignment)
+    {
+        m_value = v;
+        m_default = defaultAssignment;
+        ValueChanged();
+    }
     void Lock(bool on) { m_locked = on; }
     bool Locked() const { return m_locked; }
 
@@ -205,7 +212,7 @@ public:
     // A named property of this object: made on the first call with the value d, found afterwards.
     KT_VarParamProp& GetProperty(const char* name, KT_Value* d, int flags);
     // Whether the solver moves this value: variables yes, parameters no.
-    virtual bool IsSolverVariable() const { return false; }
+    virtual bool IsSolverVariable() const;
 
     // The current value, as procedures read and write it outside the equation passes.
     int Integer() const { return m_value.Integer(); }
@@ -298,9 +305,9 @@ public:
     KT_BoolProp& ISMATCHED() { return m_matched; }
     KT_Derivative& DERIVATIVE() { return m_derivative; }
     const char* KindWord() const override { return "variable"; }
-    bool IsSolverVariable() const override { return true; }
-    double KT_LOWERValue() const override { return m_lower.Raw().Real(); }
-    double KT_UPPERValue() const override { return m_upper.Raw().Real(); }
+    bool IsSolverVariable() const override;
+    double KT_LOWERValue() const override;
+    double KT_UPPERValue() const override;
 
     // Defaults a variable type gives: null leaves the runtime's.
     virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }

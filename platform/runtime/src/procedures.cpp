@@ -245,12 +245,19 @@ bool KT_ProcedureType::AlwaysCall() { return Settings().alwaysCall; }
 bool KT_ProcedureType::PostsetInputs() { return Settings().postsetInputs; }
 bool KT_ProcedureType::PresetOutputs() const { return Settings().presetOutputs; }
 
+// A failed attempt has already packed its inputs: were the last call still on record, the next
+// request at those inputs would be served the outputs of other inputs.
+constexpr int kFailedCall = -2;
+
 int KT_ProcedureType::EnsureCompatibleDLLLoaded(int compatibility)
 {
     const char* library = DLLName();
     KT_RoutineFn fn = kt::FindRoutine(library, ProcedureName());
-    if (!fn) return -1;
-    if (kt::LibraryLevel(library) < compatibility) return -2;
+    int status = !fn ? -1 : kt::LibraryLevel(library) < compatibility ? -2 : 0;
+    if (status < 0) {
+        m_nLastCall = kFailedCall;
+        return status;
+    }
     m_routine.fn = fn;
     m_pRoutineHandle = &m_routine;
     return 0;
@@ -261,6 +268,7 @@ KT_RoutineFn KT_ProcedureType::GetProcedureAddress(DLLFunction* handle) const { 
 int KT_ProcedureType::CheckIFailAndOutputs(int status, CallType type, bool flag)
 {
     m_bLastCheckFlag = flag;
+    m_nLastCall = kFailedCall;
     if (status < 0) return status;
     if (m_pdBuffer) {
         int end = m_nFirstOutputOffset + m_nResidualCount;

@@ -422,6 +422,11 @@ void KT_VarParam::SetCurrentValue(double v) { SetRaw(XRValue(v)); }
 void KT_VarParam::SetCurrentValue(const char* v) { SetRaw(XRValue(v ? v : "")); }
 double KT_VarParam::KT_LOWERValue() const { return -1e35; }
 double KT_VarParam::KT_UPPERValue() const { return 1e35; }
+// Out of line: procedures in other libraries call them, also where the compiler sees the type.
+bool KT_VarParam::IsSolverVariable() const { return false; }
+bool KT_Variable::IsSolverVariable() const { return true; }
+double KT_Variable::KT_LOWERValue() const { return m_lower.Raw().Real(); }
+double KT_Variable::KT_UPPERValue() const { return m_upper.Raw().Real(); }
 
 KT_Type* KT_Type::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool)
 {

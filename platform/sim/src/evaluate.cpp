@@ -1,5 +1,8 @@
 #include "sim_structure.h"
 
+#include "kt_procedure_base.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <strings.h>
@@ -22,9 +25,14 @@ public:
         }
         switch (e.kind) {
         case Event::Equation: OpenEquation(e, at); break;
-        case Event::ProcEquation: OpenEquation(e, at).isProc = true; break;
-        // The call closes its equations; what follows belongs to the next opener.
-        case Event::ProcCall: m_target = nullptr; break;
+        case Event::ProcEquation: {
+            Item& item = OpenEquation(e, at);
+            item.isProc = true;
+            m_callEquations.push_back({&item, e.proc});
+            break;
+        }
+        case Event::ProcExpr: TakeOrdinal(e); break;
+        case Event::ProcCall: CloseCall(e); break;
         case Event::Conditional:
             if (m_inCondition) Problem("AddConditional inside the condition of " + m_open.back()->name);
             m_pending = true;
@@ -111,6 +119,25 @@ private:
         m_target = nullptr;
     }
 
+    // The expression of the equation just opened names its output element.
+    void TakeOrdinal(const Event& e)
+    {
+        if (m_callEquations.empty()) return;
+        auto& [item, proc] = m_callEquations.back();
+        if (item->ordinal == 0 && proc == e.proc && item->index == e.b) item->ordinal = e.a;
+    }
+
+    // The call closes its equations; what follows belongs to the next opener. Only an object
+    // the call handed over is held by the model, so only its equations can be computed.
+    void CloseCall(const Event& e)
+    {
+        m_target = nullptr;
+        for (auto& [item, proc] : m_callEquations)
+            if (e.proc && proc == e.proc && item->ordinal > 0)
+                item->procedure = static_cast<KT_ProcedureType*>(const_cast<void*>(e.proc));
+        m_callEquations.clear();
+    }
+
     void Problem(std::string p) { m_s.problems.push_back(std::move(p)); }
 
     Structure& m_s;
@@ -119,6 +146,8 @@ private:
     Item* m_target = nullptr;   // where tokens go
     bool m_pending = false;     // an AddConditional that the next event explains
     bool m_inCondition = false;
+    // procedure equations since the last call, with the object each named
+    std::vector<std::pair<Item*, const void*>> m_callEquations;
 };
 
 }  // namespace
@@ -278,10 +307,47 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using ResidualMap = std::map<int, std::pair<std::string, double>>;
 
+// A procedure reads its operands itself: the overridden ones are set for its call and put
+// back afterwards exactly as they were, value and assignment state.
+class OverriddenOperands {
+public:
+    OverriddenOperands(const KT_ProcedureType& p, const std::map<const KT_Containable*, double>& overrides)
+    {
+        if (overrides.empty() || !p.m_ppArgs) return;
+        int n = std::min(p.ArgsCapacity(), p.m_nInputElements + p.m_nOutputElements);
+        for (int i = 0; i < n; ++i) {
+            KT_VarParam* v = p.m_ppArgs[i];
+            if (!v) continue;
+            auto it = overrides.find(v);
+            if (it == overrides.end()) continue;
+            m_saved.push_back({v, v->Raw(), v->IsDefaultAssignment()});
+            v->SetCurrentValue(it->second);
+        }
+    }
+
+    // Backwards, so an operand named twice ends with what it held first.
+    ~OverriddenOperands()
+    {
+        for (auto s = m_saved.rbegin(); s != m_saved.rend(); ++s) s->var->RestoreRaw(s->value, s->assigned);
+    }
+
+    OverriddenOperands(const OverriddenOperands&) = delete;
+    OverriddenOperands& operator=(const OverriddenOperands&) = delete;
+
+private:
+    struct Saved {
+        KT_VarParam* var;
+        XRValue value;
+        bool assigned;
+    };
+    std::vector<Saved> m_saved;
+};
+
 class ItemEvaluator {
 public:
-    ItemEvaluator(const std::map<const KT_Containable*, double>& overrides, ResidualMap& out, std::set<int>* procs)
-        : m_overrides(overrides), m_out(out), m_procs(procs)
+    ItemEvaluator(const std::map<const KT_Containable*, double>& overrides, ResidualMap& out, std::set<int>* procs,
+                  std::set<int>* uncalled)
+        : m_overrides(overrides), m_out(out), m_procs(procs), m_uncalled(uncalled)
     {
     }
 
@@ -289,8 +355,8 @@ public:
     {
         for (auto& it : items) {
             if (!it->isCond) {
-                // Procedure equations are not evaluated yet: no routine is called.
-                Equation(*it, it->isProc ? kNaN : Value(*it));
+                if (it->isProc) ProcEquation(*it);
+                else Equation(*it, Value(*it));
                 continue;
             }
             double v = Value(*it);
@@ -304,6 +370,12 @@ public:
     }
 
 private:
+    // What one call of a procedure object gave: its status and all its residuals.
+    struct Call {
+        int status = -1;
+        std::vector<double> residuals;
+    };
+
     // Not a number when the stream cannot be read.
     double Value(const Item& it)
     {
@@ -312,12 +384,44 @@ private:
         return ev.Bad() ? kNaN : v;
     }
 
-    void Equation(const Item& it, double v)
+    // The call is made for the first of its equations an evaluation reaches; the others share it.
+    const Call& CallOf(KT_ProcedureType* p)
+    {
+        auto [at, fresh] = m_calls.try_emplace(p);
+        Call& c = at->second;
+        if (!fresh) return c;
+        int n = p->ResidualCount();
+        if (n <= 0) return c;
+        c.residuals.assign(static_cast<size_t>(n), kNaN);
+        OverriddenOperands scope(*p, m_overrides);
+        int index = 0;
+        c.status = p->Residuals(c.residuals.data(), index);
+        return c;
+    }
+
+    void ProcEquation(const Item& it)
+    {
+        if (it.procedure) {
+            const Call& c = CallOf(it.procedure);
+            if (c.status >= 0 && it.ordinal <= static_cast<int>(c.residuals.size())) {
+                Equation(it, c.residuals[static_cast<size_t>(it.ordinal - 1)]);
+                return;
+            }
+        }
+        Equation(it, kNaN, false);
+    }
+
+    void Equation(const Item& it, double v, bool called = true)
     {
         m_out[it.index] = {it.name, v};
-        if (!m_procs) return;
-        if (it.isProc) m_procs->insert(it.index);
-        else m_procs->erase(it.index);
+        if (m_procs) {
+            if (it.isProc) m_procs->insert(it.index);
+            else m_procs->erase(it.index);
+        }
+        if (m_uncalled) {
+            if (it.isProc && !called) m_uncalled->insert(it.index);
+            else m_uncalled->erase(it.index);
+        }
     }
 
     // Every equation of the items as not evaluable (under a condition that could not be read).
@@ -328,7 +432,7 @@ private:
                 Unknown(it->thenArm);
                 Unknown(it->elseArm);
             } else {
-                Equation(*it, kNaN);
+                Equation(*it, kNaN, false);
             }
         }
     }
@@ -336,17 +440,19 @@ private:
     const std::map<const KT_Containable*, double>& m_overrides;
     ResidualMap& m_out;
     std::set<int>* m_procs;
+    std::set<int>* m_uncalled;
+    std::map<KT_ProcedureType*, Call> m_calls;
 };
 
 }  // namespace
 
 std::map<int, std::pair<std::string, double>> EvaluateModel(const ModelRun& r,
                                                             const std::map<const KT_Containable*, double>& overrides,
-                                                            std::set<int>* procedures)
+                                                            std::set<int>* procedures, std::set<int>* uncalled)
 {
     ResidualMap out;
     Structure s = ParseSymbolic(r);
-    ItemEvaluator(overrides, out, procedures).Items(s.top);
+    ItemEvaluator(overrides, out, procedures, uncalled).Items(s.top);
     return out;
 }
 

@@ -120,10 +120,10 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
     flush();
 
     if (residuals) {
-        std::set<int> procedures;
-        for (auto& [index, res] : EvaluateModel(r, {}, &procedures)) {
+        std::set<int> uncalled;
+        for (auto& [index, res] : EvaluateModel(r, {}, nullptr, &uncalled)) {
             out << "residual " << index << " " << res.first << " "
-                << (procedures.count(index) ? std::string("n/a") : FormatReal(res.second)) << "\n";
+                << (uncalled.count(index) ? std::string("n/a") : FormatReal(res.second)) << "\n";
         }
     }
 }

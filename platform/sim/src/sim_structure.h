@@ -18,6 +18,10 @@ struct Item {
     bool isCond = false;
     // equation; a procedure equation's tokens are its output and solver inputs, not an expression
     bool isProc = false;
+    // a procedure equation: output element ordinal (from 1) of the object that computes it,
+    // known only once its call handed that object to the model, which then keeps it alive
+    KT_ProcedureType* procedure = nullptr;
+    int ordinal = 0;
     int index = 0;
     std::string name;
     int group = 0;
@@ -48,9 +52,12 @@ Structure ParseSymbolic(const ModelRun& r);
 int EquationCount(const Items& items);
 
 // Residuals of r's equation instances by index, the arms chosen by their conditions; the
-// indices whose chosen instance is a procedure equation go to procedures when given.
+// indices whose chosen instance is a procedure equation go to procedures when given, and those
+// of them without a successful call behind their value to uncalled. A procedure call is made
+// once per evaluation, its overridden operands set for it and put back exactly afterwards.
 std::map<int, std::pair<std::string, double>> EvaluateModel(const ModelRun& r,
                                                             const std::map<const KT_Containable*, double>& overrides,
-                                                            std::set<int>* procedures = nullptr);
+                                                            std::set<int>* procedures = nullptr,
+                                                            std::set<int>* uncalled = nullptr);
 
 }  // namespace kt::sim
