@@ -107,6 +107,8 @@ private:
     bool Callable() const;
     int ElementsOf(int i, int& dimCursor) const;
     bool SolverStatusesAsLaidOut() const;
+    template <class T, class V>
+    bool PackVar(void (KT_ProcedureType::*packArray)(T*, int, const int*), V (KT_VarParam::*read)() const);
     void RecordInputColumns();
     void CopyInputColumns(const KT_ProcedureTemplate& o);
     void WriteBack(KT_VarParam* r, double v, KT_Value& scratch, bool assign);
@@ -623,40 +625,29 @@ KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVal(const char* text)
     return this->PackStr(slot, text);
 }
 
-KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVarInteger()
+// A by-reference argument of one kind: an array through the runtime's packer, a scalar through
+// PackVal.
+KT_PROC_TEMPLATE template <class T, class V>
+bool KT_PROC_SELF::PackVar(void (KT_ProcedureType::*packArray)(T*, int, const int*), V (KT_VarParam::*read)() const)
 {
     int d = P::Dimensions(m_nArg);
-    if (d > 0) {
-        int at = m_nArg++;
-        this->PackIntegerArray(reinterpret_cast<int*>(this->m_pdBuffer + GetOffset(at)), d, m_anDimSize + m_nDimCursor);
-        m_nDimCursor += d;
-        return this->m_bCallNeeded;
-    }
-    return PackVal((*this->m_ppCursor++)->Integer());
+    if (d <= 0) return PackVal(((*this->m_ppCursor++)->*read)());
+    int at = m_nArg++;
+    (this->*packArray)(reinterpret_cast<T*>(this->m_pdBuffer + GetOffset(at)), d, m_anDimSize + m_nDimCursor);
+    m_nDimCursor += d;
+    return this->m_bCallNeeded;
 }
 
-KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVarReal()
+KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVarInteger()
 {
-    int d = P::Dimensions(m_nArg);
-    if (d > 0) {
-        int at = m_nArg++;
-        this->PackRealArray(this->m_pdBuffer + GetOffset(at), d, m_anDimSize + m_nDimCursor);
-        m_nDimCursor += d;
-        return this->m_bCallNeeded;
-    }
-    return PackVal((*this->m_ppCursor++)->Real());
+    return PackVar(&KT_ProcedureType::PackIntegerArray, &KT_VarParam::Integer);
 }
+
+KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVarReal() { return PackVar(&KT_ProcedureType::PackRealArray, &KT_VarParam::Real); }
 
 KT_PROC_TEMPLATE bool KT_PROC_SELF::PackVarString()
 {
-    int d = P::Dimensions(m_nArg);
-    if (d > 0) {
-        int at = m_nArg++;
-        this->PackStringArray(reinterpret_cast<char*>(this->m_pdBuffer + GetOffset(at)), d, m_anDimSize + m_nDimCursor);
-        m_nDimCursor += d;
-        return this->m_bCallNeeded;
-    }
-    return PackVal((*this->m_ppCursor++)->String());
+    return PackVar(&KT_ProcedureType::PackStringArray, &KT_VarParam::String);
 }
 
 // A value that came from an assignment goes back the same way, so the assignment is kept.

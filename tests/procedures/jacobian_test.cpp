@@ -77,6 +77,31 @@ void SetBounds(KT_REALVARIABLE& v, double lo, double hi)
     v.UPPER().SetRaw(XRValue(hi));
 }
 
+// The valve with one solver input, x, as its fifth argument (real 4 of the buffer); the rest are
+// parameters and constants.
+struct OneSolverInputValve {
+    KT_INTEGERPARAMETER n;
+    KT_REALPARAMETER e1, e2, q;
+    KT_REALVARIABLE x, y;
+    Owned<KTProc_PUSRVAL> Build()
+    {
+        return Make<KTProc_PUSRVAL>([&](KTProc_PUSRVAL& d) {
+            d.Argument(n);
+            d.Argument();
+            d.SetDimensionSize(1);
+            d.Element(e1);
+            d.Argument();
+            d.SetDimensionSize(1);
+            d.Element(e2);
+            d.Argument(1.0);
+            d.Argument(x);
+            d.Argument(q);
+            d.Argument(0);
+            d.Argument(y);
+        });
+    }
+};
+
 void AssignDefault(KT_VarParam& v, double x)
 {
     KT_Value value(x, kAssigned);
@@ -447,25 +472,11 @@ TEST_P(ProcedureJacobianStep, JacobianPerturbsToTheStep)
     const StepCase& s = GetParam();
     double wantXp, wantH;
     Expect(s, wantXp, wantH);
-    KT_INTEGERPARAMETER n;
-    KT_REALPARAMETER e1, e2, q;
-    KT_REALVARIABLE x, y;
+    OneSolverInputValve v;
+    KT_REALVARIABLE& x = v.x;
     x.SetCurrentValue(s.x);
     SetBounds(x, s.lower, s.upper);
-    auto p = Make<KTProc_PUSRVAL>([&](KTProc_PUSRVAL& d) {
-        d.Argument(n);
-        d.Argument();
-        d.SetDimensionSize(1);
-        d.Element(e1);
-        d.Argument();
-        d.SetDimensionSize(1);
-        d.Element(e2);
-        d.Argument(1.0);
-        d.Argument(x);
-        d.Argument(q);
-        d.Argument(0);
-        d.Argument(y);
-    });
+    auto p = v.Build();
     ASSERT_TRUE(p);
     std::vector<double> seen;
     Use(*p, [&](Call& c) {
@@ -519,25 +530,11 @@ TEST_F(ProcedureJacobian, BoundLimitedTinyStepIsClamped)
     for (double jump : {1.0, -1.0}) {
         SCOPED_TRACE(jump);
         g_calls = 0;
-        KT_INTEGERPARAMETER n;
-        KT_REALPARAMETER e1, e2, q;
-        KT_REALVARIABLE x, y;
+        OneSolverInputValve v;
+        KT_REALVARIABLE& x = v.x;
         x.SetCurrentValue(0.0);
         SetBounds(x, 0.0, 1e-310);
-        auto p = Make<KTProc_PUSRVAL>([&](KTProc_PUSRVAL& d) {
-            d.Argument(n);
-            d.Argument();
-            d.SetDimensionSize(1);
-            d.Element(e1);
-            d.Argument();
-            d.SetDimensionSize(1);
-            d.Element(e2);
-            d.Argument(1.0);
-            d.Argument(x);
-            d.Argument(q);
-            d.Argument(0);
-            d.Argument(y);
-        });
+        auto p = v.Build();
         ASSERT_TRUE(p);
         double seen = -1.0;
         Use(*p, [&](Call& c) {
