@@ -566,29 +566,13 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::PackInputVars()
     this->m_ppCursor = this->m_ppArgs;
     // Every packer moves the cursor on by one argument.
     for (int at = 0; at >= 0 && at < nIn; at = m_nArg) {
+        bool byRef = ByReference(at);
         switch (P::Type(at)) {
         case 2:
-        case 3:
-            if (ByReference(at))
-                PackVarInteger();
-            else
-                PackVal(GetIntegerArg(at));
-            break;
-        case 4:
-            if (ByReference(at))
-                PackVarReal();
-            else
-                PackVal(GetRealArg(at));
-            break;
-        case 5:
-            if (ByReference(at))
-                PackVarString();
-            else
-                PackVal(GetStringArg(at));
-            break;
-        default:
-            ++m_nArg;
-            break;
+        case 3: byRef ? PackVarInteger() : PackVal(GetIntegerArg(at)); break;
+        case 4: byRef ? PackVarReal() : PackVal(GetRealArg(at)); break;
+        case 5: byRef ? PackVarString() : PackVal(GetStringArg(at)); break;
+        default: ++m_nArg; break;
         }
     }
 }
