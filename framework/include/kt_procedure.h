@@ -107,6 +107,8 @@ private:
     bool Callable() const;
     int ElementsOf(int i, int& dimCursor) const;
     bool SolverStatusesAsLaidOut() const;
+    template <class F>
+    void ForEachInputItem(F&& f) const;
     template <class T, class V>
     bool PackVar(void (KT_ProcedureType::*packArray)(T*, int, const int*), V (KT_VarParam::*read)() const);
     void RecordInputColumns();
@@ -495,6 +497,22 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::RecordInputColumns()
     }
 }
 
+// Visits the input items in order with each one's Jacobian column: -1 for a constant and for an
+// element that is not a solver input.
+KT_PROC_TEMPLATE template <class F>
+void KT_PROC_SELF::ForEachInputItem(F&& f) const
+{
+    int item = 0, element = 0, dimCursor = 0;
+    for (int i = 0; i < nIn; ++i) {
+        int n = ElementsOf(i, dimCursor);
+        if (!ByReference(i)) {
+            f(item++, -1);
+            continue;
+        }
+        for (int e = 0; e < n; ++e) f(item++, m_pnInputColumn[element++]);
+    }
+}
+
 // Whether every input is a solver variable exactly where the rows were laid out for one.
 KT_PROC_TEMPLATE bool KT_PROC_SELF::SolverStatusesAsLaidOut() const
 {
@@ -773,16 +791,9 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::Jacobian(double* values, int& index)
     for (int o = 0; o < rows; ++o) {
         values[index++] = 1.0;
         const double* row = this->m_pdDerivatives ? this->m_pdDerivatives + o * this->m_nInputItems : nullptr;
-        int item = 0, element = 0, dimCursor = 0;
-        for (int i = 0; i < nIn; ++i) {
-            int n = ElementsOf(i, dimCursor);
-            if (!ByReference(i)) {
-                ++item;
-                continue;
-            }
-            for (int e = 0; e < n; ++e, ++item)
-                if (m_pnInputColumn[element++] >= 0) values[index++] = row ? row[item] : 0.0;
-        }
+        ForEachInputItem([&](int item, int column) {
+            if (column >= 0) values[index++] = row ? row[item] : 0.0;
+        });
     }
     return result;
 }
@@ -802,53 +813,38 @@ KT_PROC_TEMPLATE int KT_PROC_SELF::DifferencePass(double* values, int& index, in
     KT_Value scratch(0.0, 0x3E000000);
     KT_IncrementalUpdate* controller = this->UpdateController();
     bool failed = false;
-    int c = 0, dimCursor = 0;
-    KT_VarParam** ref = this->m_ppArgs;
-    for (int i = 0; i < nIn; ++i) {
-        int n = ElementsOf(i, dimCursor);
-        if (!ByReference(i)) continue;
-        for (int e = 0; e < n; ++e) {
-            KT_VarParam* r = *ref++;
-            if (!r->IsSolverVariable()) continue;
-            double* column = values + e0 + c + 1;
-            ++c;
-            double x = r->Real(), h;
-            double xp = kt::DifferenceStep(x, r->KT_LOWERValue(), r->KT_UPPERValue(), h);
-            // Nothing to perturb: an excluded element, or one pinned by equal bounds.
-            if ((controller && !controller->Includes(r)) || h == 0.0) {
-                for (int o = 0; o < rows; ++o) column[o * width] = 0.0;
-                continue;
-            }
-            bool assigned = r->IsDefaultAssignment();
-            WriteBack(r, xp, scratch, assigned);
-            int u = CallFn(0, true);
-            WriteBack(r, x, scratch, assigned);
-            if (u < 0) {
-                // Not kept: the next request computes the pass again.
-                for (int o = 0; o < rows; ++o) column[o * width] = 0.0;
-                if (result >= 0) result = u;
-                failed = true;
-                continue;
-            }
-            for (int o = 0; o < rows; ++o) column[o * width] = kt::DifferenceQuotient(outputs[o] - m_pdSavedOutputs[o], h);
+    for (int j = 0; j < this->m_nInputElements; ++j) {
+        if (m_pnInputColumn[j] < 0) continue;
+        KT_VarParam* r = this->m_ppArgs[j];
+        double* column = values + e0 + m_pnInputColumn[j] + 1;
+        double x = r->Real(), h;
+        double xp = kt::DifferenceStep(x, r->KT_LOWERValue(), r->KT_UPPERValue(), h);
+        // Nothing to perturb: an excluded element, or one pinned by equal bounds.
+        if ((controller && !controller->Includes(r)) || h == 0.0) {
+            for (int o = 0; o < rows; ++o) column[o * width] = 0.0;
+            continue;
         }
+        bool assigned = r->IsDefaultAssignment();
+        WriteBack(r, xp, scratch, assigned);
+        int u = CallFn(0, true);
+        WriteBack(r, x, scratch, assigned);
+        if (u < 0) {
+            // Not kept: the next request computes the pass again.
+            for (int o = 0; o < rows; ++o) column[o * width] = 0.0;
+            if (result >= 0) result = u;
+            failed = true;
+            continue;
+        }
+        for (int o = 0; o < rows; ++o) column[o * width] = kt::DifferenceQuotient(outputs[o] - m_pdSavedOutputs[o], h);
     }
     for (int o = 0; o < rows; ++o) values[e0 + o * width] = 1.0;
     if (!failed && this->m_pdDerivatives) {
         for (int o = 0; o < rows; ++o) {
             double* row = this->m_pdDerivatives + o * this->m_nInputItems;
             const double* from = values + e0 + o * width + 1;
-            int item = 0, element = 0;
-            dimCursor = 0;
-            for (int i = 0; i < nIn; ++i) {
-                int n = ElementsOf(i, dimCursor);
-                if (!ByReference(i)) {
-                    ++item;
-                    continue;
-                }
-                for (int e = 0; e < n; ++e, ++item)
-                    if (m_pnInputColumn[element++] >= 0) row[item] = *from++;
-            }
+            ForEachInputItem([&](int item, int column) {
+                if (column >= 0) row[item] = from[column];
+            });
         }
     }
     // The buffer goes back to the unperturbed point, so a residual request there calls nothing.
