@@ -1,0 +1,122 @@
+#pragma once
+// A model of the library driven through the harness in one configuration, for the per-class
+// tests: configuration tables, the shared conformance check, counts and residuals by name.
+#include "kt_runtime.h"
+#include "ktsim.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kt_test {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// One configuration: components, connections per multiport, locked user values (as the host's
+// --set) and current values (as --value), applied in that order.
+struct ModelConfig {
+    std::string what;
+    std::vector<std::string> components{"A", "B"};
+    std::vector<std::pair<std::string, std::vector<std::string>>> connections;
+    Pairs sets;
+    Pairs values;
+};
+
+inline void PrintTo(const ModelConfig& c, std::ostream* os) { *os << c.what; }
+
+inline std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// A test name from a configuration's description: letters and digits kept, the rest '_'.
+inline std::string TestNameOf(const std::string& what)
+{
+    std::string s;
+    for (char c : what) s += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+    return s.empty() ? "default" : s;
+}
+
+// The model created through its factory, configured and driven through its whole life cycle.
+struct ModelRun {
+    std::unique_ptr<kt::sim::Run> run;
+    std::string error;
+
+    ModelRun(const std::string& model, const ModelConfig& c, bool execute = true)
+        : run(std::make_unique<kt::sim::Run>(kt::sim::LinkedFactory(model), model))
+    {
+        kt::sim::Options o;
+        o.components = c.components;
+        o.haveComponents = true;
+        o.connections = c.connections;
+        o.sets = c.sets;
+        o.values = c.values;
+        if (!run->Model()) error = "no factory for " + model;
+        else if (run->Apply(o, error) && execute) run->Execute();
+    }
+
+    bool ok() const { return error.empty(); }
+    KT_ModelType* model() const { return run->Model(); }
+    const kt::sim::ModelRun& top() const { return run->Models().front(); }
+    std::string problems() const { return Joined(run->Conformance()); }
+
+    // Equation instances of the top model (or of m) with this name, in index order.
+    std::vector<int> Indices(const std::string& name, const KT_ModelType* m = nullptr) const
+    {
+        std::vector<int> out;
+        for (auto& [i, r] : run->Residuals(m ? m : model()))
+            if (r.first == name) out.push_back(i);
+        return out;
+    }
+    int Count(const std::string& name, const KT_ModelType* m = nullptr) const
+    {
+        return static_cast<int>(Indices(name, m).size());
+    }
+
+    // Sets current values (not locked), as the host's --value; fails the test on a bad path.
+    void Values(const Pairs& values)
+    {
+        for (auto& [path, text] : values) {
+            std::string e;
+            EXPECT_TRUE(run->SetValue(path, text, false, e)) << path << ": " << e;
+        }
+    }
+
+    // Residuals of the top model (or of m) by index: name and value.
+    std::map<int, std::pair<std::string, double>> Residuals(const KT_ModelType* m = nullptr) const
+    {
+        return run->Residuals(m ? m : model());
+    }
+    // The residual of the n-th instance of an equation name.
+    double Residual(const std::string& name, int n = 0, const KT_ModelType* m = nullptr) const
+    {
+        auto idx = Indices(name, m);
+        EXPECT_LT(n, static_cast<int>(idx.size())) << name;
+        if (n >= static_cast<int>(idx.size())) return 0.0;
+        return run->Residuals(m ? m : model()).at(idx[n]).second;
+    }
+};
+
+// The conformance check over one configuration, with the leak check around the whole run.
+inline void ExpectConforms(const std::string& model, const ModelConfig& c)
+{
+    long long liveBefore = kt::GetAllocStats().live;
+    {
+        ModelRun r(model, c);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
+        EXPECT_EQ(r.problems(), "") << c.what;
+        EXPECT_GE(r.top().countResult, 0) << c.what;
+        EXPECT_EQ(r.top().countResult, r.top().symbolicResult) << c.what;
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, liveBefore) << c.what << ": a block was not given back";
+}
+
+}  // namespace kt_test
