@@ -1,0 +1,119 @@
+#include "customreaction.h"
+
+#include "kt_aggregates.h"
+
+#include <limits>
+
+using namespace kt::op;
+
+#define KT_CLASS KT_CUSTOMREACTION
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "customreaction.def"
+#define KT_TYPE_ID "Model CUSTOMREACTION\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
+KT_DEFINE_EXPORTS(CUSTOMREACTION, KT_CUSTOMREACTION)
+template class KT_External<KT_CUSTOMREACTION>;
+template class KT_Virtual<KT_CUSTOMREACTION>;
+
+namespace {
+
+// COEF(c, r), or null where the pair has no element.
+KT_NOTYPE* Coef(KT_CUSTOMREACTION& m, const char* c, int r) { return static_cast<KT_NOTYPE*>(m.COEF.Find(c, r)); }
+
+// Each reaction of a set value, read with v(): for the assignments only.
+template <class F>
+void EachReaction(const XRValue& reactions, F&& body)
+{
+    KT_IntegerSetIter it(reactions);
+    while (it.Next()) body(it.v());
+}
+
+double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
+
+}  // namespace
+
+void KT_CUSTOMREACTION::Assignments(kt::Assigner& a)
+{
+    a.set(5, REACTIONS, KT_IntSetValue(1, NR.v()));
+    // The set as it stands now: a user's locked value wins over the range above.
+    a.each(ComponentList(), [&](const char* c) {
+        EachReaction(REACTIONS.v(), [&](int r) { a.spec(6, Coef(*this, c, r), 4); });
+    });
+    a.each(ComponentList(), [&](const char* c) {
+        EachReaction(REACTIONS.v(), [&](int r) { a.set(7, Coef(*this, c, r), 0); });
+    });
+    EachReaction(REACTIONS.v(), [&](int r) { a.spec(8, kt::at(QH, r), 4); });
+    EachReaction(REACTIONS.v(), [&](int r) { a.set(9, kt::at(QH, r), 0); });
+}
+
+template <class Pass>
+void KT_CUSTOMREACTION::EquationSection(Pass& x)
+{
+    using kt::at;
+    using kt::Over;
+    auto& comps = ComponentList();
+
+    // Concentrations: the first basis that applies; none applies, no equation.
+    x.stmt([&] {
+        const char* basis = x.read(CBASIS);
+        auto is = [&](const char* name) { return XRValue::CompareCI(basis, name) == 0; };
+        auto each = [&](const char* name, auto&& rhs) {
+            x.each(Over(comps), [&](const char* c) { x.eq(name, Equals(at(CONC, c), rhs(c))); });
+        };
+        // The molality basis's solvent: the component WATERID names, if the list holds it.
+        auto solvent = [&]() -> const char* {
+            auto* water = kt::ptr(WATERID);
+            if (!water) {
+                x.fail();
+                return nullptr;
+            }
+            const char* name = x.read(*water);
+            return SetContainsString(name, x.read(comps)) ? name : nullptr;
+        };
+        const char* w = nullptr;
+        if (is("Mole fraction")) {
+            each("KT_Eqn1", [&](const char* c) { return at(Z, c); });
+        } else if (is("Mass fraction")) {
+            each("KT_Eqn2", [&](const char* c) { return Divide(Times(at(Z, c), at(MWC, c)), MW); });
+        } else if (is("Molarity")) {
+            each("KT_Eqn3", [&](const char* c) { return Times(at(Z, c), RHO); });
+        } else if (is("Molality") && (w = solvent()) != nullptr) {
+            // Per kilogram of water: the literal converts kmol to mol.
+            each("KT_Eqn4", [&](const char* c) {
+                return Divide(Times(1000.0, at(Z, c)), Times(at(Z, w), at(MWC, w)));
+            });
+        } else if (is("Partial pressure")) {
+            each("KT_Eqn5", [&](const char* c) { return Times(Times(at(Z, c), P), UCF3); });
+        } else if (is("Mass concentration")) {
+            each("KT_Eqn6", [&](const char* c) { return Times(Times(at(Z, c), RHO), at(MWC, c)); });
+        }
+    });
+
+    // The rates themselves are custom: stated as zero here.
+    x.stmt([&] { x.each(Over(REACTIONS), [&](kt::IntElem r) { x.eq("KT_Eqn7", Equals(at(RATERXN, r), 0)); }); });
+
+    x.stmt([&] {
+        x.each(Over(comps), [&](const char* c) {
+            x.eq("KT_Eqn8", Equals(at(RATE, c), Sigma(Over(REACTIONS), [&](kt::IntElem r) {
+                                      return Times(at(RATERXN, r), Coef(*this, c, r));
+                                  })));
+        });
+    });
+
+    x.stmt([&] {
+        x.eq("KT_Eqn9",
+             Equals(QTOT, Sigma(Over(REACTIONS), [&](kt::IntElem r) { return Times(at(QH, r), at(RATERXN, r)); })));
+    });
+}
+
+double KT_CUSTOMREACTION::Sigma188432832(KT_StringSetIter& c)
+{
+    return kt::agg::Sigma(REACTIONS.v(), [&](int r) { return ValueOf(Coef(*this, c.v(), r)) * ValueOf(kt::at(RATERXN, r)); });
+}
+
+double KT_CUSTOMREACTION::Sigma188433912()
+{
+    return kt::agg::Sigma(REACTIONS.v(), [&](int r) { return ValueOf(kt::at(RATERXN, r)) * ValueOf(kt::at(QH, r)); });
+}
