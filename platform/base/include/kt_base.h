@@ -41,3 +41,4 @@
     };
 #include "containers.def"
 #include "vornel_rows_undef.inc"
+#include "vornel_procedures.h"
