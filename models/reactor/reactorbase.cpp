@@ -1,0 +1,130 @@
+// Reduced reactor: option type, items, dimensions, assignments, aggregate members and exports.
+// Its equations are in reactorbase_equations.cpp.
+#include "reactorbase.h"
+
+#include "kt_aggregates.h"
+
+#include <limits>
+
+#define KT_CLASS KT_REACTORBASE
+#define KT_BASE KT_INLETMIXERFWD
+#define KT_ITEMS "reactorbase.def"
+#define KT_TYPE_ID "Model REACTORBASE\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
+KT_STRING_OPTION_IMPL(KT_REACTORTYPE_REACTORBASE, "Instantaneous", "CSTR\"Instantaneous\"PFR\"")
+
+KT_DEFINE_EXPORTS(REACTORBASE, KT_REACTORBASE)
+template class KT_External<KT_REACTORBASE>;
+template class KT_Virtual<KT_REACTORBASE>;
+template class KT_External<KT_REACTORTYPE_REACTORBASE>;
+template class KT_Virtual<KT_REACTORTYPE_REACTORBASE>;
+
+namespace {
+
+bool Is(const char* value, const char* literal) { return value && XRValue::CompareCI(literal, value) == 0; }
+
+// Every element of a component array gets 1/n, n taken anew for each element.
+template <class A>
+void EvenSplit(kt::Assigner& a, int ordinal, KT_COMPONENTLISTNAME& comps, A& array)
+{
+    a.each(comps, [&](const char* c) { a.set(ordinal, kt::at(array, c), 1.0 / SetElementCount(comps.v())); });
+}
+
+double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
+
+}  // namespace
+
+KT_Set& KT_REACTORBASE::PhaseSet()
+{
+    if (KT_STRINGSET* s = kt::ptr(STRAVAIL)) return *s;
+    static KT_STRINGSET none(false);
+    return none;
+}
+
+void KT_REACTORBASE::Assignments(kt::Assigner& a)
+{
+    if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(16, TIMESCALER, g->v());
+    a.set(17, MJ_TO_GJ, 0.001);
+    a.set(18, VSTYPE, "Vertical");
+    a.set(19, HTYPE, "Elliptical");
+    a.set(20, HEATOPT, "Constant duty");
+    a.set(21, LMTDSPEC, "Countercurrent");
+    a.set(22, UOM, 1);
+    a.set(23, DEL_VL.VALUE(), -0.001);
+    a.set(24, DEL_VU.VALUE(), -0.001);
+    auto& comps = ComponentList();
+    EvenSplit(a, 25, comps, ZTANK);
+    EvenSplit(a, 26, comps, X);
+    EvenSplit(a, 27, comps, X1);
+    EvenSplit(a, 28, comps, X2);
+    EvenSplit(a, 29, comps, Y);
+    EvenSplit(a, 30, comps, YIN);
+    EvenSplit(a, 31, comps, XIN);
+    EvenSplit(a, 32, comps, X1IN);
+    EvenSplit(a, 33, comps, X2IN);
+    EvenSplit(a, 34, comps, ZDELAY);
+    a.each(STRAVAIL, [&](const char* s) { a.set(35, kt::at(AV, s), 1.0); });
+    EvenSplit(a, 36, comps, Z_OUT);
+    a.set(37, AV_OUT, 1.0);
+    a.set(38, FL_OVERFLOW, 0.0);
+    a.set(39, FV_OVERFLOW, 0.0);
+    a.set(40, QHT.LOWER(), -1e10);
+    a.set(41, QHT.UPPER(), 1e10);
+    a.spec(42, T_MED, 4);
+    a.spec(43, UA, 4);
+    a.spec(44, TMED_IN, 4);
+    a.spec(45, HEATCP, 4);
+    a.spec(46, FL_MED, 4);
+    a.spec(47, MASS_MED, 4);
+    a.spec(48, LAMBDA_HEAT, 4);
+
+    const char* rtype = RTYPE.v();
+    if (Is(rtype, "Instantaneous")) {
+        a.spec(49, P, 4);
+    } else if (Is(rtype, "CSTR")) {
+        const char* phases = VALIDPHASES.v();
+        if (Is(phases, "Liquid-Only") || Is(phases, "Liquid-FreeWater")) a.spec(50, P, 4);
+        if (PDRIVEN.v()) a.spec(51, P_DROPR, 4);
+    } else if (Is(rtype, "PFR")) {
+        a.spec(52, P_DROPR, 4);
+    }
+
+    const char* heat = HEATOPT.v();
+    if (Is(heat, "Constant duty")) {
+        // A duty fixed by the heat streams alone: some enter and none leaves.
+        bool fromStreams = KT_SetValue(8) != (*IN_HS).ConnectionSet().v() && LogicalNot(OUT_HS.ISCONNECTED().v());
+        a.spec(fromStreams ? 53 : 54, QR, fromStreams ? 1 : 4);
+    } else if (Is(heat, "Constant temperature") || Is(heat, "LMTD") || Is(heat, "Condensing") ||
+               Is(heat, "Evaporating")) {
+        // The medium's own inputs carry these; nothing to fix here.
+    } else if (Is(heat, "Dynamic")) {
+        a.spec(55, TMED_OUT, 2);
+    }
+}
+
+double KT_REACTORBASE::Sigma192038632()
+{
+    return kt::agg::Sigma(ComponentList().v(), [&](const char* c) { return ValueOf(kt::at(ZTANK, c)); });
+}
+
+double KT_REACTORBASE::Sigma192099280()
+{
+    return kt::agg::Sigma((*IN_HS).ConnectionSet().v(), [&](const char* c) {
+        return ValueOf(kt::mem(kt::at((*IN_HS).CONNECTION, c), &KT_HEATPORT::Q));
+    });
+}
+
+double KT_REACTORBASE::Max192069168(int index, double value)
+{
+    return kt::agg::Max((*IN_F).ConnectionSet().v(), index, value, [&](const char* c) {
+        return ValueOf(kt::mem(kt::at((*IN_F).CONNECTION, c), &KT_APPORT::VF));
+    });
+}
+
+double KT_REACTORBASE::Max192075200(int index, double value)
+{
+    KT_StrSetValue phases("Liquid\"Vapor\"");
+    return kt::agg::Max(phases, index, value, [&](const char* s) { return ValueOf(kt::at(AV, s)); });
+}

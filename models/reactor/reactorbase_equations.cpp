@@ -1,0 +1,314 @@
+// The reduced reactor's equations, stated once for the counting and the symbolic pass.
+#include "kt_base_procedures.h"
+#include "kt_procedures.h"
+#include "reactorbase.h"
+
+using namespace kt::op;
+
+namespace {
+
+bool Is(const char* value, const char* literal) { return value && XRValue::CompareCI(literal, value) == 0; }
+
+// The phases of AV that the outlet availability takes the larger of.
+struct LiquidVapor {
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        KT_StrSetValue phases("Liquid\"Vapor\"");
+        KT_StringSetIter it(phases);
+        while (it.Next() && !p.failed) f(p.read(it));
+    }
+};
+
+}  // namespace
+
+// (The pass type is not named P: the reactor's pressure is.)
+template <class Pass>
+void KT_REACTORBASE::EquationSection(Pass& x)
+{
+    using kt::at;
+    using kt::Over;
+    auto& comps = ComponentList();
+    const char* rt = x.read(RTYPE);
+    const char* v = x.read(VALIDPHASES);
+    const bool cstr = Is(rt, "CSTR");
+    const bool pfr = !cstr && Is(rt, "PFR");
+    const bool threePhase = Is(v, "Vapor-Liquid-Liquid") || Is(v, "Vapor-Liquid-FreeWater");
+    const bool vaporLiquid = Is(v, "Vapor-Liquid") || threePhase;
+    const bool liquidOnly = Is(v, "Liquid-Only") || Is(v, "Liquid-FreeWater");
+    // Rates per model time unit to rates per hour.
+    auto perHour = [&](auto&& derivative) { return Times(derivative, Divide(3600, TIMESCALER)); };
+    auto hours = [&] { return Times(Time(), Times(0.0002777777777777778, TIMESCALER)); };
+    auto vapor = [&] { return at(AV, "VAPOR"); };
+    auto liquid = [&] { return at(AV, "LIQUID"); };
+
+    // Component balances and holdups, or the plug-flow delay.
+    x.stmt([&] {
+        if (cstr) {
+            x.eq("KT_Eqn10", Equals(Sigma(Over(comps), [&](const char* i) { return at(ZTANK, i); }), 1.0));
+            // In L = A - B - C, the right side's differences are turned round from the top down.
+            auto balance = [&](const char* name, auto& overflow) {
+                x.each(Over(comps), [&](const char* i) {
+                    x.eq(name, Add(perHour(Der(at(MC, i))),
+                                   Sub(Times(overflow, at(ZTANK, i)),
+                                       Sub(Times(FIN, at(ZIN, i)), Times(FOUT, at(ZTANK, i))))));
+                });
+            };
+            if (Is(v, "Vapor-Only")) balance("KT_Eqn11", FV_OVERFLOW);
+            else if (Is(v, "Liquid-Only")) balance("KT_Eqn12", FL_OVERFLOW);
+            else if (Is(v, "Liquid-FreeWater")) balance("KT_Eqn13", FL_OVERFLOW);
+            else if (vaporLiquid)
+                x.each(Over(comps), [&](const char* i) {
+                    x.eq("KT_Eqn14", Equals(perHour(Der(at(MC, i))),
+                                            Minus(Times(FIN, at(ZIN, i)),
+                                                  Times(Plus(Plus(FV_OUT, FL_OUT), Plus(FV_OVERFLOW, FL_OVERFLOW)),
+                                                        at(ZTANK, i)))));
+                });
+            x.each(Over(comps), [&](const char* i) { x.eq("KT_Eqn15", Equals(at(MC, i), Times(M, at(ZTANK, i)))); });
+            if (Is(v, "Vapor-Only")) {
+                x.eq("KT_Eqn16", Equals(M, Times(RHOV, V)));
+            } else if (Is(v, "Liquid-Only")) {
+                x.eq("KT_Eqn17", Equals(M, Times(RHOL, VL)));
+            } else if (Is(v, "Liquid-FreeWater")) {
+                x.eq("KT_Eqn18", Equals(ML1, Times(RHOL1, VL1)));
+                x.eq("KT_Eqn19", Equals(ML2, Times(RHOL2, VL2)));
+                x.eq("KT_Eqn20", Equals(ML1, Times(LF1, M)));
+                x.eq("KT_Eqn21", Equals(ML2, Times(LF2, M)));
+                x.eq("KT_Eqn22", Equals(VL, Plus(VL1, VL2)));
+            } else if (Is(v, "Vapor-Liquid")) {
+                x.eq("KT_Eqn23", Equals(ML, Times(RHOL, VL)));
+                x.eq("KT_Eqn24", Equals(MV, Times(RHOV, VV)));
+                x.eq("KT_Eqn25", Equals(V, Plus(VL, VV)));
+                x.eq("KT_Eqn26", Equals(ML, Times(LF, M)));
+                x.eq("KT_Eqn27", Equals(MV, Times(VF, M)));
+            } else if (threePhase) {
+                x.eq("KT_Eqn28", Equals(ML, Times(RHOL, VL)));
+                x.eq("KT_Eqn29", Equals(MV, Times(RHOV, VV)));
+                x.eq("KT_Eqn30", Equals(V, Plus(VL, VV)));
+                x.eq("KT_Eqn31", Equals(ML1, Times(RHOL1, VL1)));
+                x.eq("KT_Eqn32", Equals(ML2, Times(RHOL2, VL2)));
+                x.eq("KT_Eqn33", Equals(ML1, Times(LF1, M)));
+                x.eq("KT_Eqn34", Equals(ML2, Times(LF2, M)));
+                x.eq("KT_Eqn35", Equals(MV, Times(VF, M)));
+                x.eq("KT_Eqn36", Equals(ML, Times(LF, M)));
+            }
+        } else if (pfr) {
+            auto delayed = [&](auto&& what) { return Delay(what, Times(TAU, Divide(3600, TIMESCALER))); };
+            x.eq("KT_Eqn37", Equals(Times(4, V), Times(Times(PI, DIAM), Times(DIAM, L))));
+            kt::call<KTProc_PSOLMODE>(x, "KT_Eqn38", 192056136, 0, [&](auto& a) { a.ref(SOLMODE); });
+            x.cond(
+                "KT_If22", Lt(Abs(Plus(-1.0, SOLMODE)), 1e-05),
+                [&] { x.eq("KT_Eqn39", Equals(Plus(Der(VCUM), VCUM), 0.0)); },
+                [&] { x.eq("KT_Eqn40", Equals(perHour(Der(VCUM)), FVOL)); });
+            x.eq("KT_Eqn41", Equals(VCUM_OLD, delayed(VCUM)));
+            x.eq("KT_Eqn42", Equals(FVOL0, Delay(FVOL, Time())));
+            x.cond(
+                "KT_If23", Gt(hours(), TAU), [&] { x.eq("KT_Eqn43", Equals(V, Minus(VCUM, VCUM_OLD))); },
+                [&] {
+                    x.cond(
+                        "KT_If24", Gt(FVOL0, EPS),
+                        [&] {
+                            x.eq("KT_Eqn44", Equals(V, Plus(Minus(VCUM, VCUM_OLD), Times(FVOL0, Minus(TAU, hours())))));
+                        },
+                        [&] { x.eq("KT_Eqn45", Equals(TAU, Divide(V, EPS))); });
+                });
+            x.eq("KT_Eqn46", Equals(TDELAY, delayed(TIN)));
+            x.each(Over(comps), [&](const char* i) { x.eq("KT_Eqn47", Equals(at(ZDELAY, i), delayed(at(ZIN, i)))); });
+            x.eq("KT_Eqn48", Equals(HDELAY, delayed(HIN)));
+            if (Is(v, "Vapor-Only")) {
+                x.eq("KT_Eqn49", Equals(FIN, Times(FVOL, RHOVIN)));
+            } else if (Is(v, "Liquid-Only")) {
+                x.eq("KT_Eqn50", Equals(FIN, Times(FVOL, RHOLIN)));
+            } else if (Is(v, "Liquid-FreeWater")) {
+                x.eq("KT_Eqn51", Equals(1.0, Times(RHOIN, Plus(Divide(LF1IN, RHOL1IN), Divide(LF2IN, RHOL2IN)))));
+                x.eq("KT_Eqn52", Equals(FIN, Times(FVOL, RHOIN)));
+            } else if (Is(v, "Vapor-Liquid")) {
+                x.eq("KT_Eqn53", Equals(1.0, Times(RHOIN, Plus(Divide(LFIN, RHOLIN), Divide(VFIN, RHOVIN)))));
+                x.eq("KT_Eqn54", Equals(FIN, Times(FVOL, RHOIN)));
+            } else if (threePhase) {
+                x.eq("KT_Eqn55", Equals(1.0, Times(RHOIN, Plus(Plus(Divide(LF1IN, RHOL1IN), Divide(LF2IN, RHOL2IN)),
+                                                             Divide(VFIN, RHOVIN)))));
+                x.eq("KT_Eqn56", Equals(FIN, Times(FVOL, RHOIN)));
+            }
+        }
+    });
+
+    // Outlet availability; for the stirred tank the vent and overflow ramps and the outlet flows.
+    x.stmt([&] {
+        if (Is(rt, "Instantaneous") || Is(rt, "PFR")) {
+            auto& feed = (*IN_F);
+            x.eq("KT_Eqn57", Equals(AV_OUT, SetMax(Over(feed.ConnectionSet()), [&](const char* c) {
+                                        return kt::mem(at(feed.CONNECTION, c), &KT_APPORT::VF);
+                                    })));
+        } else if (cstr) {
+            auto pressureRamp = [&](const char* name, int callNumber, auto&& availability) {
+                kt::call<KTProc_PCHAIRX>(x, name, callNumber, 0, [&](auto& a) {
+                    a.value(1.0);
+                    a.ref(P);
+                    a.ref(F_MAX);
+                    a.ref(P_MIN);
+                    a.ref(P_MAX);
+                    a.ref(DEL_PL);
+                    a.ref(DEL_PU);
+                    a.value(0);
+                    a.ref(availability);
+                    a.ref(FV_OVERFLOW);
+                });
+            };
+            auto levelRamp = [&](const char* name, int callNumber, auto& volume, auto&& availability) {
+                kt::call<KTProc_PCHAIRX>(x, name, callNumber, 0, [&](auto& a) {
+                    a.value(1.0);
+                    a.ref(VL);
+                    a.ref(F_MAX);
+                    a.ref(V_HEEL);
+                    a.ref(volume);
+                    a.ref(DEL_VL);
+                    a.ref(DEL_VU);
+                    a.value(1);
+                    a.ref(availability);
+                    a.ref(FL_OVERFLOW);
+                });
+            };
+            if (Is(v, "Vapor-Only")) {
+                pressureRamp("KT_Eqn58", 192070688, AV_OUT);
+                x.eq("KT_Eqn59", Equals(AV_OUT, vapor()));
+            } else if (liquidOnly) {
+                levelRamp("KT_Eqn60", 192072264, V, AV_OUT);
+                x.eq("KT_Eqn61", Equals(AV_OUT, liquid()));
+            } else if (vaporLiquid) {
+                pressureRamp("KT_Eqn62", 192073880, vapor());
+                levelRamp("KT_Eqn63", 192074912, V_TANK, liquid());
+                x.eq("KT_Eqn64", Equals(AV_OUT, SetMax(LiquidVapor{}, [&](const char* s) { return at(AV, s); })));
+                if (x.read(PDRIVEN)) {
+                    x.eq("KT_Eqn65",
+                         Equals(FV_OUT, Times(FOUT, Plus(Times(Times(VF_OUT, vapor()), liquid()),
+                                                         Times(vapor(), Minus(Minus(2.0, vapor()), liquid()))))));
+                } else {
+                    x.eq("KT_Eqn66", Equals(FL_OUT, Times(FL_OUTR, liquid())));
+                    x.eq("KT_Eqn67", Equals(FV_OUT, Times(FV_OUTR, vapor())));
+                    x.eq("KT_Eqn68", Equals(FML_OUT, Times(FL_OUT, MWL)));
+                    x.eq("KT_Eqn69", Equals(FML_OUTR, Times(FL_OUTR, MWL)));
+                }
+                x.eq("KT_Eqn70", Equals(FOUT, Plus(FL_OUT, FV_OUT)));
+            }
+        }
+    });
+
+    // Energy balance.
+    x.stmt([&] {
+        auto feedIn = [&](auto& h) { return Minus(Times(FIN, h), Times(F_OUT, H_OUT)); };
+        if (Is(rt, "Instantaneous")) {
+            x.eq("KT_Eqn71", Equals(Plus(feedIn(HIN), Q), 0.0));
+        } else if (pfr) {
+            x.eq("KT_Eqn72", Equals(Plus(feedIn(HDELAY), Q), 0.0));
+        } else if (cstr) {
+            auto dE = [&] { return perHour(Der(E)); };
+            if (Is(v, "Vapor-Only"))
+                x.eq("KT_Eqn73", Equals(dE(), Plus(Minus(feedIn(HIN), Times(FV_OVERFLOW, HV)), Q)));
+            else if (liquidOnly)
+                x.eq("KT_Eqn74", Equals(dE(), Plus(Minus(feedIn(HIN), Times(FL_OVERFLOW, HL)), Q)));
+            else
+                x.eq("KT_Eqn75", Equals(dE(), Plus(Minus(Minus(feedIn(HIN), Times(FL_OVERFLOW, HL)),
+                                                         Times(FV_OVERFLOW, HV)),
+                                                   Q)));
+            if (!liquidOnly) x.eq("KT_Eqn76", Equals(E, Minus(Times(M, H_OUT), Times(UCF13, Times(P, V)))));
+            else x.eq("KT_Eqn77", Equals(E, Times(M, H_OUT)));
+        }
+    });
+
+    // Duty by the heat-transfer option.
+    x.stmt([&] {
+        const char* heat = x.read(HEATOPT);
+        auto exchanged = [&](auto& hot) { return Times(Times(UA, UCF6), Minus(hot, T)); };
+        if (Is(heat, "Constant duty")) {
+            kt::call<KTProc_PQSPEC>(x, "KT_Eqn78", 192087864, 0, [&](auto& a) {
+                a.ref(QR);
+                a.ref(T);
+                a.ref(T_MIN);
+                a.ref(T_MAX);
+                a.ref(DELTA_T);
+                a.ref(Q);
+            });
+            bool streamsIn = KT_SetValue(8) != x.read((*IN_HS).ConnectionSet());
+            if (streamsIn && LogicalNot(x.read(OUT_HS.ISCONNECTED()))) x.eq("KT_Eqn79", Equals(OUT_HS.Q, 0.0));
+        } else if (Is(heat, "Constant temperature")) {
+            x.eq("KT_Eqn80", Equals(Q, exchanged(T_MED)));
+        } else if (Is(heat, "LMTD")) {
+            x.eq("KT_Eqn81", Equals(Q, Times(Times(UA, UCF6), LMTD)));
+            x.eq("KT_Eqn82", Equals(Plus(Q, Divide(Times(Times(Max(FL_MED, EPS), HEATCP), Minus(TMED_OUT, TMED_IN)), UCF18)),
+                                    0.0));
+            x.eq("KT_Eqn83", Equals(TNORM, T));
+            kt::call<KTProc_PLMTD>(x, "KT_Eqn84", 192092408, 0, [&](auto& a) {
+                a.ref(TNORM);
+                a.ref(TMED_IN);
+                a.ref(T);
+                a.ref(TMED_OUT);
+                a.ref(LMTDSPEC);
+                a.ref(LMTD);
+            });
+        } else if (Is(heat, "Condensing")) {
+            x.eq("KT_Eqn85", Equals(QHT, exchanged(T_MED)));
+            x.eq("KT_Eqn86", Equals(QL, Times(Times(FL_MED, LAMBDA_HEAT), MJ_TO_GJ)));
+            x.eq("KT_Eqn87", Equals(Q, Min(QHT, QL)));
+        } else if (Is(heat, "Evaporating")) {
+            x.eq("KT_Eqn88", Equals(QHT, exchanged(T_MED)));
+            x.eq("KT_Eqn89", Equals(Plus(QL, Times(Times(FL_MED, LAMBDA_HEAT), MJ_TO_GJ)), 0.0));
+            x.eq("KT_Eqn90", Equals(Q, Max(QHT, QL)));
+        } else if (Is(heat, "Dynamic")) {
+            x.eq("KT_Eqn91", Equals(Q, exchanged(TMED_OUT)));
+            x.eq("KT_Eqn92", Equals(Divide(Times(Times(MASS_MED, HEATCP), perHour(Der(TMED_OUT))), UCF18),
+                                    Minus(Divide(Times(Times(FL_MED, HEATCP), Minus(TMED_IN, TMED_OUT)), UCF18), Q)));
+        }
+    });
+
+    // The heat streams close on the duty.
+    x.stmt([&] {
+        auto& streams = (*IN_HS);
+        x.eq("KT_Eqn93", Equals(OUT_HS.Q, Minus(Sigma(Over(streams.ConnectionSet()), [&](const char* c) {
+                                                   return kt::mem(at(streams.CONNECTION, c), &KT_HEATPORT::Q);
+                                               }),
+                                               Q)));
+    });
+
+    x.stmt([&] { x.eq("KT_Eqn94", Equals(P, Minus(PIN, P_DROP))); });
+
+    // Pressure drop: ramped from the specified drop, or equal to it.
+    x.stmt([&] {
+        if (x.read(P_DROPR.SPEC()) == KT_SpecType{4}) {
+            kt::call<KTProc_PMINRAMP>(x, "KT_Eqn95", 192100552, 0, [&](auto& a) {
+                a.ref(P_DROPR);
+                a.ref(P);
+                a.ref(P_MIN);
+                a.ref(P_DROP);
+            });
+        } else {
+            x.eq("KT_Eqn96", Equals(P_DROPR, P_DROP));
+        }
+    });
+
+    // Vessel volume and liquid volumes from the geometry.
+    x.stmt([&] {
+        if (!cstr) return;
+        kt::call<KTProc_PVTVOL>(x, "KT_Eqn97", 192101808, 0, [&](auto& a) {
+            a.ref(L);
+            a.ref(DIAM);
+            a.ref(HTYPE);
+            a.ref(V);
+        });
+        auto level = [&](const char* name, int callNumber, auto& height, auto& volume) {
+            kt::call<KTProc_PLEVVES>(x, name, callNumber, 0, [&](auto& a) {
+                a.ref(height);
+                a.ref(L);
+                a.ref(DIAM);
+                a.ref(VSTYPE);
+                a.ref(HTYPE);
+                a.ref(volume);
+            });
+        };
+        if (!Is(v, "Vapor-Only")) level("KT_Eqn98", 192102808, LEVEL, VL);
+        if (threePhase) level("KT_Eqn99", 192103832, LEVEL2, VL2);
+    });
+}
+
+template void KT_REACTORBASE::EquationSection(kt::CountPass<KT_REACTORBASE>&);
+template void KT_REACTORBASE::EquationSection(kt::SymbolicPass<KT_REACTORBASE>&);
