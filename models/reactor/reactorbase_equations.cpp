@@ -1,5 +1,5 @@
 // The reduced reactor's equations, stated once for the counting and the symbolic pass.
-#include "kt_base_procedures.h"
+#include "kt_base.h"
 #include "kt_procedures.h"
 #include "reactorbase.h"
 

@@ -1,60 +1,9 @@
 #pragma once
 // The library's procedure declaration classes, one per external routine, generated from the rows
 // of procedures.def: each adds to the template only its routine's constants and hooks.
-#include "kt_procedure.h"
+#include "corvane_api.h"
+#include "kt_procedure_rows.h"
 
-namespace kt {
-
-// The mode every model of the library constructs a declaration with (-1: none constructs it).
-template <class P>
-struct ProcedureMode;
-
-}  // namespace kt
-
-#define KT_PROC_BASE(NAME, NIN, NOUT, NDIMS, K) KT_ProcedureTemplate<KTProc_##NAME, NIN, NOUT, NDIMS, KT_ProcedureType_F, K>
-
-#define KT_PROC_CTOR_NOLIST(CLS) CLS(bool setup, int mode);
-#define KT_PROC_CTOR_LIST(CLS)                                       \
-    CLS(bool setup, int mode, KT_COMPONENTLISTNAME* list);           \
-    KT_COMPONENTLISTNAME* ComponentListName() const override;       \
-                                                                     \
-private:                                                             \
-    KT_COMPONENTLISTNAME* ProcedureComponentList;                    \
-                                                                     \
-public:
-
-#define KT_PROC_HOOKS_D                \
-    static bool ReturnsDerivatives();  \
-    void CreateDerivatives();          \
-    void NegateDerivatives();
-#define KT_PROC_HOOKS_NONE
-#define KT_PROC_HOOKS_DA KT_PROC_HOOKS_D static bool AlwaysCall();
-#define KT_PROC_HOOKS_DP KT_PROC_HOOKS_D int Precall(bool b) override;
-#define KT_PROC_HOOKS_P int Precall(bool b) override;
-
-#define KT_PROC(NAME, ENTRY, DLL, NIN, NOUT, NDIMS, K, MODE, FLAGS, LIST, TYPES, DIMS, VARINPUT) \
-    class KTProc_##NAME;                                                                         \
-    extern template class CORVANE_API KT_PROC_BASE(NAME, NIN, NOUT, NDIMS, K);                   \
-    class CORVANE_API KTProc_##NAME : public KT_PROC_BASE(NAME, NIN, NOUT, NDIMS, K) {           \
-    public:                                                                                      \
-        using Base = KT_PROC_BASE(NAME, NIN, NOUT, NDIMS, K);                                    \
-        KT_PROC_CTOR_##LIST(KTProc_##NAME)                                                       \
-        KTProc_##NAME(const KTProc_##NAME& o);                                                   \
-        KTProc_##NAME& operator=(const KTProc_##NAME& o);                                        \
-        ~KTProc_##NAME() override;                                                               \
-        static void operator delete(void* p);                                                    \
-        static void* operator new[](std::size_t n);                                              \
-        static void operator delete[](void* p);                                                  \
-        static bool IsVariableInput(int i);                                                      \
-        static int Dimensions(int i);                                                            \
-        static int Type(int i);                                                                  \
-        const char* ProcedureName() const override;                                              \
-        const char* DLLName() const override;                                                    \
-        KT_PROC_HOOKS_##FLAGS                                                                    \
-    };                                                                                           \
-    template <>                                                                                  \
-    struct kt::ProcedureMode<KTProc_##NAME> {                                                    \
-        static constexpr int value = MODE;                                                       \
-    };
+#define KT_PROC(...) KT_PROC_DECLARE(CORVANE_API, __VA_ARGS__)
 #include "procedures.def"
 #undef KT_PROC

@@ -165,6 +165,8 @@ constexpr bool kPaddedGlobals = false;
 
 const char* const kPlatformLibraries[] = {"libtvxexp.so", "libTandrel240_1.so", "libVornel240_1.so"};
 const char* const kModelLibrary = "libCorvane240_1.so";
+const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION", "POWERLAW", "LHHW",
+                               "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {
@@ -175,8 +177,7 @@ TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
         if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             names.insert(name.substr(0, name.size() - suffix.size()));
     }
-    EXPECT_TRUE(names.count("INLETMIXERFWD"));
-    EXPECT_TRUE(names.count("INLETMIXER"));
+    for (const char* m : kModels) EXPECT_TRUE(names.count(m)) << m;
     for (const std::string& n : names) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(symbols.count(n + "PropertyInfo"));
@@ -198,7 +199,7 @@ TEST(LibraryExports, ExportsAnswerByTheirUnmangledNames)
     void* lib = dlopen(LibraryPath(kModelLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     std::set<const int*> infos;
-    for (const std::string name : {"INLETMIXERFWD", "INLETMIXER"}) {
+    for (const std::string name : kModels) {
         SCOPED_TRACE(name);
         kt::test::ClassExports e{
             reinterpret_cast<kt::test::Factory>(dlsym(lib, (name + "Factory").c_str())),

@@ -128,4 +128,20 @@ TEST(HostValues, ResidualsAtAConsistentStateVanish)
         << r.out;
 }
 
+// Every model runs alone in its default configuration: listed whole, with its equations.
+class HostDefault : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostDefault, ListsTheModelWithItsEquations)
+{
+    const std::string name = GetParam();
+    Result r = Host(name + " --components A,B");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("model " + name + " \"Model " + name + "\tV7.2\"\n", 0), 0u) << r.out;
+    EXPECT_TRUE(r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
+                         ::testing::Values("USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION", "TRAY_FLOOD",
+                                           "PACK_FLOOD", "REACTORBASE"));
+
 }  // namespace

@@ -111,8 +111,9 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
             e.find_first_of("@?") == std::string::npos)
             classes.insert(e.substr(0, e.size() - suffix.size()));
     }
-    EXPECT_TRUE(classes.count("INLETMIXERFWD"));
-    EXPECT_TRUE(classes.count("INLETMIXER"));
+    for (const char* m : {"INLETMIXERFWD", "INLETMIXER", "USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION",
+                          "TRAY_FLOOD", "PACK_FLOOD", "REACTORBASE"})
+        EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;
     for (const std::string& name : classes) {
