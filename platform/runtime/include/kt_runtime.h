@@ -5,6 +5,7 @@
 #include "tvxexp_api.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -456,9 +457,38 @@ protected:
     XRValue Coerce(const XRValue& v) const override;
 };
 
+// An option of a component list, such as "KBASE": the value the list's definition gives it.
+class TVXEXP_API KT_ComponentListOption {
+public:
+    const XRValue& v() const { return m_value; }
+    bool Given() const { return m_given; }
+    void Set(const XRValue& value)
+    {
+        m_value = value;
+        m_given = true;
+    }
+private:
+    XRValue m_value;
+    bool m_given = false;
+};
+
+// A component list's options by name, without regard to case. A list that follows another
+// shares the options that list was given; an option that no list was given holds no value.
+class TVXEXP_API KT_ComponentListOptionArray {
+public:
+    explicit KT_ComponentListOptionArray(KT_COMPONENTLISTNAME* list) : m_list(list) {}
+    // Never null.
+    KT_ComponentListOption* operator()(const char* name) const;
+    // The list's definition (tests and the host give it).
+    void Set(const char* name, const XRValue& value) const;
+private:
+    KT_COMPONENTLISTNAME* m_list;
+};
+
 // A container's component list: follows the enclosing container's list until it is given its own.
 class TVXEXP_API KT_COMPONENTLISTNAME : public KT_STRINGSET {
 public:
+    KT_ComponentListOptionArray Options() { return KT_ComponentListOptionArray(this); }
     KT_COMPONENTLISTNAME();
     ~KT_COMPONENTLISTNAME() override;
     const char* KindWord() const override { return "componentlist"; }
@@ -474,8 +504,10 @@ protected:
 private:
     friend class KT_VarParamProp;
     void Inherit(const XRValue& v);
+    friend class KT_ComponentListOptionArray;
     KT_COMPONENTLISTNAME* m_parent = nullptr;
     std::vector<KT_COMPONENTLISTNAME*> m_children;
+    std::map<std::string, KT_ComponentListOption> m_options;  // by upper-case name
     bool m_explicit = false;
     bool m_inheriting = false;
     int m_callDepth = 0;

@@ -2,6 +2,7 @@
 #include "kt_globals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <new>
 #include <strings.h>
@@ -644,6 +645,30 @@ void KT_COMPONENTLISTNAME::Follow(KT_COMPONENTLISTNAME* parent)
         parent->m_children.push_back(this);
         if (!m_explicit) Inherit(parent->m_value);
     }
+}
+
+namespace {
+std::string OptionKey(const char* name)
+{
+    std::string k = name ? name : "";
+    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return k;
+}
+}  // namespace
+
+KT_ComponentListOption* KT_ComponentListOptionArray::operator()(const char* name) const
+{
+    std::string key = OptionKey(name);
+    for (KT_COMPONENTLISTNAME* l = m_list; l; l = l->m_parent) {
+        auto it = l->m_options.find(key);
+        if (it != l->m_options.end() && it->second.Given()) return &it->second;
+    }
+    return &m_list->m_options[key];
+}
+
+void KT_ComponentListOptionArray::Set(const char* name, const XRValue& value) const
+{
+    m_list->m_options[OptionKey(name)].Set(value);
 }
 
 void KT_COMPONENTLISTNAME::BeginPropertiesCall()
