@@ -73,7 +73,7 @@ void KT_POWERLAW::Assignments(kt::Assigner& a)
     EachReaction(REACTIONS, [&](int r) { a.spec(23, at(QHR, r), 4); });
     EachReaction(REACTIONS, [&](int r) { a.set(24, at(QHR, r), 0); });
     // A list without the option leaves KBASE as it is.
-    if (const XRValue* kbase = kt::ComponentListOption(ComponentList(), "KBASE")) a.set(25, KBASE, ValueAsInteger(*kbase));
+    a.set(25, KBASE, ValueAsInteger(ComponentList().Options()("KBASE")->v()));
     EachReaction(REACTIONS, [&](int r) {
         EachComponent(comps, [&](const char* c) {
             auto* conc = at(CONC, c, r);

@@ -1,6 +1,6 @@
 #pragma once
 // Small lookups the kinetics models share: elements of two-index arrays that may be absent,
-// options of a component list, and case-blind option tests.
+// and case-blind option tests.
 #include "kt_templates.h"
 
 #include <limits>
@@ -17,14 +17,6 @@ template <class A, class I, class J>
 auto at(A& array, I a, J b)
 {
     return at(ptr(array), a, b);
-}
-
-// An option of a component list ("KBASE", "CHEMISTRY", ...) by name; null when the list
-// carries none, so that a caller skips what depends on it.
-inline const XRValue* ComponentListOption(KT_COMPONENTLISTNAME& list, const char* name)
-{
-    auto* option = dynamic_cast<KT_SetVarParamProp*>(list.FindProperty(name));
-    return option ? &option->v() : nullptr;
 }
 
 // An option's text against one of its values, without regard to case; no text matches nothing.

@@ -228,10 +228,7 @@ TEST(PowerLawAssignments, KbaseFromTheComponentListOption)
             ModelRun r(kModel, Reactions(c.what, {"A", "B"}, 1), false);
             ASSERT_TRUE(r.ok()) << r.error;
             auto* m = static_cast<KT_POWERLAW*>(r.model());
-            if (c.present) {
-                KT_Value v(c.option, 0);
-                m->ComponentList().GetProperty("KBASE", &v, 0);
-            }
+            if (c.present) m->ComponentList().Options().Set("KBASE", c.option);
             r.run->Execute();
             EXPECT_EQ(m->KBASE.v(), c.kbase);
             EXPECT_EQ(r.Count("KT_Eqn17"), c.kbase == 1 ? 1 : 0);
