@@ -108,7 +108,7 @@ void SmallestPressure(X& x, M& m, const char* name)
 // ---- numeric twins (read with v() whichever pass calls them) ----
 
 // An inlet that cannot be found makes its term not a number.
-inline double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
+using agg::ValueOf;
 
 // The connection set, or its intersection with itself as the sums of products walk it.
 inline const XRValue& Inlets(KT_KT_MIAPPORT& feed) { return (*feed).ConnectionSet().v(); }

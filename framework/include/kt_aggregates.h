@@ -4,19 +4,27 @@
 #include "kt_host.h"
 
 #include <cfloat>
+#include <limits>
 #include <type_traits>
 
 namespace kt::agg {
 
+// The current value of a term's variable or parameter; one that cannot be found is not a number.
+template <class T>
+double ValueOf(const T* item)
+{
+    return item ? static_cast<double>(item->v()) : std::numeric_limits<double>::quiet_NaN();
+}
+
 template <class F>
-void EachString(const XRValue& set, F& f)
+void EachString(const XRValue& set, F&& f)
 {
     KT_StringSetIter it(set);
     while (it.Next()) f(it.v());
 }
 
 template <class F>
-void EachInteger(const XRValue& set, F& f)
+void EachInteger(const XRValue& set, F&& f)
 {
     KT_IntegerSetIter it(set);
     while (it.Next()) f(it.v());

@@ -33,6 +33,9 @@ CORVANE_API int StringToInteger(const char* text);
 
 namespace kt {
 
+// An option's text against one of its values, without regard to case; no text matches nothing.
+inline bool Is(const char* text, const char* value) { return text && XRValue::CompareCI(text, value) == 0; }
+
 // Builds a T with the flag true in storage from the runtime allocator; null when there is none.
 template <class T>
 T* HostCreate()

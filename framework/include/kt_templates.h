@@ -303,20 +303,17 @@ S* ptr(KT_GLOBALSTRUCTUREREFNAME<S>& r)
     return static_cast<S*>(r.Dereference());
 }
 
-template <class A>
-auto at(A* array, const char* s) -> typename A::element_type*
+// An element of a typed array by its indices (a name per string index, a number per integer
+// index), or null when the array or the element does not exist (the runtime journals the miss).
+template <class A, class... I>
+auto at(A* array, I... idx) -> typename A::element_type*
 {
-    return array ? static_cast<typename A::element_type*>(array->Find(s)) : nullptr;
+    return array ? static_cast<typename A::element_type*>(array->Find(idx...)) : nullptr;
 }
-template <class A>
-auto at(A* array, int i) -> typename A::element_type*
+template <class A, class... I>
+auto at(A& array, I... idx)
 {
-    return array ? static_cast<typename A::element_type*>(array->Find(i)) : nullptr;
-}
-template <class A, class I>
-auto at(A& array, I i)
-{
-    return at(ptr(array), i);
+    return at(ptr(array), idx...);
 }
 
 // Member of an object that may be absent.

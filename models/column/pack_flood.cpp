@@ -21,7 +21,7 @@ template class KT_External<KT_PRESSFLOWPARAM_PACK_FLOOD>;
 template class KT_Virtual<KT_PRESSFLOWPARAM_PACK_FLOOD>;
 
 namespace {
-bool Is(const char* text, const char* value) { return text && XRValue::CompareCI(text, value) == 0; }
+using kt::Is;
 }  // namespace
 
 void KT_PACK_FLOOD::Assignments(kt::Assigner& a)

@@ -2,8 +2,6 @@
 
 #include "kt_aggregates.h"
 
-#include <limits>
-
 using namespace kt::op;
 
 #define KT_CLASS KT_CUSTOMREACTION
@@ -20,17 +18,10 @@ template class KT_Virtual<KT_CUSTOMREACTION>;
 namespace {
 
 // COEF(c, r), or null where the pair has no element.
-KT_NOTYPE* Coef(KT_CUSTOMREACTION& m, const char* c, int r) { return static_cast<KT_NOTYPE*>(m.COEF.Find(c, r)); }
+KT_NOTYPE* Coef(KT_CUSTOMREACTION& m, const char* c, int r) { return kt::at(m.COEF, c, r); }
 
-// Each reaction of a set value, read with v(): for the assignments only.
-template <class F>
-void EachReaction(const XRValue& reactions, F&& body)
-{
-    KT_IntegerSetIter it(reactions);
-    while (it.Next()) body(it.v());
-}
-
-double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
+using kt::agg::EachInteger;
+using kt::agg::ValueOf;
 
 }  // namespace
 
@@ -39,13 +30,13 @@ void KT_CUSTOMREACTION::Assignments(kt::Assigner& a)
     a.set(5, REACTIONS, KT_IntSetValue(1, NR.v()));
     // The set as it stands now: a user's locked value wins over the range above.
     a.each(ComponentList(), [&](const char* c) {
-        EachReaction(REACTIONS.v(), [&](int r) { a.spec(6, Coef(*this, c, r), 4); });
+        EachInteger(REACTIONS.v(), [&](int r) { a.spec(6, Coef(*this, c, r), 4); });
     });
     a.each(ComponentList(), [&](const char* c) {
-        EachReaction(REACTIONS.v(), [&](int r) { a.set(7, Coef(*this, c, r), 0); });
+        EachInteger(REACTIONS.v(), [&](int r) { a.set(7, Coef(*this, c, r), 0); });
     });
-    EachReaction(REACTIONS.v(), [&](int r) { a.spec(8, kt::at(QH, r), 4); });
-    EachReaction(REACTIONS.v(), [&](int r) { a.set(9, kt::at(QH, r), 0); });
+    EachInteger(REACTIONS.v(), [&](int r) { a.spec(8, kt::at(QH, r), 4); });
+    EachInteger(REACTIONS.v(), [&](int r) { a.set(9, kt::at(QH, r), 0); });
 }
 
 template <class Pass>
@@ -58,7 +49,7 @@ void KT_CUSTOMREACTION::EquationSection(Pass& x)
     // Concentrations: the first basis that applies; none applies, no equation.
     x.stmt([&] {
         const char* basis = x.read(CBASIS);
-        auto is = [&](const char* name) { return XRValue::CompareCI(basis, name) == 0; };
+        auto is = [&](const char* name) { return kt::Is(basis, name); };
         auto each = [&](const char* name, auto&& rhs) {
             x.each(Over(comps), [&](const char* c) { x.eq(name, Equals(at(CONC, c), rhs(c))); });
         };

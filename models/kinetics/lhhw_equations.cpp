@@ -7,8 +7,8 @@ using namespace kt::op;
 using kt::IntElem;
 using kt::Over;
 using kt::lhhw::CountRange;
-using kt::lhhw::el;
-using kt::lhhw::Is;
+using kt::at;
+using kt::Is;
 
 template <class X>
 void KT_LHHW::EquationSection(X& x)
@@ -21,7 +21,7 @@ void KT_LHHW::EquationSection(X& x)
     };
     // A build-time value of reaction i, read the pass's way; a missing element fails the pass.
     auto read = [&](auto& array, int i, auto fallback) {
-        auto* item = el(array, i);
+        auto* item = at(array, i);
         if (!item) {
             x.fail();
             return fallback;
@@ -33,7 +33,7 @@ void KT_LHHW::EquationSection(X& x)
     auto concProduct = [&](int i, auto&& exponent) {
         // The exponent is kept by value: the product is sent after this call returns.
         return Product(Over(comps),
-                       [this, i, exponent](const char* c) { return Power(Plus(el(CONC, c, i), RTOL), exponent(c)); });
+                       [this, i, exponent](const char* c) { return Power(Plus(at(CONC, c, i), RTOL), exponent(c)); });
     };
 
     // Concentrations on each reaction's basis; a basis none of these names gets none.
@@ -43,30 +43,30 @@ void KT_LHHW::EquationSection(X& x)
             const char* basis = text(CBASIS, i);
             if (!basis) return;
             if (Is(basis, "Mole fraction")) {
-                x.each(Over(comps), [&](const char* c) { x.eq("KT_Eqn1", Minus(el(CONC, c, i), el(Z, c, i))); });
+                x.each(Over(comps), [&](const char* c) { x.eq("KT_Eqn1", Minus(at(CONC, c, i), at(Z, c, i))); });
             } else if (Is(basis, "Mass fraction")) {
                 x.each(Over(comps), [&](const char* c) {
-                    x.eq("KT_Eqn2", Minus(el(CONC, c, i), Divide(Times(el(Z, c, i), el(MWS, c)), el(MW, i))));
+                    x.eq("KT_Eqn2", Minus(at(CONC, c, i), Divide(Times(at(Z, c, i), at(MWS, c)), at(MW, i))));
                 });
             } else if (Is(basis, "Molarity")) {
                 x.each(Over(comps),
-                       [&](const char* c) { x.eq("KT_Eqn3", Minus(el(CONC, c, i), Times(el(Z, c, i), el(RHO, i)))); });
+                       [&](const char* c) { x.eq("KT_Eqn3", Minus(at(CONC, c, i), Times(at(Z, c, i), at(RHO, i)))); });
             } else if (Is(basis, "Molality")) {
                 auto* waterId = kt::ptr(WATERID);
                 if (!waterId) return x.fail();
                 const char* w = x.read(*waterId);
                 if (!SetContainsString(w, x.read(comps))) return;
                 x.each(Over(comps), [&](const char* c) {
-                    x.eq("KT_Eqn4", Minus(el(CONC, c, i),
-                                          Divide(Times(el(Z, c, i), KMOLE_TO_MOLE), Times(el(Z, w, i), el(MWS, w)))));
+                    x.eq("KT_Eqn4", Minus(at(CONC, c, i),
+                                          Divide(Times(at(Z, c, i), KMOLE_TO_MOLE), Times(at(Z, w, i), at(MWS, w)))));
                 });
             } else if (Is(basis, "Partial pressure")) {
                 x.each(Over(comps), [&](const char* c) {
-                    x.eq("KT_Eqn5", Minus(el(CONC, c, i), Times(Times(el(Z, c, i), P), BAR_TO_N_M2)));
+                    x.eq("KT_Eqn5", Minus(at(CONC, c, i), Times(Times(at(Z, c, i), P), BAR_TO_N_M2)));
                 });
             } else if (Is(basis, "Mass concentration")) {
                 x.each(Over(comps), [&](const char* c) {
-                    x.eq("KT_Eqn6", Minus(el(CONC, c, i), Times(Times(el(Z, c, i), el(RHO, i)), el(MWS, c))));
+                    x.eq("KT_Eqn6", Minus(at(CONC, c, i), Times(Times(at(Z, c, i), at(RHO, i)), at(MWS, c))));
                 });
             }
         });
@@ -81,47 +81,47 @@ void KT_LHHW::EquationSection(X& x)
             // A term beyond NTERM is an element the arrays do not hold: the pass fails on it.
             x.each(CountRange{nterms}, [&](IntElem je) {
                 int j = je;
-                x.eq("KT_Eqn7", Minus(el(KADTERM1, i, j),
-                                      form(el(KAD, i, j, 1), el(KAD, i, j, 2), el(KAD, i, j, 3), el(KAD, i, j, 4))));
-                x.eq("KT_Eqn8", Minus(el(KADTERM, i, j), Exp(el(KADTERM1, i, j))));
+                x.eq("KT_Eqn7", Minus(at(KADTERM1, i, j),
+                                      form(at(KAD, i, j, 1), at(KAD, i, j, 2), at(KAD, i, j, 3), at(KAD, i, j, 4))));
+                x.eq("KT_Eqn8", Minus(at(KADTERM, i, j), Exp(at(KADTERM1, i, j))));
             });
             if (nterms == 0) {
-                x.eq("KT_Eqn9", Plus(-1.0, el(ADEXPRESS, i)));
+                x.eq("KT_Eqn9", Plus(-1.0, at(ADEXPRESS, i)));
             } else {
                 auto terms = Sigma(CountRange{nterms}, [&, i](IntElem je) {
                     int j = je;
-                    return Times(el(KADTERM, i, j),
-                                 concProduct(i, [&, i, j](const char* c) { return el(AD_EXP, c, i, j); }));
+                    return Times(at(KADTERM, i, j),
+                                 concProduct(i, [&, i, j](const char* c) { return at(AD_EXP, c, i, j); }));
                 });
-                x.eq("KT_Eqn10", Minus(el(ADEXPRESS, i),
-                                       Times(Divide(1.0, el(ADSSCALE, i)), Max(1.0, Power(terms, el(ADS_POW, i))))));
+                x.eq("KT_Eqn10", Minus(at(ADEXPRESS, i),
+                                       Times(Divide(1.0, at(ADSSCALE, i)), Max(1.0, Power(terms, at(ADS_POW, i))))));
             }
             x.eq("KT_Eqn11",
-                 Minus(el(KDRFOR1, i), Exp(form(el(KDR1, i, 1), el(KDR1, i, 2), el(KDR1, i, 3), el(KDR1, i, 4)))));
+                 Minus(at(KDRFOR1, i), Exp(form(at(KDR1, i, 1), at(KDR1, i, 2), at(KDR1, i, 3), at(KDR1, i, 4)))));
             x.eq("KT_Eqn12",
-                 Minus(el(KDRFOR2, i), Exp(form(el(KDR2, i, 1), el(KDR2, i, 2), el(KDR2, i, 3), el(KDR2, i, 4)))));
+                 Minus(at(KDRFOR2, i), Exp(form(at(KDR2, i, 1), at(KDR2, i, 2), at(KDR2, i, 3), at(KDR2, i, 4)))));
             auto scaled = [&](auto* k, auto& exponents) {
-                return Times(Divide(1.0, el(DRVSCALE, i)),
-                             Times(k, concProduct(i, [&, i](const char* c) { return el(exponents, c, i); })));
+                return Times(Divide(1.0, at(DRVSCALE, i)),
+                             Times(k, concProduct(i, [&, i](const char* c) { return at(exponents, c, i); })));
             };
             x.eq("KT_Eqn13",
-                 Plus(el(DRFORC, i), Minus(scaled(el(KDRFOR2, i), DR_EXP2), scaled(el(KDRFOR1, i), DR_EXP1))));
-            auto lhs = Times(el(RATEL, i), el(ADEXPRESS, i));
-            auto factor = Times(Divide(el(DRVSCALE, i), el(ADSSCALE, i)), HR_TO_S);
-            auto force = Times(el(V, i), el(DRFORC, i));
-            auto activation = Times(1000000.0, el(ACT_ENERGY, i));
+                 Plus(at(DRFORC, i), Minus(scaled(at(KDRFOR2, i), DR_EXP2), scaled(at(KDRFOR1, i), DR_EXP1))));
+            auto lhs = Times(at(RATEL, i), at(ADEXPRESS, i));
+            auto factor = Times(Divide(at(DRVSCALE, i), at(ADSSCALE, i)), HR_TO_S);
+            auto force = Times(at(V, i), at(DRFORC, i));
+            auto activation = Times(1000000.0, at(ACT_ENERGY, i));
             const char* reference = text(TOTERM, i);
             if (x.failed) return;
             if (Is(reference, "Yes")) {
-                auto tref = Plus(el(TO, i), C_TO_K);
+                auto tref = Plus(at(TO, i), C_TO_K);
                 auto k =
-                    Times(Times(el(PRE_EXP, i),
+                    Times(Times(at(PRE_EXP, i),
                                 Exp(Negate(Times(Divide(activation, R), Minus(Divide(1, tk()), Divide(1, tref)))))),
-                          Power(Divide(tk(), tref), el(TEMP_EXP, i)));
+                          Power(Divide(tk(), tref), at(TEMP_EXP, i)));
                 x.eq("KT_Eqn14", Minus(lhs, Times(factor, Times(force, k))));
             } else {
-                auto k = Times(Times(el(PRE_EXP, i), Exp(Negate(Divide(activation, Times(R, tk()))))),
-                               Power(tk(), el(TEMP_EXP, i)));
+                auto k = Times(Times(at(PRE_EXP, i), Exp(Negate(Divide(activation, Times(R, tk()))))),
+                               Power(tk(), at(TEMP_EXP, i)));
                 x.eq("KT_Eqn15", Minus(lhs, Times(factor, Times(force, k))));
             }
         });
@@ -130,8 +130,8 @@ void KT_LHHW::EquationSection(X& x)
     // Component rates.
     x.stmt([&] {
         x.each(Over(comps), [&](const char* c) {
-            x.eq("KT_Eqn16", Minus(el(RATE, c), Sigma(Over(REACTIONS), [&, c](IntElem i) {
-                                       return Times(el(COEF, c, static_cast<int>(i)), el(RATEL, static_cast<int>(i)));
+            x.eq("KT_Eqn16", Minus(at(RATE, c), Sigma(Over(REACTIONS), [&, c](IntElem i) {
+                                       return Times(at(COEF, c, static_cast<int>(i)), at(RATEL, static_cast<int>(i)));
                                    })));
         });
     });
@@ -144,7 +144,7 @@ void KT_LHHW::EquationSection(X& x)
                     a.ref(T_STD);
                     a.ref(P_STD);
                     a.value(phase);
-                    a.vector(Over(comps), [&](const char* c) { return el(h, c); });
+                    a.vector(Over(comps), [&](const char* c) { return at(h, c); });
                 });
             };
             enthalpies("KT_Eqn17", 188213648, 0, HL);
@@ -154,24 +154,24 @@ void KT_LHHW::EquationSection(X& x)
                 const char* phase = text(RPHASE, i);
                 if (x.failed) return;
                 auto heat = [&](auto& h) {
-                    return Sigma(Over(comps), [&, i](const char* c) { return Times(el(h, c), el(COEF, c, i)); });
+                    return Sigma(Over(comps), [&, i](const char* c) { return Times(at(h, c), at(COEF, c, i)); });
                 };
                 if (Is(phase, "V"))
-                    x.eq("KT_Eqn19", Minus(el(QPROP, i), heat(HV)));
+                    x.eq("KT_Eqn19", Minus(at(QPROP, i), heat(HV)));
                 else
-                    x.eq("KT_Eqn20", Minus(el(QPROP, i), heat(HL)));
+                    x.eq("KT_Eqn20", Minus(at(QPROP, i), heat(HL)));
                 const char* user = text(USERHOR, i);
                 if (x.failed) return;
-                if (Is(user, "No")) x.eq("KT_Eqn21", Identity(el(QH, i)));
+                if (Is(user, "No")) x.eq("KT_Eqn21", Identity(at(QH, i)));
             });
             x.each(Over(REACTIONS), [&](IntElem ie) {
                 int i = ie;
-                x.eq("KT_Eqn22", Minus(el(QHR, i), Plus(el(QPROP, i), el(QH, i))));
+                x.eq("KT_Eqn22", Minus(at(QHR, i), Plus(at(QPROP, i), at(QH, i))));
             });
         } else {
             x.each(Over(REACTIONS), [&](IntElem ie) {
                 int i = ie;
-                x.eq("KT_Eqn23", Minus(el(QHR, i), el(QH, i)));
+                x.eq("KT_Eqn23", Minus(at(QHR, i), at(QH, i)));
             });
         }
     });
@@ -179,7 +179,7 @@ void KT_LHHW::EquationSection(X& x)
     // Duty.
     x.stmt([&] {
         x.eq("KT_Eqn24", Minus(QTOT, Sigma(Over(REACTIONS), [&](IntElem i) {
-                                   return Times(el(QH, static_cast<int>(i)), el(RATEL, static_cast<int>(i)));
+                                   return Times(at(QH, static_cast<int>(i)), at(RATEL, static_cast<int>(i)));
                                })));
     });
 }

@@ -2,7 +2,6 @@
 
 #include "kt_aggregates.h"
 #include "kt_procedures.h"
-#include "powerlaw_support.h"
 
 #include <cmath>
 
@@ -41,8 +40,8 @@ void EachComponent(const XRValue& components, F&& body)
 double ConcentrationProduct(KT_POWERLAW& m, int r, int skip)
 {
     return kt::agg::Prod(m.ComponentList().v(), skip, [&](const char* c) {
-        double conc = MaxReal(kt::ValueOrNaN(kt::at(m.CONCA, c, r)), 1e-35);
-        return std::pow(conc, kt::ValueOrNaN(kt::at(m.EXPONENT, c, r)));
+        double conc = MaxReal(kt::agg::ValueOf(kt::at(m.CONCA, c, r)), 1e-35);
+        return std::pow(conc, kt::agg::ValueOf(kt::at(m.EXPONENT, c, r)));
     });
 }
 
@@ -85,7 +84,7 @@ void KT_POWERLAW::Assignments(kt::Assigner& a)
         EachReaction(REACTIONS, [&](int r) {
             auto* user = at(USERHOR, r);
             if (!user) return;
-            if (kt::IsOption(user->v(), "No")) a.spec(27, at(QHR, r), 1);
+            if (kt::Is(user->v(), "No")) a.spec(27, at(QHR, r), 1);
             else a.spec(28, at(QHR, r), 4);
         });
     }
@@ -98,7 +97,7 @@ void KT_POWERLAW::EquationSection(X& x)
     using namespace kt::op;
     using kt::at;
     using kt::IntElem;
-    using kt::IsOption;
+    using kt::Is;
     auto& comps = ComponentList();
     auto reactions = kt::Over(REACTIONS);
     auto components = kt::Over(comps);
@@ -119,20 +118,20 @@ void KT_POWERLAW::EquationSection(X& x)
             auto each = [&](const char* name, auto rhs) {
                 x.each(components, [&](const char* c) { x.eq(name, Equals(at(CONC, c, r.value), rhs(c))); });
             };
-            if (IsOption(basis, "Mole fraction")) {
+            if (Is(basis, "Mole fraction")) {
                 each("KT_Eqn1", [&](const char* c) { return at(Z, c, r.value); });
-            } else if (IsOption(basis, "Mass fraction")) {
+            } else if (Is(basis, "Mass fraction")) {
                 each("KT_Eqn2", [&](const char* c) { return Divide(Times(at(Z, c, r.value), at(MWS, c)), at(MW, r)); });
-            } else if (IsOption(basis, "Molarity")) {
+            } else if (Is(basis, "Molarity")) {
                 each("KT_Eqn3", [&](const char* c) { return Times(at(Z, c, r.value), at(RHO, r)); });
-            } else if (IsOption(basis, "Molality") && SetContainsString(option(kt::ptr(WATERID)), x.read(comps))) {
+            } else if (Is(basis, "Molality") && SetContainsString(option(kt::ptr(WATERID)), x.read(comps))) {
                 const char* w = option(kt::ptr(WATERID));
                 each("KT_Eqn4", [&](const char* c) {
                     return Divide(Times(at(Z, c, r.value), KMOLE_TO_MOLE), Times(at(Z, w, r.value), at(MWS, w)));
                 });
-            } else if (IsOption(basis, "Partial pressure")) {
+            } else if (Is(basis, "Partial pressure")) {
                 each("KT_Eqn5", [&](const char* c) { return Times(Times(at(Z, c, r.value), P), BAR_TO_N_M2); });
-            } else if (IsOption(basis, "Mass concentration")) {
+            } else if (Is(basis, "Mass concentration")) {
                 each("KT_Eqn6", [&](const char* c) { return Times(Times(at(Z, c, r.value), at(RHO, r)), at(MWS, c)); });
             }
         });
@@ -154,7 +153,7 @@ void KT_POWERLAW::EquationSection(X& x)
             auto concentrations = Product(components, [&](const char* c) {
                 return Power(Max(at(CONCA, c, r.value), 1e-35), at(EXPONENT, c, r.value));
             });
-            if (IsOption(toterm, "Yes")) {
+            if (Is(toterm, "Yes")) {
                 auto tok = Plus(at(TO, r), C_TO_K);
                 auto arrhenius = Exp(Negate(Times(Divide(Times(1000000.0, at(ACT_ENERGY, r)), R),
                                                   Minus(Divide(1, tk), Divide(1, tok)))));
@@ -195,7 +194,7 @@ void KT_POWERLAW::EquationSection(X& x)
                 const char* phase = option(at(RPHASE, r.value));
                 const char* user = option(at(USERHOR, r.value));
                 if (x.failed) return;
-                if (IsOption(phase, "V"))
+                if (Is(phase, "V"))
                     x.eq("KT_Eqn14", Equals(at(QPROP, r), Sigma(components, [&](const char* c) {
                                                return Times(at(HV, c), at(COEF, c, r.value));
                                            })));
@@ -203,7 +202,7 @@ void KT_POWERLAW::EquationSection(X& x)
                     x.eq("KT_Eqn15", Equals(at(QPROP, r), Sigma(components, [&](const char* c) {
                                                return Times(at(HL, c), at(COEF, c, r.value));
                                            })));
-                if (IsOption(user, "No")) x.eq("KT_Eqn16", Equals(at(QH, r), 0));
+                if (Is(user, "No")) x.eq("KT_Eqn16", Equals(at(QH, r), 0));
             });
             x.each(reactions, [&](IntElem r) { x.eq("KT_Eqn17", Equals(at(QHR, r), Plus(at(QPROP, r), at(QH, r)))); });
         } else {
@@ -231,7 +230,7 @@ double KT_POWERLAW::Sigma188082800(KT_StringSetIter& component)
 {
     const char* c = component.v();
     return kt::agg::Sigma(REACTIONS.v(), [&](int r) {
-        return kt::ValueOrNaN(kt::at(COEF, c, r)) * kt::ValueOrNaN(kt::at(RATEP, r));
+        return kt::agg::ValueOf(kt::at(COEF, c, r)) * kt::agg::ValueOf(kt::at(RATEP, r));
     });
 }
 
@@ -239,7 +238,7 @@ double KT_POWERLAW::Sigma188085624(KT_IntegerSetIter& reaction)
 {
     int r = reaction.v();
     return kt::agg::Sigma(ComponentList().v(), [&](const char* c) {
-        return kt::ValueOrNaN(kt::at(COEF, c, r)) * kt::ValueOrNaN(kt::at(HV, c));
+        return kt::agg::ValueOf(kt::at(COEF, c, r)) * kt::agg::ValueOf(kt::at(HV, c));
     });
 }
 
@@ -247,13 +246,13 @@ double KT_POWERLAW::Sigma188086944(KT_IntegerSetIter& reaction)
 {
     int r = reaction.v();
     return kt::agg::Sigma(ComponentList().v(), [&](const char* c) {
-        return kt::ValueOrNaN(kt::at(COEF, c, r)) * kt::ValueOrNaN(kt::at(HL, c));
+        return kt::agg::ValueOf(kt::at(COEF, c, r)) * kt::agg::ValueOf(kt::at(HL, c));
     });
 }
 
 double KT_POWERLAW::Sigma188089760()
 {
     return kt::agg::Sigma(REACTIONS.v(), [&](int r) {
-        return kt::ValueOrNaN(kt::at(QH, r)) * kt::ValueOrNaN(kt::at(RATEP, r));
+        return kt::agg::ValueOf(kt::at(QH, r)) * kt::agg::ValueOf(kt::at(RATEP, r));
     });
 }

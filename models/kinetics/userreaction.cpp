@@ -3,8 +3,6 @@
 #include "kt_aggregates.h"
 #include "userreaction_internal.h"
 
-#include <limits>
-
 #define KT_CLASS KT_USERREACTION
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "userreaction.def"
@@ -44,24 +42,23 @@ void KT_USERREACTION::IndexSets(kt::Assigner& a, int pass)
 void KT_USERREACTION::Assignments(kt::Assigner& a)
 {
     using kt::at;
-    using ur::Each;
-    using ur::Is;
+    using kt::Is;
     a.set(8, UOM, 1);
     a.set(9, REACTIONS, KT_IntSetValue(1, NR.v()));
     a.set(10, BLOCKID.VALUE(), "Block_ID");
-    Each(REACTIONS.v(), [&](int r) {
+    ur::EachInteger(REACTIONS.v(), [&](int r) {
         if (auto* u = at(USERHOR, r)) a.set(11, u->VALUE(), "No");
     });
     a.set(12, STAGENUMBER, 1);
-    Each(KT_IntSetValue(1, NBREL.v()), [&](int i) { a.spec(13, at(DBLKREAL, i), 4); });
-    Each(KT_IntSetValue(1, NBINT.v()), [&](int i) { a.spec(14, at(DBLKINT, i), 4); });
-    Each(KT_IntSetValue(1, NINT.v()), [&](int i) { a.spec(15, at(DRINT, i), 4); });
-    Each(KT_IntSetValue(1, NREL.v()), [&](int i) { a.spec(16, at(DRREAL, i), 4); });
+    ur::EachInteger(KT_IntSetValue(1, NBREL.v()), [&](int i) { a.spec(13, at(DBLKREAL, i), 4); });
+    ur::EachInteger(KT_IntSetValue(1, NBINT.v()), [&](int i) { a.spec(14, at(DBLKINT, i), 4); });
+    ur::EachInteger(KT_IntSetValue(1, NINT.v()), [&](int i) { a.spec(15, at(DRINT, i), 4); });
+    ur::EachInteger(KT_IntSetValue(1, NREL.v()), [&](int i) { a.spec(16, at(DRREAL, i), 4); });
     a.each(ComponentList(), [&](const char* c) {
-        Each(REACTIONS.v(), [&](int r) { a.spec(17, ur::Coef(*this, c, r), 4); });
+        ur::EachInteger(REACTIONS.v(), [&](int r) { a.spec(17, ur::Coef(*this, c, r), 4); });
     });
     a.each(ComponentList(), [&](const char* c) {
-        Each(REACTIONS.v(), [&](int r) { a.set(18, ur::Coef(*this, c, r), 0.0); });
+        ur::EachInteger(REACTIONS.v(), [&](int r) { a.set(18, ur::Coef(*this, c, r), 0.0); });
     });
     a.set(19, PROPCALC, 1);
     a.set(20, V_REAC_FR, 1);
@@ -73,8 +70,8 @@ void KT_USERREACTION::Assignments(kt::Assigner& a)
     a.set(26, LIQHOLDRAT, 1.0);
     a.set(27, ISEXPORTEDSSMODEL.VALUE(), "No");
     a.set(28, KBASE, ValueAsInteger(ComponentList().Options()("KBASE")->v()));
-    Each(REACTIONS.v(), [&](int r) { a.spec(29, at(QHR, r), 4); });
-    Each(REACTIONS.v(), [&](int r) { a.set(30, at(QHR, r), 0); });
+    ur::EachInteger(REACTIONS.v(), [&](int r) { a.spec(29, at(QHR, r), 4); });
+    ur::EachInteger(REACTIONS.v(), [&](int r) { a.set(30, at(QHR, r), 0); });
 
     // The phase flag only the open-flash stirred-tank routines take.
     if (Is(MODTYPE.v(), "TANKRX") && !DOFLASH.v()) {
@@ -90,21 +87,19 @@ void KT_USERREACTION::Assignments(kt::Assigner& a)
     // Heats of reaction: computed unless the user gives them; read after 11, 27 and 28 above.
     if (!Is(ISEXPORTEDSSMODEL.v(), "No")) return;
     if (KBASE.v() == 1) {
-        Each(REACTIONS.v(), [&](int r) {
+        ur::EachInteger(REACTIONS.v(), [&](int r) {
             auto* user = at(USERHOR, r);
             if (!user) return;
             if (Is(user->v(), "No")) a.spec(36, at(QHR, r), 1);
             else a.spec(37, at(QHR, r), 4);
         });
     }
-    Each(REACTIONS.v(), [&](int r) { a.spec(38, at(QH, r), 1); });
+    ur::EachInteger(REACTIONS.v(), [&](int r) { a.spec(38, at(QH, r), 1); });
 }
 
 // ---- numeric twins of the four sums of the equations ----
 
-namespace {
-double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
-}  // namespace
+using kt::agg::ValueOf;
 
 double KT_USERREACTION::Sigma188321496(KT_IntegerSetIter&)
 {

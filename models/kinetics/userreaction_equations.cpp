@@ -40,7 +40,7 @@ void KT_USERREACTION::EquationSection(Pass& x)
     using kt::at;
     using kt::IntElem;
     using kt::Over;
-    using ur::Is;
+    using kt::Is;
     auto& comps = ComponentList();
 
     // Argument forms: X[C], X[1..N], and the routines' shared middle and tail.

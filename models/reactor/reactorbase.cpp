@@ -4,8 +4,6 @@
 
 #include "kt_aggregates.h"
 
-#include <limits>
-
 #define KT_CLASS KT_REACTORBASE
 #define KT_BASE KT_INLETMIXERFWD
 #define KT_ITEMS "reactorbase.def"
@@ -23,7 +21,7 @@ template class KT_Virtual<KT_REACTORTYPE_REACTORBASE>;
 
 namespace {
 
-bool Is(const char* value, const char* literal) { return value && XRValue::CompareCI(literal, value) == 0; }
+using kt::Is;
 
 // Every element of a component array gets 1/n, n taken anew for each element.
 template <class A>
@@ -32,7 +30,7 @@ void EvenSplit(kt::Assigner& a, int ordinal, KT_COMPONENTLISTNAME& comps, A& arr
     a.each(comps, [&](const char* c) { a.set(ordinal, kt::at(array, c), 1.0 / SetElementCount(comps.v())); });
 }
 
-double ValueOf(const KT_REALVARIABLE* v) { return v ? v->v() : std::numeric_limits<double>::quiet_NaN(); }
+using kt::agg::ValueOf;
 
 }  // namespace
 

@@ -7,7 +7,7 @@ using namespace kt::op;
 
 namespace {
 
-bool Is(const char* value, const char* literal) { return value && XRValue::CompareCI(literal, value) == 0; }
+using kt::Is;
 
 // The phases of AV that the outlet availability takes the larger of.
 struct LiquidVapor {

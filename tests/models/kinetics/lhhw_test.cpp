@@ -316,8 +316,7 @@ TEST(LhhwKbase, TakenFromTheComponentListOption)
         ModelRun r(kModel, Kinetics("kbase option", AB, 1, 0), false);
         ASSERT_TRUE(r.ok()) << r.error;
         auto* m = static_cast<KT_LHHW*>(r.model());
-        KT_Value value(KT_StrSetValue(option), 0);
-        m->ComponentList().GetProperty("KBASE", &value, 0);
+        m->ComponentList().Options().Set("KBASE", KT_StrSetValue(option));
         r.run->Execute();
         const int kbase = option[0] - '0';
         EXPECT_EQ(AssignedKbase(r), kbase);
@@ -327,11 +326,12 @@ TEST(LhhwKbase, TakenFromTheComponentListOption)
     }
 }
 
-TEST(LhhwKbase, ListWithoutTheOptionLeavesItAsItIs)
+// An option the list was not given holds no value, which reads as 0.
+TEST(LhhwKbase, ListWithoutTheOptionGivesZero)
 {
     ModelRun r(kModel, Kinetics("no option", AB, 1, 0));
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(AssignedKbase(r), -1);
+    EXPECT_EQ(AssignedKbase(r), 0);
     EXPECT_EQ(r.Count("KT_Eqn23"), 1);
 }
 
