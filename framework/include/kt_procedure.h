@@ -220,7 +220,8 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::MarkOverrun() { m_bOverrun = true; }
 KT_PROC_TEMPLATE void KT_PROC_SELF::SetArg(bool byRef)
 {
     if (m_bOverrun) return;
-    if (m_nArg + 1 >= nIn + nOut) return MarkOverrun();
+    // The cursor never stands below -1; saying so keeps the compiler from seeing a negative index.
+    if (m_nArg < -1 || m_nArg + 1 >= nIn + nOut) return MarkOverrun();
     ++m_nArg;
     m_abByRef[m_nArg] = byRef;
     if (!m_bSizing) return;
