@@ -13,8 +13,7 @@ namespace mix = kt::mixing;
 #include "kt_class_impl.inc"
 
 KT_DEFINE_EXPORTS(INLETMIXER, KT_INLETMIXER)
-template class KT_External<KT_INLETMIXER>;
-template class KT_Virtual<KT_INLETMIXER>;
+KT_DEFINE_WRAPPERS(KT_INLETMIXER)
 
 void KT_INLETMIXER::Assignments(kt::Assigner& a)
 {

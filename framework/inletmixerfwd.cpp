@@ -13,8 +13,7 @@ namespace mix = kt::mixing;
 #include "kt_class_impl.inc"
 
 KT_DEFINE_EXPORTS(INLETMIXERFWD, KT_INLETMIXERFWD)
-template class KT_External<KT_INLETMIXERFWD>;
-template class KT_Virtual<KT_INLETMIXERFWD>;
+KT_DEFINE_WRAPPERS(KT_INLETMIXERFWD)
 
 void KT_INLETMIXERFWD::Assignments(kt::Assigner& a)
 {

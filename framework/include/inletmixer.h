@@ -18,5 +18,4 @@ class CORVANE_API KT_INLETMIXER : public KT_GENERICMODEL {
     double Min187989600(int k, double x);
 };
 
-extern template class CORVANE_API KT_External<KT_INLETMIXER>;
-extern template class CORVANE_API KT_Virtual<KT_INLETMIXER>;
+KT_DECLARE_WRAPPERS(KT_INLETMIXER)

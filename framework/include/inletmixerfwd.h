@@ -18,5 +18,4 @@ class CORVANE_API KT_INLETMIXERFWD : public KT_GENERICMODEL {
     double Min188014736(int k, double x);
 };
 
-extern template class CORVANE_API KT_External<KT_INLETMIXERFWD>;
-extern template class CORVANE_API KT_Virtual<KT_INLETMIXERFWD>;
+KT_DECLARE_WRAPPERS(KT_INLETMIXERFWD)

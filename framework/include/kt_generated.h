@@ -88,3 +88,20 @@ T* Factory()
     extern "C" CORVANE_API const int _Compatibility##NAME = 6;                                 \
     extern "C" CORVANE_API const int _JacData##NAME[23] = {22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, \
                                                           0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The exported link and slot wrappers over a class or option type of the library: declared in its
+// header, instantiated in its source file. (Variadic, so a template-id with a comma passes whole.)
+#define KT_DECLARE_WRAPPERS(...)                                   \
+    extern template class CORVANE_API KT_External<__VA_ARGS__>;    \
+    extern template class CORVANE_API KT_Virtual<__VA_ARGS__>;
+#define KT_DEFINE_WRAPPERS(...)                \
+    template class KT_External<__VA_ARGS__>;   \
+    template class KT_Virtual<__VA_ARGS__>;
+
+// The array a column stage holds a conditional sub-model in, with its wrappers.
+#define KT_DECLARE_ELEMENT_ARRAY(T)                          \
+    extern template class CORVANE_API KT_ARRAY_I<T, T>;      \
+    KT_DECLARE_WRAPPERS(KT_ARRAY_I<T, T>)
+#define KT_DEFINE_ELEMENT_ARRAY(T)          \
+    template class KT_ARRAY_I<T, T>;        \
+    KT_DEFINE_WRAPPERS(KT_ARRAY_I<T, T>)

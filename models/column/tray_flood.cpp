@@ -10,9 +10,8 @@ using namespace kt::op;
 #include "kt_class_impl.inc"
 
 KT_DEFINE_EXPORTS(TRAY_FLOOD, KT_TRAY_FLOOD)
-template class KT_External<KT_TRAY_FLOOD>;
-template class KT_Virtual<KT_TRAY_FLOOD>;
-template class KT_ARRAY_I<KT_TRAY_FLOOD, KT_TRAY_FLOOD>;
+KT_DEFINE_WRAPPERS(KT_TRAY_FLOOD)
+KT_DEFINE_ELEMENT_ARRAY(KT_TRAY_FLOOD)
 
 // The host binds the thirteen inputs by its own equations, so none is specified here; only the
 // correlation constants and unit factors are fixed.

@@ -12,8 +12,7 @@ using namespace kt::op;
 #include "kt_class_impl.inc"
 
 KT_DEFINE_EXPORTS(CUSTOMREACTION, KT_CUSTOMREACTION)
-template class KT_External<KT_CUSTOMREACTION>;
-template class KT_Virtual<KT_CUSTOMREACTION>;
+KT_DEFINE_WRAPPERS(KT_CUSTOMREACTION)
 
 namespace {
 

@@ -17,8 +17,7 @@ using kt::lhhw::valueOf;
 #include "kt_class_impl.inc"
 
 KT_DEFINE_EXPORTS(LHHW, KT_LHHW)
-template class KT_External<KT_LHHW>;
-template class KT_Virtual<KT_LHHW>;
+KT_DEFINE_WRAPPERS(KT_LHHW)
 
 namespace
 {

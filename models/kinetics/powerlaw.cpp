@@ -13,11 +13,8 @@
 #include "kt_class_impl.inc"
 
 KT_DEFINE_EXPORTS(POWERLAW, KT_POWERLAW)
-template class KT_External<KT_POWERLAW>;
-template class KT_Virtual<KT_POWERLAW>;
-template class KT_ARRAY_I<KT_POWERLAW, KT_POWERLAW>;
-template class KT_External<KT_ARRAY_I<KT_POWERLAW, KT_POWERLAW>>;
-template class KT_Virtual<KT_ARRAY_I<KT_POWERLAW, KT_POWERLAW>>;
+KT_DEFINE_WRAPPERS(KT_POWERLAW)
+KT_DEFINE_ELEMENT_ARRAY(KT_POWERLAW)
 
 namespace {
 

@@ -11,7 +11,6 @@ class CORVANE_API KT_TRAY_FLOOD : public KT_GENERICMODEL {
 #include "kt_class_body.inc"
 };
 
-extern template class CORVANE_API KT_External<KT_TRAY_FLOOD>;
-extern template class CORVANE_API KT_Virtual<KT_TRAY_FLOOD>;
+KT_DECLARE_WRAPPERS(KT_TRAY_FLOOD)
 // The stages' conditional array TRAY_FLOOD.
-extern template class CORVANE_API KT_ARRAY_I<KT_TRAY_FLOOD, KT_TRAY_FLOOD>;
+KT_DECLARE_ELEMENT_ARRAY(KT_TRAY_FLOOD)

@@ -26,5 +26,4 @@ class CORVANE_API KT_LHHW : public KT_GENERICMODEL {
     double Sigma188219264();
 };
 
-extern template class CORVANE_API KT_External<KT_LHHW>;
-extern template class CORVANE_API KT_Virtual<KT_LHHW>;
+KT_DECLARE_WRAPPERS(KT_LHHW)

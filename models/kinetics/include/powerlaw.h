@@ -20,9 +20,6 @@ class CORVANE_API KT_POWERLAW : public KT_GENERICMODEL {
     double Sigma188089760();
 };
 
-extern template class CORVANE_API KT_External<KT_POWERLAW>;
-extern template class CORVANE_API KT_Virtual<KT_POWERLAW>;
+KT_DECLARE_WRAPPERS(KT_POWERLAW)
 // The stage's conditional array "POW", with its link and slot forms.
-extern template class CORVANE_API KT_ARRAY_I<KT_POWERLAW, KT_POWERLAW>;
-extern template class CORVANE_API KT_External<KT_ARRAY_I<KT_POWERLAW, KT_POWERLAW>>;
-extern template class CORVANE_API KT_Virtual<KT_ARRAY_I<KT_POWERLAW, KT_POWERLAW>>;
+KT_DECLARE_ELEMENT_ARRAY(KT_POWERLAW)
