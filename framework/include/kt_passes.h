@@ -365,6 +365,14 @@ public:
         t->SPEC().Assign(&kv);
     }
 
+    // A fixed value: SPEC() code 4 with this ordinal, then the value with the next.
+    template <class T, class V>
+    void fix(int ordinal, T&& target, const V& value)
+    {
+        spec(ordinal, target, 4);
+        set(ordinal + 1, target, value);
+    }
+
     // A SPEC() code that only a matched variable receives.
     template <class T>
     void specIfMatched(int ordinal, T&& target, int code)

@@ -24,33 +24,22 @@ void KT_PACK_FLOOD::Assignments(kt::Assigner& a)
 {
     a.each(ComponentList(), [&](const char* c) { a.spec(5, kt::at(Z_H2O, c), 4); });
     a.set(6, SYS_FOAM_FAC, 1.0);
-    a.spec(7, C1, 4);
-    a.set(8, C1, -3.897876);
-    a.spec(9, C2, 4);
-    a.set(10, C2, -1.082719);
-    a.spec(11, C3, 4);
-    a.set(12, C3, -0.08062004);
-    a.spec(13, C4, 4);
-    a.set(14, C4, 0.007572277);
-    a.spec(15, C5, 4);
-    a.set(16, C5, -0.004894856);
-    a.spec(17, C6, 4);
-    a.set(18, C6, -0.001011905);
+    a.fix(7, C1, -3.897876);
+    a.fix(9, C2, -1.082719);
+    a.fix(11, C3, -0.08062004);
+    a.fix(13, C4, 0.007572277);
+    a.fix(15, C5, -0.004894856);
+    a.fix(17, C6, -0.001011905);
     a.set(19, G_FLOOD.LOWER(), 0.0);
     a.set(20, G_FLOOD2.LOWER(), 0.0);
     // The fitted range of the flooding line in ln(flow parameter): kept for the user, used nowhere.
-    a.spec(21, XUB, 4);
-    a.set(22, XUB, -4.60517);
-    a.spec(23, XLB, 4);
-    a.set(24, XLB, 2.302585);
+    a.fix(21, XUB, -4.60517);
+    a.fix(23, XLB, 2.302585);
     a.set(25, CALC_RHOM_H2O, "No");
-    a.spec(26, IN_TO_M, 4);
-    a.set(27, IN_TO_M, 0.0254);
-    a.spec(28, FT_TO_M, 4);
-    a.set(29, FT_TO_M, 0.3048);
+    a.fix(26, IN_TO_M, 0.0254);
+    a.fix(28, FT_TO_M, 0.3048);
     a.spec(30, C0, 1);
-    a.spec(31, C2LEVA, 4);
-    a.set(32, C2LEVA, 0.75);
+    a.fix(31, C2LEVA, 0.75);
 
     // Pure water for the density procedure. WATERID is the user's: a name that is not a component
     // leaves the water element unassigned (the runtime journals the miss).

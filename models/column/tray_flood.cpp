@@ -18,23 +18,18 @@ KT_DEFINE_ELEMENT_ARRAY(KT_TRAY_FLOOD)
 void KT_TRAY_FLOOD::Assignments(kt::Assigner& a)
 {
     a.set(3, SYS_FOAM_FAC, 1.0);
-    int ordinal = 4;
-    auto fix = [&](KT_REALVARIABLE& v, double value) {
-        a.spec(ordinal++, v, 4);
-        a.set(ordinal++, v, value);
-    };
     // Fair's capacity fit: C2 + C1 ln(F_LV), scaled by exp((C3 F_LV + C4) HT).
-    fix(C1, -0.00667);
-    fix(C2, 0.0192);
-    fix(C3, -0.434);
-    fix(C4, 1.466);
+    a.fix(4, C1, -0.00667);
+    a.fix(6, C2, 0.0192);
+    a.fix(8, C3, -0.434);
+    a.fix(10, C4, 1.466);
     // The froth-to-spray correlation works in inches, gpm per inch of weir, lb/ft3 and mN/m.
-    fix(M_TO_IN, 39.37008);
-    fix(IN_TO_M, 0.0254);
-    fix(N_TO_MN, 1000.0);
-    fix(KG_PER_CUM_TO_LB_PER_CUFT, 0.062427962);
-    fix(FT_TO_M, 0.3048);
-    fix(M3_PER_S_TO_GPM, 15850.32324);
+    a.fix(12, M_TO_IN, 39.37008);
+    a.fix(14, IN_TO_M, 0.0254);
+    a.fix(16, N_TO_MN, 1000.0);
+    a.fix(18, KG_PER_CUM_TO_LB_PER_CUFT, 0.062427962);
+    a.fix(20, FT_TO_M, 0.3048);
+    a.fix(22, M3_PER_S_TO_GPM, 15850.32324);
 }
 
 template <class P>

@@ -57,10 +57,8 @@ void KT_USERREACTION::Assignments(kt::Assigner& a)
     a.set(20, V_REAC_FR, 1);
     a.spec(21, DISTR_TIMLIQ, 4);
     a.spec(22, DISTR_TIMVAP, 4);
-    a.spec(23, VAPHOLDRAT, 4);
-    a.set(24, VAPHOLDRAT, 1.0);
-    a.spec(25, LIQHOLDRAT, 4);
-    a.set(26, LIQHOLDRAT, 1.0);
+    a.fix(23, VAPHOLDRAT, 1.0);
+    a.fix(25, LIQHOLDRAT, 1.0);
     a.set(27, ISEXPORTEDSSMODEL.VALUE(), "No");
     a.set(28, KBASE, ValueAsInteger(ComponentList().Options()("KBASE")->v()));
     ur::EachInteger(REACTIONS.v(), [&](int r) { a.spec(29, at(QHR, r), 4); });
