@@ -111,7 +111,7 @@ void KT_LHHW::Assignments(kt::Assigner& a)
     reactions([&](int i) { a.set(45, at(ADEXPRESS, i), 0); });
     reactions([&](int i) { a.spec(46, at(QHR, i), 4); });
     reactions([&](int i) { a.set(47, at(QHR, i), 0); });
-    // A component list without the option leaves KBASE as it is.
+    // A list without the option reads as 0; a user's locked KBASE stays.
     a.set(48, KBASE, ValueAsInteger(ComponentList().Options()("KBASE")->v()));
     reactions([&](int i) { a.spec(49, at(DRVSCALE, i), 4); });
     reactions([&](int i) { a.set(50, at(DRVSCALE, i), 1.0); });
@@ -154,8 +154,10 @@ void KT_LHHW::Assignments(kt::Assigner& a)
                 if (!scale) complete = false;
                 if (complete) a.set(56, scale, TemperatureForm(k[0], k[1], k[2], k[3], tk));
             }
+            // Without terms the expression is 1 whatever its power, and so is its scale: the sum of
+            // no terms raised to a negative power would make the scale infinite and the rate zero.
             auto* power = at(ADS_POW, i.v());
-            if (complete && power)
+            if (complete && power && n > 0)
                 a.set(57, at(ADSSCALE, i.v()), MaxReal(1.0, std::pow(Sigma100981664(i), power->v())));
         }
     }

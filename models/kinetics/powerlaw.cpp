@@ -68,7 +68,7 @@ void KT_POWERLAW::Assignments(kt::Assigner& a)
     EachComponent(comps, [&](const char* c) { EachReaction(REACTIONS, [&](int r) { a.set(22, at(EXPONENT, c, r), 0); }); });
     EachReaction(REACTIONS, [&](int r) { a.spec(23, at(QHR, r), 4); });
     EachReaction(REACTIONS, [&](int r) { a.set(24, at(QHR, r), 0); });
-    // A list without the option leaves KBASE as it is.
+    // A list without the option reads as 0; a user's locked KBASE stays.
     a.set(25, KBASE, ValueAsInteger(ComponentList().Options()("KBASE")->v()));
     EachReaction(REACTIONS, [&](int r) {
         EachComponent(comps, [&](const char* c) {

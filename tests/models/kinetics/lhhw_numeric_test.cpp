@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 namespace
@@ -36,7 +35,7 @@ struct Point {
     // Defaults of the globals.
     double cToK = 273.15, bar = 100000.0, hrToS = 3600.0, r = 8.31433, rtol = 1e-9;
 
-    bool PartialPressure() const { return strcasecmp(basis, "Partial pressure") == 0; }
+    bool PartialPressure() const { return XRValue::CompareCI(basis, "Partial pressure") == 0; }
     double Tk() const { return T + cToK; }
     double Form(const double a[4]) const { return a[0] + a[1] / Tk() + a[2] * std::log(Tk()) + a[3] * Tk(); }
     double CA() const { return PartialPressure() ? zA * P * bar : zA; }
@@ -50,7 +49,7 @@ struct Point {
     double KineticFactor() const
     {
         double e = 1000000.0 * actEnergy / r;
-        if (strcasecmp(toterm, "Yes") == 0) {
+        if (XRValue::CompareCI(toterm, "Yes") == 0) {
             double tok = to + cToK;
             return preExp * std::exp(-(e * (1.0 / Tk() - 1.0 / tok))) * std::pow(Tk() / tok, tempExp);
         }
@@ -159,7 +158,7 @@ TEST_P(LhhwRate, PerturbedStateLeavesResiduals)
     ModelRun r = p.Run();
     ASSERT_TRUE(r.ok()) << r.error;
     r.Values(p.State());
-    const std::string rateEq = strcasecmp(p.toterm, "Yes") == 0 ? "KT_Eqn14" : "KT_Eqn15";
+    const std::string rateEq = XRValue::CompareCI(p.toterm, "Yes") == 0 ? "KT_Eqn14" : "KT_Eqn15";
     // A rate 1 % off.
     r.Values({{"RATEL(1)", Num(p.Rate() * 1.01)}});
     EXPECT_GT(std::fabs(r.Residual(rateEq)), 1e-3);
@@ -202,6 +201,25 @@ TEST(LhhwScales, AdsorptionScaleNeverBelowOne)
         EXPECT_EQ(ValueAt(r, "KADTERMSCALE(1,1)"), std::string(basis) == "Molarity" ? 1.0 : std::exp(-5.0)) << basis;
         EXPECT_EQ(ValueAt(r, "ADSSCALE(1)"), 1.0) << basis;
         EXPECT_EQ(ValueAt(r, "DRVSCALE(1)"), 1.0) << basis;
+    }
+}
+
+// A partial-pressure reaction without adsorption terms keeps the scale at 1.0, even under a
+// negative power.
+TEST(LhhwScales, NoTermsKeepTheAdsorptionScaleAtOne)
+{
+    for (const char* power : {"2.0", "-1.0"}) {
+        ModelConfig c;
+        c.what = power;
+        c.sets = {{"NR", "1"}, {"NTERM", "1"}, {"T", "25.0"}};
+        ModelRun r("LHHW", c, false);
+        ASSERT_TRUE(r.ok()) << r.error;
+        r.run->Assign(5, 7);
+        for (auto [path, text] : Pairs{{"CBASIS(1)", "Partial pressure"}, {"NTERMS(1)", "0"}, {"ADS_POW(1)", power}})
+            ASSERT_TRUE(r.run->SetValue(path, text, true, r.error)) << r.error;
+        r.run->Execute();
+        EXPECT_EQ(ValueAt(r, "ADSSCALE(1)"), 1.0) << power;
+        EXPECT_EQ(r.problems(), "") << power;
     }
 }
 

@@ -3,8 +3,8 @@
 #include "model_run.h"
 #include "reactorbase.h"
 
-#include <strings.h>
 
+#include <cctype>
 #include <initializer_list>
 #include <map>
 
@@ -260,11 +260,17 @@ INSTANTIATE_TEST_SUITE_P(Table, ReactorBaseAssignments, ::testing::ValuesIn(kAss
 
 // ---- lookups in a phase set the user changed -------------------------------------------------
 
+std::string Upper(std::string s)
+{
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 bool JournalledMissing(const ModelRun& r, const char* what)
 {
     const auto& ev = kt::GetJournal().events;
     for (size_t i = r.top().countBegin; i < r.top().countEnd && i < ev.size(); ++i)
-        if (ev[i].kind == kt::Event::Missing && strcasestr(ev[i].text.c_str(), what)) return true;
+        if (ev[i].kind == kt::Event::Missing && Upper(ev[i].text).find(Upper(what)) != std::string::npos) return true;
     return false;
 }
 

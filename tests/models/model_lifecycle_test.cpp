@@ -1,0 +1,125 @@
+// What every model of the kinetics, flooding and reactor family shares with the generated pattern:
+// built with false it declares nothing until Construct(), which declares what the factory's object
+// declares, item for item; and a copy takes the three equation bookkeeping integers.
+#include "customreaction.h"
+#include "lhhw.h"
+#include "model_run.h"
+#include "pack_flood.h"
+#include "powerlaw.h"
+#include "reactorbase.h"
+#include "tray_flood.h"
+#include "userreaction.h"
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using kt::Event;
+using Declared = std::vector<std::tuple<std::string, std::string, int>>;
+
+struct Family {
+    const char* name;
+    int items;  // declared by the class itself, its base's not counted
+    int baseItems;
+    std::function<KT_ModelType*()> unconstructed;  // built with false in runtime storage
+};
+
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
+
+template <class T>
+KT_ModelType* BuiltWithFalse()
+{
+    void* p = HostNew(sizeof(T));
+    if (!p) return nullptr;
+    T* t = ::new (p) T(false);
+    t->AddRef();
+    return t;
+}
+
+// Name, description and direction of every item the model declared, in order.
+Declared DeclaredBy(const KT_ModelType* m)
+{
+    Declared out;
+    for (const Event& e : kt::GetJournal().events)
+        if (e.kind == Event::Declare && e.model == m) out.emplace_back(e.text, e.text2, e.a);
+    return out;
+}
+
+class ModelLifecycle : public ::testing::TestWithParam<Family> {};
+
+TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
+{
+    const Family& f = GetParam();
+    long long live = kt::GetAllocStats().live;
+    {
+        kt::ClearJournal();
+        KT_ModelType* made = kt::sim::LinkedFactory(f.name)();
+        ASSERT_NE(made, nullptr);
+        Declared expected = DeclaredBy(made);
+        EXPECT_EQ(static_cast<int>(expected.size()), f.baseItems + f.items);
+        made->Release();
+
+        kt::ClearJournal();
+        KT_ModelType* m = f.unconstructed();
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(DeclaredBy(m).empty());
+        if (auto* t = dynamic_cast<KT_TRAY_FLOOD*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PACK_FLOOD*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POWERLAW*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_LHHW*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_CUSTOMREACTION*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
+        EXPECT_EQ(DeclaredBy(m), expected);
+        m->Release();
+    }
+    kt::ResetGlobals();
+    EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// The copy is made after both passes, so the three integers hold what the passes wrote.
+template <class T>
+void ExpectCopyTakesBookkeeping(const char* name)
+{
+    kt_test::ModelConfig c;
+    c.what = name;
+    kt_test::ModelRun r(name, c);
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto* from = dynamic_cast<T*>(r.model());
+    ASSERT_NE(from, nullptr);
+    ASSERT_GT(from->m_nLocalEqns, 0) << name;
+    auto* to = static_cast<T*>(kt::sim::LinkedFactory(name)());
+    ASSERT_NE(to, nullptr);
+    *to = *from;
+    EXPECT_EQ(to->m_nFirstGroup, from->m_nFirstGroup) << name;
+    EXPECT_EQ(to->m_nLocalEqns, from->m_nLocalEqns) << name;
+    EXPECT_EQ(to->m_nLocalNonZeros, from->m_nLocalNonZeros) << name;
+    to->Release();
+}
+
+TEST(ModelCopy, TakesTheEquationBookkeeping)
+{
+    ExpectCopyTakesBookkeeping<KT_TRAY_FLOOD>("TRAY_FLOOD");
+    ExpectCopyTakesBookkeeping<KT_PACK_FLOOD>("PACK_FLOOD");
+    ExpectCopyTakesBookkeeping<KT_POWERLAW>("POWERLAW");
+    ExpectCopyTakesBookkeeping<KT_LHHW>("LHHW");
+    ExpectCopyTakesBookkeeping<KT_CUSTOMREACTION>("CUSTOMREACTION");
+    ExpectCopyTakesBookkeeping<KT_USERREACTION>("USERREACTION");
+    ExpectCopyTakesBookkeeping<KT_REACTORBASE>("REACTORBASE");
+}
+
+// Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
+INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
+                         ::testing::Values(Family{"TRAY_FLOOD", 46, 0, BuiltWithFalse<KT_TRAY_FLOOD>},
+                                           Family{"PACK_FLOOD", 55, 0, BuiltWithFalse<KT_PACK_FLOOD>},
+                                           Family{"POWERLAW", 39, 0, BuiltWithFalse<KT_POWERLAW>},
+                                           Family{"LHHW", 61, 0, BuiltWithFalse<KT_LHHW>},
+                                           Family{"CUSTOMREACTION", 20, 0, BuiltWithFalse<KT_CUSTOMREACTION>},
+                                           Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
+                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>}),
+                         [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
+
+}  // namespace
