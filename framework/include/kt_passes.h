@@ -1,5 +1,6 @@
 #pragma once
 // The two equation passes as policies over one statement description, and the assignment writer.
+#include "kt_aggregates.h"
 #include "kt_expr.h"
 #include "kt_procedure.h"
 
@@ -400,14 +401,22 @@ public:
         model.Connection(context, level, ordinal, *c, *a, *b);
     }
 
-    // A loop of the assignments over a set's current value.
+    // A loop of the assignments over a set's current value (a name per element of a string set,
+    // a number per element of an integer set), or over a set value the statement builds.
     template <class S, class F>
     void each(S&& set, F&& body)
     {
-        auto* s = ptr(set);
-        if (!s) return;
-        KT_StringSetIter it(s->v());
-        while (it.Next()) body(it.v());
+        using D = std::decay_t<S>;
+        if constexpr (std::is_base_of_v<XRValue, D>) {
+            agg::ForEach<F>(set, body);
+        } else {
+            auto* s = ptr(set);
+            if (!s) return;
+            if constexpr (std::is_base_of_v<KT_INTEGERSET, std::remove_pointer_t<decltype(s)>>)
+                agg::EachInteger(s->v(), body);
+            else
+                agg::EachString(s->v(), body);
+        }
     }
 
     KT_ModelType& model;

@@ -14,28 +14,20 @@ using namespace kt::op;
 KT_DEFINE_EXPORTS(CUSTOMREACTION, KT_CUSTOMREACTION)
 KT_DEFINE_WRAPPERS(KT_CUSTOMREACTION)
 
-namespace {
-
-// COEF(c, r), or null where the pair has no element.
-KT_NOTYPE* Coef(KT_CUSTOMREACTION& m, const char* c, int r) { return kt::at(m.COEF, c, r); }
-
-using kt::agg::EachInteger;
 using kt::agg::ValueOf;
-
-}  // namespace
 
 void KT_CUSTOMREACTION::Assignments(kt::Assigner& a)
 {
     a.set(5, REACTIONS, KT_IntSetValue(1, NR.v()));
     // The set as it stands now: a user's locked value wins over the range above.
     a.each(ComponentList(), [&](const char* c) {
-        EachInteger(REACTIONS.v(), [&](int r) { a.spec(6, Coef(*this, c, r), 4); });
+        a.each(REACTIONS, [&](int r) { a.spec(6, kt::at(COEF, c, r), 4); });
     });
     a.each(ComponentList(), [&](const char* c) {
-        EachInteger(REACTIONS.v(), [&](int r) { a.set(7, Coef(*this, c, r), 0); });
+        a.each(REACTIONS, [&](int r) { a.set(7, kt::at(COEF, c, r), 0); });
     });
-    EachInteger(REACTIONS.v(), [&](int r) { a.spec(8, kt::at(QH, r), 4); });
-    EachInteger(REACTIONS.v(), [&](int r) { a.set(9, kt::at(QH, r), 0); });
+    a.each(REACTIONS, [&](int r) { a.spec(8, kt::at(QH, r), 4); });
+    a.each(REACTIONS, [&](int r) { a.set(9, kt::at(QH, r), 0); });
 }
 
 template <class Pass>
@@ -87,7 +79,7 @@ void KT_CUSTOMREACTION::EquationSection(Pass& x)
     x.stmt([&] {
         x.each(Over(comps), [&](const char* c) {
             x.eq("KT_Eqn8", Equals(at(RATE, c), Sigma(Over(REACTIONS), [&](kt::IntElem r) {
-                                      return Times(at(RATERXN, r), Coef(*this, c, r));
+                                      return Times(at(RATERXN, r), kt::at(COEF, c, r));
                                   })));
         });
     });
@@ -100,7 +92,7 @@ void KT_CUSTOMREACTION::EquationSection(Pass& x)
 
 double KT_CUSTOMREACTION::Sigma188432832(KT_StringSetIter& c)
 {
-    return kt::agg::Sigma(REACTIONS.v(), [&](int r) { return ValueOf(Coef(*this, c.v(), r)) * ValueOf(kt::at(RATERXN, r)); });
+    return kt::agg::Sigma(REACTIONS.v(), [&](int r) { return ValueOf(kt::at(COEF, c.v(), r)) * ValueOf(kt::at(RATERXN, r)); });
 }
 
 double KT_CUSTOMREACTION::Sigma188433912()

@@ -22,21 +22,6 @@ KT_DEFINE_WRAPPERS(KT_LHHW)
 namespace
 {
 
-// The elements of a set's current value, in its order.
-template <class F>
-void EachInt(const KT_Set& set, F&& body)
-{
-    KT_IntegerSetIter it(set.v());
-    while (it.Next()) body(it.v());
-}
-
-template <class F>
-void EachText(const KT_Set& set, F&& body)
-{
-    KT_StringSetIter it(set.v());
-    while (it.Next()) body(it.v());
-}
-
 // The temperature form shared by the adsorption and driving-force constants, at T in kelvin.
 double TemperatureForm(double a1, double a2, double a3, double a4, double tk)
 {
@@ -54,9 +39,9 @@ void KT_LHHW::IndexSets(kt::Assigner& a, int pass)
 
 void KT_LHHW::Assignments(kt::Assigner& a)
 {
-    auto reactions = [&](auto&& body) { EachInt(REACTIONS, body); };
-    auto terms = [&](auto&& body) { EachInt(NOTERMS, body); };
-    auto comps = [&](auto&& body) { EachText(ComponentList(), body); };
+    auto reactions = [&](auto&& body) { a.each(REACTIONS, body); };
+    auto terms = [&](auto&& body) { a.each(NOTERMS, body); };
+    auto comps = [&](auto&& body) { a.each(ComponentList(), body); };
 
     a.set(12, REACTIONS, KT_IntSetValue(1, NR.v()));
     reactions([&](int i) { a.set(13, at(NTERMS, i), NTERM.v()); });

@@ -18,21 +18,6 @@ KT_DEFINE_ELEMENT_ARRAY(KT_POWERLAW)
 
 namespace {
 
-// Walks the current reactions; the assignments read with v().
-template <class F>
-void EachReaction(const KT_INTEGERSET& reactions, F&& body)
-{
-    KT_IntegerSetIter it(reactions.v());
-    while (it.Next()) body(it.v());
-}
-
-template <class F>
-void EachComponent(const XRValue& components, F&& body)
-{
-    KT_StringSetIter it(components);
-    while (it.Next()) body(it.v());
-}
-
 // The concentration product of reaction r, leaving out the component at position skip.
 double ConcentrationProduct(KT_POWERLAW& m, int r, int skip)
 {
@@ -48,44 +33,44 @@ void KT_POWERLAW::Assignments(kt::Assigner& a)
 {
     using kt::at;
     a.set(9, REACTIONS, KT_IntSetValue(1, NR.v()));
-    EachReaction(REACTIONS, [&](int r) {
+    a.each(REACTIONS, [&](int r) {
         if (auto* e = at(TOTERM, r)) a.set(10, e->VALUE(), "No");
     });
-    EachReaction(REACTIONS, [&](int r) {
+    a.each(REACTIONS, [&](int r) {
         if (auto* e = at(USERHOR, r)) a.set(11, e->VALUE(), "No");
     });
     a.set(12, RTOL, 1e-09);
-    EachReaction(REACTIONS, [&](int r) { a.spec(13, at(ACT_ENERGY, r), 4); });
-    EachReaction(REACTIONS, [&](int r) { a.spec(14, at(PRE_EXP, r), 4); });
+    a.each(REACTIONS, [&](int r) { a.spec(13, at(ACT_ENERGY, r), 4); });
+    a.each(REACTIONS, [&](int r) { a.spec(14, at(PRE_EXP, r), 4); });
     const XRValue& comps = ComponentList().v();
-    EachComponent(comps, [&](const char* c) { EachReaction(REACTIONS, [&](int r) { a.spec(15, at(COEF, c, r), 4); }); });
-    EachComponent(comps, [&](const char* c) { EachReaction(REACTIONS, [&](int r) { a.set(16, at(COEF, c, r), 0); }); });
-    EachReaction(REACTIONS, [&](int r) { a.spec(17, at(TEMP_EXP, r), 4); });
-    EachReaction(REACTIONS, [&](int r) { a.set(18, at(TEMP_EXP, r), 0); });
-    EachReaction(REACTIONS, [&](int r) { a.spec(19, at(TO, r), 4); });
-    EachReaction(REACTIONS, [&](int r) { a.set(20, at(TO, r), 0); });
-    EachComponent(comps, [&](const char* c) { EachReaction(REACTIONS, [&](int r) { a.spec(21, at(EXPONENT, c, r), 4); }); });
-    EachComponent(comps, [&](const char* c) { EachReaction(REACTIONS, [&](int r) { a.set(22, at(EXPONENT, c, r), 0); }); });
-    EachReaction(REACTIONS, [&](int r) { a.spec(23, at(QHR, r), 4); });
-    EachReaction(REACTIONS, [&](int r) { a.set(24, at(QHR, r), 0); });
+    a.each(comps, [&](const char* c) { a.each(REACTIONS, [&](int r) { a.spec(15, at(COEF, c, r), 4); }); });
+    a.each(comps, [&](const char* c) { a.each(REACTIONS, [&](int r) { a.set(16, at(COEF, c, r), 0); }); });
+    a.each(REACTIONS, [&](int r) { a.spec(17, at(TEMP_EXP, r), 4); });
+    a.each(REACTIONS, [&](int r) { a.set(18, at(TEMP_EXP, r), 0); });
+    a.each(REACTIONS, [&](int r) { a.spec(19, at(TO, r), 4); });
+    a.each(REACTIONS, [&](int r) { a.set(20, at(TO, r), 0); });
+    a.each(comps, [&](const char* c) { a.each(REACTIONS, [&](int r) { a.spec(21, at(EXPONENT, c, r), 4); }); });
+    a.each(comps, [&](const char* c) { a.each(REACTIONS, [&](int r) { a.set(22, at(EXPONENT, c, r), 0); }); });
+    a.each(REACTIONS, [&](int r) { a.spec(23, at(QHR, r), 4); });
+    a.each(REACTIONS, [&](int r) { a.set(24, at(QHR, r), 0); });
     // A list without the option reads as 0; a user's locked KBASE stays.
     a.set(25, KBASE, ValueAsInteger(ComponentList().Options()("KBASE")->v()));
-    EachReaction(REACTIONS, [&](int r) {
-        EachComponent(comps, [&](const char* c) {
+    a.each(REACTIONS, [&](int r) {
+        a.each(comps, [&](const char* c) {
             auto* conc = at(CONC, c, r);
             auto* conca = at(CONCA, c, r);
             if (conc && conca) a.set(26, conca->VALUE(), conc->v());
         });
     });
     if (KBASE.v() == 1) {
-        EachReaction(REACTIONS, [&](int r) {
+        a.each(REACTIONS, [&](int r) {
             auto* user = at(USERHOR, r);
             if (!user) return;
             if (kt::Is(user->v(), "No")) a.spec(27, at(QHR, r), 1);
             else a.spec(28, at(QHR, r), 4);
         });
     }
-    EachReaction(REACTIONS, [&](int r) { a.spec(29, at(QH, r), 1); });
+    a.each(REACTIONS, [&](int r) { a.spec(29, at(QH, r), 1); });
 }
 
 template <class X>

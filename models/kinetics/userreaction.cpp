@@ -1,7 +1,6 @@
 #include "userreaction.h"
 
 #include "kt_aggregates.h"
-#include "userreaction_internal.h"
 
 #define KT_CLASS KT_USERREACTION
 #define KT_BASE KT_GENERICMODEL
@@ -22,7 +21,6 @@ KT_DEFINE_WRAPPERS(KT_MODELTYPE_USERREACTION)
 KT_DEFINE_WRAPPERS(KT_HOLDUPBASIS_USERREACTION)
 KT_DEFINE_WRAPPERS(KT_RPHASETYP_USERREACTION)
 
-namespace ur = kt::userreaction;
 
 void KT_USERREACTION::IndexSets(kt::Assigner& a, int pass)
 {
@@ -39,19 +37,19 @@ void KT_USERREACTION::Assignments(kt::Assigner& a)
     a.set(8, UOM, 1);
     a.set(9, REACTIONS, KT_IntSetValue(1, NR.v()));
     a.set(10, BLOCKID.VALUE(), "Block_ID");
-    ur::EachInteger(REACTIONS.v(), [&](int r) {
+    a.each(REACTIONS, [&](int r) {
         if (auto* u = at(USERHOR, r)) a.set(11, u->VALUE(), "No");
     });
     a.set(12, STAGENUMBER, 1);
-    ur::EachInteger(KT_IntSetValue(1, NBREL.v()), [&](int i) { a.spec(13, at(DBLKREAL, i), 4); });
-    ur::EachInteger(KT_IntSetValue(1, NBINT.v()), [&](int i) { a.spec(14, at(DBLKINT, i), 4); });
-    ur::EachInteger(KT_IntSetValue(1, NINT.v()), [&](int i) { a.spec(15, at(DRINT, i), 4); });
-    ur::EachInteger(KT_IntSetValue(1, NREL.v()), [&](int i) { a.spec(16, at(DRREAL, i), 4); });
+    a.each(KT_IntSetValue(1, NBREL.v()), [&](int i) { a.spec(13, at(DBLKREAL, i), 4); });
+    a.each(KT_IntSetValue(1, NBINT.v()), [&](int i) { a.spec(14, at(DBLKINT, i), 4); });
+    a.each(KT_IntSetValue(1, NINT.v()), [&](int i) { a.spec(15, at(DRINT, i), 4); });
+    a.each(KT_IntSetValue(1, NREL.v()), [&](int i) { a.spec(16, at(DRREAL, i), 4); });
     a.each(ComponentList(), [&](const char* c) {
-        ur::EachInteger(REACTIONS.v(), [&](int r) { a.spec(17, ur::Coef(*this, c, r), 4); });
+        a.each(REACTIONS, [&](int r) { a.spec(17, kt::at(COEF, c, r), 4); });
     });
     a.each(ComponentList(), [&](const char* c) {
-        ur::EachInteger(REACTIONS.v(), [&](int r) { a.set(18, ur::Coef(*this, c, r), 0.0); });
+        a.each(REACTIONS, [&](int r) { a.set(18, kt::at(COEF, c, r), 0.0); });
     });
     a.set(19, PROPCALC, 1);
     a.set(20, V_REAC_FR, 1);
@@ -61,8 +59,8 @@ void KT_USERREACTION::Assignments(kt::Assigner& a)
     a.fix(25, LIQHOLDRAT, 1.0);
     a.set(27, ISEXPORTEDSSMODEL.VALUE(), "No");
     a.set(28, KBASE, ValueAsInteger(ComponentList().Options()("KBASE")->v()));
-    ur::EachInteger(REACTIONS.v(), [&](int r) { a.spec(29, at(QHR, r), 4); });
-    ur::EachInteger(REACTIONS.v(), [&](int r) { a.set(30, at(QHR, r), 0); });
+    a.each(REACTIONS, [&](int r) { a.spec(29, at(QHR, r), 4); });
+    a.each(REACTIONS, [&](int r) { a.set(30, at(QHR, r), 0); });
 
     // The phase flag only the open-flash stirred-tank routines take.
     if (Is(MODTYPE.v(), "TANKRX") && !DOFLASH.v()) {
@@ -78,14 +76,14 @@ void KT_USERREACTION::Assignments(kt::Assigner& a)
     // Heats of reaction: computed unless the user gives them; read after 11, 27 and 28 above.
     if (!Is(ISEXPORTEDSSMODEL.v(), "No")) return;
     if (KBASE.v() == 1) {
-        ur::EachInteger(REACTIONS.v(), [&](int r) {
+        a.each(REACTIONS, [&](int r) {
             auto* user = at(USERHOR, r);
             if (!user) return;
             if (Is(user->v(), "No")) a.spec(36, at(QHR, r), 1);
             else a.spec(37, at(QHR, r), 4);
         });
     }
-    ur::EachInteger(REACTIONS.v(), [&](int r) { a.spec(38, at(QH, r), 1); });
+    a.each(REACTIONS, [&](int r) { a.spec(38, at(QH, r), 1); });
 }
 
 // ---- numeric twins of the four sums of the equations ----
@@ -101,7 +99,7 @@ double KT_USERREACTION::Sigma188323792(KT_IntegerSetIter& r)
 {
     int k = r.v();
     return kt::agg::Sigma(ComponentList().v(), [&](const char* c) {
-        return ValueOf(kt::at(HV, c)) * ValueOf(ur::Coef(*this, c, k));
+        return ValueOf(kt::at(HV, c)) * ValueOf(kt::at(COEF, c, k));
     });
 }
 
@@ -109,7 +107,7 @@ double KT_USERREACTION::Sigma188325112(KT_IntegerSetIter& r)
 {
     int k = r.v();
     return kt::agg::Sigma(ComponentList().v(), [&](const char* c) {
-        return ValueOf(kt::at(HL, c)) * ValueOf(ur::Coef(*this, c, k));
+        return ValueOf(kt::at(HL, c)) * ValueOf(kt::at(COEF, c, k));
     });
 }
 

@@ -1,10 +1,9 @@
 // The equation section of the user-kinetics sub-model: the routine the host kind selects, the
 // host's auxiliary equations, then the heats of reaction and their duty.
 #include "kt_procedures.h"
-#include "userreaction_internal.h"
+#include "userreaction.h"
 
 using namespace kt::op;
-namespace ur = kt::userreaction;
 
 namespace {
 
@@ -49,7 +48,7 @@ void KT_USERREACTION::EquationSection(Pass& x)
         a.vector(SizeRange{&n}, [&](IntElem i) { return at(array, i.value); });
     };
     auto reactionData = [&](auto& a) {
-        a.matrix(Over(comps), Over(REACTIONS), [&](const char* c, IntElem r) { return ur::Coef(*this, c, r.value); });
+        a.matrix(Over(comps), Over(REACTIONS), [&](const char* c, IntElem r) { return kt::at(COEF, c, r.value); });
         sized(a, NBINT, DBLKINT);
         sized(a, NBREL, DBLKREAL);
         a.ref(INTWORK);
@@ -220,7 +219,7 @@ void KT_USERREACTION::EquationSection(Pass& x)
                 auto& h = Is(x.read(*phase), "V") ? HV : HL;
                 x.eq(&h == &HV ? "KT_Eqn20" : "KT_Eqn21",
                      Equals(at(QPROP, r.value), Sigma(Over(comps), [&](const char* c) {
-                                return Times(at(h, c), ur::Coef(*this, c, r.value));
+                                return Times(at(h, c), kt::at(COEF, c, r.value));
                             })));
                 if (Is(x.read(*user), "No")) x.eq("KT_Eqn22", Equals(at(QH, r.value), 0.0));
             });
