@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,73 @@ TEST(PackFloodTypes, OptionDefaultsAreSharedStatics)
     EXPECT_STREQ(valid.String(0), "QN");
     EXPECT_STREQ(valid.String(1), "Leva");
     EXPECT_EQ(&*a, &a);
+}
+
+// The value an option holds is its system attribute: only a build with true (or a later
+// initialisation) gives it the default. Its defaults, valid values and operator* are the type's,
+// however it was built.
+TEST(PackFloodTypes, OptionBuiltWithFalseHoldsNoDefault)
+{
+    using Option = KT_PRESSFLOWPARAM_PACK_FLOOD;
+    using Visit = std::function<void(Option&)>;
+    const struct {
+        const char* how;
+        std::function<void(const Visit&)> build;
+        const char* held;
+    } cases[] = {
+        {"with true", [](const Visit& v) { Option o(true); v(o); }, "QN"},
+        {"with false", [](const Visit& v) { Option o(false); v(o); }, ""},
+        {"with false, then initialised",
+         [](const Visit& v) {
+             Option o(false);
+             o.InitializeSystemAttributes();
+             v(o);
+         },
+         "QN"},
+        {"with false, then assigned one built with true",
+         [](const Visit& v) {
+             Option o(false);
+             const Option source(true);
+             EXPECT_EQ(&(o = source), &o);
+             v(o);
+         },
+         "QN"},
+        {"by the slot wrapper",
+         [](const Visit& v) {
+             KT_Virtual<Option> slot;
+             KT_Type* made = slot.NewDefaultVirtual();
+             auto* o = dynamic_cast<Option*>(made);
+             ASSERT_NE(o, nullptr);
+             v(*o);
+             delete made;
+         },
+         "QN"},
+        // The model builds its member with true even when it declares nothing.
+        {"as PRESSFLOW of a model built with false",
+         [](const Visit& v) {
+             KT_PACK_FLOOD m(false);
+             v(m.PRESSFLOW);
+         },
+         "QN"},
+    };
+    const Option reference(true);
+    const long long liveBefore = kt::GetAllocStats().live;
+    for (const auto& c : cases) {
+        c.build([&](Option& o) {
+            EXPECT_TRUE(o.Raw() == XRValue(c.held)) << c.how << ": holds " << kt::sim::FormatValue(o.Raw());
+            EXPECT_EQ(o.KT_DefaultVALUE(), reference.KT_DefaultVALUE()) << c.how;
+            EXPECT_EQ(o.KT_DefaultVALID(), reference.KT_DefaultVALID()) << c.how;
+            ASSERT_NE(o.KT_DefaultVALUE(), nullptr) << c.how;
+            EXPECT_EQ(o.KT_DefaultVALUE()->kind, KT_Value::KText) << c.how;
+            EXPECT_TRUE(o.KT_DefaultVALUE()->value == XRValue("QN")) << c.how;
+            const KT_SetValue& valid = o.KT_VALIDValue();
+            ASSERT_EQ(valid.SetSize(), 2) << c.how;
+            EXPECT_STREQ(valid.String(0), "QN") << c.how;
+            EXPECT_STREQ(valid.String(1), "Leva") << c.how;
+            EXPECT_EQ(&*o, &o) << c.how;
+        });
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, liveBefore) << "a block was not given back";
 }
 
 TEST(PackFloodTypes, WrappersNameTheirTypes)

@@ -1,6 +1,6 @@
 // LHHW kinetics over a table of configurations: the shared conformance check, the equations
 // each configuration states, the token streams of the forms with fixed operand order, the
-// component-list option KBASE and the host run.
+// component-list option KBASE, the journalled assignments and the host run.
 #include "lhhw.h"
 #include "model_run.h"
 
@@ -350,6 +350,160 @@ TEST(LhhwKbase, SpecCodesOfTheHeatsOfReaction)
     EXPECT_EQ(byOrdinal[58], std::vector<int>({1}));
     EXPECT_EQ(byOrdinal[59], std::vector<int>({4, 4}));
     EXPECT_EQ(byOrdinal[60], std::vector<int>({1, 1, 1}));
+}
+
+// ---- assignments, as the listing journals them ----
+
+// The assignment and index-set lines of the final assignment run, without level and context.
+std::vector<std::string> AssignLines(const ModelRun& r)
+{
+    std::vector<std::string> out;
+    std::istringstream in(r.run->Listing());
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("assign ", 0) != 0 && line.rfind("indexset ", 0) != 0) continue;
+        bool refused = line.find(" refused") != std::string::npos;
+        line = line.substr(0, line.find(" level="));
+        out.push_back(refused ? line + " refused" : line);
+    }
+    return out;
+}
+
+// What one target received, in order: "#ordinal := value | ...".
+std::string AssignedTo(const std::vector<std::string>& lines, const std::string& target)
+{
+    std::string out;
+    for (const std::string& l : lines) {
+        if (l.rfind("assign #", 0) != 0) continue;
+        const auto ordinalEnd = l.find(' ', 7);
+        const auto becomes = l.find(" := ");
+        if (l.substr(ordinalEnd + 1, becomes - ordinalEnd - 1) != target) continue;
+        const bool refused = l.size() > 8 && l.compare(l.size() - 8, 8, " refused") == 0;
+        std::string rest = l.substr(becomes + 4, l.size() - becomes - 4 - (refused ? 8 : 0));
+        rest = rest.substr(0, rest.rfind(' '));  // the value kind
+        if (!out.empty()) out += " | ";
+        out += l.substr(7, ordinalEnd - 7) + " := " + rest + (refused ? " refused" : "");
+    }
+    return out;
+}
+
+XRValue Current(const ModelRun& r, const std::string& path)
+{
+    std::string error;
+    auto* p = dynamic_cast<KT_VarParamProp*>(r.run->Resolve(path, error));
+    EXPECT_NE(p, nullptr) << path << ": " << error;
+    return p ? p->Raw() : XRValue();
+}
+
+// Without reactions every statement over REACTIONS assigns nothing, and those outside any
+// loop keep their own ordinals rather than a running count.
+TEST(LhhwAssignments, WithoutReactionsTheOrdinalsKeepTheirNumbers)
+{
+    const std::vector<std::string> globals{"assign #1 BAR_TO_N_M2 := 1e+05 real",
+                                           "assign #2 C_TO_K := 273.15 real",
+                                           "assign #3 HR_TO_S := 3600.0 real",
+                                           "assign #4 KMOLE_TO_MOLE := 1000.0 real",
+                                           "assign #5 P_STD := 1.01325 real",
+                                           "assign #6 R := 8.31433 real",
+                                           "assign #7 T_STD := 15.55561 real",
+                                           "assign #8 WATERID := \"Water\" text"};
+    auto indexSets = [](int pass) {
+        const std::string p = " pass=" + std::to_string(pass) + " ";
+        return std::vector<std::string>{"indexset #9" + p + "KT_KAD_SET3 := {1,2,3,4}",
+                                        "indexset #10" + p + "KT_KDR1_SET2 := {1,2,3,4}",
+                                        "indexset #11" + p + "KT_KDR2_SET2 := {1,2,3,4}"};
+    };
+    const struct {
+        std::string what;
+        std::vector<std::string> components;
+        Pairs sets;
+        const char* listKbase;  // the component list's option, or none
+        std::vector<std::string> once;  // between the index sets of pass 0 and those of pass 1
+    } cases[] = {
+        {"no components no terms", {}, {{"NR", "0"}, {"NTERM", "0"}}, nullptr,
+         {"assign #12 REACTIONS := {} set", "assign #14 NOTERMS := {} set", "assign #17 RTOL := 1e-09 real",
+          "assign #48 KBASE := 0 integer"}},
+        // Terms and components exist, but every loop over them sits inside one over the reactions.
+        {"two components two terms", {"A", "B"}, {{"NR", "0"}, {"NTERM", "2"}}, nullptr,
+         {"assign #12 REACTIONS := {} set", "assign #14 NOTERMS := {1,2} set", "assign #17 RTOL := 1e-09 real",
+          "assign #48 KBASE := 0 integer"}},
+        // KBASE 1 opens the heat-of-reaction statements, which find no reaction either.
+        {"KBASE 1 from the list", {"A", "B"}, {{"NR", "0"}, {"NTERM", "1"}}, "1\"",
+         {"assign #12 REACTIONS := {} set", "assign #14 NOTERMS := {1} set", "assign #17 RTOL := 1e-09 real",
+          "assign #48 KBASE := 1 integer"}},
+        {"KBASE 1 locked", {"A"}, {{"NR", "0"}, {"NTERM", "0"}, {"KBASE", "1"}}, nullptr,
+         {"assign #12 REACTIONS := {} set", "assign #14 NOTERMS := {} set", "assign #17 RTOL := 1e-09 real",
+          "assign #48 KBASE := 0 integer refused"}},
+        // The loops follow the set, not NR: a user's empty set leaves two reactions with nothing.
+        {"NR 2 with REACTIONS locked empty", {"A", "B"}, {{"NR", "2"}, {"NTERM", "1"}, {"REACTIONS", "{}"}}, nullptr,
+         {"assign #12 REACTIONS := {1,2} set refused", "assign #14 NOTERMS := {1} set",
+          "assign #17 RTOL := 1e-09 real", "assign #48 KBASE := 0 integer"}},
+    };
+    for (const auto& c : cases) {
+        ModelConfig config;
+        config.what = c.what;
+        config.components = c.components;
+        config.sets = c.sets;
+        ModelRun r(kModel, config, false);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
+        if (c.listKbase)
+            static_cast<KT_LHHW*>(r.model())->ComponentList().Options().Set("KBASE", KT_StrSetValue(c.listKbase));
+        r.run->Execute();
+        std::vector<std::string> expected = globals;
+        for (auto& l : indexSets(0)) expected.push_back(l);
+        for (auto& l : c.once) expected.push_back(l);
+        for (auto& l : indexSets(1)) expected.push_back(l);
+        EXPECT_EQ(kt_test::Joined(AssignLines(r)), kt_test::Joined(expected)) << c.what;
+        EXPECT_EQ(r.problems(), "") << c.what;
+    }
+}
+
+// KBASE other than 1 leaves each heat of reaction fixed at its value whatever USERHOR says; with
+// 1, "No" (in any letter case) frees it. QH is freed either way.
+TEST(LhhwKbase, OnlyKbaseOneTouchesTheHeatOfReactionSpec)
+{
+    const Pairs userhor{{"USERHOR(1)", "No"}, {"USERHOR(2)", "Yes"}, {"USERHOR(3)", "no"}};
+    const std::string fixed = "#46 := 4";
+    const struct {
+        std::string what;
+        Pairs extra;            // besides the three USERHOR values
+        const char* listKbase;  // the component list's option, or none
+        std::vector<std::string> qhrSpec;  // per reaction
+        std::vector<int> finalSpec;
+        std::vector<double> finalValue;
+    } cases[] = {
+        {"KBASE 1 locked", {{"KBASE", "1"}}, nullptr,
+         {fixed + " | #58 := 1", fixed + " | #59 := 4", fixed + " | #58 := 1"}, {1, 4, 1}, {0, 0, 0}},
+        {"KBASE 1 from the list", {}, "1\"", {fixed + " | #58 := 1", fixed + " | #59 := 4", fixed + " | #58 := 1"},
+         {1, 4, 1}, {0, 0, 0}},
+        {"KBASE 2 locked", {{"KBASE", "2"}}, nullptr, {fixed, fixed, fixed}, {4, 4, 4}, {0, 0, 0}},
+        {"KBASE 2 from the list", {}, "2\"", {fixed, fixed, fixed}, {4, 4, 4}, {0, 0, 0}},
+        {"list without KBASE", {}, nullptr, {fixed, fixed, fixed}, {4, 4, 4}, {0, 0, 0}},
+        {"KBASE -1 locked", {{"KBASE", "-1"}}, nullptr, {fixed, fixed, fixed}, {4, 4, 4}, {0, 0, 0}},
+        {"KBASE 11 locked", {{"KBASE", "11"}}, nullptr, {fixed, fixed, fixed}, {4, 4, 4}, {0, 0, 0}},
+        // A user's own heat of reaction stays as the value the fixed variable holds.
+        {"KBASE 2 with a user's heat", {{"KBASE", "2"}, {"QHR(2)", "-42.5"}}, nullptr, {fixed, fixed, fixed},
+         {4, 4, 4}, {0, -42.5, 0}},
+    };
+    for (const auto& c : cases) {
+        Pairs extra = userhor;
+        extra.insert(extra.end(), c.extra.begin(), c.extra.end());
+        ModelRun r(kModel, Kinetics(c.what, AB, 3, 0, extra), false);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
+        if (c.listKbase)
+            static_cast<KT_LHHW*>(r.model())->ComponentList().Options().Set("KBASE", KT_StrSetValue(c.listKbase));
+        r.run->Execute();
+        const std::vector<std::string> lines = AssignLines(r);
+        for (int i = 1; i <= 3; ++i) {
+            const std::string qhr = "QHR(" + std::to_string(i) + ")";
+            const std::string at = c.what + " " + qhr;
+            EXPECT_EQ(AssignedTo(lines, qhr + ".SPEC"), c.qhrSpec[i - 1]) << at;
+            EXPECT_EQ(Current(r, qhr + ".SPEC").Integer(), c.finalSpec[i - 1]) << at;
+            EXPECT_EQ(Current(r, qhr).Real(), c.finalValue[i - 1]) << at;
+            EXPECT_EQ(AssignedTo(lines, "QH(" + std::to_string(i) + ").SPEC"), "#60 := 1") << at;
+            EXPECT_EQ(Current(r, "QH(" + std::to_string(i) + ").SPEC").Integer(), 1) << at;
+        }
+        EXPECT_EQ(r.problems(), "") << c.what;
+    }
 }
 
 // What the host runs by default, and a model that makes its own sets, reach only what exists.
