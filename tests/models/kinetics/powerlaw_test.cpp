@@ -151,7 +151,7 @@ int Spec(const ModelRun& r, const std::string& path)
 }
 
 // The three regimes of the heat of reaction: who fixes QHR, and QH free in each.
-TEST(PowerLawAssignments, HeatOfReactionSpecificationsFollowKbaseAndUserHeat)
+TEST(PowerLawAssignments, HeatOfReactionSpecCodesFollowKbaseAndUserHeat)
 {
     struct Case {
         const char* kbase;

@@ -62,7 +62,7 @@ TEST(ReactorBaseConformance, EveryHeatOptionWithHeatPorts)
             }
 }
 
-TEST(ReactorBaseConformance, PressureDropSpecificationEitherWay)
+TEST(ReactorBaseConformance, PressureDropSpecCodeEitherWay)
 {
     for (const char* spec : {"1", "2", "4", "8"})
         for (const char* rt : {"Instantaneous", "CSTR", "PFR"}) {
