@@ -135,6 +135,17 @@ TEST_P(MixerResiduals, PerturbedInputLeavesResidual)
     EXPECT_GT(Largest(Evaluate({{At(second + "P"), 0.5}})), 0.1);
 }
 
+// A global operand is overridden through its reference's path, as the listing writes it: a
+// threshold above the total flow turns the weighted means into plain ones.
+TEST_P(MixerResiduals, OverriddenGlobalChoosesTheArm)
+{
+    if (GetParam().arm != std::string("KT_Eqn3")) return;
+    double fin = 0;
+    for (const Feed& f : GetParam().feeds) fin += f.f;
+    Residuals rs = Evaluate({{At("EPS"), fin + 1.0}});
+    EXPECT_EQ(rs.at(1).first, "KT_Eqn4");
+}
+
 // clang-format off
 const std::vector<Feed> kThreeFeeds{{1.0, 0.2, -100.0, 3.0}, {3.0, 0.5, 250.0, 2.0}, {6.0, 0.9, 40.0, 4.5}};
 const std::vector<Feed> kTwoTrickles{{2e-6, 0.1, 80.0, 1.5}, {3e-6, 0.7, -20.0, 1.2}};

@@ -444,6 +444,21 @@ private:
     std::map<KT_ProcedureType*, Call> m_calls;
 };
 
+// An override given for a global or external reference (as a path resolves to one) stands for
+// what the reference links to, which is what equations carry as their operand.
+std::map<const KT_Containable*, double> ThroughLinks(const std::map<const KT_Containable*, double>& overrides)
+{
+    std::map<const KT_Containable*, double> out = overrides;
+    for (auto& [obj, value] : overrides) {
+        auto* o = const_cast<KT_Containable*>(obj);
+        KT_Containable* target = nullptr;
+        if (auto* g = dynamic_cast<KT_GlobalBase*>(o)) target = g->GlobalLink();
+        else if (auto* e = dynamic_cast<KT_ExternalBase*>(o)) target = e->ExternalLink();
+        if (target) out.emplace(target, value);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::map<int, std::pair<std::string, double>> EvaluateModel(const ModelRun& r,
@@ -452,7 +467,8 @@ std::map<int, std::pair<std::string, double>> EvaluateModel(const ModelRun& r,
 {
     ResidualMap out;
     Structure s = ParseSymbolic(r);
-    ItemEvaluator(overrides, out, procedures, uncalled).Items(s.top);
+    std::map<const KT_Containable*, double> operands = ThroughLinks(overrides);
+    ItemEvaluator(operands, out, procedures, uncalled).Items(s.top);
     return out;
 }
 
