@@ -141,7 +141,10 @@ protected:
 class TVXEXP_API KT_VarParamProp : public KT_Containable {
 public:
     KT_VarParamProp() = default;
-    KT_VarParamProp(const KT_VarParamProp& o) : KT_Containable(o), m_value(o.m_value), m_default(o.m_default) {}
+    KT_VarParamProp(const KT_VarParamProp& o)
+        : KT_Containable(o), m_value(o.m_value), m_default(o.m_default), m_level(o.m_level)
+    {
+    }
     KT_VarParamProp& operator=(const KT_VarParamProp& o);
 
     virtual KT_AssignStatus Assign(KT_Value* v);
@@ -169,6 +172,7 @@ protected:
     XRValue m_value;
     bool m_locked = false;
     bool m_default = false;
+    int m_level = 0;  // of the assignment the value came from; ranks only while m_default
 };
 
 class TVXEXP_API KT_Type : public KT_VarParamProp {

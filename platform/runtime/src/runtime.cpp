@@ -381,6 +381,7 @@ KT_VarParamProp& KT_VarParamProp::operator=(const KT_VarParamProp& o)
     if (this != &o) {
         m_value = o.m_value;
         m_default = o.m_default;
+        m_level = o.m_level;
         ValueChanged();
     }
     return *this;
@@ -393,7 +394,12 @@ KT_AssignStatus KT_VarParamProp::Assign(KT_Value* v)
 
 KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* v)
 {
-    bool refused = storage.m_locked;
+    // While assignments run, a lower level does not replace what a higher one assigned: a
+    // container's value for a sub-model item, or a derived class's, beats the own default that
+    // runs after it. Outside those runs an Assign is a procedure writing a solved or perturbed
+    // value back; it lands whatever its level and keeps the level the value was assigned at.
+    bool ranked = kt::CurrentPhase() == kt::Phase::Assign;
+    bool refused = storage.m_locked || (ranked && storage.m_default && v->level < storage.m_level);
     if (kt::Recording()) {
         Event e{refused ? Event::Refused : Event::Assign, kt::CurrentPhase()};
         e.model = kt::CurrentModel();
@@ -407,11 +413,14 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
     }
     if (refused) return KT_ASSIGN_REFUSED;
     storage.m_value = storage.Coerce(v->value);
+    if (ranked || !storage.m_default) storage.m_level = v->level;
     storage.m_default = true;
     storage.ValueChanged();
     return KT_ASSIGN_OK;
 }
 
+// A raw value came from no assignment, so it ranks below every level and the next assignment
+// replaces it. The recorded level stays: RestoreRaw of an assigned value brings it back in force.
 void KT_VarParamProp::SetRaw(const XRValue& v)
 {
     m_value = Coerce(v);

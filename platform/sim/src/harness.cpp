@@ -51,6 +51,18 @@ void Walk(KT_Containable* obj, const std::function<void(KT_Containable*)>& fn)
 
 size_t JournalSize() { return GetJournal().events.size(); }
 
+// Number of models between m and the top, the top included, whose assignments run: each
+// runs what it contains one level down.
+int Depth(const KT_Containable* m, const KT_Containable* top)
+{
+    int depth = 0;
+    for (const KT_Containable* o = m; o && o != top;) {
+        o = o->Owner();
+        if (auto* c = dynamic_cast<const KT_ModelType*>(o); c && c->IsEquationModel()) ++depth;
+    }
+    return depth;
+}
+
 size_t CountMissing(size_t from)
 {
     auto& ev = GetJournal().events;
@@ -223,7 +235,7 @@ void Run::Assign(int level, int context)
             long long frees = GetAllocStats().frees;
             SetCurrentModel(r.model);
             r.assignBegin = JournalSize();
-            r.model->ExecuteAssignments(level, context);
+            r.model->ExecuteAssignments(level - Depth(r.model, m_model), context);
             r.assignEnd = JournalSize();
             if (GetAllocStats().frees != frees) {
                 freed = true;

@@ -151,10 +151,12 @@ TEST_F(GlobalRefs, DefaultsInDeclarationOrderWithConsecutiveOrdinalsPerModel)
         {5, &*a.TMOM_SCALE, KT_Value::KReal, XRValue(1000.0)},
         {6, &*a.UCF1, KT_Value::KReal, XRValue(3600.0)},
     };
+    // The globals are shared: b's defaults, at the lower level, are refused after a's.
     for (const auto& r : runs) {
         std::vector<const kt::Event*> got;
-        for (const kt::Event* e : Events(kt::Event::Assign))
-            if (e->model == r.model) got.push_back(e);
+        for (const kt::Event& e : kt::GetJournal().events)
+            if ((e.kind == kt::Event::Assign || e.kind == kt::Event::Refused) && e.model == r.model)
+                got.push_back(&e);
         ASSERT_EQ(got.size(), std::size(expected)) << "level " << r.level;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i]->a, expected[i].ordinal) << i;
@@ -163,6 +165,7 @@ TEST_F(GlobalRefs, DefaultsInDeclarationOrderWithConsecutiveOrdinalsPerModel)
             EXPECT_TRUE(got[i]->value == expected[i].value) << "ordinal " << expected[i].ordinal;
             EXPECT_EQ(got[i]->b, r.level) << "ordinal " << expected[i].ordinal;
             EXPECT_EQ(got[i]->c, r.context) << "ordinal " << expected[i].ordinal;
+            EXPECT_EQ(got[i]->kind, r.model == &a ? kt::Event::Assign : kt::Event::Refused) << expected[i].ordinal;
         }
     }
     EXPECT_EQ((*a.TAMB).SPEC().Raw(), XRValue(KT_SpecType{4}));
