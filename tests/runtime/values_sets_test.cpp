@@ -225,6 +225,27 @@ TEST(KtValue, CarriesValueContextLevelAndOrdinal)
     }
 }
 
+// A copied parameter's VALUE() must assign into the copy, not be an accessor without owner.
+template <class T>
+void ExpectCopyAssignsThroughValue(KT_Value value, const XRValue& expected)
+{
+    T original(true);
+    T copy(original);
+    EXPECT_EQ(copy.VALUE().Owner(), &copy);
+    EXPECT_STREQ(copy.VALUE().Name(), "VALUE");
+    EXPECT_EQ(copy.VALUE().Assign(&value), KT_ASSIGN_OK);
+    EXPECT_TRUE(copy.Raw() == expected);
+    EXPECT_FALSE(original.Raw() == expected);
+}
+
+TEST(Parameters, ACopyAssignsThroughItsOwnValueAccessor)
+{
+    ExpectCopyAssignsThroughValue<KT_REALPARAMETER>(KT_Value(2.5, 0), XRValue(2.5));
+    ExpectCopyAssignsThroughValue<KT_INTEGERPARAMETER>(KT_Value(3, 0), XRValue(3));
+    ExpectCopyAssignsThroughValue<KT_LOGICALPARAMETER>(KT_Value(true, 0), XRValue(true));
+    ExpectCopyAssignsThroughValue<KT_STRINGPARAMETER>(KT_Value("Flat", 0), XRValue("Flat"));
+}
+
 // ---- arrays over sets ----------------------------------------------------------
 
 class ArraysFollowSets : public ::testing::Test {

@@ -348,6 +348,8 @@ protected:
 class TVXEXP_API KT_REALPARAMETER : public KT_VarParam {
 public:
     explicit KT_REALPARAMETER(bool flag = true);
+    KT_REALPARAMETER(const KT_REALPARAMETER& o);
+    KT_REALPARAMETER& operator=(const KT_REALPARAMETER&) = default;
     ~KT_REALPARAMETER() override;
     static const char* KT_ContainerId();
     KT_REALPARAMETER& operator*() { return *this; }
@@ -367,6 +369,8 @@ protected:
 class TVXEXP_API KT_INTEGERPARAMETER : public KT_VarParam {
 public:
     explicit KT_INTEGERPARAMETER(bool flag = true);
+    KT_INTEGERPARAMETER(const KT_INTEGERPARAMETER& o);
+    KT_INTEGERPARAMETER& operator=(const KT_INTEGERPARAMETER&) = default;
     ~KT_INTEGERPARAMETER() override;
     static const char* KT_ContainerId();
     KT_INTEGERPARAMETER& operator*() { return *this; }
@@ -388,6 +392,8 @@ protected:
 class TVXEXP_API KT_LOGICALPARAMETER : public KT_VarParam {
 public:
     explicit KT_LOGICALPARAMETER(bool flag = true);
+    KT_LOGICALPARAMETER(const KT_LOGICALPARAMETER& o);
+    KT_LOGICALPARAMETER& operator=(const KT_LOGICALPARAMETER&) = default;
     ~KT_LOGICALPARAMETER() override;
     static const char* KT_ContainerId();
     KT_LOGICALPARAMETER& operator*() { return *this; }
@@ -407,6 +413,8 @@ protected:
 class TVXEXP_API KT_STRINGPARAMETER : public KT_VarParam {
 public:
     explicit KT_STRINGPARAMETER(bool flag = true);
+    KT_STRINGPARAMETER(const KT_STRINGPARAMETER& o);
+    KT_STRINGPARAMETER& operator=(const KT_STRINGPARAMETER&) = default;
     ~KT_STRINGPARAMETER() override;
     static const char* KT_ContainerId();
     KT_STRINGPARAMETER& operator*() { return *this; }

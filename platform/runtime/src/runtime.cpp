@@ -528,12 +528,23 @@ KT_REALPARAMETER::KT_REALPARAMETER(bool)
     m_value = XRValue(0.0);
     m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
 }
+
+// A copy's VALUE() answers for the copy: the accessor copied with it has no owner.
+KT_REALPARAMETER::KT_REALPARAMETER(const KT_REALPARAMETER& o) : KT_VarParam(o), m_valueProp(o.m_valueProp)
+{
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+}
 double KT_REALPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Real(); }
 double KT_REALPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Real(); }
 
 KT_INTEGERPARAMETER::KT_INTEGERPARAMETER(bool)
 {
     m_value = XRValue(0);
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+}
+
+KT_INTEGERPARAMETER::KT_INTEGERPARAMETER(const KT_INTEGERPARAMETER& o) : KT_VarParam(o), m_valueProp(o.m_valueProp)
+{
     m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
 }
 int KT_INTEGERPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Integer(); }
@@ -544,12 +555,22 @@ KT_LOGICALPARAMETER::KT_LOGICALPARAMETER(bool)
     m_value = XRValue(false);
     m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
 }
+
+KT_LOGICALPARAMETER::KT_LOGICALPARAMETER(const KT_LOGICALPARAMETER& o) : KT_VarParam(o), m_valueProp(o.m_valueProp)
+{
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+}
 bool KT_LOGICALPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Logical(); }
 bool KT_LOGICALPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Logical(); }
 
 KT_STRINGPARAMETER::KT_STRINGPARAMETER(bool)
 {
     m_value = XRValue("");
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+}
+
+KT_STRINGPARAMETER::KT_STRINGPARAMETER(const KT_STRINGPARAMETER& o) : KT_VarParam(o), m_valueProp(o.m_valueProp)
+{
     m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
 }
 const char* KT_STRINGPARAMETER::v() const { kt::NoteRead(false, this); return m_value.String(); }
