@@ -1,5 +1,7 @@
 // User values as a user enters them: a path the assignments create from another value is set
 // once it exists; only a path that never appears, or a malformed value, is refused.
+#include "kt_base.h"
+#include "kt_generated.h"
 #include "ktsim.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,43 @@
 #include <utility>
 #include <vector>
 
+// Sizes two sets deep: SA from NA, SB from the sum of K over SA, L over SB.
+class KT_CHAINPROBE : public KT_GENERICMODEL {
+#define KT_CLASS KT_CHAINPROBE
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "chainprobe.def"
+#include "kt_class_body.inc"
+};
+
+#define KT_CLASS KT_CHAINPROBE
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "chainprobe.def"
+#define KT_TYPE_ID "Model CHAINPROBE\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
+void KT_CHAINPROBE::Assignments(kt::Assigner& a)
+{
+    a.set(1, SA, KT_IntSetValue(1, NA.v()));
+    int points = 0;
+    a.each(SA, [&](int i) {
+        a.set(2, kt::at(K, i), 0);
+        if (auto* k = kt::at(K, i)) points += k->v();
+    });
+    a.set(3, SB, KT_IntSetValue(1, points));
+    a.each(SB, [&](int j) { a.set(4, kt::at(L, j), 1.0); });
+}
+
+template <class P>
+void KT_CHAINPROBE::EquationSection(P& x)
+{
+    using namespace kt::op;
+    x.stmt([&] { x.each(kt::Over(SB), [&](kt::IntElem j) { x.eq("KT_Eqn1", Identity(kt::at(L, j))); }); });
+}
+
 namespace {
+
+KT_ModelType* ChainFactory() { return kt::Factory<KT_CHAINPROBE>(); }
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -112,6 +150,33 @@ TEST(UserValues, AppliedAsTheAssignmentsCreateTheirPaths)
         const kt::Event* own = NtermsAssignment(run);
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(own->kind, users ? kt::Event::Refused : kt::Event::Assign);
+    }
+}
+
+TEST(UserValues, AChainOfPathsIsFollowedToItsEnd)
+{
+    // Given last link first: L(1) exists only once K(1) is set, K(1) only once NA is.
+    const struct {
+        Pairs sets;
+        const char* error;
+    } cases[] = {
+        {{{"L(1)", "5"}, {"K(1)", "1"}, {"NA", "1"}}, ""},
+        {{{"L(2)", "5"}, {"K(1)", "1"}, {"NA", "1"}}, "unknown item: L(2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        kt::sim::Run run(ChainFactory, "CHAINPROBE");
+        kt::sim::Options o;
+        o.sets = c.sets;
+        std::string error;
+        ASSERT_TRUE(run.Apply(o, error)) << error;
+        EXPECT_EQ(run.Execute(5, 7, &error), *c.error == 0);
+        EXPECT_EQ(error, c.error);
+        auto* l1 = dynamic_cast<KT_VarParamProp*>(run.Resolve("L(1)", error));
+        ASSERT_NE(l1, nullptr) << error;
+        EXPECT_EQ(kt::sim::FormatValue(l1->Raw()), *c.error ? "1.0" : "5.0");
+        EXPECT_EQ(l1->Locked(), *c.error == 0);
+        EXPECT_EQ(run.Models().front().countResult, 1);
     }
 }
 
