@@ -69,7 +69,8 @@ TEST(ConnectionStatement, OrdinalGroupAndEquationsUnderItsName)
         "eq 8 fon0 g+2: Minus IN1.ZS(\"A\") OUT1.ZS(\"A\")\n"
         "eq 9 fon0 g+2: Minus IN1.V OUT1.V\n"
         "eq 10 fon0 g+2: Minus IN1.SLIP OUT1.SLIP\n"
-        "eq 11 KT_Eqn2 g+3: Plus -1.0 X\n";
+        "eq 11 KT_Eqn2 g+3: Plus -1.0 X\n"
+        "status count=12 symbolic=12\n";
     EXPECT_EQ(run.Listing(), expected);
     EXPECT_TRUE(run.Conformance().empty());
     EXPECT_EQ(run.Models().front().countResult, 12);

@@ -102,7 +102,8 @@ TEST(GeneratedPattern, ListingPinsOrdinalsIndexSetPassesGroupsAndNesting)
         "eq 3 KT_Eqn5 g+2: Identity X\n"
         "if KT_If3 depth=2 first=3 last=3: Le X 0\n"
         "eq 3 KT_Eqn6 g+2: Plus -2 X\n"
-        "eq 4 KT_Eqn7 g+2: Minus X Sigma W(1) End\n";
+        "eq 4 KT_Eqn7 g+2: Minus X Sigma W(1) End\n"
+        "status count=5 symbolic=5\n";
     EXPECT_EQ(p.run.Listing(), expected);
     EXPECT_TRUE(p.run.Conformance().empty());
 }

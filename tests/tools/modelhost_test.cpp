@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 #if defined(_WIN32)
 #include "../windows/run_program.h"
 #else
@@ -114,7 +116,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --connect FIN=S1", "not a port: FIN"},
     RefusalCase{"INLETMIXER --connect IN_F", "malformed --connect: IN_F"},
     RefusalCase{"INLETMIXER --level x", "malformed --level: x"},
-    RefusalCase{"INLETMIXER --frobnicate", "unknown option: --frobnicate"}));
+    RefusalCase{"INLETMIXER --frobnicate", "unknown option: --frobnicate"},
+    // Values wait for the assignments to create their paths; these never appear, or read wrong.
+    RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5)"},
+    RefusalCase{"LHHW --components A,B --set NR=1 --value 'RATEL(2)=1'", "unknown item: RATEL(2)"},
+    RefusalCase{"LHHW --components A,B --set 'NTERMS(1)=x' --set NR=1", "malformed value for NTERMS(1): x"}));
+// clang-format on
+
+struct HoldsCase {
+    const char* args;
+    std::vector<const char*> lines;  // each a whole line of the listing
+};
+
+class HostListingHolds : public ::testing::TestWithParam<HoldsCase> {};
+
+TEST_P(HostListingHolds, TheLinesThatShowIt)
+{
+    Result r = Host(GetParam().args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* line : GetParam().lines)
+        EXPECT_NE(("\n" + r.out).find("\n" + std::string(line) + "\n"), std::string::npos) << line << "\n" << r.out;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, HostListingHolds, ::testing::Values(
+    // Elements over REACTIONS exist once the assignments built it from NR: the user's values
+    // wait for them, stay locked, and the model's own assignment is refused.
+    HoldsCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(1)=1' --set 'CBASIS(1)=Mole fraction'",
+              {"assign #12 REACTIONS := {1} set level=5 context=7",
+               "assign #13 NTERMS(1) := 0 integer level=5 context=7 refused",
+               "eq 0 KT_Eqn1 g+1: Minus CONC(\"A\",1) Z(\"A\",1)"}},
+    HoldsCase{"LHHW --components A,B --set NR=1 --set NTERM=1 --set 'NTERMS(1)=1' --set 'CBASIS(1)=Mass fraction'",
+              {"assign #13 NTERMS(1) := 1 integer level=5 context=7 refused",
+               "eq 0 KT_Eqn2 g+1: Minus CONC(\"A\",1) Divide Times Z(\"A\",1) MWS(\"A\") MW(1)",
+               "status count=13 symbolic=13"}},
+    // A size larger than the vector the user fixed: both passes fail, and the listing says so.
+    HoldsCase{"USERREACTION --components A,B --set 'KT_DBLKINT_SET1={1}' --set NBINT=3",
+              {"status count=-1 symbolic=-1"}}));
 // clang-format on
 
 TEST(HostValues, ResidualsAtAConsistentStateVanish)
@@ -138,6 +176,8 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("model " + name + " \"Model " + name + "\tV7.2\"\n", 0), 0u) << r.out;
     EXPECT_TRUE(r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos) << r.out;
+    // Both passes succeed, alike.
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,

@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         kt::sim::Run run(factory, model);
         if (!run.Model()) return Fail("model " + model + " could not be created");
         if (!run.Apply(opts, error)) return Fail(error);
-        run.Execute(opts.level, opts.context);
+        if (!run.Execute(opts.level, opts.context, &error)) return Fail(error);
         std::fputs(run.Listing(residuals).c_str(), stdout);
     }
     return 0;

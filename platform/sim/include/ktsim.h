@@ -83,11 +83,15 @@ public:
     KT_ModelType* Model() const { return m_model; }
     const std::string& Name() const { return m_name; }
 
-    // Components, connections, then (after dimensioning) user values; false with a
-    // one-line message naming what was wrong.
+    // Components, connections, then (after dimensioning) user values in order; a value whose
+    // path does not exist yet is kept for Execute. false with a one-line message naming what
+    // was wrong (a malformed value of an existing path among them).
     bool Apply(const Options& o, std::string& error);
     // The whole life cycle: dimensions, assignments (rerun while elements appeared), both passes.
-    void Execute(int level = 5, int context = 7);
+    // Kept user values are applied once the assignments have created their paths, and the
+    // assignments run again. false (and *error names it) when a kept path never appeared or its
+    // value was malformed; the passes run all the same.
+    bool Execute(int level = 5, int context = 7, std::string* error = nullptr);
     void Dims();
     void Assign(int level, int context);
     void Count();
@@ -111,10 +115,20 @@ public:
     bool SetValue(const std::string& path, const std::string& text, bool lock, std::string& error);
 
 private:
+    struct UserValue {
+        std::string path, text;
+        bool lock = false;
+        bool done = false;
+    };
+    // Sets, in order, each kept user value whose path exists now; applied tells whether any was.
+    bool ApplyUserValues(bool& applied, std::string& error);
+    // As Resolve; missing tells a path that does not exist (yet) from a malformed one.
+    KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing) const;
     void Collect();
     KT_ModelType* m_model;
     std::string m_name;
     std::vector<ModelRun> m_runs;
+    std::vector<UserValue> m_userValues;
     bool m_ran = false;
 };
 

@@ -196,11 +196,11 @@ bool Run::Apply(const Options& o, std::string& error)
         }
     }
     Dims();
-    for (auto& [path, value] : o.sets)
-        if (!SetValue(path, value, true, error)) return false;
-    for (auto& [path, value] : o.values)
-        if (!SetValue(path, value, false, error)) return false;
-    return true;
+    m_userValues.clear();
+    for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true});
+    for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false});
+    bool applied = false;
+    return ApplyUserValues(applied, error);
 }
 
 void Run::Dims()
@@ -296,13 +296,39 @@ void Run::Symbolic()
     SetPhase(Phase::None);
 }
 
-void Run::Execute(int level, int context)
+bool Run::Execute(int level, int context, std::string* error)
 {
-    if (!m_model) return;
+    if (!m_model) {
+        if (error) *error = "model " + m_name + " could not be created";
+        return false;
+    }
     Assign(level, context);
+    // A user enters values as the model shows them: an element the assignments created from
+    // another value takes its own once it exists, and the assignments run again. A round goes
+    // on only when it set a value, so there are at most as many rounds as kept values.
+    std::string problem;
+    for (;;) {
+        bool kept = false;
+        for (auto& u : m_userValues) kept = kept || !u.done;
+        if (!kept) break;
+        bool applied = false;
+        if (!ApplyUserValues(applied, problem)) break;
+        if (!applied) {
+            for (auto& u : m_userValues)
+                if (!u.done) {
+                    problem = "unknown item: " + u.path;
+                    break;
+                }
+            break;
+        }
+        Assign(level, context);
+    }
+    m_userValues.clear();
     Count();
     Symbolic();
     m_ran = true;
+    if (error) *error = problem;
+    return problem.empty();
 }
 
 }  // namespace kt::sim

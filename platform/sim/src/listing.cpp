@@ -118,6 +118,7 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
         }
     }
     flush();
+    out << "status count=" << r.countResult << " symbolic=" << r.symbolicResult << "\n";
 
     if (residuals) {
         std::set<int> uncalled;

@@ -175,9 +175,16 @@ std::string FormatValue(const XRValue& v)
 
 KT_Containable* Run::Resolve(const std::string& path, std::string& error) const
 {
+    bool missing = false;
+    return Resolve(path, error, missing);
+}
+
+KT_Containable* Run::Resolve(const std::string& path, std::string& error, bool& missing) const
+{
+    missing = false;
     // "$X", as the listing writes a time derivative.
     if (!path.empty() && path[0] == '$') {
-        KT_Containable* var = Resolve(path.substr(1), error);
+        KT_Containable* var = Resolve(path.substr(1), error, missing);
         auto* v = dynamic_cast<KT_Variable*>(var ? Through(var) : nullptr);
         if (!v) {
             if (var) error = "not a variable: " + path;
@@ -200,6 +207,7 @@ KT_Containable* Run::Resolve(const std::string& path, std::string& error) const
         if (!next && cur && seg.indices.empty()) next = Accessor(cur, seg.name);
         if (!next) {
             error = "unknown item: " + path;
+            missing = true;
             return nullptr;
         }
         // A link stands for its target whenever the path goes on or indexes it.
@@ -227,27 +235,32 @@ KT_Containable* Run::Resolve(const std::string& path, std::string& error) const
             }
             if (!e) {
                 error = "unknown item: " + path;
+                missing = true;
                 return nullptr;
             }
             next = e;
         }
         cur = next;
     }
-    if (!cur) error = "unknown item: " + path;
+    if (!cur) {
+        error = "unknown item: " + path;
+        missing = true;
+    }
     return cur;
 }
 
-bool Run::SetValue(const std::string& path, const std::string& text, bool lock, std::string& error)
+namespace {
+
+// The property a value goes to: a link's target, the owner of a VALUE() accessor.
+KT_VarParamProp* ValueTarget(KT_Containable* obj)
 {
-    KT_Containable* obj = Resolve(path, error);
-    if (!obj) return false;
     obj = Through(obj);
     if (auto* vp = dynamic_cast<KT_ValueProp*>(obj)) obj = vp->Owner();
-    auto* prop = dynamic_cast<KT_VarParamProp*>(obj);
-    if (!prop) {
-        error = "not a value: " + path;
-        return false;
-    }
+    return dynamic_cast<KT_VarParamProp*>(obj);
+}
+
+bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& text, bool lock, std::string& error)
+{
     std::string t = text;
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
     XRValue v;
@@ -311,6 +324,53 @@ bool Run::SetValue(const std::string& path, const std::string& text, bool lock, 
     }
     prop->SetRaw(v);
     if (lock) prop->Lock(true);
+    return true;
+}
+
+}  // namespace
+
+bool Run::SetValue(const std::string& path, const std::string& text, bool lock, std::string& error)
+{
+    KT_Containable* obj = Resolve(path, error);
+    if (!obj) return false;
+    KT_VarParamProp* prop = ValueTarget(obj);
+    if (!prop) {
+        error = "not a value: " + path;
+        return false;
+    }
+    return SetText(prop, path, text, lock, error);
+}
+
+bool Run::ApplyUserValues(bool& applied, std::string& error)
+{
+    applied = false;
+    auto targetOf = [&](const std::string& path) -> KT_VarParamProp* {
+        std::string ignored;
+        KT_Containable* obj = Resolve(path, ignored);
+        return obj ? ValueTarget(obj) : nullptr;
+    };
+    for (size_t k = 0; k < m_userValues.size(); ++k) {
+        UserValue& u = m_userValues[k];
+        if (u.done) continue;
+        bool missing = false;
+        KT_Containable* obj = Resolve(u.path, error, missing);
+        if (!obj && missing) continue;
+        if (!obj) return false;
+        KT_VarParamProp* prop = ValueTarget(obj);
+        if (!prop) {
+            error = "not a value: " + u.path;
+            return false;
+        }
+        if (!SetText(prop, u.path, u.text, u.lock, error)) return false;
+        u.done = true;
+        applied = true;
+        // Values given after this one and set while it waited for its path still come after it.
+        for (size_t j = k + 1; j < m_userValues.size(); ++j) {
+            const UserValue& later = m_userValues[j];
+            if (later.done && targetOf(later.path) == prop) SetText(prop, later.path, later.text, later.lock, error);
+        }
+    }
+    error.clear();
     return true;
 }
 
