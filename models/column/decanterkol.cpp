@@ -49,13 +49,13 @@ void KT_DECANTERKOL::Assignments(kt::Assigner& a)
     a.set(34, VESHEAD2.VALUE(), 0);
     auto& comps = ComponentList();
     a.each(comps, [&](const char* c) { a.spec(35, kt::at(MC, c), 2); });
-    a.each(comps, [&](const char* c) { a.set(36, kt::at(Z, c), 1.0 / SetElementCount(comps.v())); });
+    a.evenSplit(36, comps, Z);
     a.spec(37, E, 2);
     a.spec(38, DIAM, 4);
     a.spec(39, HT, 4);
-    a.each(comps, [&](const char* c) { a.set(40, kt::at(X1, c), 1.0 / SetElementCount(comps.v())); });
+    a.evenSplit(40, comps, X1);
     a.spec(41, FL1_DRAWR, 4);
-    a.each(comps, [&](const char* c) { a.set(42, kt::at(X2, c), 1.0 / SetElementCount(comps.v())); });
+    a.evenSplit(42, comps, X2);
     a.spec(43, FL2_DRAWR, 4);
     a.spec(44, LF1_OUT, 4);
     a.each(SMAXRET, [&](int k) { a.set(45, kt::at(FL1_OVER, k), 0.0); });

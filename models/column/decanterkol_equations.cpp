@@ -1,6 +1,7 @@
 // The decanter's equations, stated once for the counting and the symbolic pass.
 #include "decanterkol.h"
 #include "kt_procedures.h"
+#include "vessel_calls.h"
 
 using namespace kt::op;
 
@@ -165,17 +166,8 @@ void KT_DECANTERKOL::EquationSection(Pass& x)
         x.each(Over(SMAXRET), [&](kt::IntElem r) {
             Port* p = at(draws, r.value);
             if (!p) return x.fail();
-            kt::call<KTProc_PL12CHAIRX>(x, names[0], callNumber, 0, [&](auto& a) {
-                a.value(1.0);
-                a.ref(served);
-                a.ref(other);
-                a.ref(F_MAX);
-                a.ref(V);
-                a.ref(lower);
-                a.ref(DEL_VU);
-                a.ref(p->AV);
-                a.ref(at(overflow, r.value));
-            });
+            kt::vessel::TwoLiquidOverflow(x, names[0], callNumber, served, other, F_MAX, V, lower, DEL_VU, p->AV,
+                                          at(overflow, r.value));
             x.each(Both(p->ComponentList(), comps),
                    [&](const char* c) { x.eq(names[1], Equals(at(p->Z, c), at(xs, c))); });
             x.eq(names[2], Equals(p->T, T));
@@ -190,16 +182,6 @@ void KT_DECANTERKOL::EquationSection(Pass& x)
     x.stmt([&] { returns(LIQ2DRAW, FL2_OVER, kLiquid2, 190500232, VL2, VL1, DEL_VL2, X2, PHEAD2, HL2, RHOL2); });
 
     // Vessel volume, liquid volumes from the levels, duty and pressure drop.
-    auto levelVolume = [&](const char* name, int callNumber, auto& level, auto& volume) {
-        kt::call<KTProc_PLEVVES>(x, name, callNumber, 0, [&](auto& a) {
-            a.ref(level);
-            a.ref(HT);
-            a.ref(DIAM);
-            a.ref(ORIENTATION);
-            a.ref(H_TYPE);
-            a.ref(volume);
-        });
-    };
     x.stmt([&] {
         kt::call<KTProc_PVTVOL>(x, "KT_Eqn67", 190502480, 0, [&](auto& a) {
             a.ref(HT);
@@ -208,8 +190,8 @@ void KT_DECANTERKOL::EquationSection(Pass& x)
             a.ref(V);
         });
     });
-    x.stmt([&] { levelVolume("KT_Eqn68", 190503336, LEVEL, VL); });
-    x.stmt([&] { levelVolume("KT_Eqn69", 190504168, LEVELL2, VL2); });
+    x.stmt([&] { kt::vessel::LevelVolume(x, "KT_Eqn68", 190503336, LEVEL, HT, DIAM, ORIENTATION, H_TYPE, VL); });
+    x.stmt([&] { kt::vessel::LevelVolume(x, "KT_Eqn69", 190504168, LEVELL2, HT, DIAM, ORIENTATION, H_TYPE, VL2); });
     x.stmt([&] {
         kt::call<KTProc_PQSPEC>(x, "KT_Eqn70", 190504968, 0, [&](auto& a) {
             a.ref(QR);

@@ -55,9 +55,9 @@ void KT_REFLUXDRUM::Assignments(kt::Assigner& a)
     a.spec(58, HT, 4);
     auto& comps = ComponentList();
     a.each(comps, [&](const char* c) { a.spec(59, kt::at(MC, c), 2); });
-    a.each(comps, [&](const char* c) { a.set(60, kt::at(X, c), 1.0 / SetElementCount(comps.v())); });
-    a.each(comps, [&](const char* c) { a.set(61, kt::at(X1, c), 1.0 / SetElementCount(comps.v())); });
-    a.each(comps, [&](const char* c) { a.set(62, kt::at(X2, c), 1.0 / SetElementCount(comps.v())); });
+    a.evenSplit(60, comps, X);
+    a.evenSplit(61, comps, X1);
+    a.evenSplit(62, comps, X2);
     a.spec(63, EQUIPMASS, 4);
     a.set(64, EQUIPMASS, 0.0);
     a.spec(65, EQUIPCP, 4);

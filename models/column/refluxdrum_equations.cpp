@@ -1,6 +1,6 @@
 // The reflux drum's equations, stated once for the counting and the symbolic pass.
-#include "kt_procedures.h"
 #include "refluxdrum.h"
+#include "vessel_calls.h"
 
 using namespace kt::op;
 
@@ -169,14 +169,7 @@ void KT_REFLUXDRUM::EquationSection(Pass& x)
 
     // Volumes from levels, and each outlet's fraction and overflow from the liquid volume.
     auto levelVolume = [&](const char* name, int callNumber, auto& level, auto& volume) {
-        kt::call<KTProc_PLEVVES>(x, name, callNumber, 0, [&](auto& a) {
-            a.ref(level);
-            a.ref(HT);
-            a.ref(DIAM);
-            a.ref(ORIENTATION);
-            a.ref(H_TYPE);
-            a.ref(volume);
-        });
+        kt::vessel::LevelVolume(x, name, callNumber, level, HT, DIAM, ORIENTATION, H_TYPE, volume);
     };
     auto oneLiquidOverflow = [&](const char* name, int callNumber, KT_MATERIALPORT& port, auto& overflow) {
         kt::call<KTProc_PCHAIRX>(x, name, callNumber, 0, [&](auto& a) {
@@ -195,17 +188,7 @@ void KT_REFLUXDRUM::EquationSection(Pass& x)
     // The served liquid's volume and lower limit first, the other liquid's volume second.
     auto twoLiquidOverflow = [&](const char* name, int callNumber, auto& served, auto& other, auto& lower,
                                  KT_MATERIALPORT& port, auto& overflow) {
-        kt::call<KTProc_PL12CHAIRX>(x, name, callNumber, 0, [&](auto& a) {
-            a.value(1.0);
-            a.ref(served);
-            a.ref(other);
-            a.ref(F_MAX);
-            a.ref(V);
-            a.ref(lower);
-            a.ref(DEL_VU);
-            a.ref(port.AV);
-            a.ref(overflow);
-        });
+        kt::vessel::TwoLiquidOverflow(x, name, callNumber, served, other, F_MAX, V, lower, DEL_VU, port.AV, overflow);
     };
     x.stmt([&] {
         if (oneLiquid) {

@@ -5,29 +5,21 @@
 #include "model_run.h"
 
 #include <cmath>
-#include <cstdio>
 #include <map>
-#include <sstream>
 
 namespace {
 
+using kt_test::AssignmentOrdinals;
 using kt_test::ExpectConforms;
+using kt_test::ListingLine;
+using kt_test::MakeConfig;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
+using kt_test::Num;
 using kt_test::Pairs;
 using Conns = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 const char* const kModel = "DECANTERKOL";
-
-ModelConfig Config(std::string what, std::vector<std::string> comps, Pairs sets, Conns conns = {})
-{
-    ModelConfig c;
-    c.what = std::move(what);
-    c.components = std::move(comps);
-    c.connections = std::move(conns);
-    c.sets = std::move(sets);
-    return c;
-}
 
 // Feeds into FON (0, 1 or 2 connections) and LIQDRAW connected or not.
 Conns Ports(int feeds, bool draw)
@@ -50,7 +42,7 @@ TEST(DecanterConformance, PhasesDrawsReturnStreamsAndFeeds)
                 for (const char* maxret : {"0", "1", "2", "3"}) {
                     if (draw && std::string(maxret) == "0") continue;  // no first stream: a failure case below
                     ++n;
-                    ExpectConforms(kModel, Config(std::string(phases) + (draw ? " / draw" : "") + " / driven " + driven +
+                    ExpectConforms(kModel, MakeConfig(std::string(phases) + (draw ? " / draw" : "") + " / driven " + driven +
                                                       " / MAXRET " + maxret,
                                                   comps[n % 3],
                                                   {{"VALIDPHASES", phases},
@@ -76,7 +68,7 @@ TEST(DecanterFailure, CombinedDrawWithoutAFirstReturnStreamFailsBothPasses)
 {
     long long live = kt::GetAllocStats().live;
     {
-        ModelRun r(kModel, Config("no return streams", {"A", "B"}, {{"MAXRET", "0"}}, Ports(1, true)));
+        ModelRun r(kModel, MakeConfig("no return streams", {"A", "B"}, {{"MAXRET", "0"}}, Ports(1, true)));
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(r.top().countResult, -1);
         EXPECT_EQ(r.top().symbolicResult, -1);
@@ -85,26 +77,13 @@ TEST(DecanterFailure, CombinedDrawWithoutAFirstReturnStreamFailsBothPasses)
     }
     EXPECT_EQ(kt::GetAllocStats().live, live);
     // Return streams that start above 1 miss it just the same.
-    ModelRun r(kModel, Config("streams 2 and 3", {"A"}, {{"SMAXRET", "{2:3}"}}, Ports(0, true)));
+    ModelRun r(kModel, MakeConfig("streams 2 and 3", {"A"}, {{"SMAXRET", "{2:3}"}}, Ports(0, true)));
     EXPECT_EQ(r.top().countResult, -1);
-    ModelRun unconnected(kModel, Config("no streams, no draw", {"A"}, {{"MAXRET", "0"}}));
+    ModelRun unconnected(kModel, MakeConfig("no streams, no draw", {"A"}, {{"MAXRET", "0"}}));
     EXPECT_GE(unconnected.top().countResult, 0);
 }
 
 // ---- assignments --------------------------------------------------------------------------------
-
-std::vector<int> Ordinals(const std::string& listing)
-{
-    std::vector<int> out;
-    std::istringstream in(listing);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("model ", 0) == 0 && !out.empty()) break;  // a sub-model's block
-        for (const char* start : {"assign #", "indexset #"})
-            if (line.rfind(start, 0) == 0) out.push_back(std::stoi(line.substr(std::string(start).size())));
-    }
-    return out;
-}
 
 TEST(DecanterAssignments, OrdinalsOnePerElement)
 {
@@ -116,7 +95,7 @@ TEST(DecanterAssignments, OrdinalsOnePerElement)
     for (const Case& c : {Case{{"A", "B"}, nullptr, 2}, Case{{}, "0", 0}, Case{{"A", "B", "C"}, "3", 3}}) {
         Pairs sets;
         if (c.maxret) sets.push_back({"MAXRET", c.maxret});
-        ModelRun r(kModel, Config("ordinals", c.comps, sets));
+        ModelRun r(kModel, MakeConfig("ordinals", c.comps, sets));
         ASSERT_TRUE(r.ok()) << r.error;
         const int nc = static_cast<int>(c.comps.size());
         std::vector<int> expected;
@@ -135,13 +114,13 @@ TEST(DecanterAssignments, OrdinalsOnePerElement)
         expected.push_back(14);
         expected.push_back(15);
         std::string text = r.run->Listing();
-        EXPECT_EQ(Ordinals(text), expected) << text;
+        EXPECT_EQ(AssignmentOrdinals(text), expected) << text;
     }
 }
 
 TEST(DecanterAssignments, SetsDefaultsAndGlobalsTheModelCopies)
 {
-    ModelRun r(kModel, Config("globals", {"A", "B", "C", "D"},
+    ModelRun r(kModel, MakeConfig("globals", {"A", "B", "C", "D"},
                               {{"GLOBALLIQHEAD", "Yes"}, {"GLOBALPDRIVEN", "true"}, {"DEL_VL", "-0.01"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     std::string text = r.run->Listing();
@@ -160,7 +139,7 @@ TEST(DecanterAssignments, SetsDefaultsAndGlobalsTheModelCopies)
         EXPECT_EQ(kt::at(*draws, 3), nullptr);
     }
     for (const char* phases : {"Liquid-Liquid", "LIQUID-freewater", "Vapor-Liquid"}) {
-        ModelRun p(kModel, Config(phases, {"A"}, {{"VALIDPHASES", phases}}));
+        ModelRun p(kModel, MakeConfig(phases, {"A"}, {{"VALIDPHASES", phases}}));
         std::string t = p.run->Listing();
         const bool lle = kt::Is(phases, "Liquid-Liquid"), lwe = kt::Is(phases, "Liquid-FreeWater");
         for (const char* pass : {"pass=0", "pass=1"}) {
@@ -186,20 +165,20 @@ std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.
 // own = binding (10 + 3 nc) + holdups and balances (11 + 2 nc) + 3 + combined draw (6 + nc + 1 or 2)
 //       + per return stream 2 (6 + nc) + 5
 const std::vector<CountCase> kCounts{
-    {Config("defaults", {"A", "B"}, {}), 16 + 15 + 3 + 0 + 32 + 5,
+    {MakeConfig("defaults", {"A", "B"}, {}), 16 + 15 + 3 + 0 + 32 + 5,
      {{"KT_Eqn1", 1}, {"KT_Eqn3", 2}, {"KT_Eqn14", 0}, {"KT_Eqn28", 2}, {"KT_Eqn36", 2}, {"KT_Eqn43", 1},
       {"KT_Eqn45", 0}, {"KT_Eqn55[1]", 2}, {"KT_Eqn55[2]", 2}, {"KT_Eqn56", 4}, {"KT_Eqn61[2]", 2},
       {"KT_Eqn62", 4}, {"KT_Eqn67[1]", 1}, {"KT_Eqn71[1]", 1}}},
-    {Config("no components", {}, {}), 10 + 11 + 3 + 24 + 5, {{"KT_Eqn3", 0}, {"KT_Eqn27", 1}, {"KT_Eqn28", 0}}},
-    {Config("unknown phases, no return streams", {"A"}, {{"VALIDPHASES", "Vapor-Liquid"}, {"MAXRET", "0"}}),
+    {MakeConfig("no components", {}, {}), 10 + 11 + 3 + 24 + 5, {{"KT_Eqn3", 0}, {"KT_Eqn27", 1}, {"KT_Eqn28", 0}}},
+    {MakeConfig("unknown phases, no return streams", {"A"}, {{"VALIDPHASES", "Vapor-Liquid"}, {"MAXRET", "0"}}),
      13 + 3 + 5, {{"KT_Eqn1", 0}, {"KT_Eqn14", 0}, {"KT_Eqn55[1]", 0}, {"KT_Eqn67[1]", 1}}},
-    {Config("free water, pressure driven draw, one stream", {"A", "B", "C"},
+    {MakeConfig("free water, pressure driven draw, one stream", {"A", "B", "C"},
             {{"VALIDPHASES", "Liquid-FreeWater"}, {"GLOBALPDRIVEN", "true"}, {"MAXRET", "1"}, {"GLOBALLIQHEAD", "yes"}},
             Ports(2, true)),
      19 + 17 + 3 + 10 + 18 + 5,
      {{"KT_Eqn16", 3}, {"KT_Eqn41", 1}, {"KT_Eqn42", 1}, {"KT_Eqn47", 3}, {"KT_Eqn52", 1}, {"KT_Eqn53", 0},
       {"KT_Eqn55[1]", 1}}},
-    {Config("flow driven draw, three streams", {"A", "B"}, {{"MAXRET", "3"}}, Ports(1, true)),
+    {MakeConfig("flow driven draw, three streams", {"A", "B"}, {{"MAXRET", "3"}}, Ports(1, true)),
      16 + 15 + 3 + 10 + 48 + 5, {{"KT_Eqn52", 0}, {"KT_Eqn53", 1}, {"KT_Eqn54", 1}, {"KT_Eqn61[1]", 3}}},
 };
 
@@ -218,20 +197,14 @@ TEST_P(DecanterCounts, StatesTheEquationsOfItsConfiguration)
 INSTANTIATE_TEST_SUITE_P(Table, DecanterCounts, ::testing::ValuesIn(kCounts),
                          [](const auto& info) { return kt_test::TestNameOf(info.param.config.what); });
 
-std::string Line(const std::string& text, const std::string& start)
-{
-    size_t at = text.find(start);
-    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
-}
-
 TEST(DecanterEquations, EmptyReturnSetsKeepTheirSumsAndOffsets)
 {
-    ModelRun r(kModel, Config("none", {"A"}, {{"MAXRET", "0"}}));
+    ModelRun r(kModel, MakeConfig("none", {"A"}, {{"MAXRET", "0"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     std::string t = r.run->Listing();
-    EXPECT_EQ(Line(t, "eq 14 "), "eq 14 KT_Eqn28 g+28: Plus Plus Sigma End Sigma End Plus Times $MC(\"A\") Divide 3600 "
+    EXPECT_EQ(ListingLine(t, "eq 14 "), "eq 14 KT_Eqn28 g+28: Plus Plus Sigma End Sigma End Plus Times $MC(\"A\") Divide 3600 "
                                  "TIMESCALER Plus Sigma End Minus Sigma End Plus Times LIQIN.F LIQIN.Z(\"A\") Sigma End");
-    EXPECT_EQ(Line(t, "eq 15 "), "eq 15 KT_Eqn29 g+29: Plus Plus Sigma End Sigma End Plus Times $E Divide 3600 "
+    EXPECT_EQ(ListingLine(t, "eq 15 "), "eq 15 KT_Eqn29 g+29: Plus Plus Sigma End Sigma End Plus Times $E Divide 3600 "
                                  "TIMESCALER Plus Sigma End Minus Sigma End Plus Plus Q Times LIQIN.F LIQIN.H Sigma End");
     for (const char* s : {"KT_Eqn67[1] g+45 XR55IF_spvtvol: out V in HT DIAM", "KT_Eqn68[1] g+46 XR55IF_splevv",
                           "KT_Eqn69[1] g+47 XR55IF_splevv: out VL2 in LEVELL2", "KT_Eqn70[1] g+48 XR55IF_spqspc",
@@ -241,7 +214,7 @@ TEST(DecanterEquations, EmptyReturnSetsKeepTheirSumsAndOffsets)
 
 TEST(DecanterEquations, FormsOfTheDrawsAndFeeds)
 {
-    ModelRun r(kModel, Config("draws", {"A"}, {{"GLOBALPDRIVEN", "true"}, {"MAXRET", "1"}}, Ports(2, true)));
+    ModelRun r(kModel, MakeConfig("draws", {"A"}, {{"GLOBALPDRIVEN", "true"}, {"MAXRET", "1"}}, Ports(2, true)));
     ASSERT_TRUE(r.ok()) << r.error;
     std::string t = r.run->Listing();
     for (const char* s :
@@ -266,7 +239,7 @@ TEST(DecanterEquations, FormsOfTheDrawsAndFeeds)
 // The combined draw's composition runs over the components all three ports carry.
 TEST(DecanterEquations, CombinedCompositionOverThreeComponentLists)
 {
-    ModelRun r(kModel, Config("lists", {"A", "B", "C"}, {{"MAXRET", "1"}}, Ports(0, true)));
+    ModelRun r(kModel, MakeConfig("lists", {"A", "B", "C"}, {{"MAXRET", "1"}}, Ports(0, true)));
     ASSERT_TRUE(r.ok()) << r.error;
     auto* m = static_cast<KT_DECANTERKOL*>(r.model());
     // The balances need every model component on the draws; the combined draw lacks A and has D
@@ -286,18 +259,11 @@ TEST(DecanterEquations, CombinedCompositionOverThreeComponentLists)
 
 // ---- residuals at states built by hand -------------------------------------------------------------
 
-std::string Num(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
 // The pressure-driven split: both available gives LF1_OUT of the flow, liquid 1 alone all of it,
 // liquid 1 unavailable none.
 TEST(DecanterResiduals, PressureDrivenSplitOfTheCombinedDraw)
 {
-    ModelRun r(kModel, Config("split", {"A"}, {{"GLOBALPDRIVEN", "true"}, {"MAXRET", "1"}}, Ports(0, true)));
+    ModelRun r(kModel, MakeConfig("split", {"A"}, {{"GLOBALPDRIVEN", "true"}, {"MAXRET", "1"}}, Ports(0, true)));
     ASSERT_TRUE(r.ok()) << r.error;
     struct Split {
         const char* a1;
@@ -315,7 +281,7 @@ TEST(DecanterResiduals, PressureDrivenSplitOfTheCombinedDraw)
 
 TEST(DecanterResiduals, HeadsAndMixtureDensity)
 {
-    ModelRun r(kModel, Config("heads", {"A"}, {{"GLOBALLIQHEAD", "Yes"}}));
+    ModelRun r(kModel, MakeConfig("heads", {"A"}, {{"GLOBALLIQHEAD", "Yes"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     r.Values({{"RHOML", "900"}, {"LEVEL", "2"}, {"VESHEAD", "1"}, {"PHEAD", Num(900 * 9.80665 * 3 * 1e-5)},
               {"RHOML2", "1000"}, {"LEVELL2", "0.5"}, {"VESHEAD2", "0"}, {"PHEAD2", Num(1000 * 9.80665 * 0.5 * 1e-5)},
@@ -333,7 +299,7 @@ TEST(DecanterResiduals, HeadsAndMixtureDensity)
 // component residuals vanish; with liquid 1's draw raised by 1 they sum to the total excess.
 TEST(DecanterResiduals, SteadyComponentBalances)
 {
-    ModelRun r(kModel, Config("steady", {"A", "B"}, {{"MAXRET", "1"}}, Ports(1, false)));
+    ModelRun r(kModel, MakeConfig("steady", {"A", "B"}, {{"MAXRET", "1"}}, Ports(1, false)));
     ASSERT_TRUE(r.ok()) << r.error;
     Pairs steady{{"LIQIN.F", "6"}, {"FON.CONNECTION(\"S1\").F", "4"}, {"LIQ1DRAW(1).F", "5"}, {"LIQ2DRAW(1).F", "4"},
                  {"FL1_OVER(1)", "0.5"}, {"FL2_OVER(1)", "0.5"}, {"$MC(\"A\")", "0"}, {"$MC(\"B\")", "0"}};
@@ -353,7 +319,7 @@ TEST(DecanterResiduals, SteadyComponentBalances)
 
 TEST(DecanterModel, IdentityOptionTypeAndSums)
 {
-    ModelRun r(kModel, Config("identity", {"A", "B"}, {{"MAXRET", "1"}}, Ports(1, false)));
+    ModelRun r(kModel, MakeConfig("identity", {"A", "B"}, {{"MAXRET", "1"}}, Ports(1, false)));
     ASSERT_TRUE(r.ok()) << r.error;
     auto* m = static_cast<KT_DECANTERKOL*>(r.model());
     EXPECT_TRUE(m->ContainerDerivesFrom("MODEL decanterkol\tv7.2"));
@@ -384,7 +350,7 @@ TEST(DecanterModel, IdentityOptionTypeAndSums)
     EXPECT_EQ(m->Sigma190478672(), 2 * -20);
     EXPECT_EQ(m->Sigma190479632(), 3 * -10);
     EXPECT_EQ(m->Sigma190481136(), 4 * -5);
-    ModelRun none(kModel, Config("none", {}, {{"MAXRET", "0"}}));
+    ModelRun none(kModel, MakeConfig("none", {}, {{"MAXRET", "0"}}));
     auto* n = static_cast<KT_DECANTERKOL*>(none.model());
     EXPECT_EQ(n->Sigma190469016(), 0.0);
     EXPECT_EQ(n->Sigma190476560(), 0.0);

@@ -4,29 +4,23 @@
 #include "refluxdrum.h"
 
 #include <cmath>
-#include <cstdio>
 #include <map>
-#include <sstream>
 
 namespace {
 
+using kt_test::AssignmentOrdinals;
+using kt_test::Check;
+using kt_test::ExpectBalanced;
 using kt_test::ExpectConforms;
+using kt_test::ListingLine;
+using kt_test::MakeConfig;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
+using kt_test::Num;
 using kt_test::Pairs;
 using Conns = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 const char* const kModel = "REFLUXDRUM";
-
-ModelConfig Config(std::string what, std::vector<std::string> comps, Pairs sets, Conns conns = {})
-{
-    ModelConfig c;
-    c.what = std::move(what);
-    c.components = std::move(comps);
-    c.connections = std::move(conns);
-    c.sets = std::move(sets);
-    return c;
-}
 
 // Heat ports: 0, 1 or 2 streams into IN_HS, OUT_HS connected or not.
 Conns HeatPorts(int in, bool out)
@@ -47,7 +41,7 @@ TEST(RefluxDrumConformance, PhasesRefluxAndComponentLists)
             for (const std::vector<std::string>& comps :
                  std::vector<std::vector<std::string>>{{}, {"A"}, {"A", "B", "C"}}) {
                 ++n;
-                ExpectConforms(kModel, Config(std::string(phases) + " / " + reflux + " / " +
+                ExpectConforms(kModel, MakeConfig(std::string(phases) + " / " + reflux + " / " +
                                                   std::to_string(comps.size()) + " components",
                                               comps,
                                               {{"VALIDPHASES", phases},
@@ -65,25 +59,12 @@ TEST(RefluxDrumConformance, HeatPortsEnvironmentAndHeadTypes)
             for (const char* env : {"Yes", "No"})
                 for (const char* head : {"Flat", "elliptical", "Hemispherical", "Torispherical"})
                     ExpectConforms(kModel,
-                                   Config("IN_HS " + std::to_string(in) + (out ? " OUT_HS" : "") + " / " + env + " / " +
+                                   MakeConfig("IN_HS " + std::to_string(in) + (out ? " OUT_HS" : "") + " / " + env + " / " +
                                               head,
                                           {"A", "B"}, {{"ENVHTTRANS", env}, {"H_TYPE", head}}, HeatPorts(in, out)));
 }
 
 // ---- assignments --------------------------------------------------------------------------------
-
-std::vector<int> Ordinals(const std::string& listing)
-{
-    std::vector<int> out;
-    std::istringstream in(listing);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("model ", 0) == 0 && !out.empty()) break;  // a sub-model's block
-        for (const char* start : {"assign #", "indexset #"})
-            if (line.rfind(start, 0) == 0) out.push_back(std::stoi(line.substr(std::string(start).size())));
-    }
-    return out;
-}
 
 struct OrdinalCase {
     ModelConfig config;
@@ -93,11 +74,11 @@ struct OrdinalCase {
 std::ostream& operator<<(std::ostream& os, const OrdinalCase& c) { return os << c.config.what; }
 
 const std::vector<OrdinalCase> kOrdinals{
-    {Config("defaults", {"A", "B"}, {}), 2, false},
-    {Config("no components", {}, {}), 0, false},
-    {Config("stream in, none out", {"A", "B", "C"}, {}, HeatPorts(1, false)), 3, true},
-    {Config("streams in and out", {"A"}, {}, HeatPorts(2, true)), 1, false},
-    {Config("out only", {"A"}, {}, HeatPorts(0, true)), 1, false},
+    {MakeConfig("defaults", {"A", "B"}, {}), 2, false},
+    {MakeConfig("no components", {}, {}), 0, false},
+    {MakeConfig("stream in, none out", {"A", "B", "C"}, {}, HeatPorts(1, false)), 3, true},
+    {MakeConfig("streams in and out", {"A"}, {}, HeatPorts(2, true)), 1, false},
+    {MakeConfig("out only", {"A"}, {}, HeatPorts(0, true)), 1, false},
 };
 
 class RefluxDrumOrdinals : public ::testing::TestWithParam<OrdinalCase> {};
@@ -115,7 +96,7 @@ TEST_P(RefluxDrumOrdinals, FollowTheStatementsOnePerElement)
     if (c.freesDuty) expected.push_back(70);
     expected.push_back(30);
     expected.push_back(31);
-    EXPECT_EQ(Ordinals(r.run->Listing()), expected);
+    EXPECT_EQ(AssignmentOrdinals(r.run->Listing()), expected);
     std::string text = r.run->Listing();
     EXPECT_EQ(text.find("QR.SPEC := 1 spec") != std::string::npos, c.freesDuty);
 }
@@ -136,7 +117,7 @@ TEST(RefluxDrumAssignments, IndexSetsFollowThePhasesInBothPasses)
                                           {"Liquid-Only", "{}", "{}"},
                                           {"Vapor-Liquid-Liquid", "{}", "{}"}};
     for (auto& c : cases) {
-        ModelRun r(kModel, Config(c.phases, {"A"}, {{"VALIDPHASES", c.phases}}));
+        ModelRun r(kModel, MakeConfig(c.phases, {"A"}, {{"VALIDPHASES", c.phases}}));
         ASSERT_TRUE(r.ok()) << r.error;
         std::string text = r.run->Listing();
         for (int pass : {0, 1}) {
@@ -151,7 +132,7 @@ TEST(RefluxDrumAssignments, IndexSetsFollowThePhasesInBothPasses)
 
 TEST(RefluxDrumAssignments, EvenCompositionsAndDefaults)
 {
-    ModelRun r(kModel, Config("four", {"A", "B", "C", "D"}, {}));
+    ModelRun r(kModel, MakeConfig("four", {"A", "B", "C", "D"}, {}));
     ASSERT_TRUE(r.ok()) << r.error;
     std::string text = r.run->Listing();
     for (const char* s : {"assign #60 X(\"D\") := 0.25 real", "assign #61 X1(\"A\") := 0.25 real",
@@ -173,15 +154,15 @@ std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.
 
 const std::vector<CountCase> kCounts{
     // 3 + 1 + 2 + 1 + 1 + (6 + 2) + (2 + 3) + 1 + 3 + 1 + 1 + 1
-    {Config("defaults", {"A", "B"}, {}), 28,
+    {MakeConfig("defaults", {"A", "B"}, {}), 28,
      {{"KT_Eqn5", 2}, {"KT_Eqn6", 1}, {"KT_Eqn11", 1}, {"KT_Eqn16", 2}, {"KT_Eqn42", 2}, {"KT_Eqn54", 1},
       {"KT_Eqn64[1]", 1}, {"KT_Eqn65[1]", 1}, {"KT_Eqn65[2]", 1}, {"KT_Eqn74", 1}, {"KT_Eqn75", 1},
       {"KT_Eqn76", 0}, {"KT_Eqn78", 0}, {"KT_Eqn84", 1}, {"KT_Eqn34", 0}, {"KT_Eqn70[1]", 0}}},
-    {Config("no components", {}, {}), 20, {{"KT_Eqn5", 0}, {"KT_Eqn6", 1}, {"KT_Eqn9", 1}, {"KT_Eqn10", 0}}},
-    {Config("partial reflux, one liquid", {"A"}, {{"TOTALREFLUX", "NO"}}), 3 + 1 + 1 + 1 + 1 + 7 + 4 + 4 + 1 + 3 + 2 + 3,
+    {MakeConfig("no components", {}, {}), 20, {{"KT_Eqn5", 0}, {"KT_Eqn6", 1}, {"KT_Eqn9", 1}, {"KT_Eqn10", 0}}},
+    {MakeConfig("partial reflux, one liquid", {"A"}, {{"TOTALREFLUX", "NO"}}), 3 + 1 + 1 + 1 + 1 + 7 + 4 + 4 + 1 + 3 + 2 + 3,
      {{"KT_Eqn1", 1}, {"KT_Eqn2", 1}, {"KT_Eqn34", 1}, {"KT_Eqn37", 1}, {"KT_Eqn70[2]", 1}, {"KT_Eqn76", 1}}},
     // Free water, partial reflux, heat stream in, everything switched on: 64 instances.
-    {Config("free water, everything on", {"A", "B"},
+    {MakeConfig("free water, everything on", {"A", "B"},
             {{"VALIDPHASES", "Vapor-Liquid-FreeWater"},
              {"TOTALREFLUX", "No"},
              {"EQHEATCAP", "Yes"},
@@ -195,18 +176,18 @@ const std::vector<CountCase> kCounts{
       {"KT_Eqn68[2]", 1}, {"KT_Eqn69", 1}, {"KT_Eqn71[1]", 1}, {"KT_Eqn72[1]", 1}, {"KT_Eqn72[2]", 1},
       {"KT_Eqn73", 1}, {"KT_Eqn76", 1}, {"KT_Eqn77", 1}, {"KT_Eqn78", 1}, {"KT_Eqn81", 1}, {"KT_Eqn83", 1}}},
     // Neither sub-model: the two-liquid forms alone, and an unknown head leaves AENV free.
-    {Config("liquid only, torispherical", {"A", "B", "C"},
+    {MakeConfig("liquid only, torispherical", {"A", "B", "C"},
             {{"VALIDPHASES", "Liquid-Only"}, {"ENVHTTRANS", "Yes"}, {"H_TYPE", "Torispherical"}}),
      39,
      {{"KT_Eqn7", 3}, {"KT_Eqn8", 1}, {"KT_Eqn14", 0}, {"KT_Eqn21", 0}, {"KT_Eqn46", 3}, {"KT_Eqn50", 3},
       {"KT_Eqn72[1]", 0}, {"KT_Eqn77", 0}, {"KT_Eqn80", 0}, {"KT_Eqn83", 1}}},
-    {Config("flat head", {"A"}, {{"ENVHTTRANS", "yes"}, {"H_TYPE", "flat"}}), 24 + 1,
+    {MakeConfig("flat head", {"A"}, {{"ENVHTTRANS", "yes"}, {"H_TYPE", "flat"}}), 24 + 1,
      {{"KT_Eqn80", 1}, {"KT_Eqn83", 1}, {"KT_Eqn84", 0}}},
-    {Config("hemispherical head", {"A"}, {{"ENVHTTRANS", "Yes"}, {"H_TYPE", "HEMISPHERICAL"}}), 25,
+    {MakeConfig("hemispherical head", {"A"}, {{"ENVHTTRANS", "Yes"}, {"H_TYPE", "HEMISPHERICAL"}}), 25,
      {{"KT_Eqn82", 1}}},
-    {Config("streams in and out", {"A"}, {}, HeatPorts(2, true)), 24, {{"KT_Eqn78", 0}, {"KT_Eqn79", 0}}},
-    {Config("stream out only", {"A"}, {}, HeatPorts(0, true)), 24, {{"KT_Eqn78", 0}, {"KT_Eqn79", 0}}},
-    {Config("two streams in", {"A"}, {}, HeatPorts(2, false)), 25, {{"KT_Eqn78", 1}}},
+    {MakeConfig("streams in and out", {"A"}, {}, HeatPorts(2, true)), 24, {{"KT_Eqn78", 0}, {"KT_Eqn79", 0}}},
+    {MakeConfig("stream out only", {"A"}, {}, HeatPorts(0, true)), 24, {{"KT_Eqn78", 0}, {"KT_Eqn79", 0}}},
+    {MakeConfig("two streams in", {"A"}, {}, HeatPorts(2, false)), 25, {{"KT_Eqn78", 1}}},
 };
 
 class RefluxDrumCounts : public ::testing::TestWithParam<CountCase> {};
@@ -224,16 +205,10 @@ TEST_P(RefluxDrumCounts, StatesTheEquationsOfItsConfiguration)
 INSTANTIATE_TEST_SUITE_P(Table, RefluxDrumCounts, ::testing::ValuesIn(kCounts),
                          [](const auto& info) { return kt_test::TestNameOf(info.param.config.what); });
 
-std::string Line(const std::string& text, const std::string& start)
-{
-    size_t at = text.find(start);
-    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
-}
-
 // Group offsets stay with the statement whatever arm is taken; the balances go as written.
 TEST(RefluxDrumEquations, FormsAndGroupOffsets)
 {
-    ModelRun r(kModel, Config("free water", {"A"},
+    ModelRun r(kModel, MakeConfig("free water", {"A"},
                               {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"TOTALREFLUX", "No"}, {"ENVHTTRANS", "Yes"}},
                               HeatPorts(1, false)));
     ASSERT_TRUE(r.ok()) << r.error;
@@ -258,19 +233,19 @@ TEST(RefluxDrumEquations, FormsAndGroupOffsets)
           "KT_Eqn83 g+37: Minus QENV Times Times UENV AENV Times UCF6 Minus T TAMB"})
         EXPECT_NE(t.find(expected), std::string::npos) << expected << "\n" << t;
     // KT_Eqn12's form, and one liquid's overflow call with its heel and trailing integer.
-    ModelRun one(kModel, Config("one liquid", {"A"}, {{"EQHEATCAP", "Yes"}}));
+    ModelRun one(kModel, MakeConfig("one liquid", {"A"}, {{"EQHEATCAP", "Yes"}}));
     std::string u = one.run->Listing();
-    EXPECT_EQ(Line(u, "eq 4 "), "eq 4 KT_Eqn12 g+4: Minus E Plus Minus Times ML HL Times Times UCF13 P VL Divide Times "
+    EXPECT_EQ(ListingLine(u, "eq 4 "), "eq 4 KT_Eqn12 g+4: Minus E Plus Minus Times ML HL Times Times UCF13 P VL Divide Times "
                                 "Times EQUIPMASS EQUIPCP T UCF18");
-    EXPECT_EQ(Line(u, "proc 19 "), "proc 19 KT_Eqn65[1] g+29 XR55IF_spchrx: out OUT_REFLUX.AV in VL V");
-    EXPECT_EQ(Line(u, "proc 20 "), "proc 20 KT_Eqn65[2] g+29 XR55IF_spchrx: out REFLUX_OVER in VL V");
+    EXPECT_EQ(ListingLine(u, "proc 19 "), "proc 19 KT_Eqn65[1] g+29 XR55IF_spchrx: out OUT_REFLUX.AV in VL V");
+    EXPECT_EQ(ListingLine(u, "proc 20 "), "proc 20 KT_Eqn65[2] g+29 XR55IF_spchrx: out REFLUX_OVER in VL V");
 }
 
 // With streams in and none out the specified duty is freed, yet no equation holds QR or a
 // stream's heat flow: the drum leaves the heat streams out of its energy balance.
 TEST(RefluxDrumEquations, HeatStreamsLeaveTheDutyWithoutAnEquation)
 {
-    ModelRun r(kModel, Config("stream in", {"A"}, {}, HeatPorts(2, false)));
+    ModelRun r(kModel, MakeConfig("stream in", {"A"}, {}, HeatPorts(2, false)));
     ASSERT_TRUE(r.ok()) << r.error;
     std::string t = r.run->Listing();
     EXPECT_NE(t.find("assign #70 QR.SPEC := 1 spec"), std::string::npos);
@@ -289,37 +264,12 @@ TEST(RefluxDrumEquations, HeatStreamsLeaveTheDutyWithoutAnEquation)
 
 // ---- residuals at states built by hand -------------------------------------------------------------
 
-std::string Num(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
-struct Check {
-    std::string equation;
-    Pairs perturbed;  // one input moved
-};
-
-void ExpectBalanced(ModelRun& r, const Pairs& state, const std::vector<Check>& checks)
-{
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.problems(), "");
-    r.Values(state);
-    for (auto& c : checks) EXPECT_NEAR(r.Residual(c.equation), 0.0, 1e-9) << c.equation;
-    for (auto& c : checks) {
-        r.Values(state);
-        r.Values(c.perturbed);
-        EXPECT_GT(std::fabs(r.Residual(c.equation)), 1e-7) << c.equation << " moved by " << c.perturbed[0].first;
-    }
-}
-
 // 800 kg/m3 liquid 1.5 m deep with the outlet 0.5 m below: rho g h, in bar.
 TEST(RefluxDrumResiduals, HydrostaticHead)
 {
-    ModelRun r(kModel, Config("head", {"A"}, {{"LIQUIDHEAD", "Yes"}}));
+    ModelRun r(kModel, MakeConfig("head", {"A"}, {{"LIQUIDHEAD", "Yes"}}));
     ExpectBalanced(r, {{"RHOML", "800"}, {"LEVEL", "1.5"}, {"VESHEAD", "0.5"}, {"PHEAD", Num(800 * 9.80665 * 2.0 * 1e-5)}},
-                   {{"KT_Eqn73", {{"LEVEL", "1.6"}}}, {"KT_Eqn73", {{"RHOML", "810"}}}});
+                   {{"KT_Eqn73", 0, {{"LEVEL", "1.6"}}}, {"KT_Eqn73", 0, {{"RHOML", "810"}}}});
 }
 
 // A 2 m by 3 m shell with flat, 2:1 ellipsoidal (each head about 1.084 D^2) or hemispherical heads,
@@ -335,14 +285,14 @@ TEST(RefluxDrumResiduals, ShellAreaAndHeatLoss)
     for (const Head& head : {Head{"Flat", "KT_Eqn80", pi * d * h + 0.5 * pi * d * d},
                              Head{"Elliptical", "KT_Eqn81", pi * d * h + 2 * 1.0840 * d * d},
                              Head{"Hemispherical", "KT_Eqn82", pi * d * h + pi * d * d}}) {
-        ModelRun r(kModel, Config(head.type, {"A"}, {{"ENVHTTRANS", "Yes"}, {"H_TYPE", head.type}}));
+        ModelRun r(kModel, MakeConfig(head.type, {"A"}, {{"ENVHTTRANS", "Yes"}, {"H_TYPE", head.type}}));
         ASSERT_TRUE(r.ok()) << r.error;
         r.Values({{"DIAM", Num(d)}, {"HT", Num(h)}, {"AENV", Num(head.area)}});
         EXPECT_NEAR(r.Residual(head.name), 0.0, head.name == std::string("KT_Eqn81") ? 1e-3 : 1e-9) << head.type;
         r.Values({{"HT", "3.1"}});
         EXPECT_GT(std::fabs(r.Residual(head.name)), 0.1) << head.type;
         ExpectBalanced(r, {{"UENV", "0.5"}, {"AENV", "10"}, {"T", "50"}, {"QENV", Num(0.5 * 10 * 40 * 0.0036)}},
-                       {{"KT_Eqn83", {{"T", "51"}}}, {"KT_Eqn83", {{"UENV", "0.6"}}}});
+                       {{"KT_Eqn83", 0, {{"T", "51"}}}, {"KT_Eqn83", 0, {{"UENV", "0.6"}}}});
     }
 }
 
@@ -351,39 +301,39 @@ TEST(RefluxDrumResiduals, InternalEnergy)
 {
     const Pairs state{{"ML", "100"}, {"HL", "-200"}, {"P", "2"}, {"VL", "5"}, {"T", "50"},
                       {"EQUIPMASS", "1000"}, {"EQUIPCP", "0.5"}};
-    ModelRun bare(kModel, Config("bare", {"A"}, {}));
+    ModelRun bare(kModel, MakeConfig("bare", {"A"}, {}));
     Pairs s = state;
     s.push_back({"E", Num(-20000.0 - 1e-4 * 2 * 5)});
-    ExpectBalanced(bare, s, {{"KT_Eqn11", {{"P", "3"}}}});
-    ModelRun heavy(kModel, Config("equipment", {"A"}, {{"EQHEATCAP", "Yes"}}));
+    ExpectBalanced(bare, s, {{"KT_Eqn11", 0, {{"P", "3"}}}});
+    ModelRun heavy(kModel, MakeConfig("equipment", {"A"}, {{"EQHEATCAP", "Yes"}}));
     s.back().second = Num(-20000.0 - 1e-4 * 2 * 5 + 1000 * 0.5 * 50 / 1e6);
-    ExpectBalanced(heavy, s, {{"KT_Eqn12", {{"EQUIPMASS", "1100"}}}});
+    ExpectBalanced(heavy, s, {{"KT_Eqn12", 0, {{"EQUIPMASS", "1100"}}}});
 }
 
 // Two liquids: 1/rho = LF1/rho1 + LF2/rho2, holdups and volumes per liquid.
 TEST(RefluxDrumResiduals, TwoLiquidMixture)
 {
-    ModelRun r(kModel, Config("two liquids", {"A"}, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}));
+    ModelRun r(kModel, MakeConfig("two liquids", {"A"}, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}));
     const double rho = 1.0 / (0.4 / 50.0 + 0.6 / 20.0);
     ExpectBalanced(r,
                    {{"RHOL1", "50"}, {"RHOL2", "20"}, {"LF1", "0.4"}, {"LF2", "0.6"}, {"RHOL", Num(rho)},
                     {"ML", "100"}, {"ML1", "40"}, {"ML2", "60"}, {"VL1", "0.8"}, {"VL2", "3"}, {"VL", "3.8"}},
-                   {{"KT_Eqn60", {{"LF1", "0.45"}}},
-                    {"KT_Eqn55", {{"ML", "101"}}},
-                    {"KT_Eqn57", {{"VL1", "0.9"}}},
-                    {"KT_Eqn58", {{"RHOL2", "21"}}},
-                    {"KT_Eqn63", {{"VL2", "3.1"}}}});
+                   {{"KT_Eqn60", 0, {{"LF1", "0.45"}}},
+                    {"KT_Eqn55", 0, {{"ML", "101"}}},
+                    {"KT_Eqn57", 0, {{"VL1", "0.9"}}},
+                    {"KT_Eqn58", 0, {{"RHOL2", "21"}}},
+                    {"KT_Eqn63", 0, {{"VL2", "3.1"}}}});
 }
 
 // Total reflux at steady state: 10 kmol/h of 30/70 feed leaves as 8 reflux and 2 overflow. The
 // component residuals vanish; with the reflux moved they sum to the total mole balance.
 TEST(RefluxDrumResiduals, SteadyComponentBalances)
 {
-    ModelRun r(kModel, Config("steady", {"A", "B"}, {}));
+    ModelRun r(kModel, MakeConfig("steady", {"A", "B"}, {}));
     const Pairs steady{{"IN_LIQ.F", "10"},   {"IN_LIQ.Z(\"A\")", "0.3"}, {"IN_LIQ.Z(\"B\")", "0.7"},
                        {"OUT_REFLUX.F", "8"}, {"REFLUX_OVER", "2"},       {"X(\"A\")", "0.3"},
                        {"X(\"B\")", "0.7"},  {"$MC(\"A\")", "0"},         {"$MC(\"B\")", "0"}};
-    ExpectBalanced(r, steady, {{"KT_Eqn5", {{"IN_LIQ.Z(\"A\")", "0.31"}}}});
+    ExpectBalanced(r, steady, {{"KT_Eqn5", 0, {{"IN_LIQ.Z(\"A\")", "0.31"}}}});
     r.Values(steady);
     r.Values({{"OUT_REFLUX.F", "9"}});
     const double a = r.Residual("KT_Eqn5", 0), b = r.Residual("KT_Eqn5", 1);
@@ -399,7 +349,7 @@ TEST(RefluxDrumResiduals, SteadyComponentBalances)
 
 TEST(RefluxDrumModel, IdentityAndHoldupSum)
 {
-    ModelRun r(kModel, Config("identity", {"A", "B"}, {}));
+    ModelRun r(kModel, MakeConfig("identity", {"A", "B"}, {}));
     ASSERT_TRUE(r.ok()) << r.error;
     auto* m = static_cast<KT_REFLUXDRUM*>(r.model());
     EXPECT_TRUE(m->ContainerDerivesFrom("model refluxdrum\tv7.2"));
@@ -407,7 +357,7 @@ TEST(RefluxDrumModel, IdentityAndHoldupSum)
     EXPECT_STREQ(KT_External<KT_REFLUXDRUM>().ExternalTypeName(), "Model REFLUXDRUM\tV7.2");
     r.Values({{"MC(\"A\")", "3"}, {"MC(\"B\")", "4.5"}});
     EXPECT_EQ(m->Sigma197160432(), 7.5);
-    ModelRun none(kModel, Config("none", {}, {}));
+    ModelRun none(kModel, MakeConfig("none", {}, {}));
     EXPECT_EQ(static_cast<KT_REFLUXDRUM*>(none.model())->Sigma197160432(), 0.0);
 }
 
