@@ -36,7 +36,7 @@ TEST(DecanterConformance, PhasesDrawsReturnStreamsAndFeeds)
 {
     static const std::vector<std::vector<std::string>> comps{{}, {"A"}, {"A", "B", "C"}};
     int n = 0;
-    for (const char* phases : {"Liquid-Liquid", "liquid-freewater", "Vapor-Liquid"})
+    for (const char* phases : {"Liquid-Liquid", "liquid-LIQUID", "liquid-freewater", "Vapor-Liquid"})
         for (bool draw : {false, true})
             for (const char* driven : {"false", "true"})
                 for (const char* maxret : {"0", "1", "2", "3"}) {

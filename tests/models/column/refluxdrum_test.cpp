@@ -33,6 +33,8 @@ Conns HeatPorts(int in, bool out)
 
 // ---- conformance ----------------------------------------------------------------------------
 
+const char* const kHeads[] = {"Flat", "elliptical", "Hemispherical", "Torispherical"};
+
 TEST(RefluxDrumConformance, PhasesRefluxAndComponentLists)
 {
     int n = 0;
@@ -47,7 +49,9 @@ TEST(RefluxDrumConformance, PhasesRefluxAndComponentLists)
                                               {{"VALIDPHASES", phases},
                                                {"TOTALREFLUX", reflux},
                                                {"EQHEATCAP", n % 2 ? "Yes" : "No"},
-                                               {"LIQUIDHEAD", n % 3 ? "yes" : "No"}},
+                                               {"LIQUIDHEAD", n % 3 ? "yes" : "No"},
+                                               {"ENVHTTRANS", n % 4 ? "Yes" : "No"},
+                                               {"H_TYPE", kHeads[n % 4]}},
                                               HeatPorts(n % 3, n % 2)));
             }
 }
@@ -57,7 +61,7 @@ TEST(RefluxDrumConformance, HeatPortsEnvironmentAndHeadTypes)
     for (int in = 0; in < 3; ++in)
         for (bool out : {false, true})
             for (const char* env : {"Yes", "No"})
-                for (const char* head : {"Flat", "elliptical", "Hemispherical", "Torispherical"})
+                for (const char* head : kHeads)
                     ExpectConforms(kModel,
                                    MakeConfig("IN_HS " + std::to_string(in) + (out ? " OUT_HS" : "") + " / " + env + " / " +
                                               head,
