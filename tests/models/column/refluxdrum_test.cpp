@@ -245,6 +245,39 @@ TEST(RefluxDrumEquations, FormsAndGroupOffsets)
     EXPECT_EQ(ListingLine(u, "proc 20 "), "proc 20 KT_Eqn65[2] g+29 XR55IF_spchrx: out REFLUX_OVER in VL V");
 }
 
+// The four arms of the balances, each sent as the model writes it (top Plus).
+TEST(RefluxDrumEquations, BalancesOfEveryArm)
+{
+    struct Arm {
+        Pairs sets;
+        std::string component, energy;
+    };
+    const std::vector<Arm> arms{
+        {{{"TOTALREFLUX", "No"}},
+         "KT_Eqn1 g+1: Plus Plus Times REFLUX_OVER X(\"A\") Times LD_OVER X(\"A\") Plus Times $MC(\"A\") Divide 3600 "
+         "TIMESCALER Plus Times OUT_REFLUX.F X(\"A\") Minus Times OUT_LD.F X(\"A\") Times IN_LIQ.F IN_LIQ.Z(\"A\")",
+         "KT_Eqn2 g+1: Plus Plus Times OUT_REFLUX.F OUT_REFLUX.H Times REFLUX_OVER OUT_REFLUX.H Plus Plus Times LD_OVER "
+         "OUT_LD.H Times $E Divide 3600 TIMESCALER Plus Times OUT_LD.F OUT_LD.H Minus QENV Times IN_LIQ.F IN_LIQ.H"},
+        {{},
+         "KT_Eqn5 g+1: Plus Times $MC(\"A\") Divide 3600 TIMESCALER Plus Times REFLUX_OVER X(\"A\") Minus Times "
+         "OUT_REFLUX.F X(\"A\") Times IN_LIQ.F IN_LIQ.Z(\"A\")",
+         "KT_Eqn6 g+1: Plus Plus Times REFLUX_OVER OUT_REFLUX.H Times $E Divide 3600 TIMESCALER Plus Times OUT_REFLUX.F "
+         "OUT_REFLUX.H Minus QENV Times IN_LIQ.F IN_LIQ.H"},
+        {{{"VALIDPHASES", "Liquid-Only"}, {"TOTALREFLUX", ""}},
+         "KT_Eqn7 g+1: Plus Plus Times REFLUX_OVER X1(\"A\") Times WD_OVER X2(\"A\") Plus Times $MC(\"A\") Divide 3600 "
+         "TIMESCALER Plus Times OUT_REFLUX.F X1(\"A\") Minus Times OUT_WD.F X2(\"A\") Times IN_LIQ.F IN_LIQ.Z(\"A\")",
+         "KT_Eqn8 g+1: Plus Plus Times OUT_REFLUX.F OUT_REFLUX.H Times REFLUX_OVER OUT_REFLUX.H Plus Plus Times WD_OVER "
+         "OUT_WD.H Times $E Divide 3600 TIMESCALER Plus Times OUT_WD.F OUT_WD.H Minus QENV Times IN_LIQ.F IN_LIQ.H"},
+    };
+    for (const Arm& arm : arms) {
+        ModelRun r(kModel, MakeConfig("arm", {"A"}, arm.sets));
+        ASSERT_TRUE(r.ok()) << r.error;
+        std::string t = r.run->Listing();
+        EXPECT_EQ(ListingLine(t, "eq 0 "), "eq 0 " + arm.component);
+        EXPECT_EQ(ListingLine(t, "eq 1 "), "eq 1 " + arm.energy);
+    }
+}
+
 // With streams in and none out the specified duty is freed, yet no equation holds QR or a
 // stream's heat flow: the drum leaves the heat streams out of its energy balance.
 TEST(RefluxDrumEquations, HeatStreamsLeaveTheDutyWithoutAnEquation)
