@@ -110,6 +110,7 @@ auto make_op(A&&... a)
 struct StrRange {
     const KT_Set* set;
     const KT_Set* filter = nullptr;  // intersection with this set, in the first set's order
+    const KT_Set* filter2 = nullptr;  // and then with this one
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
@@ -120,10 +121,12 @@ struct StrRange {
         const XRValue& value = p.read(*set);
         // A set intersected with itself is itself: no element to test.
         const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
+        const XRValue* keep2 = filter2 && filter2 != set && filter2 != filter ? &p.read(*filter2) : nullptr;
         KT_StringSetIter it(value);
         while (it.Next() && !p.failed) {
             const char* e = p.read(it);
             if (keep && !SetContainsString(e, *keep)) continue;
+            if (keep2 && !SetContainsString(e, *keep2)) continue;
             f(e);
         }
     }
@@ -158,6 +161,15 @@ template <class A, class B>
 StrRange Both(A&& a, B&& b)
 {
     return StrRange{ptr(a), ptr(b)};
+}
+// (a ∩ b) ∩ c, the same way; a missing set fails the pass as for one set.
+template <class A, class B, class C>
+StrRange Both(A&& a, B&& b, C&& c)
+{
+    auto* sb = ptr(b);
+    auto* sc = ptr(c);
+    if (!sb || !sc) return StrRange{nullptr};
+    return StrRange{ptr(a), sb, sc};
 }
 
 template <EOp Code, class R, class F>

@@ -374,6 +374,14 @@ public:
         set(ordinal + 1, target, value);
     }
 
+    // Every element of a component array gets 1/n, n counted anew for each element (so an empty
+    // list divides by nothing).
+    template <class A>
+    void evenSplit(int ordinal, KT_COMPONENTLISTNAME& comps, A& array)
+    {
+        each(comps, [&](const char* c) { set(ordinal, at(array, c), 1.0 / SetElementCount(comps.v())); });
+    }
+
     // A SPEC() code that only a matched variable receives.
     template <class T>
     void specIfMatched(int ordinal, T&& target, int code)

@@ -21,13 +21,6 @@ namespace {
 
 using kt::Is;
 
-// Every element of a component array gets 1/n, n taken anew for each element.
-template <class A>
-void EvenSplit(kt::Assigner& a, int ordinal, KT_COMPONENTLISTNAME& comps, A& array)
-{
-    a.each(comps, [&](const char* c) { a.set(ordinal, kt::at(array, c), 1.0 / SetElementCount(comps.v())); });
-}
-
 using kt::agg::ValueOf;
 
 }  // namespace
@@ -51,18 +44,18 @@ void KT_REACTORBASE::Assignments(kt::Assigner& a)
     a.set(23, DEL_VL.VALUE(), -0.001);
     a.set(24, DEL_VU.VALUE(), -0.001);
     auto& comps = ComponentList();
-    EvenSplit(a, 25, comps, ZTANK);
-    EvenSplit(a, 26, comps, X);
-    EvenSplit(a, 27, comps, X1);
-    EvenSplit(a, 28, comps, X2);
-    EvenSplit(a, 29, comps, Y);
-    EvenSplit(a, 30, comps, YIN);
-    EvenSplit(a, 31, comps, XIN);
-    EvenSplit(a, 32, comps, X1IN);
-    EvenSplit(a, 33, comps, X2IN);
-    EvenSplit(a, 34, comps, ZDELAY);
+    a.evenSplit(25, comps, ZTANK);
+    a.evenSplit(26, comps, X);
+    a.evenSplit(27, comps, X1);
+    a.evenSplit(28, comps, X2);
+    a.evenSplit(29, comps, Y);
+    a.evenSplit(30, comps, YIN);
+    a.evenSplit(31, comps, XIN);
+    a.evenSplit(32, comps, X1IN);
+    a.evenSplit(33, comps, X2IN);
+    a.evenSplit(34, comps, ZDELAY);
     a.each(STRAVAIL, [&](const char* s) { a.set(35, kt::at(AV, s), 1.0); });
-    EvenSplit(a, 36, comps, Z_OUT);
+    a.evenSplit(36, comps, Z_OUT);
     a.set(37, AV_OUT, 1.0);
     a.set(38, FL_OVERFLOW, 0.0);
     a.set(39, FV_OVERFLOW, 0.0);

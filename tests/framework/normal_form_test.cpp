@@ -85,3 +85,24 @@ TEST(NormalForm, EquationsAsTheRuntimeExpectsThem)
 }
 
 }  // namespace
+
+namespace {
+
+// A loop over (A ∩ B) ∩ C walks A's order and keeps what both others hold; a missing set fails.
+TEST(SetRanges, IntersectionOfThreeSetsInTheFirstSetsOrder)
+{
+    using namespace kt::op;
+    KT_STRINGSET a(false), b(false), c(false);
+    a.SetRaw(KT_StrSetValue("E\"B\"C\"D\""));
+    b.SetRaw(KT_StrSetValue("A\"B\"C\"D\""));
+    c.SetRaw(KT_StrSetValue("C\"B\"E\""));
+    auto names = [](const char* e) { return e; };
+    EXPECT_EQ(Tokens(Sigma(kt::Both(a, b, c), names)), "Sigma \"B\" \"C\" End");
+    EXPECT_EQ(Tokens(Sigma(kt::Both(a, a, c), names)), "Sigma \"E\" \"B\" \"C\" End");
+    EXPECT_EQ(Tokens(Sigma(kt::Both(a, b, b), names)), "Sigma \"B\" \"C\" \"D\" End");
+    TextPass p;
+    kt::expr(Sigma(kt::Both(a, static_cast<KT_STRINGSET*>(nullptr), c), names)).send(p);
+    EXPECT_TRUE(p.failed);
+}
+
+}  // namespace

@@ -2,11 +2,13 @@
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
 #include "customreaction.h"
+#include "decanterkol.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
 #include "reactorbase.h"
+#include "refluxdrum.h"
 #include "tray_flood.h"
 #include "userreaction.h"
 
@@ -73,6 +75,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_CUSTOMREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_REFLUXDRUM*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_DECANTERKOL*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -109,6 +113,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_CUSTOMREACTION>("CUSTOMREACTION");
     ExpectCopyTakesBookkeeping<KT_USERREACTION>("USERREACTION");
     ExpectCopyTakesBookkeeping<KT_REACTORBASE>("REACTORBASE");
+    ExpectCopyTakesBookkeeping<KT_REFLUXDRUM>("REFLUXDRUM");
+    ExpectCopyTakesBookkeeping<KT_DECANTERKOL>("DECANTERKOL");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -119,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"LHHW", 61, 0, BuiltWithFalse<KT_LHHW>},
                                            Family{"CUSTOMREACTION", 20, 0, BuiltWithFalse<KT_CUSTOMREACTION>},
                                            Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
-                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>}),
+                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>},
+                                           Family{"REFLUXDRUM", 98, 0, BuiltWithFalse<KT_REFLUXDRUM>},
+                                           Family{"DECANTERKOL", 75, 0, BuiltWithFalse<KT_DECANTERKOL>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -232,6 +232,33 @@ TEST_P(Container, CopyAssignmentCopiesEveryValue)
     delete to;
 }
 
+// A model of the base library reports the count its counting pass ends with, as every model does;
+// a failed base count goes back unreported, and ports and structures report nothing.
+TEST_P(Container, ModelsReportTheirEquationCount)
+{
+    const Block& b = GetParam();
+    const bool model = std::strcmp(b.baseId, KT_GENERICMODEL::KT_ContainerId()) == 0;
+    KT_ModelType* m = b.make(true);
+    ASSERT_NE(m, nullptr);
+    for (int base : {3, -1}) {
+        kt::GenericModelResults().count = base;
+        kt::ClearJournal();
+        int result = m->SetUpEquations();
+        if (model) {
+            EXPECT_EQ(result, base) << b.type;
+        }
+        int reported = 0;
+        for (const Event& e : kt::GetJournal().events)
+            if (e.kind == Event::LocalEqnCount && e.model == m) {
+                ++reported;
+                EXPECT_EQ(e.a, base);
+            }
+        EXPECT_EQ(reported, model && base >= 0 ? 1 : 0) << b.type;
+    }
+    kt::GenericModelResults() = {};
+    delete m;
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, Container, ::testing::ValuesIn(Blocks()),
                          [](const ::testing::TestParamInfo<Block>& info) { return std::string(info.param.type); });
 

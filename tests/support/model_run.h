@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +120,69 @@ inline void ExpectConforms(const std::string& model, const ModelConfig& c)
         EXPECT_EQ(r.top().countResult, r.top().symbolicResult) << c.what;
     }
     EXPECT_EQ(kt::GetAllocStats().live, liveBefore) << c.what << ": a block was not given back";
+}
+
+// A configuration from its parts.
+inline ModelConfig MakeConfig(std::string what, std::vector<std::string> comps, Pairs sets,
+                              std::vector<std::pair<std::string, std::vector<std::string>>> conns = {})
+{
+    ModelConfig c;
+    c.what = std::move(what);
+    c.components = std::move(comps);
+    c.connections = std::move(conns);
+    c.sets = std::move(sets);
+    return c;
+}
+
+// The ordinals of the top model's assignments and index sets, in the listing's order.
+inline std::vector<int> AssignmentOrdinals(const std::string& listing)
+{
+    std::vector<int> out;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("model ", 0) == 0 && !out.empty()) break;  // a contained model's block
+        for (const std::string start : {"assign #", "indexset #"})
+            if (line.rfind(start, 0) == 0) out.push_back(std::stoi(line.substr(start.size())));
+    }
+    return out;
+}
+
+// The listing's line that holds text, from that text on; empty when there is none.
+inline std::string ListingLine(const std::string& listing, const std::string& text)
+{
+    size_t at = listing.find(text);
+    return at == std::string::npos ? std::string() : listing.substr(at, listing.find('\n', at) - at);
+}
+
+// A value as text, to the last digit.
+inline std::string Num(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// One equation instance that a state balances, and one input moved away from that state.
+struct Check {
+    std::string equation;
+    int instance;
+    Pairs perturbed;
+};
+
+// Each checked equation is ~0 at the state, and not once its input is moved.
+inline void ExpectBalanced(ModelRun& r, const Pairs& state, const std::vector<Check>& checks)
+{
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.problems(), "");
+    r.Values(state);
+    for (auto& c : checks) EXPECT_NEAR(r.Residual(c.equation, c.instance), 0.0, 1e-9) << c.equation;
+    for (auto& c : checks) {
+        r.Values(state);
+        r.Values(c.perturbed);
+        EXPECT_GT(std::fabs(r.Residual(c.equation, c.instance)), 1e-6)
+            << c.equation << " moved by " << c.perturbed[0].first;
+    }
 }
 
 }  // namespace kt_test

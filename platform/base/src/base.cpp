@@ -1,3 +1,4 @@
+#include <type_traits>
 #include "kt_base.h"
 
 #include <strings.h>
@@ -61,6 +62,15 @@ void DimOver(A& array, const std::tuple<S&...>& sets)
     bool NAME::ContainerDerivesFrom(const char* text)                                 \
     {                                                                                 \
         return strcasecmp(text, ID) == 0 || BASE::ContainerDerivesFrom(text);         \
+    }                                                                                 \
+    /* A model of this library states nothing here, yet reports its count as */       \
+    /* every model's counting pass does. */                                           \
+    int NAME::SetUpEquations()                                                        \
+    {                                                                                 \
+        int n = BASE::SetUpEquations();                                               \
+        if constexpr (std::is_base_of_v<KT_GENERICMODEL, BASE>)                       \
+            if (n >= 0) return SetLocalEqnCount(n);                                   \
+        return n;                                                                     \
     }
 #define VORNEL_MEMBER VORNEL_NO_MEMBER
 #define VORNEL_COMPONENTS VORNEL_NO_MEMBER

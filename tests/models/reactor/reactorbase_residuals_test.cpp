@@ -7,8 +7,11 @@
 
 namespace {
 
+using kt_test::Check;
+using kt_test::ExpectBalanced;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
+using kt_test::Num;
 using kt_test::Pairs;
 
 ModelRun Reactor(Pairs sets, std::vector<std::string> comps = {"A", "B"},
@@ -20,34 +23,6 @@ ModelRun Reactor(Pairs sets, std::vector<std::string> comps = {"A", "B"},
     c.connections = std::move(conns);
     c.sets = std::move(sets);
     return ModelRun("REACTORBASE", c);
-}
-
-// A value as text, to the last digit.
-std::string Num(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
-struct Check {
-    std::string equation;
-    int instance;
-    Pairs perturbed;  // one input moved
-};
-
-// Each equation is ~0 at the state, and not once its input is moved.
-void ExpectBalanced(ModelRun& r, const Pairs& state, const std::vector<Check>& checks)
-{
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.problems(), "");
-    r.Values(state);
-    for (auto& c : checks) EXPECT_NEAR(r.Residual(c.equation, c.instance), 0.0, 1e-9) << c.equation;
-    for (auto& c : checks) {
-        r.Values(state);
-        r.Values(c.perturbed);
-        EXPECT_GT(std::fabs(r.Residual(c.equation, c.instance)), 1e-6) << c.equation << " moved by " << c.perturbed[0].first;
-    }
 }
 
 // 4V = pi D^2 L for a 2 m by 3 m vessel, with the simulation's PI.
