@@ -7,6 +7,7 @@
 #include "pack_flood.h"
 #include "powerlaw.h"
 #include "reactorbase.h"
+#include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
 
@@ -73,6 +74,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_CUSTOMREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_THERMOSYPHON*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -109,6 +111,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_CUSTOMREACTION>("CUSTOMREACTION");
     ExpectCopyTakesBookkeeping<KT_USERREACTION>("USERREACTION");
     ExpectCopyTakesBookkeeping<KT_REACTORBASE>("REACTORBASE");
+    ExpectCopyTakesBookkeeping<KT_THERMOSYPHON>("THERMOSYPHON");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -119,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"LHHW", 61, 0, BuiltWithFalse<KT_LHHW>},
                                            Family{"CUSTOMREACTION", 20, 0, BuiltWithFalse<KT_CUSTOMREACTION>},
                                            Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
-                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>}),
+                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>},
+                                           Family{"THERMOSYPHON", 100, 0, BuiltWithFalse<KT_THERMOSYPHON>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

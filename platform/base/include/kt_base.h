@@ -19,7 +19,8 @@
         static const char* KT_ContainerId();                                  \
         const char* KT_DefaultDESCRIPTION() const override;                   \
         bool ContainerDerivesFrom(const char* text) override;                 \
-        void SetDims() override;
+        void SetDims() override;                                              \
+        int SetUpEquations() override;
 #define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL) TYPE MEMBER{true};
 #define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) KT_ARRAY_S<ELEMENT, ELEMENT> MEMBER;
 #define VORNEL_SET(NAME, MEMBER, SETTYPE, DESC, LABEL) SETTYPE MEMBER;

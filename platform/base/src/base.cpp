@@ -61,6 +61,12 @@ void DimOver(A& array, const std::tuple<S&...>& sets)
     bool NAME::ContainerDerivesFrom(const char* text)                                 \
     {                                                                                 \
         return strcasecmp(text, ID) == 0 || BASE::ContainerDerivesFrom(text);         \
+    }                                                                                 \
+    /* A property sub-model states no equations here, yet ends its count as models do. */ \
+    int NAME::SetUpEquations()                                                        \
+    {                                                                                 \
+        int n = BASE::SetUpEquations();                                               \
+        return n < 0 || !IsEquationModel() ? n : SetLocalEqnCount(n);                 \
     }
 #define VORNEL_MEMBER VORNEL_NO_MEMBER
 #define VORNEL_COMPONENTS VORNEL_NO_MEMBER
