@@ -368,6 +368,43 @@ TEST(ThermosyphonTokens, PrefixFormsAsStated)
     }
 }
 
+// ---- option types, aggregate and type id -----------------------------------------------------
+
+template <class Option>
+void ExpectOptionDefaults(const char* value, std::vector<std::string> valid)
+{
+    Option a(true), b(true);
+    EXPECT_STREQ(a.v(), value);
+    ASSERT_NE(a.KT_DefaultVALUE(), nullptr);
+    EXPECT_EQ(a.KT_DefaultVALUE(), b.KT_DefaultVALUE());
+    EXPECT_EQ(a.KT_DefaultVALID(), b.KT_DefaultVALID());
+    const XRValue& set = a.KT_DefaultVALID()->value;
+    ASSERT_EQ(set.SetSize(), static_cast<int>(valid.size()));
+    for (size_t i = 0; i < valid.size(); ++i) EXPECT_STREQ(set.String(static_cast<int>(i)), valid[i].c_str());
+    EXPECT_EQ(&*a, &a);
+}
+
+TEST(ThermosyphonTypes, OptionDefaultsAndValidValues)
+{
+    ExpectOptionDefaults<KT_HTCTYPE_THERMOSYPHON>(
+        "Fixed", {"Film Coefficient", "Fixed", "Power-Law Medium", "Power-Law Process"});
+    ExpectOptionDefaults<KT_FLOWTYPE_THERMOSYPHON>("Mass", {"Mass", "Mole"});
+}
+
+TEST(ThermosyphonTypes, GenerationSumAndTypeId)
+{
+    for (const std::vector<std::string>& comps : {std::vector<std::string>{}, AB}) {
+        ModelRun r(kModel, Config("sum", comps, {}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        auto* m = dynamic_cast<KT_THERMOSYPHON*>(r.model());
+        ASSERT_NE(m, nullptr);
+        if (!comps.empty()) r.Values({{"GEN(\"A\")", "0.25"}, {"GEN(\"B\")", "-1"}});
+        EXPECT_DOUBLE_EQ(m->Sigma190702232(), comps.empty() ? 0.0 : -0.75);
+        EXPECT_TRUE(m->ContainerDerivesFrom("MODEL THERMOSYPHON\tV7.2"));
+        EXPECT_FALSE(m->ContainerDerivesFrom("Model THERMOSYPHON"));
+    }
+}
+
 // ---- equations evaluated ---------------------------------------------------------------------
 
 struct Check {
