@@ -110,6 +110,7 @@ auto make_op(A&&... a)
 struct StrRange {
     const KT_Set* set;
     const KT_Set* filter = nullptr;  // intersection with this set, in the first set's order
+    const KT_Set* filter2 = nullptr;  // and then with this one
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
@@ -120,10 +121,12 @@ struct StrRange {
         const XRValue& value = p.read(*set);
         // A set intersected with itself is itself: no element to test.
         const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
+        const XRValue* keep2 = filter2 && filter2 != set && filter2 != filter ? &p.read(*filter2) : nullptr;
         KT_StringSetIter it(value);
         while (it.Next() && !p.failed) {
             const char* e = p.read(it);
             if (keep && !SetContainsString(e, *keep)) continue;
+            if (keep2 && !SetContainsString(e, *keep2)) continue;
             f(e);
         }
     }
@@ -158,6 +161,12 @@ template <class A, class B>
 StrRange Both(A&& a, B&& b)
 {
     return StrRange{ptr(a), ptr(b)};
+}
+// Three sets, intersected from the left.
+template <class A, class B, class C>
+StrRange Both(A&& a, B&& b, C&& c)
+{
+    return StrRange{ptr(a), ptr(b), ptr(c)};
 }
 
 template <EOp Code, class R, class F>

@@ -6,6 +6,7 @@
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
+#include "pumparound.h"
 #include "reactorbase.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
@@ -75,6 +76,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_THERMOSYPHON*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PUMPAROUND*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -112,6 +114,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_USERREACTION>("USERREACTION");
     ExpectCopyTakesBookkeeping<KT_REACTORBASE>("REACTORBASE");
     ExpectCopyTakesBookkeeping<KT_THERMOSYPHON>("THERMOSYPHON");
+    ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -123,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"CUSTOMREACTION", 20, 0, BuiltWithFalse<KT_CUSTOMREACTION>},
                                            Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
                                            Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>},
-                                           Family{"THERMOSYPHON", 100, 0, BuiltWithFalse<KT_THERMOSYPHON>}),
+                                           Family{"THERMOSYPHON", 100, 0, BuiltWithFalse<KT_THERMOSYPHON>},
+                                           Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

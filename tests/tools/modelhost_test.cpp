@@ -142,6 +142,7 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
 
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values("USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION", "TRAY_FLOOD",
-                                           "PACK_FLOOD", "REACTORBASE", "THERMOSYPHON"));
+                                           "PACK_FLOOD", "REACTORBASE", "THERMOSYPHON",
+                                           "PUMPAROUND"));
 
 }  // namespace
