@@ -60,14 +60,10 @@ void KT_PUMPAROUND::Assignments(kt::Assigner& a)
     a.spec(23, P_DROPR, 4);
     a.set(24, QR, 0.0);
     a.spec(25, QR, 4);
-    auto& comps = ComponentList();
-    auto even = [&](int ordinal, auto& array) {
-        a.each(comps, [&](const char* c) { a.set(ordinal, at(array, c), 1.0 / SetElementCount(comps.v())); });
-    };
-    even(26, X);
-    even(27, X1);
-    even(28, X2);
-    even(29, Y);
+    kt::attach::EvenSplit(a, 26, *this, X);
+    kt::attach::EvenSplit(a, 27, *this, X1);
+    kt::attach::EvenSplit(a, 28, *this, X2);
+    kt::attach::EvenSplit(a, 29, *this, Y);
     kt::attach::ElectrolyteAssignments(a, *this, 30);
 
     const char* v = VALIDPHASES.v();

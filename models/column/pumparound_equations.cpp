@@ -1,6 +1,5 @@
 // The pumparound's equations, stated once for the counting and the symbolic pass.
 #include "flash_attachment.h"
-#include "kt_procedures.h"
 #include "pumparound.h"
 
 using namespace kt::op;
@@ -81,24 +80,15 @@ const Binding<KT_PROPS_EFLASH, M> kElectrolyteFlash2[] = {
     KT_BIND_COMPS("KT_Eqn50", GEN, GEN, ComponentList()),
 };
 
-#define KT_THREE_PHASE_ROWS(N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, N12, N13, N14, N15)                     \
-    KT_BIND(N1, T, T), KT_BIND(N2, P, P), KT_BIND_COMPS(N3, Y, Y, ComponentList()),                              \
-        KT_BIND_COMPS(N4, X1, X1, ComponentList()), KT_BIND_COMPS(N5, X2, X2, ComponentList()),                  \
-        KT_BIND_COMPS(N6, Z, PUMPIN.Z, PUMPIN.ComponentList()), KT_BIND(N7, HL1, HL1), KT_BIND(N8, HL2, HL2),    \
-        KT_BIND(N9, HV, HV), KT_BIND(N10, LF1, LF1), KT_BIND(N11, LF2, LF2), KT_BIND(N12, VF, VF),               \
-        KT_BIND(N13, RHOV, RHOV), KT_BIND(N14, RHOL1, RHOL1), KT_BIND(N15, RHOL2, RHOL2)
-
 const Binding<KT_PROPS_FLASH3, M> kFlash3[] = {
-    KT_THREE_PHASE_ROWS("KT_Eqn51", "KT_Eqn52", "KT_Eqn53", "KT_Eqn54", "KT_Eqn55", "KT_Eqn56", "KT_Eqn57",
-                        "KT_Eqn58", "KT_Eqn59", "KT_Eqn60", "KT_Eqn61", "KT_Eqn62", "KT_Eqn63", "KT_Eqn64",
-                        "KT_Eqn65")};
+    KT_BIND_THREE_PHASES("KT_Eqn51", "KT_Eqn52", "KT_Eqn53", "KT_Eqn54", "KT_Eqn55", "KT_Eqn56", "KT_Eqn57",
+                         "KT_Eqn58", "KT_Eqn59", "KT_Eqn60", "KT_Eqn61", "KT_Eqn62"),
+    KT_BIND_THREE_DENSITIES("KT_Eqn63", "KT_Eqn64", "KT_Eqn65")};
 
 const Binding<KT_PROPS_FLASH2W, M> kFlash2W[] = {
-    KT_THREE_PHASE_ROWS("KT_Eqn66", "KT_Eqn67", "KT_Eqn68", "KT_Eqn69", "KT_Eqn70", "KT_Eqn71", "KT_Eqn72",
-                        "KT_Eqn73", "KT_Eqn74", "KT_Eqn75", "KT_Eqn76", "KT_Eqn77", "KT_Eqn78", "KT_Eqn79",
-                        "KT_Eqn80")};
-
-#undef KT_THREE_PHASE_ROWS
+    KT_BIND_THREE_PHASES("KT_Eqn66", "KT_Eqn67", "KT_Eqn68", "KT_Eqn69", "KT_Eqn70", "KT_Eqn71", "KT_Eqn72",
+                         "KT_Eqn73", "KT_Eqn74", "KT_Eqn75", "KT_Eqn76", "KT_Eqn77"),
+    KT_BIND_THREE_DENSITIES("KT_Eqn78", "KT_Eqn79", "KT_Eqn80")};
 
 }  // namespace
 
@@ -107,7 +97,6 @@ void KT_PUMPAROUND::EquationSection(Pass& x)
 {
     using kt::at;
     using kt::Both;
-    using kt::Over;
     auto& comps = ComponentList();
     const char* v = x.read(VALIDPHASES);
     const char* tc = x.read(TRUECOMPS);
@@ -123,87 +112,55 @@ void KT_PUMPAROUND::EquationSection(Pass& x)
     kt::attach::Bind(x, *this, PFLASH3, Is(v, "Vapor-Liquid-Liquid"), kFlash3);
     kt::attach::Bind(x, *this, PFLASH2W, Is(v, "Vapor-Liquid-FreeWater"), kFlash2W);
 
-    // Overall mole balance; with true components the apparent flow FT carries the generation.
-    x.stmt([&] {
-        if (plain) {
-            x.eq("KT_Eqn81", Equals(PUMPIN.F, Plus(VAPOUT.F, LIQOUT.F)));
-        } else {
-            x.eq("KT_Eqn82", Equals(PUMPIN.F, Times(FT, Minus(1.0, Sigma(Over(comps), [&](const char* c) {
-                                                          return at(GEN, c);
-                                                      })))));
-            x.eq("KT_Eqn83", Equals(FT, Plus(VAPOUT.F, LIQOUT.F)));
-        }
-    });
+    auto st = kt::attach::StatementsOf(x, *this);
+    st.MoleBalance(plain, "KT_Eqn81", "KT_Eqn82", "KT_Eqn83");
 
     // Outlets and the energy balance per mole of feed. An outlet of an absent phase takes the
     // inlet's composition and the present phase's enthalpy and density.
     x.stmt([&] {
-        auto outlet = [&](KT_MATERIALPORT& port, const char* av, const char* z, auto& also, auto&& zOf,
-                          const char* h, auto&& enthalpy, const char* vol, auto& density) {
-            x.eq(av, Equals(port.AV, 1.0));
-            x.each(Both(port.ComponentList(), also), [&](const char* c) { x.eq(z, Equals(at(port.Z, c), zOf(c))); });
-            x.eq(h, Equals(port.H, enthalpy));
-            x.eq(vol, Equals(1.0, Times(port.V, density)));
-        };
         auto feed = [&](const char* c) { return at(PUMPIN.Z, c); };
+        auto& feedComps = PUMPIN.ComponentList();
         // One phase: H_in + H_DIFF = H_out.
         auto onePhase = [&](const char* name, KT_MATERIALPORT& port) {
             x.eq(name, Plus(Minus(PUMPIN.H, port.H), H_DIFF));
         };
-        // H_in + H_DIFF = LF H_L + VF H_V, sent with H_DIFF added last.
-        auto energy = [&](const char* name) {
-            x.eq(name, Plus(Minus(Minus(PUMPIN.H, Times(LF, LIQOUT.H)), Times(VF, VAPOUT.H)), H_DIFF));
-        };
-        auto split = [&](auto& first, auto& second) { return Plus(Times(BETA, first), Times(Minus(1, BETA), second)); };
-        auto beta = [&](const char* name, int callNumber) {
-            kt::call<KTProc_PDIVIDE>(x, name, callNumber, 0, [&](auto& a) {
-                a.ref(LF1);
-                a.ref(LF);
-                a.ref(BETA);
-            });
-        };
-        auto mixedDensity = [&](const char* name) {
-            x.eq(name, Equals(1.0, Times(RHOL, Plus(Divide(BETA, RHOL1), Divide(Minus(1.0, BETA), RHOL2)))));
-        };
         if (Is(v, "Vapor-Only")) {
             x.eq("KT_Eqn84", Equals(VAPOUT.AV, 1.0));
             x.eq("KT_Eqn85", Equals(VAPOUT.F, PUMPIN.F));
-            x.each(Both(VAPOUT.ComponentList(), PUMPIN.ComponentList()),
+            x.each(Both(VAPOUT.ComponentList(), feedComps),
                    [&](const char* c) { x.eq("KT_Eqn86", Equals(at(VAPOUT.Z, c), feed(c))); });
             x.eq("KT_Eqn87", Equals(VAPOUT.H, HV));
             x.eq("KT_Eqn88", Equals(1.0, Times(VAPOUT.V, RHOV)));
-            outlet(LIQOUT, "KT_Eqn89", "KT_Eqn90", PUMPIN.ComponentList(), feed, "KT_Eqn91", HV, "KT_Eqn92", RHOV);
+            st.Outlet(LIQOUT, {"KT_Eqn89", "KT_Eqn90", "KT_Eqn91", "KT_Eqn92"}, feedComps, feed, HV, RHOV);
             onePhase("KT_Eqn93", VAPOUT);
         } else if (Is(v, "Liquid-Only")) {
             x.eq("KT_Eqn94", Equals(LIQOUT.AV, 1.0));
             if (plain) {
                 x.eq("KT_Eqn95", Equals(LIQOUT.F, PUMPIN.F));
-                x.each(Both(LIQOUT.ComponentList(), PUMPIN.ComponentList()),
+                x.each(Both(LIQOUT.ComponentList(), feedComps),
                        [&](const char* c) { x.eq("KT_Eqn96", Equals(at(LIQOUT.Z, c), feed(c))); });
             } else {
                 x.eq("KT_Eqn97", Equals(LIQOUT.F, FT));
-                x.each(Both(PUMPIN.ComponentList(), LIQOUT.ComponentList(), comps), [&](const char* c) {
+                x.each(Both(feedComps, LIQOUT.ComponentList(), comps), [&](const char* c) {
                     x.eq("KT_Eqn98",
                          Equals(Times(PUMPIN.F, feed(c)), Times(FT, Minus(at(LIQOUT.Z, c), at(GEN, c)))));
                 });
             }
             x.eq("KT_Eqn99", Equals(LIQOUT.H, HL));
             x.eq("KT_Eqn100", Equals(1.0, Times(LIQOUT.V, RHOL)));
-            outlet(VAPOUT, "KT_Eqn101", "KT_Eqn102", PUMPIN.ComponentList(), feed, "KT_Eqn103", HL, "KT_Eqn104", RHOL);
+            st.Outlet(VAPOUT, {"KT_Eqn101", "KT_Eqn102", "KT_Eqn103", "KT_Eqn104"}, feedComps, feed, HL, RHOL);
             onePhase("KT_Eqn105", LIQOUT);
         } else if (Is(v, "Liquid-FreeWater")) {
             x.eq("KT_Eqn106", Equals(LIQOUT.AV, 1.0));
             x.eq("KT_Eqn107", Equals(LIQOUT.F, PUMPIN.F));
-            beta("KT_Eqn108", 190596976);
-            x.each(Both(LIQOUT.ComponentList(), comps),
-                   [&](const char* c) { x.eq("KT_Eqn109", Equals(at(LIQOUT.Z, c), split(*at(X1, c), *at(X2, c)))); });
-            x.eq("KT_Eqn110", Equals(LIQOUT.H, split(HL1, HL2)));
-            mixedDensity("KT_Eqn111");
+            st.LiquidShare("KT_Eqn108", 190596976);
+            st.MixedLiquid("KT_Eqn109", "KT_Eqn110");
+            st.MixedDensity("KT_Eqn111");
             x.eq("KT_Eqn112", Equals(1.0, Times(LIQOUT.V, RHOL)));
             x.eq("KT_Eqn113", Equals(VAPOUT.AV, 1.0));
-            x.each(Both(VAPOUT.ComponentList(), PUMPIN.ComponentList()),
+            x.each(Both(VAPOUT.ComponentList(), feedComps),
                    [&](const char* c) { x.eq("KT_Eqn114", Equals(at(VAPOUT.Z, c), feed(c))); });
-            x.eq("KT_Eqn115", Equals(VAPOUT.H, split(HL1, HL2)));
+            x.eq("KT_Eqn115", Equals(VAPOUT.H, st.Split(HL1, HL2)));
             x.eq("KT_Eqn116", Equals(1.0, Times(VAPOUT.V, RHOL)));
             onePhase("KT_Eqn117", LIQOUT);
         } else if (Is(v, "Vapor-Liquid")) {
@@ -212,7 +169,7 @@ void KT_PUMPAROUND::EquationSection(Pass& x)
                 x.eq("KT_Eqn119", Equals(LIQOUT.F, Times(LF, PUMPIN.F)));
             } else {
                 x.eq("KT_Eqn120", Equals(LIQOUT.F, Times(LF, FT)));
-                x.each(Both(PUMPIN.ComponentList(), comps), [&](const char* c) {
+                x.each(Both(feedComps, comps), [&](const char* c) {
                     x.eq("KT_Eqn121", Equals(Times(PUMPIN.F, feed(c)), Times(FT, Minus(at(ZT, c), at(GEN, c)))));
                 });
             }
@@ -220,40 +177,25 @@ void KT_PUMPAROUND::EquationSection(Pass& x)
                    [&](const char* c) { x.eq("KT_Eqn122", Equals(at(LIQOUT.Z, c), at(X, c))); });
             x.eq("KT_Eqn123", Equals(LIQOUT.H, HL));
             x.eq("KT_Eqn124", Equals(1.0, Times(LIQOUT.V, RHOL)));
-            outlet(VAPOUT, "KT_Eqn125", "KT_Eqn126", comps, [&](const char* c) { return at(Y, c); }, "KT_Eqn127", HV,
-                   "KT_Eqn128", RHOV);
-            energy("KT_Eqn129");
+            st.VapourOutlet({"KT_Eqn125", "KT_Eqn126", "KT_Eqn127", "KT_Eqn128"});
+            st.Energy("KT_Eqn129");
         } else if (Is(v, "Vapor-Liquid-Liquid") || Is(v, "Vapor-Liquid-FreeWater")) {
             x.eq("KT_Eqn130", Equals(LF, Plus(LF1, LF2)));
             x.eq("KT_Eqn131", Equals(LIQOUT.AV, 1.0));
             x.eq("KT_Eqn132", Equals(LIQOUT.F, Times(LF, PUMPIN.F)));
-            beta("KT_Eqn133", 190608408);
-            x.each(Both(LIQOUT.ComponentList(), comps),
-                   [&](const char* c) { x.eq("KT_Eqn134", Equals(at(LIQOUT.Z, c), split(*at(X1, c), *at(X2, c)))); });
-            x.eq("KT_Eqn135", Equals(LIQOUT.H, split(HL1, HL2)));
-            mixedDensity("KT_Eqn136");
+            st.LiquidShare("KT_Eqn133", 190608408);
+            st.MixedLiquid("KT_Eqn134", "KT_Eqn135");
+            st.MixedDensity("KT_Eqn136");
             x.eq("KT_Eqn137", Equals(1.0, Times(LIQOUT.V, RHOL)));
-            outlet(VAPOUT, "KT_Eqn138", "KT_Eqn139", comps, [&](const char* c) { return at(Y, c); }, "KT_Eqn140", HV,
-                   "KT_Eqn141", RHOV);
-            energy("KT_Eqn142");
+            st.VapourOutlet({"KT_Eqn138", "KT_Eqn139", "KT_Eqn140", "KT_Eqn141"});
+            st.Energy("KT_Eqn142");
         }
     });
 
-    x.stmt([&] { x.eq("KT_Eqn143", Plus(VAPOUT.P, Minus(P_DROP, PUMPIN.P))); });
-    x.stmt([&] { x.eq("KT_Eqn144", Equals(T, VAPOUT.T)); });
-    x.stmt([&] { x.eq("KT_Eqn145", Equals(P, VAPOUT.P)); });
-    x.stmt([&] { x.eq("KT_Eqn146", Equals(LIQOUT.T, VAPOUT.T)); });
-    x.stmt([&] { x.eq("KT_Eqn147", Equals(LIQOUT.P, VAPOUT.P)); });
-    // The heat streams carry the specified duty: OUT_HS + QR = IN_HS.
-    x.stmt([&] { x.eq("KT_Eqn148", Plus(OUT_HS.Q, Minus(QR, IN_HS.Q))); });
-    // An open heat port carries nothing.
-    x.stmt([&] {
-        if (x.read(IN_HS.ISCONNECTED())) {
-            if (LogicalNot(x.read(OUT_HS.ISCONNECTED()))) x.eq("KT_Eqn149", Equals(OUT_HS.Q, 0.0));
-        } else {
-            x.eq("KT_Eqn150", Equals(IN_HS.Q, 0.0));
-        }
-    });
+    st.OutletConditions({"KT_Eqn143", "KT_Eqn144", "KT_Eqn145", "KT_Eqn146", "KT_Eqn147"});
+    // The heat streams carry the specified duty.
+    x.stmt([&] { st.HeatPorts("KT_Eqn148", QR); });
+    st.OpenHeatPort("KT_Eqn149", "KT_Eqn150");
     x.stmt([&] {
         kt::call<KTProc_PQSPEC>(x, "KT_Eqn151", 190616752, 0, [&](auto& a) {
             a.ref(QR);
@@ -264,21 +206,7 @@ void KT_PUMPAROUND::EquationSection(Pass& x)
             a.ref(Q);
         });
     });
-    x.stmt([&] {
-        kt::call<KTProc_PDIVIDE>(x, "KT_Eqn152", 190617352, 0, [&](auto& a) {
-            a.ref(Q);
-            a.ref(PUMPIN.F);
-            a.ref(H_DIFF);
-        });
-    });
-    x.stmt([&] {
-        kt::call<KTProc_PMINRAMP>(x, "KT_Eqn153", 190617984, 0, [&](auto& a) {
-            a.ref(P_DROPR);
-            a.ref(P);
-            a.ref(P_MIN);
-            a.ref(P_DROP);
-        });
-    });
+    st.DutyPerMoleAndPressureDrop("KT_Eqn152", 190617352, "KT_Eqn153", 190617984);
 }
 
 template void KT_PUMPAROUND::EquationSection(kt::CountPass<KT_PUMPAROUND>&);

@@ -44,7 +44,6 @@ void KT_THERMOSYPHON::IndexSets(kt::Assigner& a, int pass)
 
 void KT_THERMOSYPHON::Assignments(kt::Assigner& a)
 {
-    using kt::at;
     if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(16, TIMESCALER, g->v());
     a.set(17, MJ_TO_GJ, 0.001);
     a.set(18, VALIDPHASES, "Vapor-Liquid");
@@ -63,14 +62,10 @@ void KT_THERMOSYPHON::Assignments(kt::Assigner& a)
     a.spec(31, FL_MED, 4);
     a.spec(32, MASS_MED, 4);
     a.spec(33, LAMBDA_HEAT, 4);
-    auto& comps = ComponentList();
-    auto even = [&](int ordinal, auto& array) {
-        a.each(comps, [&](const char* c) { a.set(ordinal, at(array, c), 1.0 / SetElementCount(comps.v())); });
-    };
-    even(34, X);
-    even(35, X1);
-    even(36, X2);
-    even(37, Y);
+    kt::attach::EvenSplit(a, 34, *this, X);
+    kt::attach::EvenSplit(a, 35, *this, X1);
+    kt::attach::EvenSplit(a, 36, *this, X2);
+    kt::attach::EvenSplit(a, 37, *this, Y);
     a.spec(38, UA_REF, 4);
     a.set(39, UA_REF.VALUE(), UA.v());
     a.spec(40, HTC_PROC_REF, 4);

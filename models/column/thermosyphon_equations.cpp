@@ -1,6 +1,5 @@
 // The thermosyphon reboiler's equations, stated once for the counting and the symbolic pass.
 #include "flash_attachment.h"
-#include "kt_procedures.h"
 #include "thermosyphon.h"
 
 using namespace kt::op;
@@ -46,23 +45,17 @@ const Binding<KT_PROPS_EFLASH, M> kElectrolyteFlash2[] = {
 };
 
 // The vapour and two liquids, alike for the three-phase flash and the free-water flash.
-#define KT_THREE_PHASE_ROWS(N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, N12, N13, N14, N15, N16, N17, N18) \
-    KT_BIND(N1, T, T), KT_BIND(N2, P, P), KT_BIND_COMPS(N3, Y, Y, ComponentList()),                          \
-        KT_BIND_COMPS(N4, X1, X1, ComponentList()), KT_BIND_COMPS(N5, X2, X2, ComponentList()),              \
-        KT_BIND_COMPS(N6, Z, PUMPIN.Z, PUMPIN.ComponentList()), KT_BIND(N7, HL1, HL1), KT_BIND(N8, HL2, HL2), \
-        KT_BIND(N9, HV, HV), KT_BIND(N10, LF1, LF1), KT_BIND(N11, LF2, LF2), KT_BIND(N12, VF, VF),           \
-        KT_BIND(N13, MWV, MWV), KT_BIND(N14, MWL1, MWL1), KT_BIND(N15, MWL2, MWL2), KT_BIND(N16, RHOV, RHOV), \
-        KT_BIND(N17, RHOL1, RHOL1), KT_BIND(N18, RHOL2, RHOL2)
+const Binding<KT_PROPS_FLASH3, M> kFlash3[] = {
+    KT_BIND_THREE_PHASES("KT_Eqn28", "KT_Eqn29", "KT_Eqn30", "KT_Eqn31", "KT_Eqn32", "KT_Eqn33", "KT_Eqn34",
+                         "KT_Eqn35", "KT_Eqn36", "KT_Eqn37", "KT_Eqn38", "KT_Eqn39"),
+    KT_BIND("KT_Eqn40", MWV, MWV), KT_BIND("KT_Eqn41", MWL1, MWL1), KT_BIND("KT_Eqn42", MWL2, MWL2),
+    KT_BIND_THREE_DENSITIES("KT_Eqn43", "KT_Eqn44", "KT_Eqn45")};
 
-const Binding<KT_PROPS_FLASH3, M> kFlash3[] = {KT_THREE_PHASE_ROWS(
-    "KT_Eqn28", "KT_Eqn29", "KT_Eqn30", "KT_Eqn31", "KT_Eqn32", "KT_Eqn33", "KT_Eqn34", "KT_Eqn35", "KT_Eqn36",
-    "KT_Eqn37", "KT_Eqn38", "KT_Eqn39", "KT_Eqn40", "KT_Eqn41", "KT_Eqn42", "KT_Eqn43", "KT_Eqn44", "KT_Eqn45")};
-
-const Binding<KT_PROPS_FLASH2W, M> kFlash2W[] = {KT_THREE_PHASE_ROWS(
-    "KT_Eqn46", "KT_Eqn47", "KT_Eqn48", "KT_Eqn49", "KT_Eqn50", "KT_Eqn51", "KT_Eqn52", "KT_Eqn53", "KT_Eqn54",
-    "KT_Eqn55", "KT_Eqn56", "KT_Eqn57", "KT_Eqn58", "KT_Eqn59", "KT_Eqn60", "KT_Eqn61", "KT_Eqn62", "KT_Eqn63")};
-
-#undef KT_THREE_PHASE_ROWS
+const Binding<KT_PROPS_FLASH2W, M> kFlash2W[] = {
+    KT_BIND_THREE_PHASES("KT_Eqn46", "KT_Eqn47", "KT_Eqn48", "KT_Eqn49", "KT_Eqn50", "KT_Eqn51", "KT_Eqn52",
+                         "KT_Eqn53", "KT_Eqn54", "KT_Eqn55", "KT_Eqn56", "KT_Eqn57"),
+    KT_BIND("KT_Eqn58", MWV, MWV), KT_BIND("KT_Eqn59", MWL1, MWL1), KT_BIND("KT_Eqn60", MWL2, MWL2),
+    KT_BIND_THREE_DENSITIES("KT_Eqn61", "KT_Eqn62", "KT_Eqn63")};
 
 }  // namespace
 
@@ -71,7 +64,6 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
 {
     using kt::at;
     using kt::Both;
-    using kt::Over;
     auto& comps = ComponentList();
     const char* v = x.read(VALIDPHASES);
     const char* tc = x.read(TRUECOMPS);
@@ -83,30 +75,11 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
     kt::attach::Bind(x, *this, PFLASH3, Is(v, "Vapor-Liquid-Liquid"), kFlash3);
     kt::attach::Bind(x, *this, PFLASH2W, Is(v, "Vapor-Liquid-FreeWater"), kFlash2W);
 
-    // Overall mole balance; with true components the apparent flow FT carries the generation.
-    x.stmt([&] {
-        if (plain) {
-            x.eq("KT_Eqn64", Equals(PUMPIN.F, Plus(VAPOUT.F, LIQOUT.F)));
-        } else {
-            x.eq("KT_Eqn65", Equals(PUMPIN.F, Times(FT, Minus(1.0, Sigma(Over(comps), [&](const char* c) {
-                                                          return at(GEN, c);
-                                                      })))));
-            x.eq("KT_Eqn66", Equals(FT, Plus(VAPOUT.F, LIQOUT.F)));
-        }
-    });
+    auto st = kt::attach::StatementsOf(x, *this);
+    st.MoleBalance(plain, "KT_Eqn64", "KT_Eqn65", "KT_Eqn66");
 
     // Outlets, energy balance per mole of feed and the mixed molar weight.
     x.stmt([&] {
-        // H_in + H_DIFF = LF H_L + VF H_V, sent with H_DIFF added last.
-        auto energy = [&](const char* name) {
-            x.eq(name, Plus(Minus(Minus(PUMPIN.H, Times(LF, LIQOUT.H)), Times(VF, VAPOUT.H)), H_DIFF));
-        };
-        auto vapourOutlet = [&](const char* av, const char* z, const char* h, const char* vol) {
-            x.eq(av, Equals(VAPOUT.AV, 1.0));
-            x.each(Both(VAPOUT.ComponentList(), comps), [&](const char* c) { x.eq(z, Equals(at(VAPOUT.Z, c), at(Y, c))); });
-            x.eq(h, Equals(VAPOUT.H, HV));
-            x.eq(vol, Equals(1.0, Times(VAPOUT.V, RHOV)));
-        };
         if (vaporLiquid) {
             x.eq("KT_Eqn67", Equals(LIQOUT.AV, 1.0));
             if (plain) {
@@ -121,46 +94,31 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
                    [&](const char* c) { x.eq("KT_Eqn71", Equals(at(LIQOUT.Z, c), at(X, c))); });
             x.eq("KT_Eqn72", Equals(LIQOUT.H, HL));
             x.eq("KT_Eqn73", Equals(1.0, Times(LIQOUT.V, RHOL)));
-            vapourOutlet("KT_Eqn74", "KT_Eqn75", "KT_Eqn76", "KT_Eqn77");
-            energy("KT_Eqn78");
+            st.VapourOutlet({"KT_Eqn74", "KT_Eqn75", "KT_Eqn76", "KT_Eqn77"});
+            st.Energy("KT_Eqn78");
             x.eq("KT_Eqn79", Equals(MW, Plus(Times(VF, MWV), Times(LF, MWL))));
         } else if (Is(v, "Vapor-Liquid-Liquid") || Is(v, "Vapor-Liquid-FreeWater")) {
             x.eq("KT_Eqn80", Equals(LF, Plus(LF1, LF2)));
             x.eq("KT_Eqn81", Equals(LIQOUT.AV, 1.0));
             x.eq("KT_Eqn82", Equals(LIQOUT.F, Times(LF, PUMPIN.F)));
-            kt::call<KTProc_PDIVIDE>(x, "KT_Eqn83", 190710272, 0, [&](auto& a) {
-                a.ref(LF1);
-                a.ref(LF);
-                a.ref(BETA);
-            });
-            // The 1 of (1 - BETA) is an integer here and a real in the molar weight and density.
-            auto split = [&](auto& first, auto& second) {
-                return Plus(Times(BETA, first), Times(Minus(1, BETA), second));
-            };
-            x.each(Both(LIQOUT.ComponentList(), comps),
-                   [&](const char* c) { x.eq("KT_Eqn84", Equals(at(LIQOUT.Z, c), split(*at(X1, c), *at(X2, c)))); });
-            x.eq("KT_Eqn85", Equals(LIQOUT.H, split(HL1, HL2)));
+            st.LiquidShare("KT_Eqn83", 190710272);
+            st.MixedLiquid("KT_Eqn84", "KT_Eqn85");
             x.eq("KT_Eqn86", Equals(1.0, Times(LIQOUT.V, RHOL)));
-            vapourOutlet("KT_Eqn87", "KT_Eqn88", "KT_Eqn89", "KT_Eqn90");
-            energy("KT_Eqn91");
+            st.VapourOutlet({"KT_Eqn87", "KT_Eqn88", "KT_Eqn89", "KT_Eqn90"});
+            st.Energy("KT_Eqn91");
+            // The 1 of (1 - BETA) is real here, an integer in the mixed composition and enthalpy.
             x.eq("KT_Eqn92", Equals(MWL, Plus(Times(BETA, MWL1), Times(Minus(1.0, BETA), MWL2))));
-            x.eq("KT_Eqn93",
-                 Equals(1.0, Times(RHOL, Plus(Divide(BETA, RHOL1), Divide(Minus(1.0, BETA), RHOL2)))));
+            st.MixedDensity("KT_Eqn93");
             x.eq("KT_Eqn94", Equals(MW, Plus(Times(VF, MWV), Times(LF, MWL))));
         }
     });
 
-    // Pressures and temperatures of the outlets.
-    x.stmt([&] { x.eq("KT_Eqn95", Plus(VAPOUT.P, Minus(P_DROP, PUMPIN.P))); });
-    x.stmt([&] { x.eq("KT_Eqn96", Equals(T, VAPOUT.T)); });
-    x.stmt([&] { x.eq("KT_Eqn97", Equals(P, VAPOUT.P)); });
-    x.stmt([&] { x.eq("KT_Eqn98", Equals(LIQOUT.T, VAPOUT.T)); });
-    x.stmt([&] { x.eq("KT_Eqn99", Equals(LIQOUT.P, VAPOUT.P)); });
+    st.OutletConditions({"KT_Eqn95", "KT_Eqn96", "KT_Eqn97", "KT_Eqn98", "KT_Eqn99"});
 
     // Duty by the heat-input option; the heat ports close on it: OUT_HS + D = IN_HS.
     x.stmt([&] {
         const char* heat = x.read(HEATOPT);
-        auto ports = [&](const char* name, auto& duty) { x.eq(name, Plus(OUT_HS.Q, Minus(duty, IN_HS.Q))); };
+        auto ports = [&](const char* name, auto& duty) { st.HeatPorts(name, duty); };
         auto exchanged = [&](auto& hot) { return Times(Times(UA, UCF6), Minus(hot, T)); };
         if (Is(heat, "Constant duty")) {
             kt::call<KTProc_PQSPEC>(x, "KT_Eqn100", 190719816, 0, [&](auto& a) {
@@ -214,30 +172,8 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
         }
     });
 
-    // An open heat port carries nothing.
-    x.stmt([&] {
-        if (x.read(IN_HS.ISCONNECTED())) {
-            if (LogicalNot(x.read(OUT_HS.ISCONNECTED()))) x.eq("KT_Eqn120", Equals(OUT_HS.Q, 0.0));
-        } else {
-            x.eq("KT_Eqn121", Equals(IN_HS.Q, 0.0));
-        }
-    });
-
-    x.stmt([&] {
-        kt::call<KTProc_PDIVIDE>(x, "KT_Eqn122", 190733936, 0, [&](auto& a) {
-            a.ref(Q);
-            a.ref(PUMPIN.F);
-            a.ref(H_DIFF);
-        });
-    });
-    x.stmt([&] {
-        kt::call<KTProc_PMINRAMP>(x, "KT_Eqn123", 190734568, 0, [&](auto& a) {
-            a.ref(P_DROPR);
-            a.ref(P);
-            a.ref(P_MIN);
-            a.ref(P_DROP);
-        });
-    });
+    st.OpenHeatPort("KT_Eqn120", "KT_Eqn121");
+    st.DutyPerMoleAndPressureDrop("KT_Eqn122", 190733936, "KT_Eqn123", 190734568);
 
     // Overall heat-transfer coefficient: a power law in the process or the medium flow, or the
     // tube's film resistances in series.

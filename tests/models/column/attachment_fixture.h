@@ -1,10 +1,13 @@
 #pragma once
 // What the tests of the two column attachments share: configurations with heat ports, the
 // listing lines of one run, and balanced states checked equation by equation.
+#include "kt_system.h"
 #include "model_run.h"
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,5 +87,88 @@ inline void ExpectBalanced(ModelRun& r, const Pairs& state, const std::vector<Ch
 }
 
 const std::vector<std::string> AB{"A", "B"};
+
+// ---- tables of cases -------------------------------------------------------------------------
+
+// The equations one configuration states: the model's own instances and some names' counts.
+struct CountCase {
+    ModelConfig config;
+    int own;                           // the class's own equation instances
+    std::map<std::string, int> names;  // instances per name (0: not stated)
+};
+inline std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.config.what; }
+
+inline void ExpectCounts(const char* model, const CountCase& c)
+{
+    ModelRun r(model, c.config);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.problems(), "");
+    EXPECT_EQ(static_cast<int>(r.Residuals().size()), c.own);
+    for (auto& [name, n] : c.names) EXPECT_EQ(r.Count(name), n) << name;
+}
+
+// The top model's assignments: lines (from "assign #") present, prefixes absent.
+struct AssignCase {
+    ModelConfig config;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+inline std::ostream& operator<<(std::ostream& os, const AssignCase& c) { return os << c.config.what; }
+
+inline void ExpectAssignments(const char* model, const AssignCase& c)
+{
+    ModelRun r(model, c.config);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::string text = TopBlock(r);
+    for (auto& line : c.present) EXPECT_NE(text.find("\nassign " + line), std::string::npos) << line << "\n" << text;
+    for (auto& line : c.absent) EXPECT_EQ(text.find("\nassign " + line), std::string::npos) << line;
+}
+
+// The electrolyte options come with the component list; the run reads them there.
+struct ChemCase {
+    std::string what;
+    std::string phases;
+    const char* chemistry;  // the list's "CHEMISTRY" option, a set literal
+    const char* approach;   // its "TRUE-COMP" option
+    std::vector<std::string> present;  // listing lines
+    std::vector<std::string> absent;
+};
+inline std::ostream& operator<<(std::ostream& os, const ChemCase& c) { return os << c.what; }
+
+inline void ExpectChemistry(const char* model, const ChemCase& c)
+{
+    ModelRun r(model, Config(c.what, AB, {{"VALIDPHASES", c.phases}}), false);
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto* m = dynamic_cast<KT_GENERICMODEL*>(r.model());
+    ASSERT_NE(m, nullptr);
+    m->ComponentList().Options().Set("CHEMISTRY", KT_StrSetValue(c.chemistry));
+    m->ComponentList().Options().Set("TRUE-COMP", KT_StrSetValue(c.approach));
+    r.run->Execute();
+    EXPECT_EQ(r.problems(), "");
+    const std::string text = r.run->Listing();
+    for (auto& line : c.present) EXPECT_NE(text.find("\n" + line), std::string::npos) << line << "\n" << text;
+    for (auto& line : c.absent) EXPECT_EQ(text.find("\n" + line), std::string::npos) << line;
+}
+
+// Instances of a statement take its group, whatever their name's number.
+inline void ExpectGroups(const ModelRun& r, const std::vector<std::pair<std::string, int>>& groups)
+{
+    for (auto& [name, k] : groups) {
+        const std::string line = Line(r, name);
+        const std::string g = " g+" + std::to_string(k);
+        EXPECT_TRUE(line.find(g + ":") != std::string::npos || line.find(g + " ") != std::string::npos)
+            << name << ": " << line;
+    }
+}
+
+// Listing lines of several runs, one run at a time (the listing reads the latest run's journal).
+inline void ExpectLines(const char* model, const std::vector<std::pair<ModelConfig, std::vector<std::string>>>& runs)
+{
+    for (auto& [config, lines] : runs) {
+        ModelRun r(model, config);
+        ASSERT_TRUE(r.ok()) << r.error;
+        for (auto& line : lines) EXPECT_EQ(Line(r, line.substr(0, line.find(' '))), line) << config.what;
+    }
+}
 
 }  // namespace attachment_test

@@ -34,13 +34,6 @@ TEST(PumparoundConformance, EveryPhaseTrueComponentAndPortCase)
 
 // ---- equations per configuration -------------------------------------------------------------
 
-struct CountCase {
-    ModelConfig config;
-    int own;
-    std::map<std::string, int> names;
-};
-std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.config.what; }
-
 // Statements 83 to 92 with IN_HS open: five equalities, the port balance, the open port, three calls.
 constexpr int kTail = 5 + 1 + 1 + 3;
 
@@ -86,12 +79,7 @@ class PumparoundCounts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(PumparoundCounts, StatesWhatItsOptionsSelect)
 {
-    const CountCase& c = GetParam();
-    ModelRun r(kModel, c.config);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.problems(), "");
-    EXPECT_EQ(static_cast<int>(r.Residuals().size()), c.own);
-    for (auto& [name, n] : c.names) EXPECT_EQ(r.Count(name), n) << name;
+    ExpectCounts(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PumparoundCounts, ::testing::ValuesIn(kCounts),
@@ -106,12 +94,7 @@ TEST(PumparoundGroups, OffsetIsTheStatementNumber)
         {"KT_Eqn17", 17}, {"KT_Eqn27", 27},      {"KT_Eqn81", 81},      {"KT_Eqn108[1]", 82}, {"KT_Eqn117", 82},
         {"KT_Eqn143", 83}, {"KT_Eqn147", 87},    {"KT_Eqn148", 88},     {"KT_Eqn151[1]", 90}, {"KT_Eqn152[1]", 91},
         {"KT_Eqn153[1]", 92}};
-    for (auto& [name, k] : groups) {
-        const std::string line = Line(r, name);
-        const std::string g = " g+" + std::to_string(k);
-        EXPECT_TRUE(line.find(g + ":") != std::string::npos || line.find(g + " ") != std::string::npos)
-            << name << ": " << line;
-    }
+    ExpectGroups(r, groups);
 }
 
 // Liquid with free water states nothing for LF: it is only the divisor of BETA.
@@ -155,13 +138,6 @@ TEST(PumparoundLiquid, TrueComponentBalanceOverThreeLists)
 
 // ---- assignments -----------------------------------------------------------------------------
 
-struct AssignCase {
-    ModelConfig config;
-    std::vector<std::string> present;
-    std::vector<std::string> absent;
-};
-std::ostream& operator<<(std::ostream& os, const AssignCase& c) { return os << c.config.what; }
-
 const std::vector<AssignCase> kAssignments{
     {Config("four components", {"A", "B", "C", "D"}, {}),
      {"#26 X(\"A\") := 0.25 real", "#27 X1(\"B\") := 0.25 real", "#28 X2(\"C\") := 0.25 real",
@@ -184,26 +160,11 @@ class PumparoundAssignments : public ::testing::TestWithParam<AssignCase> {};
 
 TEST_P(PumparoundAssignments, AsTheOptionsAndPortsSay)
 {
-    const AssignCase& c = GetParam();
-    ModelRun r(kModel, c.config);
-    ASSERT_TRUE(r.ok()) << r.error;
-    const std::string text = TopBlock(r);
-    for (auto& line : c.present) EXPECT_NE(text.find("\nassign " + line), std::string::npos) << line << "\n" << text;
-    for (auto& line : c.absent) EXPECT_EQ(text.find("\nassign " + line), std::string::npos) << line;
+    ExpectAssignments(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PumparoundAssignments, ::testing::ValuesIn(kAssignments),
                          [](const ::testing::TestParamInfo<AssignCase>& i) { return TestNameOf(i.param.config.what); });
-
-struct ChemCase {
-    std::string what;
-    std::string phases;
-    const char* chemistry;
-    const char* approach;
-    std::vector<std::string> present;
-    std::vector<std::string> absent;
-};
-std::ostream& operator<<(std::ostream& os, const ChemCase& c) { return os << c.what; }
 
 const std::vector<ChemCase> kChemistry{
     {"vapour-liquid electrolyte", "Vapor-Liquid", "ELEC\"", "yes\"",
@@ -229,18 +190,7 @@ class PumparoundChemistry : public ::testing::TestWithParam<ChemCase> {};
 
 TEST_P(PumparoundChemistry, TrueComponentsOnlyWithAChemistryAndTheApproach)
 {
-    const ChemCase& c = GetParam();
-    ModelRun r(kModel, Config(c.what, AB, {{"VALIDPHASES", c.phases}}), false);
-    ASSERT_TRUE(r.ok()) << r.error;
-    auto* m = dynamic_cast<KT_PUMPAROUND*>(r.model());
-    ASSERT_NE(m, nullptr);
-    m->ComponentList().Options().Set("CHEMISTRY", KT_StrSetValue(c.chemistry));
-    m->ComponentList().Options().Set("TRUE-COMP", KT_StrSetValue(c.approach));
-    r.run->Execute();
-    EXPECT_EQ(r.problems(), "");
-    const std::string text = r.run->Listing();
-    for (auto& line : c.present) EXPECT_NE(text.find("\n" + line), std::string::npos) << line << "\n" << text;
-    for (auto& line : c.absent) EXPECT_EQ(text.find("\n" + line), std::string::npos) << line;
+    ExpectChemistry(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PumparoundChemistry, ::testing::ValuesIn(kChemistry),
@@ -277,11 +227,7 @@ TEST(PumparoundTokens, PrefixFormsAsStated)
           "KT_Eqn135 g+82: Minus LIQOUT.H Plus Times BETA HL1 Times Minus 1 BETA HL2",
           "KT_Eqn142 g+82: Plus Minus Minus PUMPIN.H Times LF LIQOUT.H Times VF VAPOUT.H H_DIFF"}},
     };
-    for (auto& [config, lines] : runs) {
-        ModelRun r(kModel, config);
-        ASSERT_TRUE(r.ok()) << r.error;
-        for (auto& line : lines) EXPECT_EQ(Line(r, line.substr(0, line.find(' '))), line) << config.what;
-    }
+    ExpectLines(kModel, runs);
 }
 
 // ---- option type, aggregate and type id ------------------------------------------------------

@@ -63,13 +63,6 @@ TEST(ThermosyphonConformance, EveryPortPairAndComponentCount)
 
 // ---- equations per configuration -------------------------------------------------------------
 
-struct CountCase {
-    ModelConfig config;
-    int own;                           // the class's own equation instances
-    std::map<std::string, int> names;  // instances per name (0: not stated)
-};
-std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.config.what; }
-
 // Statements 66 to 74 with the defaults: 5 equalities, three duty equations, one port, two calls.
 constexpr int kTail = 5 + 3 + 1 + 2;
 
@@ -127,12 +120,7 @@ class ThermosyphonCounts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(ThermosyphonCounts, StatesWhatItsOptionsSelect)
 {
-    const CountCase& c = GetParam();
-    ModelRun r(kModel, c.config);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.problems(), "");
-    EXPECT_EQ(static_cast<int>(r.Residuals().size()), c.own);
-    for (auto& [name, n] : c.names) EXPECT_EQ(r.Count(name), n) << name;
+    ExpectCounts(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ThermosyphonCounts, ::testing::ValuesIn(kCounts),
@@ -151,22 +139,10 @@ TEST(ThermosyphonGroups, OffsetIsTheStatementNumber)
         {"KT_Eqn83[1]", 65}, {"KT_Eqn94", 65},    {"KT_Eqn95", 66},       {"KT_Eqn99", 70},
         {"KT_Eqn106", 71}, {"KT_Eqn109[1]", 71},  {"KT_Eqn121", 72},      {"KT_Eqn122[1]", 73},
         {"KT_Eqn123[1]", 74}, {"HTC_film_UA_HT", 75}};
-    for (auto& [name, k] : groups) {
-        const std::string line = Line(r, name);
-        const std::string g = " g+" + std::to_string(k);
-        EXPECT_TRUE(line.find(g + ":") != std::string::npos || line.find(g + " ") != std::string::npos)
-            << name << ": " << line;
-    }
+    ExpectGroups(r, groups);
 }
 
 // ---- assignments -----------------------------------------------------------------------------
-
-struct AssignCase {
-    ModelConfig config;
-    std::vector<std::string> present;  // listing lines (from "assign #") the run must hold
-    std::vector<std::string> absent;   // prefixes it must not
-};
-std::ostream& operator<<(std::ostream& os, const AssignCase& c) { return os << c.config.what; }
 
 const std::vector<AssignCase> kAssignments{
     {Config("four components", {"A", "B", "C", "D"}, {}),
@@ -205,29 +181,13 @@ class ThermosyphonAssignments : public ::testing::TestWithParam<AssignCase> {};
 
 TEST_P(ThermosyphonAssignments, AsTheOptionsAndPortsSay)
 {
-    const AssignCase& c = GetParam();
-    ModelRun r(kModel, c.config);
-    ASSERT_TRUE(r.ok()) << r.error;
-    const std::string text = TopBlock(r);
-    for (auto& line : c.present) EXPECT_NE(text.find("\nassign " + line), std::string::npos) << line << "\n" << text;
-    for (auto& line : c.absent) EXPECT_EQ(text.find("\nassign " + line), std::string::npos) << line;
+    ExpectAssignments(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ThermosyphonAssignments, ::testing::ValuesIn(kAssignments),
                          [](const ::testing::TestParamInfo<AssignCase>& i) {
                              return kt_test::TestNameOf(i.param.config.what);
                          });
-
-// The electrolyte options come with the component list; the run reads them there.
-struct ChemCase {
-    std::string what;
-    std::string phases;
-    const char* chemistry;  // the list's "CHEMISTRY" option, as a set literal (null: not given)
-    const char* approach;   // its "TRUE-COMP" option
-    std::vector<std::string> present;
-    std::vector<std::string> absent;
-};
-std::ostream& operator<<(std::ostream& os, const ChemCase& c) { return os << c.what; }
 
 const std::vector<ChemCase> kChemistry{
     {"electrolyte", "Vapor-Liquid", "ELEC\"", "yes\"",
@@ -256,18 +216,7 @@ class ThermosyphonChemistry : public ::testing::TestWithParam<ChemCase> {};
 
 TEST_P(ThermosyphonChemistry, TrueComponentsOnlyWithAChemistryAndTheApproach)
 {
-    const ChemCase& c = GetParam();
-    ModelRun r(kModel, Config(c.what, AB, {{"VALIDPHASES", c.phases}}), false);
-    ASSERT_TRUE(r.ok()) << r.error;
-    auto* m = dynamic_cast<KT_THERMOSYPHON*>(r.model());
-    ASSERT_NE(m, nullptr);
-    if (c.chemistry) m->ComponentList().Options().Set("CHEMISTRY", KT_StrSetValue(c.chemistry));
-    m->ComponentList().Options().Set("TRUE-COMP", KT_StrSetValue(c.approach));
-    r.run->Execute();
-    EXPECT_EQ(r.problems(), "");
-    const std::string text = r.run->Listing();
-    for (auto& line : c.present) EXPECT_NE(text.find("\n" + line), std::string::npos) << line << "\n" << text;
-    for (auto& line : c.absent) EXPECT_EQ(text.find("\n" + line), std::string::npos) << line;
+    ExpectChemistry(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ThermosyphonChemistry, ::testing::ValuesIn(kChemistry),
@@ -307,11 +256,7 @@ TEST(ThermosyphonTokens, PrefixFormsAsStated)
           "Divide D_O D_I Plus HTC_PROC EPS Divide Times Times UCF15 D_O Ln Divide D_O D_I Times 2 KW"}},
         {Config("heat in", AB, {}, Ports(1)), {"KT_Eqn120 g+72: Identity OUT_HS.Q"}},
     };
-    for (auto& [config, lines] : runs) {
-        ModelRun r(kModel, config);
-        ASSERT_TRUE(r.ok()) << r.error;
-        for (auto& line : lines) EXPECT_EQ(Line(r, line.substr(0, line.find(' '))), line) << config.what;
-    }
+    ExpectLines(kModel, runs);
 }
 
 // ---- option types, aggregate and type id -----------------------------------------------------
