@@ -171,4 +171,44 @@ inline void ExpectLines(const char* model, const std::vector<std::pair<ModelConf
     }
 }
 
+// The sub-models a run holds: the blocks the listing opens after the top model's.
+inline std::vector<std::string> SubModels(const ModelRun& r)
+{
+    std::vector<std::string> out;
+    const std::string text = r.run->Listing();
+    for (size_t at = text.find("\nmodel "); at != std::string::npos; at = text.find("\nmodel ", at + 1))
+        out.push_back(text.substr(at + 7, text.find(' ', at + 7) - at - 7));
+    return out;
+}
+
+// At most one property sub-model, the one the valid phases and TRUECOMPS select.
+struct SelectionCase {
+    std::string phases;
+    std::string truecomps;
+    std::string flash;  // the element the run holds, empty for none
+};
+
+inline void ExpectSelections(const char* model, const std::vector<SelectionCase>& cases)
+{
+    for (auto& c : cases) {
+        ModelRun r(model, Config(c.phases + " " + c.truecomps, AB,
+                                 {{"VALIDPHASES", c.phases}, {"TRUECOMPS", c.truecomps}}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        std::vector<std::string> expected;
+        if (!c.flash.empty()) expected.push_back(c.flash + "(1)");
+        EXPECT_EQ(SubModels(r), expected) << c.phases << " / " << c.truecomps;
+    }
+}
+
+// How many SetGroupLimits the counting pass of the top model made for each offset.
+inline std::map<int, int> GroupLimits(const ModelRun& r)
+{
+    std::map<int, int> out;
+    const auto& events = kt::GetJournal().events;
+    for (size_t i = r.top().countBegin; i < r.top().countEnd && i < events.size(); ++i)
+        if (events[i].kind == kt::Event::GroupLimits && events[i].model == r.model())
+            ++out[events[i].a - r.top().groupBase];
+    return out;
+}
+
 }  // namespace attachment_test

@@ -32,6 +32,20 @@ TEST(PumparoundConformance, EveryPhaseTrueComponentAndPortCase)
             }
 }
 
+// ---- the property sub-model by option pair ---------------------------------------------------
+
+TEST(PumparoundSelection, AtMostOneSubModelByThePhasesAndTrueComponents)
+{
+    ExpectSelections(kModel, {
+        {"Vapor-Only", "No", "PVAP"},                {"vapor-only", "Yes", "PVAP"},
+        {"Liquid-Only", "No", "PLIQ"},               {"Liquid-Only", "Yes", "PELIQ"},
+        {"Liquid-Only", "Maybe", ""},                {"Liquid-FreeWater", "Yes", "PLIQW"},
+        {"Vapor-Liquid", "no", "PFLASH2"},           {"Vapor-Liquid", "yes", "PEFLASH2"},
+        {"Vapor-Liquid", "Maybe", ""},               {"Vapor-Liquid-Liquid", "Yes", "PFLASH3"},
+        {"Vapor-Liquid-FreeWater", "No", "PFLASH2W"}, {"Solid-Only", "No", ""},
+    });
+}
+
 // ---- equations per configuration -------------------------------------------------------------
 
 // Statements 83 to 92 with IN_HS open: five equalities, the port balance, the open port, three calls.
@@ -95,6 +109,9 @@ TEST(PumparoundGroups, OffsetIsTheStatementNumber)
         {"KT_Eqn143", 83}, {"KT_Eqn147", 87},    {"KT_Eqn148", 88},     {"KT_Eqn151[1]", 90}, {"KT_Eqn152[1]", 91},
         {"KT_Eqn153[1]", 92}};
     ExpectGroups(r, groups);
+    auto limits = GroupLimits(r);
+    EXPECT_EQ(limits[89], 0);
+    for (int k : {90, 91, 92}) EXPECT_EQ(limits[k], 1) << k;
 }
 
 // Liquid with free water states nothing for LF: it is only the divisor of BETA.

@@ -61,6 +61,20 @@ TEST(ThermosyphonConformance, EveryPortPairAndComponentCount)
                                               phases, Ports(ports)));
 }
 
+// ---- the property sub-model by option pair ---------------------------------------------------
+
+TEST(ThermosyphonSelection, AtMostOneSubModelByThePhasesAndTrueComponents)
+{
+    ExpectSelections(kModel, {
+        {"Vapor-Liquid", "No", "PFLASH2"},           {"vapor-liquid", "no", "PFLASH2"},
+        {"Vapor-Liquid", "Yes", "PEFLASH2"},         {"VAPOR-LIQUID", "YES", "PEFLASH2"},
+        {"Vapor-Liquid", "Perhaps", ""},             {"Vapor-Liquid-Liquid", "No", "PFLASH3"},
+        {"Vapor-Liquid-Liquid", "Yes", "PFLASH3"},   {"Vapor-Liquid-FreeWater", "No", "PFLASH2W"},
+        {"Vapor-Liquid-FreeWater", "Yes", "PFLASH2W"}, {"Liquid-Only", "No", ""},
+        {"Liquid-Only", "Yes", ""},                  {"Vapor-Only", "No", ""},
+    });
+}
+
 // ---- equations per configuration -------------------------------------------------------------
 
 // Statements 66 to 74 with the defaults: 5 equalities, three duty equations, one port, two calls.
@@ -140,6 +154,20 @@ TEST(ThermosyphonGroups, OffsetIsTheStatementNumber)
         {"KT_Eqn106", 71}, {"KT_Eqn109[1]", 71},  {"KT_Eqn121", 72},      {"KT_Eqn122[1]", 73},
         {"KT_Eqn123[1]", 74}, {"HTC_film_UA_HT", 75}};
     ExpectGroups(r, groups);
+}
+
+// Each procedure equation counts as one group limit, beside the statement's plain equations.
+TEST(ThermosyphonGroups, OneGroupLimitPerCallEquation)
+{
+    ModelRun r(kModel, Config("calls", AB, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto limits = GroupLimits(r);
+    EXPECT_EQ(limits[71], 3);  // KT_Eqn100[1], KT_Eqn101[1], KT_Eqn102
+    EXPECT_EQ(limits[73], 1);
+    EXPECT_EQ(limits[74], 1);
+    EXPECT_EQ(limits[75], 0);
+    EXPECT_EQ(r.Count("KT_Eqn100[1]"), 1);
+    EXPECT_EQ(r.Count("KT_Eqn101[1]"), 1);
 }
 
 // ---- assignments -----------------------------------------------------------------------------
