@@ -118,7 +118,6 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
     // Duty by the heat-input option; the heat ports close on it: OUT_HS + D = IN_HS.
     x.stmt([&] {
         const char* heat = x.read(HEATOPT);
-        auto ports = [&](const char* name, auto& duty) { st.HeatPorts(name, duty); };
         auto exchanged = [&](auto& hot) { return Times(Times(UA, UCF6), Minus(hot, T)); };
         if (Is(heat, "Constant duty")) {
             kt::call<KTProc_PQSPEC>(x, "KT_Eqn100", 190719816, 0, [&](auto& a) {
@@ -129,6 +128,7 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
                 a.ref(DELTA_T);
                 a.ref(QRT);
             });
+            // V and VL are inputs only: no equation of the reboiler states them.
             kt::call<KTProc_PMINRAMPA>(x, "KT_Eqn101", 190720552, 0, [&](auto& a) {
                 a.ref(QRT);
                 a.ref(VL);
@@ -136,11 +136,12 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
                 a.ref(V);
                 a.ref(Q);
             });
-            ports("KT_Eqn102", QR);
+            // The heat streams carry the specified duty; H_DIFF carries the ramped one.
+            st.HeatPorts("KT_Eqn102", QR);
         } else if (Is(heat, "Constant temperature")) {
             x.eq("KT_Eqn103", Equals(QR, Q));
             x.eq("KT_Eqn104", Equals(Q, exchanged(TMED)));
-            ports("KT_Eqn105", Q);
+            st.HeatPorts("KT_Eqn105", Q);
         } else if (Is(heat, "LMTD")) {
             x.eq("KT_Eqn106", Equals(QR, Q));
             x.eq("KT_Eqn107", Equals(Q, Times(Times(UA, UCF6), LMTD)));
@@ -154,13 +155,13 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
                 a.ref(LMTDFLOWDIR);
                 a.ref(LMTD);
             });
-            ports("KT_Eqn110", Q);
+            st.HeatPorts("KT_Eqn110", Q);
         } else if (Is(heat, "Condensing")) {
             x.eq("KT_Eqn111", Equals(QR, Q));
             x.eq("KT_Eqn112", Equals(QHT, exchanged(TMED)));
             x.eq("KT_Eqn113", Equals(QL, Times(Times(FL_MED, LAMBDA_HEAT), MJ_TO_GJ)));
             x.eq("KT_Eqn114", Equals(Q, Min(QHT, QL)));
-            ports("KT_Eqn115", Q);
+            st.HeatPorts("KT_Eqn115", Q);
         } else if (Is(heat, "Dynamic")) {
             x.eq("KT_Eqn116", Equals(QR, Q));
             x.eq("KT_Eqn117", Equals(Q, exchanged(TMED_OUT)));
@@ -168,7 +169,7 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
             x.eq("KT_Eqn118",
                  Plus(Divide(Times(Times(MASS_MED, HEATCP), Times(Der(TMED_OUT), Divide(3600, TIMESCALER))), UCF18),
                       Minus(Q, Divide(Times(Times(FL_MED, HEATCP), Minus(TMED_IN, TMED_OUT)), UCF18))));
-            ports("KT_Eqn119", Q);
+            st.HeatPorts("KT_Eqn119", Q);
         }
     });
 
