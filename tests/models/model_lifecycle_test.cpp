@@ -7,8 +7,10 @@
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
+#include "pumparound.h"
 #include "reactorbase.h"
 #include "refluxdrum.h"
+#include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
 
@@ -77,6 +79,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REFLUXDRUM*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DECANTERKOL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_THERMOSYPHON*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PUMPAROUND*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -115,6 +119,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_REACTORBASE>("REACTORBASE");
     ExpectCopyTakesBookkeeping<KT_REFLUXDRUM>("REFLUXDRUM");
     ExpectCopyTakesBookkeeping<KT_DECANTERKOL>("DECANTERKOL");
+    ExpectCopyTakesBookkeeping<KT_THERMOSYPHON>("THERMOSYPHON");
+    ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -127,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
                                            Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>},
                                            Family{"REFLUXDRUM", 98, 0, BuiltWithFalse<KT_REFLUXDRUM>},
-                                           Family{"DECANTERKOL", 75, 0, BuiltWithFalse<KT_DECANTERKOL>}),
+                                           Family{"DECANTERKOL", 75, 0, BuiltWithFalse<KT_DECANTERKOL>},
+                                           Family{"THERMOSYPHON", 100, 0, BuiltWithFalse<KT_THERMOSYPHON>},
+                                           Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

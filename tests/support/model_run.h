@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -164,23 +165,29 @@ inline std::string Num(double v)
 }
 
 // One equation instance that a state balances, and one input moved away from that state.
+// Without an instance the equation must have exactly one.
 struct Check {
+    Check(std::string e, Pairs p) : equation(std::move(e)), instance(-1), perturbed(std::move(p)) {}
+    Check(std::string e, int i, Pairs p) : equation(std::move(e)), instance(i), perturbed(std::move(p)) {}
     std::string equation;
     int instance;
     Pairs perturbed;
 };
 
 // Each checked equation is ~0 at the state, and not once its input is moved.
-inline void ExpectBalanced(ModelRun& r, const Pairs& state, const std::vector<Check>& checks)
+inline void ExpectBalanced(ModelRun& r, const Pairs& state, const std::vector<Check>& checks, double tol = 1e-9)
 {
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.problems(), "");
-    r.Values(state);
-    for (auto& c : checks) EXPECT_NEAR(r.Residual(c.equation, c.instance), 0.0, 1e-9) << c.equation;
     for (auto& c : checks) {
+        if (c.instance < 0) {
+            ASSERT_EQ(r.Count(c.equation), 1) << c.equation;
+        }
+        const int instance = c.instance < 0 ? 0 : c.instance;
         r.Values(state);
+        EXPECT_NEAR(r.Residual(c.equation, instance), 0.0, tol) << c.equation;
         r.Values(c.perturbed);
-        EXPECT_GT(std::fabs(r.Residual(c.equation, c.instance)), 1e-6)
+        EXPECT_GT(std::fabs(r.Residual(c.equation, instance)), std::max(1e-6, 100 * tol))
             << c.equation << " moved by " << c.perturbed[0].first;
     }
 }

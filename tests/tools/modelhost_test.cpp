@@ -183,6 +183,6 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values("USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION", "TRAY_FLOOD",
                                            "PACK_FLOOD", "REACTORBASE", "REFLUXDRUM",
-                                           "DECANTERKOL"));
+                                           "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND"));
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
     }
     for (const char* m : {"INLETMIXERFWD", "INLETMIXER", "USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION",
                           "TRAY_FLOOD", "PACK_FLOOD", "REACTORBASE", "REFLUXDRUM",
-                          "DECANTERKOL"})
+                          "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

@@ -1,6 +1,8 @@
 #include "sim_structure.h"
 
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kt::sim {
 
@@ -46,8 +48,15 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
     std::string title = r.path.empty() ? run.Name() : r.path;
     out << "model " << title << " " << Quote(m->KT_DefaultDESCRIPTION()) << "\n";
 
+    // Only what the model holds now, each item by its latest declaration: a sub-model removed
+    // and another built at its address leave declarations of items that no longer exist.
+    const auto& props = m->Properties();
+    std::unordered_set<const KT_Containable*> held(props.begin(), props.end());
+    std::unordered_map<const KT_Containable*, const Event*> latest;
+    for (const Event& e : ev)
+        if (e.kind == Event::Declare && e.model == m && held.count(e.obj)) latest[e.obj] = &e;
     for (const Event& e : ev) {
-        if (e.kind != Event::Declare || e.model != m) continue;
+        if (e.kind != Event::Declare || e.model != m || !held.count(e.obj) || latest[e.obj] != &e) continue;
         out << "declare " << e.text << " " << e.obj->KindWord() << " dir=" << e.a
             << " desc=" << (e.b ? Quote(e.text2) : std::string("-"));
         if (auto* t = dynamic_cast<const KT_Type*>(e.obj)) {
