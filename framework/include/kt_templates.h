@@ -117,18 +117,14 @@ public:
 template <class T>
 class KT_Global : public KT_GlobalBase {
 public:
-    KT_Global() : KT_GlobalBase(nullptr) {}
-    KT_Global(const KT_Global& o) : KT_GlobalBase(o) {}
+    KT_Global();
+    KT_Global(const KT_Global& o);
     ~KT_Global() override;
     static void operator delete(void* p) { HostDelete(p); }
     static void operator delete(void*, void*) noexcept {}
-    KT_Global& operator=(const KT_Global& o)
-    {
-        KT_GlobalBase::operator=(o);
-        return *this;
-    }
-    T& operator*() { return *static_cast<T*>(GlobalLink()); }
-    KT_Type* NewDefaultGlobal() override { return kt::HostCreate<T>(); }
+    KT_Global& operator=(const KT_Global& o);
+    T& operator*();
+    KT_Type* NewDefaultGlobal() override;
     using element_type = T;
 };
 
@@ -203,8 +199,8 @@ public:
 };
 
 // Destructors out of line, so that an explicit instantiation emits (and exports) them. The links
-// keep all their members out of line: MinGW exports no member defined inside a class template,
-// and the other modules reach them through the exported instantiations over the library's classes.
+// and the global references keep all their members out of line: MinGW exports no member defined
+// inside a class template, and the other modules reach them through the exported instantiations.
 template <class T>
 KT_External<T>::KT_External() : KT_ExternalBase(nullptr)
 {
@@ -261,7 +257,31 @@ const char* KT_Virtual<T>::VirtualBaseType() const
     return kt::TypeIdOf<T>();
 }
 template <class T>
+KT_Global<T>::KT_Global() : KT_GlobalBase(nullptr)
+{
+}
+template <class T>
+KT_Global<T>::KT_Global(const KT_Global& o) : KT_GlobalBase(o)
+{
+}
+template <class T>
 KT_Global<T>::~KT_Global() = default;
+template <class T>
+KT_Global<T>& KT_Global<T>::operator=(const KT_Global& o)
+{
+    KT_GlobalBase::operator=(o);
+    return *this;
+}
+template <class T>
+T& KT_Global<T>::operator*()
+{
+    return *static_cast<T*>(GlobalLink());
+}
+template <class T>
+KT_Type* KT_Global<T>::NewDefaultGlobal()
+{
+    return kt::HostCreate<T>();
+}
 template <class S>
 KT_GLOBALSTRUCTUREREFNAME<S>::~KT_GLOBALSTRUCTUREREFNAME() = default;
 template <class P>
