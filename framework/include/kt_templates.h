@@ -17,23 +17,56 @@
     class KT_ARRAY_##L : public KT_BASE_##L {                                       \
     public:                                                                         \
         KT_ARRAY_##L() = default;                                                   \
-        KT_ARRAY_##L(const KT_ARRAY_##L& o) : KT_BASE_##L(o) {}                     \
+        KT_ARRAY_##L(const KT_ARRAY_##L& o);                                        \
         ~KT_ARRAY_##L() override;                                                   \
-        static void operator delete(void* p) { HostDelete(p); }                     \
+        static void operator delete(void* p);                                       \
         static void operator delete(void*, void*) noexcept {}                       \
-        KT_ARRAY_##L& operator=(const KT_ARRAY_##L& o)                              \
-        {                                                                           \
-            KT_BASE_##L::operator=(o);                                              \
-            return *this;                                                           \
-        }                                                                           \
-        KT_ARRAY_##L& operator*() { return *this; }                                 \
-        KT_ARRAY_##L& v() { return *this; }                                         \
-        T& operator() PARAMS { return *static_cast<T*>(this->Find ARGS); }          \
-        KT_Type* NewElement() override { return kt::HostCreate<T>(); }              \
+        KT_ARRAY_##L& operator=(const KT_ARRAY_##L& o);                             \
+        KT_ARRAY_##L& operator*();                                                  \
+        KT_ARRAY_##L& v();                                                          \
+        T& operator() PARAMS;                                                       \
+        KT_Type* NewElement() override;                                             \
         using element_type = T;                                                     \
     };                                                                              \
+    /* Out of line, like the links' members: MinGW exports no member defined */    \
+    /* inside a class template. */                                                  \
     template <class T, class T2>                                                    \
-    KT_ARRAY_##L<T, T2>::~KT_ARRAY_##L() = default;
+    KT_ARRAY_##L<T, T2>::KT_ARRAY_##L(const KT_ARRAY_##L& o) : KT_BASE_##L(o)       \
+    {                                                                               \
+    }                                                                               \
+    template <class T, class T2>                                                    \
+    KT_ARRAY_##L<T, T2>::~KT_ARRAY_##L() = default;                                 \
+    template <class T, class T2>                                                    \
+    void KT_ARRAY_##L<T, T2>::operator delete(void* p)                              \
+    {                                                                               \
+        HostDelete(p);                                                              \
+    }                                                                               \
+    template <class T, class T2>                                                    \
+    KT_ARRAY_##L<T, T2>& KT_ARRAY_##L<T, T2>::operator=(const KT_ARRAY_##L& o)      \
+    {                                                                               \
+        KT_BASE_##L::operator=(o);                                                  \
+        return *this;                                                               \
+    }                                                                               \
+    template <class T, class T2>                                                    \
+    KT_ARRAY_##L<T, T2>& KT_ARRAY_##L<T, T2>::operator*()                           \
+    {                                                                               \
+        return *this;                                                               \
+    }                                                                               \
+    template <class T, class T2>                                                    \
+    KT_ARRAY_##L<T, T2>& KT_ARRAY_##L<T, T2>::v()                                   \
+    {                                                                               \
+        return *this;                                                               \
+    }                                                                               \
+    template <class T, class T2>                                                    \
+    T& KT_ARRAY_##L<T, T2>::operator() PARAMS                                       \
+    {                                                                               \
+        return *static_cast<T*>(this->Find ARGS);                                   \
+    }                                                                               \
+    template <class T, class T2>                                                    \
+    KT_Type* KT_ARRAY_##L<T, T2>::NewElement()                                      \
+    {                                                                               \
+        return kt::HostCreate<T>();                                                 \
+    }
 
 KT_ARRAY_FORM(I, (int a), (a))
 KT_ARRAY_FORM(S, (const char* a), (a))
@@ -88,7 +121,7 @@ public:
     KT_External();
     KT_External(const KT_External& o);
     ~KT_External() override;
-    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void* p);
     static void operator delete(void*, void*) noexcept {}
     KT_External& operator=(const KT_External& o);
     T& operator*();
@@ -105,7 +138,7 @@ class KT_Virtual : public KT_VirtualBase {
 public:
     KT_Virtual();
     ~KT_Virtual() override;
-    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void* p);
     static void operator delete(void*, void*) noexcept {}
     KT_Virtual& operator=(const KT_Virtual& o);
     T& operator*();
@@ -120,7 +153,7 @@ public:
     KT_Global();
     KT_Global(const KT_Global& o);
     ~KT_Global() override;
-    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void* p);
     static void operator delete(void*, void*) noexcept {}
     KT_Global& operator=(const KT_Global& o);
     T& operator*();
@@ -213,6 +246,11 @@ KT_External<T>::KT_External(const KT_External& o) : KT_ExternalBase(o)
 template <class T>
 KT_External<T>::~KT_External() = default;
 template <class T>
+void KT_External<T>::operator delete(void* p)
+{
+    HostDelete(p);
+}
+template <class T>
 KT_External<T>& KT_External<T>::operator=(const KT_External& o)
 {
     KT_ExternalBase::operator=(o);
@@ -235,6 +273,11 @@ KT_Virtual<T>::KT_Virtual()
 }
 template <class T>
 KT_Virtual<T>::~KT_Virtual() = default;
+template <class T>
+void KT_Virtual<T>::operator delete(void* p)
+{
+    HostDelete(p);
+}
 template <class T>
 KT_Virtual<T>& KT_Virtual<T>::operator=(const KT_Virtual& o)
 {
@@ -266,6 +309,11 @@ KT_Global<T>::KT_Global(const KT_Global& o) : KT_GlobalBase(o)
 }
 template <class T>
 KT_Global<T>::~KT_Global() = default;
+template <class T>
+void KT_Global<T>::operator delete(void* p)
+{
+    HostDelete(p);
+}
 template <class T>
 KT_Global<T>& KT_Global<T>::operator=(const KT_Global& o)
 {
