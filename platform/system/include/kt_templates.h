@@ -1,6 +1,6 @@
 #pragma once
 // Typed arrays, external references, virtual slots, global references and multiports.
-#include "kt_host.h"
+#include "kt_allocation.h"
 #include "kt_runtime.h"
 #include "kt_system.h"
 #include "kt_globals.h"

@@ -6,7 +6,7 @@
 // A header declares the type with one of the KT_*_OPTION macros; exactly one source file defines
 // its members with the matching KT_*_OPTION_IMPL macro. API is the export macro of the library
 // that owns the type. Set literals: items each followed by one double quote ("1\":3\"" is 1..3).
-#include "kt_host.h"
+#include "kt_allocation.h"
 #include "kt_runtime.h"
 
 // The class; the trailing arguments are its own members. Its shared members are defined out of
