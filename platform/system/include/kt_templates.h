@@ -167,23 +167,15 @@ public:
 template <class S>
 class KT_GLOBALSTRUCTUREREFNAME : public KT_GlobalStructureRefBase {
 public:
-    KT_GLOBALSTRUCTUREREFNAME() : KT_GlobalStructureRefBase(nullptr) {}
+    KT_GLOBALSTRUCTUREREFNAME();
     ~KT_GLOBALSTRUCTUREREFNAME() override;
-    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void* p);
     static void operator delete(void*, void*) noexcept {}
-    KT_GLOBALSTRUCTUREREFNAME& operator=(const KT_GLOBALSTRUCTUREREFNAME& o)
-    {
-        KT_GlobalStructureRefBase::operator=(o);
-        return *this;
-    }
-    S& operator*() { return *static_cast<S*>(Dereference()); }
-    operator S&() { return *static_cast<S*>(Dereference()); }
-    // No reference is taken: the runtime owns what it asked for.
-    KT_ModelType* CreateDummyInstance() override { return kt::HostCreate<S>(); }
-    bool CheckCompatibleStructureType(KT_ModelType* model) override
-    {
-        return model && model->ContainerDerivesFrom(S::KT_ContainerId());
-    }
+    KT_GLOBALSTRUCTUREREFNAME& operator=(const KT_GLOBALSTRUCTUREREFNAME& o);
+    S& operator*();
+    operator S&();
+    KT_ModelType* CreateDummyInstance() override;
+    bool CheckCompatibleStructureType(KT_ModelType* model) override;
     using element_type = S;
 };
 
@@ -192,48 +184,24 @@ public:
 template <class P>
 class KT_MULTIPORT : public KT_MULTIPORT_BaseType {
 public:
-    KT_MULTIPORT()
-    {
-        CONNECTION.AddProperty(this, "CONNECTION", "Active Multiport connections", 0, false);
-        CONNECTION.SetDim(m_connections);
-    }
+    KT_MULTIPORT();
     ~KT_MULTIPORT() override;
-    static void operator delete(void* p) { HostDelete(p); }
+    static void operator delete(void* p);
     static void operator delete(void*, void*) noexcept {}
-    KT_MULTIPORT& operator=(const KT_MULTIPORT& o)
-    {
-        KT_MULTIPORT_BaseType::operator=(o);
-        CONNECTION = o.CONNECTION;
-        return *this;
-    }
-    KT_MULTIPORT& operator*() { return *this; }
+    KT_MULTIPORT& operator=(const KT_MULTIPORT& o);
+    KT_MULTIPORT& operator*();
 
-    KT_PortType* CreateConnectionPort(const char* name, unsigned context) override
-    {
-        CONNECTION.SetDirection(Direction());
-        if (IsToBeExported()) CONNECTION.HostPortType(KT_Type::HostPortType());
-        else CONNECTION.UnsetIsToBeExported();
-        KT_StrSetValue names(m_connections.v());
-        names += name;
-        KT_Value value(names, static_cast<int>(context));
-        m_connections.Assign(&value);
-        return FindConnectionPort(name);
-    }
-    KT_PortType* FindConnectionPort(const char* name) override { return static_cast<P*>(CONNECTION.Find(name)); }
-    int PortCount(bool) override { return CONNECTION.PortCount(false) + 1; }
-    KT_Type* GetPort(int& index, bool) override
-    {
-        --index;
-        if (index < 0) return this;
-        return CONNECTION.GetPort(index, false);
-    }
+    KT_PortType* CreateConnectionPort(const char* name, unsigned context) override;
+    KT_PortType* FindConnectionPort(const char* name) override;
+    int PortCount(bool) override;
+    KT_Type* GetPort(int& index, bool) override;
 
     KT_ARRAY_S<P, P> CONNECTION;
 };
 
-// Destructors out of line, so that an explicit instantiation emits (and exports) them. The links
-// and the global references keep all their members out of line: MinGW exports no member defined
-// inside a class template, and the other modules reach them through the exported instantiations.
+// Members out of line, so that an explicit instantiation emits (and exports) them all: MinGW
+// exports no member defined inside a class template, and the other modules reach them through
+// the exported instantiations.
 template <class T>
 KT_External<T>::KT_External() : KT_ExternalBase(nullptr)
 {
@@ -331,9 +299,97 @@ KT_Type* KT_Global<T>::NewDefaultGlobal()
     return kt::HostCreate<T>();
 }
 template <class S>
+KT_GLOBALSTRUCTUREREFNAME<S>::KT_GLOBALSTRUCTUREREFNAME() : KT_GlobalStructureRefBase(nullptr)
+{
+}
+template <class S>
 KT_GLOBALSTRUCTUREREFNAME<S>::~KT_GLOBALSTRUCTUREREFNAME() = default;
+template <class S>
+void KT_GLOBALSTRUCTUREREFNAME<S>::operator delete(void* p)
+{
+    HostDelete(p);
+}
+template <class S>
+KT_GLOBALSTRUCTUREREFNAME<S>& KT_GLOBALSTRUCTUREREFNAME<S>::operator=(const KT_GLOBALSTRUCTUREREFNAME& o)
+{
+    KT_GlobalStructureRefBase::operator=(o);
+    return *this;
+}
+template <class S>
+S& KT_GLOBALSTRUCTUREREFNAME<S>::operator*()
+{
+    return *static_cast<S*>(Dereference());
+}
+template <class S>
+KT_GLOBALSTRUCTUREREFNAME<S>::operator S&()
+{
+    return *static_cast<S*>(Dereference());
+}
+// No reference is taken: the runtime owns what it asked for.
+template <class S>
+KT_ModelType* KT_GLOBALSTRUCTUREREFNAME<S>::CreateDummyInstance()
+{
+    return kt::HostCreate<S>();
+}
+template <class S>
+bool KT_GLOBALSTRUCTUREREFNAME<S>::CheckCompatibleStructureType(KT_ModelType* model)
+{
+    return model && model->ContainerDerivesFrom(S::KT_ContainerId());
+}
+template <class P>
+KT_MULTIPORT<P>::KT_MULTIPORT()
+{
+    CONNECTION.AddProperty(this, "CONNECTION", "Active Multiport connections", 0, false);
+    CONNECTION.SetDim(m_connections);
+}
 template <class P>
 KT_MULTIPORT<P>::~KT_MULTIPORT() = default;
+template <class P>
+void KT_MULTIPORT<P>::operator delete(void* p)
+{
+    HostDelete(p);
+}
+template <class P>
+KT_MULTIPORT<P>& KT_MULTIPORT<P>::operator=(const KT_MULTIPORT& o)
+{
+    KT_MULTIPORT_BaseType::operator=(o);
+    CONNECTION = o.CONNECTION;
+    return *this;
+}
+template <class P>
+KT_MULTIPORT<P>& KT_MULTIPORT<P>::operator*()
+{
+    return *this;
+}
+template <class P>
+KT_PortType* KT_MULTIPORT<P>::CreateConnectionPort(const char* name, unsigned context)
+{
+    CONNECTION.SetDirection(Direction());
+    if (IsToBeExported()) CONNECTION.HostPortType(KT_Type::HostPortType());
+    else CONNECTION.UnsetIsToBeExported();
+    KT_StrSetValue names(m_connections.v());
+    names += name;
+    KT_Value value(names, static_cast<int>(context));
+    m_connections.Assign(&value);
+    return FindConnectionPort(name);
+}
+template <class P>
+KT_PortType* KT_MULTIPORT<P>::FindConnectionPort(const char* name)
+{
+    return static_cast<P*>(CONNECTION.Find(name));
+}
+template <class P>
+int KT_MULTIPORT<P>::PortCount(bool)
+{
+    return CONNECTION.PortCount(false) + 1;
+}
+template <class P>
+KT_Type* KT_MULTIPORT<P>::GetPort(int& index, bool)
+{
+    --index;
+    if (index < 0) return this;
+    return CONNECTION.GetPort(index, false);
+}
 
 // ---- null-safe access for the generated code ---------------------------------
 // A lookup that finds nothing yields null, never a reference to nothing; the passes
