@@ -99,8 +99,8 @@ T* Factory()
     template class KT_Virtual<__VA_ARGS__>;
 
 // The array a column stage holds a conditional sub-model in, with its wrappers. Like the arrays
-// over platform types, the array itself is not declared extern: its members are inline, and a
-// user instantiates what it calls (MinGW would not export them to be imported).
+// over platform types, the array itself is not declared extern: a user instantiates its own copy
+// of what it calls, and the explicit instantiation exports every member for the runtime.
 #define KT_DECLARE_ELEMENT_ARRAY(T) KT_DECLARE_WRAPPERS(KT_ARRAY_I<T, T>)
 #define KT_DEFINE_ELEMENT_ARRAY(T)                  \
     template class CORVANE_API KT_ARRAY_I<T, T>;    \

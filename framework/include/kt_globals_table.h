@@ -3,6 +3,11 @@
 // their type, description and default from here.
 #include "kt_passes.h"
 
+// Every class reaches the one exported instantiation of each global reference.
+#define KT_GLOBAL_TYPE(T) extern template class CORVANE_API KT_Global<T>;
+#include "global_types.def"
+#undef KT_GLOBAL_TYPE
+
 namespace kt::globals {
 
 // SPEC 0: no SPEC() code; otherwise a global of a variable type takes its value, then

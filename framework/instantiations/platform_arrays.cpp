@@ -1,5 +1,6 @@
 // Exported instantiations of the typed arrays over platform element types, each with its
 // external-reference and virtual-slot forms.
+#include "corvane_api.h"
 #include "kt_base_types.h"
 #include "kt_templates.h"
 

@@ -2,15 +2,14 @@
 // unmangled exports of every class, and nothing that belongs to the platform libraries.
 #include "class_exports.h"
 #include "kt_runtime.h"
+#include "template_exports.h"
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <elf.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -84,15 +83,7 @@ std::map<std::string, Symbol> DefinedSymbols(const std::string& path)
     return out;
 }
 
-std::string Demangle(const std::string& name)
-{
-    int status = 0;
-    char* d = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
-    if (status != 0 || !d) return name;
-    std::string s = d;
-    std::free(d);
-    return s;
-}
+using kt::test::Demangle;
 
 // The class (or free function) a symbol belongs to: "vtable for KT_Type" and
 // "KT_Type::AddProperty(...)" both give "KT_Type"; "void X<A>::f()" gives "X<A>".
@@ -210,6 +201,15 @@ TEST(LibraryExports, ExportsAnswerByTheirUnmangledNames)
         kt::test::ExpectClassExports(name, e, infos);
     }
     dlclose(lib);
+}
+
+TEST(LibraryExports, TemplateInstantiationsExportTheirMembers)
+{
+    std::set<std::string> exported;
+    for (auto& [name, sym] : DefinedSymbols(LibraryPath(kModelLibrary))) exported.insert(Demangle(name));
+    std::string list;
+    for (const std::string& m : kt::test::MissingTemplateExports(exported)) list += "  " + m + "\n";
+    EXPECT_TRUE(list.empty()) << "not exported:\n" << list;
 }
 
 // The model library links against the platform's libraries and must not carry copies of

@@ -2,6 +2,7 @@
 // names, its imports limited to the platform and the system, and its resources.
 #include "class_exports.h"
 #include "kt_runtime.h"
+#include "template_exports.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,15 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
         EXPECT_FALSE(image.InCode(e.info()));
         kt::test::ExpectClassExports(name, e, words);
     }
+}
+
+TEST_F(LibraryImage, TemplateInstantiationsExportTheirMembers)
+{
+    std::set<std::string> exported;
+    for (const std::string& e : Image(s_module).ExportNames()) exported.insert(kt::test::Demangle(e));
+    std::string list;
+    for (const std::string& m : kt::test::MissingTemplateExports(exported)) list += "  " + m + "\n";
+    EXPECT_TRUE(list.empty()) << "not exported:\n" << list;
 }
 
 // The compiler's own runtime is linked into the DLL: a runtime that loads it by name finds no

@@ -3,7 +3,7 @@
 // the argument buffer, and how its equations are counted and stated.
 //
 // Every member is defined out of line: MinGW exports only those from an explicit instantiation.
-#include "kt_host.h"
+#include "kt_allocation.h"
 
 #include <cmath>
 #include <cstdio>

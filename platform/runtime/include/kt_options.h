@@ -6,29 +6,38 @@
 // A header declares the type with one of the KT_*_OPTION macros; exactly one source file defines
 // its members with the matching KT_*_OPTION_IMPL macro. API is the export macro of the library
 // that owns the type. Set literals: items each followed by one double quote ("1\":3\"" is 1..3).
-#include "kt_host.h"
+#include "kt_allocation.h"
 #include "kt_runtime.h"
 
-// The class: its base built with false, then, with true, the base's attributes initialised
-// (INIT), once the type's own default operations are in force. DECLS are its own members.
-#define KT_OPTION_CLASS_(API, NAME, BASE, INIT, ...)                    \
+// The class; the trailing arguments are its own members. Its shared members are defined out of
+// line by KT_OPTION_MEMBERS_, so that they are exported with it (inline ones would stay hidden).
+#define KT_OPTION_CLASS_(API, NAME, BASE, ...)                          \
     class API NAME : public BASE {                                      \
     public:                                                             \
-        explicit NAME(bool flag = true) : BASE(false)                   \
-        {                                                               \
-            if (flag) INIT();                                           \
-        }                                                               \
+        using OptionBase = BASE;                                        \
+        explicit NAME(bool flag = true);                                \
         ~NAME() override;                                               \
         static void operator delete(void* p) { HostDelete(p); }         \
         static void operator delete(void*, void*) noexcept {}           \
-        NAME& operator=(const NAME& o)                                  \
-        {                                                               \
-            BASE::operator=(o);                                         \
-            return *this;                                               \
-        }                                                               \
-        NAME& operator*() { return *this; }                             \
+        NAME& operator=(const NAME& o);                                 \
+        NAME& operator*();                                              \
         __VA_ARGS__                                                     \
     };
+
+// The base built with false, then, with true, the base's attributes initialised (INIT), once the
+// type's own default operations are in force.
+#define KT_OPTION_MEMBERS_(NAME, INIT)                                  \
+    NAME::NAME(bool flag) : OptionBase(false)                           \
+    {                                                                   \
+        if (flag) INIT();                                               \
+    }                                                                   \
+    NAME::~NAME() = default;                                            \
+    NAME& NAME::operator=(const NAME& o)                                \
+    {                                                                   \
+        OptionBase::operator=(o);                                       \
+        return *this;                                                   \
+    }                                                                   \
+    NAME& NAME::operator*() { return *this; }
 
 // A default operation returning its function-local static, built from VALUE on the first call.
 #define KT_OPTION_STATIC_(NAME, OPERATION, VALUE)                       \
@@ -50,12 +59,12 @@
 // ---- string option: default and valid values ----------------------------------------
 
 #define KT_STRING_OPTION(API, NAME)                                                 \
-    KT_OPTION_CLASS_(API, NAME, KT_STRINGPARAMETER, InitializeSystemAttributes,     \
+    KT_OPTION_CLASS_(API, NAME, KT_STRINGPARAMETER,                                 \
                      KT_Value* KT_DefaultVALUE() const override;                    \
                      KT_Value* KT_DefaultVALID() const override;)
 
 #define KT_STRING_OPTION_IMPL(NAME, DEFAULT, VALID)                 \
-    NAME::~NAME() = default;                                        \
+    KT_OPTION_MEMBERS_(NAME, InitializeSystemAttributes)            \
     KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, DEFAULT)               \
     KT_OPTION_VALID_(NAME, KT_StrSetValue, VALID)
 
@@ -63,7 +72,7 @@
 // Its valid set is its own property "VALID", id 1; the base's properties move up by one.
 
 #define KT_INTEGER_OPTION_BODY_(API, NAME, ...)                                     \
-    KT_OPTION_CLASS_(API, NAME, KT_INTEGERPARAMETER, InitializeSystemAttributes,    \
+    KT_OPTION_CLASS_(API, NAME, KT_INTEGERPARAMETER,                                \
                      KT_Containable* FindProperty(const char* name) override;       \
                      KT_Containable* FindPropertyById(int id) override;             \
                      bool PropertyNameToId(const char* name, int& id) override;     \
@@ -75,7 +84,7 @@
     KT_INTEGER_OPTION_BODY_(API, NAME, KT_Value* KT_DefaultVALUE() const override;)
 
 #define KT_INTEGER_OPTION_IMPL(NAME, VALID_SET)                                             \
-    NAME::~NAME() = default;                                                                \
+    KT_OPTION_MEMBERS_(NAME, InitializeSystemAttributes)                                    \
     KT_OPTION_VALID_(NAME, KT_IntSetValue, VALID_SET)                                       \
     KT_SetVarParamProp& NAME::VALID()                                                       \
     {                                                                                       \
@@ -105,33 +114,33 @@
 // ---- integer parameter with a default and a lower bound ---------------------------------
 
 #define KT_INTEGER_LOWER_OPTION(API, NAME)                                          \
-    KT_OPTION_CLASS_(API, NAME, KT_INTEGERPARAMETER, InitializeSystemAttributes,    \
+    KT_OPTION_CLASS_(API, NAME, KT_INTEGERPARAMETER,                                \
                      KT_Value* KT_DefaultVALUE() const override;                    \
                      KT_Value* KT_DefaultLOWER() const override;)
 
 #define KT_INTEGER_LOWER_OPTION_IMPL(NAME, DEFAULT, LOWER)                  \
-    NAME::~NAME() = default;                                                \
+    KT_OPTION_MEMBERS_(NAME, InitializeSystemAttributes)                    \
     KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, static_cast<int>(DEFAULT))     \
     KT_OPTION_STATIC_(NAME, KT_DefaultLOWER, static_cast<int>(LOWER))
 
 // ---- logical option: a default only ----------------------------------------------------
 
 #define KT_LOGICAL_OPTION(API, NAME)                                                \
-    KT_OPTION_CLASS_(API, NAME, KT_LOGICALPARAMETER, InitializeSystemAttributes,    \
+    KT_OPTION_CLASS_(API, NAME, KT_LOGICALPARAMETER,                                \
                      KT_Value* KT_DefaultVALUE() const override;)
 
-#define KT_LOGICAL_OPTION_IMPL(NAME, DEFAULT) \
-    NAME::~NAME() = default;                  \
+#define KT_LOGICAL_OPTION_IMPL(NAME, DEFAULT)                               \
+    KT_OPTION_MEMBERS_(NAME, InitializeSystemAttributes)                    \
     KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, static_cast<bool>(DEFAULT))
 
 // ---- a variable type with its own default and lower bound --------------------------------
 
 #define KT_VARIABLE_OPTION(API, NAME, BASE)                                         \
-    KT_OPTION_CLASS_(API, NAME, BASE, KT_Variable::InitializeSystemAttributes,      \
+    KT_OPTION_CLASS_(API, NAME, BASE,                                               \
                      KT_Value* KT_DefaultVALUE() const override;                    \
                      KT_Value* KT_DefaultLOWER() const override;)
 
 #define KT_VARIABLE_OPTION_IMPL(NAME, DEFAULT, LOWER)                       \
-    NAME::~NAME() = default;                                                \
+    KT_OPTION_MEMBERS_(NAME, KT_Variable::InitializeSystemAttributes)       \
     KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, static_cast<double>(DEFAULT))  \
     KT_OPTION_STATIC_(NAME, KT_DefaultLOWER, static_cast<double>(LOWER))
