@@ -2,6 +2,7 @@
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
 #include "customreaction.h"
+#include "domainrev.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
@@ -73,6 +74,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_CUSTOMREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -119,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"LHHW", 61, 0, BuiltWithFalse<KT_LHHW>},
                                            Family{"CUSTOMREACTION", 20, 0, BuiltWithFalse<KT_CUSTOMREACTION>},
                                            Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
-                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>}),
+                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>},
+                                           Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
+                                           Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -128,20 +128,32 @@ TEST(HostValues, ResidualsAtAConsistentStateVanish)
         << r.out;
 }
 
-// Every model runs alone in its default configuration: listed whole, with its equations.
-class HostDefault : public ::testing::TestWithParam<const char*> {};
+// Every model runs alone in its default configuration: listed whole, with its equations (a
+// domain has none: its assignments are its work).
+struct HostModel {
+    const char* name;
+    bool states = true;
+};
+void PrintTo(const HostModel& m, std::ostream* os) { *os << m.name; }
+
+class HostDefault : public ::testing::TestWithParam<HostModel> {};
 
 TEST_P(HostDefault, ListsTheModelWithItsEquations)
 {
-    const std::string name = GetParam();
+    const std::string name = GetParam().name;
     Result r = Host(name + " --components A,B");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("model " + name + " \"Model " + name + "\tV7.2\"\n", 0), 0u) << r.out;
-    EXPECT_TRUE(r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos) << r.out;
+    bool states = r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos;
+    EXPECT_EQ(states, GetParam().states) << r.out;
+    EXPECT_NE(r.out.find("\nassign "), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
-                         ::testing::Values("USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION", "TRAY_FLOOD",
-                                           "PACK_FLOOD", "REACTORBASE"));
+                         ::testing::Values(HostModel{"USERREACTION"}, HostModel{"POWERLAW"}, HostModel{"LHHW"},
+                                           HostModel{"CUSTOMREACTION"}, HostModel{"TRAY_FLOOD"},
+                                           HostModel{"PACK_FLOOD"}, HostModel{"REACTORBASE"},
+                                           HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false}),
+                         [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
