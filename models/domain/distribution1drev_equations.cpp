@@ -206,20 +206,28 @@ void KT_DISTRIBUTION1DREV::EquationSection(Pass& x)
         default: return c.h;
         }
     };
-    // One instance of statement k at node i of section c.
-    auto state = [&](int k, long long i, const Section& c) {
-        if (x.failed) return;
-        const Statement& st = kStatements[k];
-        KT_VarParam* operands[kt::stencil::kMaxOperands];
+    // The operands of statement k at node i of section c, in the order it sends them; false
+    // (the pass failed) when one is not there.
+    auto gather = [&](int k, long long i, const Section& c, KT_VarParam** operands) {
+        const Program& program = kStatements[k].program;
         int o = 0;
-        for (int t = 0; t < st.program.size; ++t) {
-            const kt::stencil::Token& token = st.program.tokens[t];
+        for (int t = 0; t < program.size; ++t) {
+            const kt::stencil::Token& token = program.tokens[t];
             if (token.kind != kt::stencil::Kind::Operand) continue;
             KT_VarParam* v = lookup(token.operand, token.node.at(i, c.f, c.n), c);
-            if (!v) return x.fail();
+            if (!v) {
+                x.fail();
+                return false;
+            }
             operands[o++] = v;
         }
-        x.eq(st.name, kt::stencil::Sent{{}, &st.program, operands});
+        return true;
+    };
+    // One instance of statement k at node i of section c.
+    auto state = [&](int k, long long i, const Section& c) {
+        KT_VarParam* operands[kt::stencil::kMaxOperands];
+        if (x.failed || !gather(k, i, c, operands)) return;
+        x.eq(kStatements[k].name, kt::stencil::Sent{{}, &kStatements[k].program, operands});
     };
     auto range = [&](int k, long long from, long long to, const Section& c) {
         for (long long i = from; i <= to && !x.failed; ++i) state(k, i, c);
@@ -228,8 +236,11 @@ void KT_DISTRIBUTION1DREV::EquationSection(Pass& x)
     auto directed = [&](int blend, int then, long long i, const Section& c) {
         if (x.failed) return;
         if (Is(x.read(d->USESMOOTHING), "Yes")) return state(blend, i, c);
+        // Both arms are checked before either is sent.
         KT_VarParam* direction = lookup(kDirection, i, c);
+        KT_VarParam* probe[kt::stencil::kMaxOperands];
         if (!direction) return x.fail();
+        if (!gather(then, i, c, probe) || !gather(then + 1, i, c, probe)) return;
         x.cond(
             ConditionOf(then), kt::op::Ge(direction, 0), [&] { state(then, i, c); }, [&] { state(then + 1, i, c); });
     };

@@ -2,6 +2,7 @@
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
 #include "customreaction.h"
+#include "distribution1drev.h"
 #include "domainrev.h"
 #include "lhhw.h"
 #include "model_run.h"
@@ -74,6 +75,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_CUSTOMREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_DISTRIBUTION1DREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
@@ -112,6 +114,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_CUSTOMREACTION>("CUSTOMREACTION");
     ExpectCopyTakesBookkeeping<KT_USERREACTION>("USERREACTION");
     ExpectCopyTakesBookkeeping<KT_REACTORBASE>("REACTORBASE");
+    ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -124,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
                                            Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>},
                                            Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
-                                           Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>}),
+                                           Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
+                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

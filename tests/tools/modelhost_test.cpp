@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values(HostModel{"USERREACTION"}, HostModel{"POWERLAW"}, HostModel{"LHHW"},
                                            HostModel{"CUSTOMREACTION"}, HostModel{"TRAY_FLOOD"},
                                            HostModel{"PACK_FLOOD"}, HostModel{"REACTORBASE"},
-                                           HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false}),
+                                           HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false},
+                                           HostModel{"DISTRIBUTION1DREV"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
