@@ -128,6 +128,40 @@ TEST(HostValues, ResidualsAtAConsistentStateVanish)
         << r.out;
 }
 
+// A distribution run alone is listed over its synthetic domain, which the host places first;
+// paths through the domain's slots name the bound objects, and values reach paths that only the
+// assignments create.
+TEST(HostSynthetic, DistributionOverItsPlacedDomain)
+{
+    Result r = Host("DISTRIBUTION1DREV --set XDOMAIN.NUMSECTIONS=2 --value 'VALUE(3)=2' --residuals");
+    EXPECT_EQ(r.status, 0) << r.out;
+    size_t block = r.out.find("\nmodel XDOMAIN \"Model DOMAINREV\tV7.2\"\n");
+    ASSERT_NE(block, std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("\neq 16 KT_Eqn6 g+2: Plus Times DDX(16) XDOMAIN.SECTION(2).ELEMENTLENGTH Minus VALUE(15) VALUE(16)\n"),
+              block)
+        << r.out;
+    EXPECT_NE(r.out.find("\nassign #4 LENGTH := 1.0 real", block), std::string::npos);
+    EXPECT_NE(r.out.find("\nassign #49 VALUE(16) := 1.0 real", block), std::string::npos);
+    EXPECT_NE(r.out.find("\nassign #27 SECTION(2).STARTLOCATION := 0.5 real", block), std::string::npos);
+    EXPECT_NE(r.out.find("\nresidual 3 KT_Eqn3 -2.0\nresidual 4 KT_Eqn3 2.0\n"), std::string::npos) << r.out;
+}
+
+TEST(HostSynthetic, LockedValuesOnTheDomainAndUnknownPaths)
+{
+    Result locked = Host("DISTRIBUTION1DREV --set 'XDOMAIN.SECTION(1).NUMELEMENTS=4' --set XDOMAIN.LENGTH=2");
+    EXPECT_EQ(locked.status, 0) << locked.out;
+    EXPECT_NE(locked.out.find("assign #32 SECTION(1).NUMELEMENTS := 8 integer level=5 context=7 refused\n"),
+              std::string::npos)
+        << locked.out;
+    EXPECT_NE(locked.out.find("assign #49 VALUE(4) := 2.0 real"), std::string::npos) << locked.out;
+    EXPECT_NE(locked.out.find("\neq 4 KT_Eqn6 "), std::string::npos);
+    EXPECT_EQ(locked.out.find("\neq 5 "), std::string::npos);
+
+    Result never = Host("DISTRIBUTION1DREV --value 'VALUE(30)=2'");
+    EXPECT_EQ(never.status, 2);
+    EXPECT_NE(never.out.find("unknown item: VALUE(30)"), std::string::npos) << never.out;
+}
+
 // Every model runs alone in its default configuration: listed whole, with its equations (a
 // domain has none: its assignments are its work).
 struct HostModel {

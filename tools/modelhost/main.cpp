@@ -120,6 +120,7 @@ int main(int argc, char** argv)
         if (!run.Model()) return Fail("model " + model + " could not be created");
         if (!run.Apply(opts, error)) return Fail(error);
         run.Execute(opts.level, opts.context);
+        if (!run.Unapplied().empty()) return Fail(run.Unapplied().front());
         std::fputs(run.Listing(residuals).c_str(), stdout);
     }
     return 0;

@@ -110,6 +110,9 @@ public:
     KT_Containable* Resolve(const std::string& path, std::string& error) const;
     // Sets a value from its text; locked as a user value when lock is true.
     bool SetValue(const std::string& path, const std::string& text, bool lock, std::string& error);
+    // What Apply was given for paths that never appeared (or whose value then did not fit),
+    // one message each; empty once everything was applied.
+    const std::vector<std::string>& Unapplied() const { return m_unapplied; }
 
 private:
     void Collect();
@@ -117,6 +120,16 @@ private:
     void ResolveExternals();
     // The models of the synthetic enclosing block, each with what it holds.
     std::vector<KT_ModelType*> SyntheticModels() const;
+    // A user value whose path the assignments have yet to create.
+    struct Pending {
+        std::string path, text;
+        bool lock;
+    };
+    // Applies the pending values (the locked ones, or all) whose paths exist now; true when any did.
+    bool ApplyPending(bool lockedOnly);
+    bool PendingAppeared() const;
+    std::vector<Pending> m_pending;
+    std::vector<std::string> m_unapplied;
     KT_ModelType* m_model;
     std::string m_name;
     std::vector<ModelRun> m_runs;

@@ -218,11 +218,43 @@ bool Run::Apply(const Options& o, std::string& error)
         }
     }
     Dims();
+    // A path the assignments create (an element of a set they fill) waits until it appears.
+    auto offer = [&](const std::string& path, const std::string& value, bool lock) {
+        std::string unknown;
+        if (Resolve(path, unknown) || unknown.rfind("malformed", 0) == 0) return SetValue(path, value, lock, error);
+        m_pending.push_back({path, value, lock});
+        return true;
+    };
     for (auto& [path, value] : o.sets)
-        if (!SetValue(path, value, true, error)) return false;
+        if (!offer(path, value, true)) return false;
     for (auto& [path, value] : o.values)
-        if (!SetValue(path, value, false, error)) return false;
+        if (!offer(path, value, false)) return false;
     return true;
+}
+
+bool Run::PendingAppeared() const
+{
+    std::string unknown;
+    for (auto& p : m_pending)
+        if (p.lock && Resolve(p.path, unknown)) return true;
+    return false;
+}
+
+bool Run::ApplyPending(bool lockedOnly)
+{
+    bool applied = false;
+    std::vector<Pending> left;
+    for (auto& p : m_pending) {
+        std::string error;
+        if ((lockedOnly && !p.lock) || !Resolve(p.path, error)) {
+            left.push_back(p);
+            continue;
+        }
+        if (SetValue(p.path, p.text, p.lock, error)) applied = true;
+        else m_unapplied.push_back(error);
+    }
+    m_pending = std::move(left);
+    return applied;
 }
 
 void Run::Dims()
@@ -249,6 +281,7 @@ void Run::Assign(int level, int context)
     // The runtime calls assignments again while they reached elements that did not exist yet.
     for (int run = 0; run < 3; ++run) {
         Dims();
+        ApplyPending(true);
         size_t start = JournalSize();
         SetPhase(Phase::Assign);
         // A parent's assignments can switch off a sub-model that is still to run: once
@@ -283,8 +316,12 @@ void Run::Assign(int level, int context)
         SetPhase(Phase::None);
         size_t before = m_runs.size();
         Dims();
-        if (CountMissing(start) == 0 && m_runs.size() == before) break;
+        if (CountMissing(start) == 0 && m_runs.size() == before && !PendingAppeared()) break;
     }
+    // Current values go in once the assignments are done; what never appeared is reported.
+    ApplyPending(false);
+    for (auto& p : m_pending) m_unapplied.push_back("unknown item: " + p.path);
+    m_pending.clear();
 }
 
 void Run::Count()
