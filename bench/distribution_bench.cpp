@@ -20,13 +20,4 @@ void Register()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    Register();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunPassBenchmarks(argc, argv, Register); }

@@ -208,3 +208,15 @@ void Passes(benchmark::State& state, const Setup& setup)
 }
 
 }  // namespace
+
+// The program's main: the benchmarks registered, run, and the model released before shutdown.
+inline int RunPassBenchmarks(int argc, char** argv, void (*registerAll)())
+{
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    g_fixture.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,7 @@
 // each method states in which order, exactness of the stencils at the placed nodes, and the
 // refusal of sections too short for their stencils.
 #include "distribution1drev.h"
+#include "domain_fixture.h"
 #include "model_run.h"
 
 #include <cmath>
@@ -16,32 +17,11 @@ namespace {
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::Pairs;
+using kt_test::Ints;
+using kt_test::Span;
 using Names = std::vector<std::string>;
 
 const char* const kModel = "DISTRIBUTION1DREV";
-
-ModelConfig Config(const std::string& what, Pairs sets)
-{
-    ModelConfig c;
-    c.what = what;
-    c.components = {};
-    c.sets = std::move(sets);
-    return c;
-}
-
-std::vector<int> Ints(const XRValue& v)
-{
-    std::vector<int> out;
-    for (int i = 0; i < v.SetSize(); ++i) out.push_back(v.Integer(i));
-    return out;
-}
-
-std::vector<int> Span(int lo, int hi)
-{
-    std::vector<int> out;
-    for (int i = lo; i <= hi; ++i) out.push_back(i);
-    return out;
-}
 
 struct EqLine {
     std::string name;
@@ -111,7 +91,7 @@ TEST(DistributionSets, SizedFromTheDomainAndTheDerivativeOrder)
          2},
     };
     for (const auto& c : cases) {
-        ModelRun r(kModel, Config(c.what, c.sets));
+        ModelRun r(kModel, kt_test::UserValues(c.what, c.sets));
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
         auto* d = Distribution(r);
         EXPECT_EQ(Ints(d->KT_DDX_SET1.v()), c.ddx) << c.what;
@@ -135,7 +115,7 @@ TEST(DistributionSets, NoIntegralsAtEndNodeZeroLeaveIdxZero)
 
 TEST(DistributionAssignments, OrdinalsOfOnePass)
 {
-    ModelRun r(kModel, Config("defaults", {}));
+    ModelRun r(kModel, kt_test::UserValues("defaults", {}));
     ASSERT_TRUE(r.ok()) << r.error;
     std::istringstream in(r.run->Listing());
     std::string line, seq;
@@ -235,7 +215,7 @@ TEST(DistributionEquations, NamesAndOrderByMethod)
          {"KT_Eqn1"}, 0},
     };
     for (const auto& c : cases) {
-        ModelRun r(kModel, Config(c.what, c.sets));
+        ModelRun r(kModel, kt_test::UserValues(c.what, c.sets));
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
         auto lines = Equations(r);
         EXPECT_EQ(NamesOf(lines), c.names) << c.what;
@@ -252,7 +232,7 @@ TEST(DistributionEquations, NamesAndOrderByMethod)
 // A pair takes one index and two AddConditional calls in each pass.
 TEST(DistributionEquations, ConditionalPairAdvancesTheCountByOne)
 {
-    ModelRun r(kModel, Config("BFD1 n = 2, no smoothing",
+    ModelRun r(kModel, kt_test::UserValues("BFD1 n = 2, no smoothing",
                               {{"XDOMAIN.SPACINGPREFERENCE", "0.5"}, {"XDOMAIN.USESMOOTHING", "No"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.top().countResult, 3);
@@ -271,21 +251,21 @@ TEST(DistributionEquations, ConditionalPairAdvancesTheCountByOne)
 // The literals as written: 1.0 in the one blend, 1 in the others; the quadrature reals as sent.
 TEST(DistributionEquations, LiteralsAsWritten)
 {
-    ModelRun r(kModel, Config("UBFD4 n = 8, idx", {{"XDOMAIN.DISCRETIZATIONMETHOD", "UBFD4"}, {"INTEGRALS", "{idx}"}}));
+    ModelRun r(kModel, kt_test::UserValues("UBFD4 n = 8, idx", {{"XDOMAIN.DISCRETIZATIONMETHOD", "UBFD4"}, {"INTEGRALS", "{idx}"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     std::string listing = r.run->Listing();
     EXPECT_NE(listing.find("KT_Eqn64 g+8: Negate Plus Times DIRECTION(3)"), std::string::npos);
     EXPECT_NE(listing.find("Times Minus 1.0 DIRECTION(3)"), std::string::npos);
     EXPECT_NE(listing.find("Times Minus 1 DIRECTION(2)"), std::string::npos);
     EXPECT_NE(listing.find("Times 0.001388888888888889 Times XDOMAIN.SECTION(1).ELEMENTLENGTH"), std::string::npos);
-    ModelRun o(kModel, Config("OCFE2, idx", {{"XDOMAIN.DISCRETIZATIONMETHOD", "OCFE2"}, {"INTEGRALS", "{idx}"}}));
+    ModelRun o(kModel, kt_test::UserValues("OCFE2, idx", {{"XDOMAIN.DISCRETIZATIONMETHOD", "OCFE2"}, {"INTEGRALS", "{idx}"}}));
     std::string ocfe = o.run->Listing();
     EXPECT_NE(ocfe.find("Times -0.04166 VALUE(0)"), std::string::npos);
     EXPECT_NE(ocfe.find("KT_Eqn80 g+9: Plus Times DDX(0) XDOMAIN.SECTION(1).ELEMENTLENGTH Minus VALUE(2) Plus Times -3.0 "
                         "VALUE(0) Times 4.0 VALUE(1)"),
               std::string::npos)
         << ocfe;
-    ModelRun b(kModel, Config("BFD2", {{"XDOMAIN.DISCRETIZATIONMETHOD", "BFD2"}, {"INTEGRALS", "{idx}"}}));
+    ModelRun b(kModel, kt_test::UserValues("BFD2", {{"XDOMAIN.DISCRETIZATIONMETHOD", "BFD2"}, {"INTEGRALS", "{idx}"}}));
     std::string bfd2 = b.run->Listing();
     EXPECT_NE(bfd2.find("eq 1 KT_Eqn10 g+3: Plus Times 2 Times DDX(0) XDOMAIN.SECTION(1).ELEMENTLENGTH Plus Times 3 "
                         "VALUE(0) Minus VALUE(2) Times 4 VALUE(1)\n"),
@@ -329,7 +309,7 @@ TEST(DistributionRefusal, NodesOutsideTheDomainFailBothPasses)
     for (const auto& c : cases) {
         long long live = kt::GetAllocStats().live;
         {
-            ModelRun r(kModel, Config(c.what, c.sets));
+            ModelRun r(kModel, kt_test::UserValues(c.what, c.sets));
             ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
             EXPECT_EQ(r.top().countResult, -1) << c.what;
             EXPECT_EQ(r.top().symbolicResult, -1) << c.what;
@@ -347,7 +327,7 @@ TEST(DistributionRefusal, AShortMiddleSectionIsStated)
 {
     for (const char* method : {"UBFD4", "BFD2"}) {
         const bool ubfd4 = std::string(method) == "UBFD4";
-        ModelRun r(kModel, Config(method, {{"XDOMAIN.DISCRETIZATIONMETHOD", method}, {"XDOMAIN.NUMSECTIONS", "3"}}), false);
+        ModelRun r(kModel, kt_test::UserValues(method, {{"XDOMAIN.DISCRETIZATIONMETHOD", method}, {"XDOMAIN.NUMSECTIONS", "3"}}), false);
         ASSERT_TRUE(r.ok()) << r.error;
         r.run->Execute();
         std::string error;
@@ -479,7 +459,7 @@ TEST(DistributionNumeric, StencilsExactForTheirDegreeAtThePlacedNodes)
                               {"INTEGRALS", "{idx}"}};
                 sets.insert(sets.end(), c.extra.begin(), c.extra.end());
                 std::string what = std::string(c.method) + " smoothing " + smoothing + " direction " + std::to_string(direction);
-                ModelRun r(kModel, Config(what, sets));
+                ModelRun r(kModel, kt_test::UserValues(what, sets));
                 ASSERT_TRUE(r.ok()) << r.error;
                 ASSERT_GT(r.top().countResult, 0) << what;
                 Fill(r, *c.exact, direction);
@@ -498,7 +478,7 @@ TEST(DistributionNumeric, OneDegreeMoreIsNotExact)
 {
     const Poly p2{{0.7, -1.3, 0.9}}, p3{{0.7, -1.3, 0.9, 0.6}}, p5{{0.7, -1.3, 0.9, 0.6, -0.8, 1.1}};
     for (auto [method, q] : {std::pair{"BFD1", &p2}, {"BFD2", &p3}, {"UBFD4", &p5}, {"OCFE2", &p3}}) {
-        ModelRun r(kModel, Config(method, {{"XDOMAIN.DISCRETIZATIONMETHOD", method}, {"INTEGRALS", "{idx}"}}));
+        ModelRun r(kModel, kt_test::UserValues(method, {{"XDOMAIN.DISCRETIZATIONMETHOD", method}, {"INTEGRALS", "{idx}"}}));
         ASSERT_TRUE(r.ok()) << r.error;
         Fill(r, *q, 1.0);
         EXPECT_GT(Worst(r), 1e-6) << method;
@@ -533,7 +513,7 @@ TEST_P(DistributionConforms, EveryConfiguration)
                                                (minimum ? " minimum" : "");
                             long long live = kt::GetAllocStats().live;
                             {
-                                ModelRun r(kModel, Config(what, sets));
+                                ModelRun r(kModel, kt_test::UserValues(what, sets));
                                 ASSERT_TRUE(r.ok()) << what << ": " << r.error;
                                 EXPECT_EQ(r.problems(), "") << what;
                                 EXPECT_EQ(r.top().countResult, r.top().symbolicResult) << what;

@@ -1,5 +1,6 @@
 // Reverse-flow domain: declarations, option types and node placement for every method.
 #include "domainrev.h"
+#include "domain_fixture.h"
 #include "model_run.h"
 
 #include <sstream>
@@ -11,29 +12,8 @@ namespace {
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::Pairs;
-
-ModelConfig Domain(const std::string& what, Pairs sets)
-{
-    ModelConfig c;
-    c.what = what;
-    c.components = {};
-    c.sets = std::move(sets);
-    return c;
-}
-
-std::vector<int> Ints(const XRValue& v)
-{
-    std::vector<int> out;
-    for (int i = 0; i < v.SetSize(); ++i) out.push_back(v.Integer(i));
-    return out;
-}
-
-std::vector<int> Span(int lo, int hi)
-{
-    std::vector<int> out;
-    for (int i = lo; i <= hi; ++i) out.push_back(i);
-    return out;
-}
+using kt_test::Ints;
+using kt_test::Span;
 
 // Every listing line of the final assignment run that starts with the prefix.
 std::vector<std::string> Lines(const ModelRun& r, const std::string& prefix)
@@ -113,7 +93,7 @@ TEST(DomainPlacement, NodesSectionsAndInteriorByMethod)
          3, Span(1, 2), {0.0, (0.21132 + 1) + (-1), (0.78868 + 1) + (-1), 1.0}, {Span(1, 2)}},
     };
     for (const auto& c : cases) {
-        ModelRun r("DOMAINREV", Domain(c.what, c.sets));
+        ModelRun r("DOMAINREV", kt_test::UserValues(c.what, c.sets));
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
         auto* d = dynamic_cast<KT_DOMAINREV*>(r.model());
         ASSERT_NE(d, nullptr);
@@ -151,7 +131,7 @@ TEST(DomainPlacement, SectionCountsAndLengths)
          {{"NUMSECTIONS", "2"}, {"NUMPOLYPOINTS", "1"}}, 8, 8, 4, 0.0625, 0.125},
     };
     for (const auto& c : cases) {
-        ModelRun r("DOMAINREV", Domain(c.what, c.sets));
+        ModelRun r("DOMAINREV", kt_test::UserValues(c.what, c.sets));
         ASSERT_TRUE(r.ok()) << r.error;
         auto* d = dynamic_cast<KT_DOMAINREV*>(r.model());
         auto* one = kt::at(kt::ptr(d->SECTION), 1);
@@ -168,7 +148,7 @@ TEST(DomainPlacement, SectionCountsAndLengths)
 // With HOD 1 "INTERIOR" is first the union of the sections, then the whole inner range.
 TEST(DomainPlacement, InteriorIsAssignedTwiceBelowOrderTwo)
 {
-    ModelRun r("DOMAINREV", Domain("two sections", {{"NUMSECTIONS", "2"}}));
+    ModelRun r("DOMAINREV", kt_test::UserValues("two sections", {{"NUMSECTIONS", "2"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(Lines(r, "assign #42 INTERIOR"),
               std::vector<std::string>{
@@ -181,7 +161,7 @@ TEST(DomainPlacement, InteriorIsAssignedTwiceBelowOrderTwo)
 // Ordinals 27-41 once per section, in order; the slot paths name the bound objects.
 TEST(DomainPlacement, OrdinalsPerSectionInOrder)
 {
-    ModelRun r("DOMAINREV", Domain("two sections", {{"NUMSECTIONS", "2"}}));
+    ModelRun r("DOMAINREV", kt_test::UserValues("two sections", {{"NUMSECTIONS", "2"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     std::vector<std::string> second = Lines(r, "assign #");
     std::vector<std::string> heads;
@@ -229,7 +209,7 @@ TEST(DomainTypes, IdsOptionDefaultsAndDerivation)
 // The length domain registers the sixteen items once and places the same nodes one level down.
 TEST(DomainTypes, LengthDomainPlacesAsTheDomain)
 {
-    ModelRun r("LENGTHDOMAINREV", Domain("length domain", {}));
+    ModelRun r("LENGTHDOMAINREV", kt_test::UserValues("length domain", {}));
     ASSERT_TRUE(r.ok()) << r.error;
     auto* d = dynamic_cast<KT_LENGTHDOMAINREV*>(r.model());
     ASSERT_NE(d, nullptr);
