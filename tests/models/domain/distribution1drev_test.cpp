@@ -103,12 +103,15 @@ TEST(DistributionSets, SizedFromTheDomainAndTheDerivativeOrder)
     }
 }
 
-// Without "idx" and with ENDNODE 0 the integral set is 0..0: one element, as the range gives it.
+// Without "idx" and with ENDNODE 0 the integral set is 0..0: the one element IDX(0).
 TEST(DistributionSets, NoIntegralsAtEndNodeZeroLeaveIdxZero)
 {
-    KT_DISTRIBUTION1DREV d(true);
-    EXPECT_EQ(Ints(KT_IntSetValue(0, (2 * 0 - 1) * 0)), std::vector<int>{0});
-    EXPECT_STREQ(d.KT_DefaultDESCRIPTION(), "Model DISTRIBUTION1DREV\tV7.2");
+    ModelRun r(kModel, kt_test::UserValues("end node 0", {{"XDOMAIN.ENDNODE", "0"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto* d = Distribution(r);
+    EXPECT_EQ(Ints(d->KT_IDX_SET1.v()), std::vector<int>{0});
+    EXPECT_EQ(Ints(d->KT_VALUE_SET1.v()), std::vector<int>{0});
+    EXPECT_STREQ(d->KT_DefaultDESCRIPTION(), "Model DISTRIBUTION1DREV\tV7.2");
     KT_External<KT_DISTRIBUTION1DREV> ref;
     EXPECT_STREQ(ref.ExternalTypeName(), "Model DISTRIBUTION1DREV\tV7.2");
 }
