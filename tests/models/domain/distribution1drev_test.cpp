@@ -476,6 +476,22 @@ TEST(DistributionNumeric, StencilsExactForTheirDegreeAtThePlacedNodes)
     }
 }
 
+// DIRECTION 0: the conditional form takes the backward (THEN) stencil, the blend the forward one.
+TEST(DistributionNumeric, DirectionZeroTakesBackwardInPairsAndForwardInTheBlend)
+{
+    const Poly cubic{{0.0, 0.0, 0.0, 1.0}};
+    auto residualAt = [&](const char* smoothing, double direction) {
+        ModelRun r(kModel, kt_test::UserValues(smoothing, {{"XDOMAIN.USESMOOTHING", smoothing}}));
+        EXPECT_TRUE(r.ok()) << r.error;
+        Fill(r, cubic, direction);
+        return std::fabs(r.Residuals().at(3).second);  // node 3, the fourth first-derivative instance
+    };
+    double backward = residualAt("Yes", 1.0), forward = residualAt("Yes", 0.0);
+    EXPECT_GT(std::fabs(backward - forward), 1e-6);
+    EXPECT_DOUBLE_EQ(residualAt("No", 0.0), backward);
+    EXPECT_DOUBLE_EQ(residualAt("No", -1.0), forward);
+}
+
 // The degree above a stencil's own is not met: the tests would see a wrong weight or node.
 TEST(DistributionNumeric, OneDegreeMoreIsNotExact)
 {

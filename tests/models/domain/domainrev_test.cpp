@@ -120,13 +120,14 @@ TEST(DomainPlacement, SectionCountsAndLengths)
     const struct {
         const char* what;
         Pairs sets;
-        int n, first2, m;
+        int n, first2, m;  // first2 -1: one section
         double spacing, element;
     } cases[] = {
         {"OCFE3 r = 8 gives n = 9, m = 3", {{"NUMSECTIONS", "2"}, {"DISCRETIZATIONMETHOD", "OCFE3"}}, 9, 9, 3,
          0.05555555555555555, 0.16666666666666666},
-        {"CFD4 n = 8, m = 2", {{"NUMSECTIONS", "2"}, {"DISCRETIZATIONMETHOD", "CFD4"}, {"SPACINGPREFERENCE", "0.125"}}, 4,
-         4, 1, 0.125, 0.125},
+        {"CFD4 n = 8, m = 2", {{"DISCRETIZATIONMETHOD", "CFD4"}}, 8, -1, 2, 0.125, 0.125},
+        {"two CFD4 sections of n = 4", {{"NUMSECTIONS", "2"}, {"DISCRETIZATIONMETHOD", "CFD4"}, {"SPACINGPREFERENCE", "0.125"}},
+         4, 4, 1, 0.125, 0.125},
         {"BFD1 with a polypoint from elsewhere doubles the element",
          {{"NUMSECTIONS", "2"}, {"NUMPOLYPOINTS", "1"}}, 8, 8, 4, 0.0625, 0.125},
     };
@@ -135,10 +136,13 @@ TEST(DomainPlacement, SectionCountsAndLengths)
         ASSERT_TRUE(r.ok()) << r.error;
         auto* d = dynamic_cast<KT_DOMAINREV*>(r.model());
         auto* one = kt::at(kt::ptr(d->SECTION), 1);
-        auto* two = kt::at(kt::ptr(d->SECTION), 2);
-        ASSERT_TRUE(one && two) << c.what;
+        ASSERT_TRUE(one) << c.what;
         EXPECT_EQ(one->NUMELEMENTS.v(), c.n) << c.what;
-        EXPECT_EQ(two->FIRSTNODE.v(), c.first2) << c.what;
+        if (c.first2 >= 0) {
+            auto* two = kt::at(kt::ptr(d->SECTION), 2);
+            ASSERT_TRUE(two) << c.what;
+            EXPECT_EQ(two->FIRSTNODE.v(), c.first2) << c.what;
+        }
         EXPECT_EQ(one->NUMFINITEELEMENTS.v(), c.m) << c.what;
         EXPECT_EQ(kt::ptr(one->NODESPACING)->v(), c.spacing) << c.what;
         EXPECT_EQ(one->ELEMENTLENGTH.v(), c.element) << c.what;
