@@ -180,7 +180,7 @@ void KT_DISTRIBUTION1DREV::EquationSection(Pass& x)
         long long f = 0, n = 0, m = 0, p = 0;
         KT_REALPARAMETER* h = nullptr;
     };
-    // The sections in order; false (the pass failed) when one is missing.
+    // The sections in order; a missing one fails the pass.
     auto eachSection = [&](auto&& body) {
         const int count = x.read(d->NUMSECTIONS);
         for (int s = 1; s <= count && !x.failed; ++s) {
@@ -198,11 +198,11 @@ void KT_DISTRIBUTION1DREV::EquationSection(Pass& x)
     auto lookup = [&](int operand, long long node, const Section& c) -> KT_VarParam* {
         const int at = node < INT_MIN ? INT_MIN : node > INT_MAX ? INT_MAX : static_cast<int>(node);
         switch (operand) {
-        case kValue: return (kt::at(values, at));
-        case kDdx: return (kt::at(DDX, at));
-        case kD2dx2: return (kt::at(D2DX2, at));
-        case kIdx: return (kt::at(IDX, at));
-        case kDirection: return (kt::at(DIRECTION, at));
+        case kValue: return kt::at(values, at);
+        case kDdx: return kt::at(DDX, at);
+        case kD2dx2: return kt::at(D2DX2, at);
+        case kIdx: return kt::at(IDX, at);
+        case kDirection: return kt::at(DIRECTION, at);
         default: return c.h;
         }
     };

@@ -64,8 +64,12 @@ double KT_DOMAINREV::SumIntervals(int upTo)
 {
     double sum = 0;
     auto* sections = kt::ptr(SECTION);
-    for (int s = 1; s <= upTo; ++s)
-        if (auto* x = kt::at(sections, s)) sum += x->NUMELEMENTS.v();
+    // Sections are numbered 1..N: past the first missing one there are none.
+    for (int s = 1; s <= upTo; ++s) {
+        auto* x = kt::at(sections, s);
+        if (!x) break;
+        sum += x->NUMELEMENTS.v();
+    }
     return sum;
 }
 
@@ -93,13 +97,17 @@ XRValue& KT_DOMAINREV::UnionFn81091032()
     static KT_SetValue result(XRValue::TIntSet);
     result.Clear(XRValue::TIntSet);
     auto* sections = kt::ptr(SECTION);
-    for (int s = 1, n = NUMSECTIONS.v(); s <= n; ++s)
-        if (auto* x = kt::at(sections, s)) result += x->INTERIORNODES.v();
+    for (int s = 1, n = NUMSECTIONS.v(); s <= n; ++s) {
+        auto* x = kt::at(sections, s);
+        if (!x) break;
+        result += x->INTERIORNODES.v();
+    }
     return result;
 }
 
 // Every value is read back from its property when a step uses it, so a user's value (or one
-// assigned earlier in the run) is what the step sees. A missing element skips its statement.
+// assigned earlier in the run) is what the step sees. A missing element skips its statement; past
+// the first missing section there is none (the sections are numbered 1..N).
 void KT_DOMAINREV::Assignments(kt::Assigner& a)
 {
     auto method = [&](std::initializer_list<const char*> names) { return IsOneOf(DISCRETIZATIONMETHOD.v(), names); };
@@ -148,7 +156,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
 
     for (int s = 1; s <= NUMSECTIONS.v(); ++s) {
         KT_SECTIONDATAMODEL* x = section(s);
-        if (!x) continue;
+        if (!x) break;
         KT_REALPARAMETER* xs = kt::ptr(x->STARTLOCATION);
         KT_REALPARAMETER* first = start(1);
         if (s > 1 && length && first) a.set(27, xs, ((length->v() * (s - 1)) / NUMSECTIONS.v()) + first->v());
@@ -202,7 +210,8 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
 
     for (int s = 1; s <= NUMSECTIONS.v(); ++s) {
         KT_SECTIONDATAMODEL* x = section(s);
-        KT_REALPARAMETER* xs = x ? kt::ptr(x->STARTLOCATION) : nullptr;
+        if (!x) break;
+        KT_REALPARAMETER* xs = kt::ptr(x->STARTLOCATION);
         if (!xs) continue;
         long long f = x->FIRSTNODE.v();
         int m = x->NUMFINITEELEMENTS.v();
