@@ -14,11 +14,7 @@
 
 namespace {
 
-using kt_test::ModelConfig;
-using kt_test::ModelRun;
-using kt_test::Pairs;
-using kt_test::Ints;
-using kt_test::Span;
+using namespace kt_test;
 using Names = std::vector<std::string>;
 
 const char* const kModel = "DISTRIBUTION1DREV";

@@ -9,11 +9,7 @@
 
 namespace {
 
-using kt_test::ModelConfig;
-using kt_test::ModelRun;
-using kt_test::Pairs;
-using kt_test::Ints;
-using kt_test::Span;
+using namespace kt_test;
 
 // Every listing line of the final assignment run that starts with the prefix.
 std::vector<std::string> Lines(const ModelRun& r, const std::string& prefix)
