@@ -158,7 +158,8 @@ const char* const kPlatformLibraries[] = {"libtvxexp.so", "libTandrel240_1.so", 
 const char* const kModelLibrary = "libCorvane240_1.so";
 const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION", "POWERLAW", "LHHW",
                                "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE",
-                               "REFLUXDRUM", "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND"};
+                               "REFLUXDRUM", "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND",
+                               "DOMAINREV", "LENGTHDOMAINREV", "DISTRIBUTION1DREV"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

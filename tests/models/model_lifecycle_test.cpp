@@ -3,6 +3,8 @@
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
 #include "customreaction.h"
 #include "decanterkol.h"
+#include "distribution1drev.h"
+#include "domainrev.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
@@ -81,6 +83,9 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_DECANTERKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_THERMOSYPHON*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PUMPAROUND*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_DISTRIBUTION1DREV*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -121,6 +126,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_DECANTERKOL>("DECANTERKOL");
     ExpectCopyTakesBookkeeping<KT_THERMOSYPHON>("THERMOSYPHON");
     ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
+    ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -135,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"REFLUXDRUM", 98, 0, BuiltWithFalse<KT_REFLUXDRUM>},
                                            Family{"DECANTERKOL", 75, 0, BuiltWithFalse<KT_DECANTERKOL>},
                                            Family{"THERMOSYPHON", 100, 0, BuiltWithFalse<KT_THERMOSYPHON>},
-                                           Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>}),
+                                           Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>},
+                                           Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
+                                           Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
+                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

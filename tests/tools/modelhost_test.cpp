@@ -166,23 +166,71 @@ TEST(HostValues, ResidualsAtAConsistentStateVanish)
         << r.out;
 }
 
-// Every model runs alone in its default configuration: listed whole, with its equations.
-class HostDefault : public ::testing::TestWithParam<const char*> {};
+// A distribution run alone is listed over its synthetic domain, which the host places first;
+// paths through the domain's slots name the bound objects, and values reach paths that only the
+// assignments create.
+TEST(HostSynthetic, DistributionOverItsPlacedDomain)
+{
+    Result r = Host("DISTRIBUTION1DREV --set XDOMAIN.NUMSECTIONS=2 --value 'VALUE(3)=2' --residuals");
+    EXPECT_EQ(r.status, 0) << r.out;
+    size_t block = r.out.find("\nmodel XDOMAIN \"Model DOMAINREV\tV7.2\"\n");
+    ASSERT_NE(block, std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("\neq 16 KT_Eqn6 g+2: Plus Times DDX(16) XDOMAIN.SECTION(2).ELEMENTLENGTH Minus VALUE(15) VALUE(16)\n"),
+              block)
+        << r.out;
+    EXPECT_NE(r.out.find("\nassign #4 LENGTH := 1.0 real", block), std::string::npos);
+    EXPECT_NE(r.out.find("\nassign #49 VALUE(16) := 1.0 real", block), std::string::npos);
+    EXPECT_NE(r.out.find("\nassign #27 SECTION(2).STARTLOCATION := 0.5 real", block), std::string::npos);
+    EXPECT_NE(r.out.find("\nresidual 3 KT_Eqn3 -2.0\nresidual 4 KT_Eqn3 2.0\n"), std::string::npos) << r.out;
+}
+
+TEST(HostSynthetic, LockedValuesOnTheDomainAndUnknownPaths)
+{
+    Result locked = Host("DISTRIBUTION1DREV --set 'XDOMAIN.SECTION(1).NUMELEMENTS=4' --set XDOMAIN.LENGTH=2");
+    EXPECT_EQ(locked.status, 0) << locked.out;
+    EXPECT_NE(locked.out.find("assign #32 SECTION(1).NUMELEMENTS := 8 integer level=5 context=7 refused\n"),
+              std::string::npos)
+        << locked.out;
+    EXPECT_NE(locked.out.find("assign #49 VALUE(4) := 2.0 real"), std::string::npos) << locked.out;
+    EXPECT_NE(locked.out.find("\neq 4 KT_Eqn6 "), std::string::npos);
+    EXPECT_EQ(locked.out.find("\neq 5 "), std::string::npos);
+
+    Result never = Host("DISTRIBUTION1DREV --value 'VALUE(30)=2'");
+    EXPECT_EQ(never.status, 2);
+    EXPECT_NE(never.out.find("unknown item: VALUE(30)"), std::string::npos) << never.out;
+}
+
+// Every model runs alone in its default configuration: listed whole, with its equations (a
+// domain has none: its assignments are its work).
+struct HostModel {
+    const char* name;
+    bool states = true;
+};
+void PrintTo(const HostModel& m, std::ostream* os) { *os << m.name; }
+
+class HostDefault : public ::testing::TestWithParam<HostModel> {};
 
 TEST_P(HostDefault, ListsTheModelWithItsEquations)
 {
-    const std::string name = GetParam();
+    const std::string name = GetParam().name;
     Result r = Host(name + " --components A,B");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("model " + name + " \"Model " + name + "\tV7.2\"\n", 0), 0u) << r.out;
-    EXPECT_TRUE(r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos) << r.out;
+    bool states = r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos;
+    EXPECT_EQ(states, GetParam().states) << r.out;
+    EXPECT_NE(r.out.find("\nassign "), std::string::npos) << r.out;
     // Both passes succeed, alike.
     EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
-                         ::testing::Values("USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION", "TRAY_FLOOD",
-                                           "PACK_FLOOD", "REACTORBASE", "REFLUXDRUM",
-                                           "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND"));
+                         ::testing::Values(HostModel{"USERREACTION"}, HostModel{"POWERLAW"}, HostModel{"LHHW"},
+                                           HostModel{"CUSTOMREACTION"}, HostModel{"TRAY_FLOOD"},
+                                           HostModel{"PACK_FLOOD"}, HostModel{"REACTORBASE"},
+                                           HostModel{"REFLUXDRUM"}, HostModel{"DECANTERKOL"},
+                                           HostModel{"THERMOSYPHON"}, HostModel{"PUMPAROUND"},
+                                           HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false},
+                                           HostModel{"DISTRIBUTION1DREV"}),
+                         [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

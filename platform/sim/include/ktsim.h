@@ -60,6 +60,7 @@ struct Options {
 struct ModelRun {
     KT_ModelType* model = nullptr;
     std::string path;            // relative to the top model; empty for the top
+    bool synthetic = false;      // a model the synthetic enclosing block holds for an external reference
     int groupBase = 0;           // m_stLastGroup before its counting pass
     int countResult = 0;
     int symbolicResult = 0;
@@ -125,6 +126,10 @@ private:
     // As Resolve; missing tells a path that does not exist (yet) from a malformed one.
     KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing) const;
     void Collect();
+    // Binds every external reference of the tree (and of the models bound so) to its property.
+    void ResolveExternals();
+    // The models of the synthetic enclosing block, each with what it holds.
+    std::vector<KT_ModelType*> SyntheticModels() const;
     KT_ModelType* m_model;
     std::string m_name;
     std::vector<ModelRun> m_runs;

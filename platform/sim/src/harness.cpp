@@ -1,5 +1,6 @@
 #include "ktsim.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 
@@ -134,21 +135,54 @@ Run::~Run()
     ResetGlobals();
 }
 
+std::vector<KT_ModelType*> Run::SyntheticModels() const
+{
+    std::vector<KT_ModelType*> out;
+    ForEachSynthetic(
+        [](const char*, KT_Type* property, void* ctx) {
+            if (auto* m = dynamic_cast<KT_ModelType*>(property))
+                if (m->IsEquationModel()) static_cast<std::vector<KT_ModelType*>*>(ctx)->push_back(m);
+        },
+        &out);
+    return out;
+}
+
+void Run::ResolveExternals()
+{
+    if (!m_model) return;
+    auto resolve = [](KT_Containable* obj) {
+        if (auto* e = dynamic_cast<KT_ExternalBase*>(obj)) e->ExternalLink();
+    };
+    Walk(m_model, resolve);
+    // A synthetic model's own references bind in turn; each pass binds what the last one made.
+    size_t seen = 0;
+    for (std::vector<KT_ModelType*> made = SyntheticModels(); made.size() > seen; made = SyntheticModels()) {
+        for (size_t i = seen; i < made.size(); ++i) Walk(made[i], resolve);
+        seen = made.size();
+    }
+}
+
 void Run::Collect()
 {
     std::vector<ModelRun> old = std::move(m_runs);
     m_runs.clear();
     if (!m_model) return;
-    Walk(m_model, [&](KT_Containable* obj) {
-        auto* m = dynamic_cast<KT_ModelType*>(obj);
-        if (!m || !m->IsEquationModel()) return;
-        ModelRun r;
-        for (auto& o : old)
-            if (o.model == m) r = o;
-        r.model = m;
-        r.path = m == m_model ? std::string() : PathOf(m, m_model);
-        m_runs.push_back(std::move(r));
-    });
+    auto add = [&](KT_ModelType* root, bool synthetic) {
+        Walk(root, [&](KT_Containable* obj) {
+            auto* m = dynamic_cast<KT_ModelType*>(obj);
+            if (!m || !m->IsEquationModel()) return;
+            ModelRun r;
+            for (auto& o : old)
+                if (o.model == m) r = o;
+            r.model = m;
+            r.synthetic = synthetic;
+            r.path = m == m_model ? std::string() : PathOf(m, synthetic ? nullptr : m_model);
+            m_runs.push_back(std::move(r));
+        });
+    };
+    add(m_model, false);
+    // The synthetic block's models list after the tree, under their own names.
+    for (KT_ModelType* m : SyntheticModels()) add(m, true);
 }
 
 const ModelRun* Run::Find(const KT_ModelType* m) const
@@ -207,12 +241,14 @@ void Run::Dims()
 {
     if (!m_model) return;
     SetPhase(Phase::Dims);
-    Walk(m_model, [&](KT_Containable* obj) {
+    auto dims = [&](KT_Containable* obj) {
         if (auto* m = dynamic_cast<KT_ModelType*>(obj)) {
             SetCurrentModel(m);
             m->SetDims();
         }
-    });
+    };
+    for (KT_ModelType* m : SyntheticModels()) Walk(m, dims);
+    Walk(m_model, dims);
     SetCurrentModel(nullptr);
     SetPhase(Phase::None);
     Collect();
@@ -221,6 +257,7 @@ void Run::Dims()
 void Run::Assign(int level, int context)
 {
     if (!m_model) return;
+    ResolveExternals();
     // The runtime calls assignments again while they reached elements that did not exist yet.
     for (int run = 0; run < 3; ++run) {
         Dims();
@@ -230,7 +267,14 @@ void Run::Assign(int level, int context)
         // anything was freed, run only the models the tree still holds.
         std::unordered_set<const KT_ModelType*> alive;
         bool freed = false;
-        for (auto& r : m_runs) {
+        // The synthetic block's models run ahead of the tree: what they assign, the tree reads.
+        std::vector<ModelRun*> order;
+        for (auto& r : m_runs)
+            if (r.synthetic) order.push_back(&r);
+        for (auto& r : m_runs)
+            if (!r.synthetic) order.push_back(&r);
+        for (ModelRun* each : order) {
+            ModelRun& r = *each;
             if (freed && !alive.count(r.model)) continue;
             long long frees = GetAllocStats().frees;
             SetCurrentModel(r.model);
@@ -240,9 +284,11 @@ void Run::Assign(int level, int context)
             if (GetAllocStats().frees != frees) {
                 freed = true;
                 alive.clear();
-                Walk(m_model, [&](KT_Containable* obj) {
+                auto keep = [&](KT_Containable* obj) {
                     if (auto* m = dynamic_cast<KT_ModelType*>(obj)) alive.insert(m);
-                });
+                };
+                Walk(m_model, keep);
+                for (KT_ModelType* m : SyntheticModels()) Walk(m, keep);
             }
         }
         SetCurrentModel(nullptr);

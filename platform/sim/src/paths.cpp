@@ -121,6 +121,7 @@ KT_Containable* Through(KT_Containable* obj)
 {
     if (auto* g = dynamic_cast<KT_GlobalBase*>(obj)) return g->GlobalLink();
     if (auto* e = dynamic_cast<KT_ExternalBase*>(obj)) return e->ExternalLink();
+    if (auto* v = dynamic_cast<KT_VirtualBase*>(obj)) return v->VirtualLink();
     return obj;
 }
 
@@ -132,10 +133,15 @@ std::string PathOf(const KT_Containable* obj, const KT_Containable* model)
     if (obj == model) return "";
     const KT_Containable* owner = obj->Owner();
     if (dynamic_cast<const KT_Derivative*>(obj)) return "$" + PathOf(owner, model);
+    // A slot stands for the object bound to it: LENGTH, not LENGTH.LENGTH.
+    auto slot = [](const KT_Containable* o) { return dynamic_cast<const KT_VirtualBase*>(o) != nullptr; };
     std::string self;
     if (obj->IsElement()) {
         self = std::string(owner ? owner->Name() : "?") + IndexList(obj->Indices());
         owner = owner ? owner->Owner() : nullptr;
+        if (owner && owner != model && slot(owner)) owner = owner->Owner();
+    } else if (owner && owner != model && slot(owner)) {
+        return PathOf(owner, model);
     } else {
         self = obj->Name();
     }
