@@ -166,7 +166,8 @@ constexpr bool kPaddedGlobals = false;
 const char* const kPlatformLibraries[] = {"libtvxexp.so", "libTandrel240_1.so", "libVornel240_1.so"};
 const char* const kModelLibrary = "libCorvane240_1.so";
 const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION", "POWERLAW", "LHHW",
-                               "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE"};
+                               "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE",
+                               "CONDENSER"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

@@ -1,6 +1,7 @@
 // What every model of the kinetics, flooding and reactor family shares with the generated pattern:
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
+#include "condenser.h"
 #include "customreaction.h"
 #include "lhhw.h"
 #include "model_run.h"
@@ -73,6 +74,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_CUSTOMREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_CONDENSER*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -109,6 +111,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_CUSTOMREACTION>("CUSTOMREACTION");
     ExpectCopyTakesBookkeeping<KT_USERREACTION>("USERREACTION");
     ExpectCopyTakesBookkeeping<KT_REACTORBASE>("REACTORBASE");
+    ExpectCopyTakesBookkeeping<KT_CONDENSER>("CONDENSER");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -119,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"LHHW", 61, 0, BuiltWithFalse<KT_LHHW>},
                                            Family{"CUSTOMREACTION", 20, 0, BuiltWithFalse<KT_CUSTOMREACTION>},
                                            Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
-                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>}),
+                                           Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>},
+                                           Family{"CONDENSER", 96, 0, BuiltWithFalse<KT_CONDENSER>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -19,7 +19,16 @@
         static const char* KT_ContainerId();                                  \
         const char* KT_DefaultDESCRIPTION() const override;                   \
         bool ContainerDerivesFrom(const char* text) override;                 \
-        void SetDims() override;
+        void SetDims() override;                                              \
+        /* A sub-model's own equations are the base library's; it counts */  \
+        /* none here, but closes its counting pass as every model does.  */  \
+        int SetUpEquations() override                                         \
+        {                                                                     \
+            int n = BASE::SetUpEquations();                                   \
+            if constexpr (std::is_base_of_v<KT_GENERICMODEL, BASE>)           \
+                if (n >= 0) return SetLocalEqnCount(n);                       \
+            return n;                                                         \
+        }
 #define VORNEL_MEMBER(NAME, MEMBER, TYPE, DESC, LABEL) TYPE MEMBER{true};
 #define VORNEL_COMPONENTS(NAME, MEMBER, ELEMENT, DESC, LABEL) KT_ARRAY_S<ELEMENT, ELEMENT> MEMBER;
 #define VORNEL_SET(NAME, MEMBER, SETTYPE, DESC, LABEL) SETTYPE MEMBER;

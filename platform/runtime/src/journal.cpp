@@ -105,6 +105,16 @@ void MyFree(void* p)
         kt::Record(std::move(e));
         return;
     }
+    // The block's declarations die with it: a later object at the same address must not
+    // inherit them (the listing and the checks find a model's items by its address).
+    const char* begin = static_cast<const char*>(p);
+    const char* end = begin + it->second;
+    auto inside = [&](const void* q) {
+        auto* c = static_cast<const char*>(q);
+        return c >= begin && c < end;
+    };
+    for (kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::Declare && (inside(e.model) || inside(e.obj))) e.model = e.obj = nullptr;
     a.live.erase(it);
     ++a.stats.frees;
     --a.stats.live;
