@@ -68,6 +68,12 @@ void NoteRead(bool symbolic, const KT_Containable* obj)
 AllocStats GetAllocStats() { return Alloc().stats; }
 void FailAllocationAfter(int n) { Alloc().failAfter = n; }
 void FailAllAllocations(bool on) { Alloc().failAll = on; }
+
+namespace {
+bool g_failConnections = false;
+}
+void FailConnections(bool on) { g_failConnections = on; }
+bool ConnectionsFail() { return g_failConnections; }
 bool IsLiveBlock(const void* p) { return Alloc().live.count(const_cast<void*>(p)) != 0; }
 
 }  // namespace kt

@@ -179,6 +179,18 @@ TEST(CondenserEquations, ConnectionTakesGroup58AndNoNumber)
     EXPECT_EQ(EqLine(*liquid, "KT_Eqn58"), "eq 0 KT_Eqn58 g+59: Plus -1.0 LIQOUT.AV");
 }
 
+// No connection object for "hpc0": the symbolic pass fails rather than lose the counted equations.
+TEST(CondenserEquations, MissingConnectionObjectFailsTheSymbolicPass)
+{
+    auto r = std::make_unique<kt_test::ModelRun>(
+        kModel, Config("external, OUT_CHS", {"A"}, {{"ISEXTERNAL", "true"}}, {{"OUT_CHS", {"X"}}}), false);
+    kt::FailConnections(true);
+    r->run->Execute();
+    kt::FailConnections(false);
+    EXPECT_GT(r->top().countResult, 0);
+    EXPECT_EQ(r->top().symbolicResult, -1);
+}
+
 // The trees the Parts write out, token for token.
 TEST(CondenserEquations, TokenTrees)
 {
