@@ -2,7 +2,7 @@
 // Its equations are in condenser_equations.cpp.
 #include "condenser.h"
 
-#include "kt_aggregates.h"
+#include "condenser_common.h"
 
 #define KT_CLASS KT_CONDENSER
 #define KT_BASE KT_GENERICMODEL
@@ -26,13 +26,7 @@ KT_DEFINE_WRAPPERS(KT_HXTYPE_CONDENSER)
 namespace {
 
 using kt::Is;
-using kt::agg::ValueOf;
-
-template <class A>
-void EvenSplit(kt::Assigner& a, int ordinal, KT_COMPONENTLISTNAME& comps, A& array)
-{
-    a.each(comps, [&](const char* c) { a.set(ordinal, kt::at(array, c), 1.0 / SetElementCount(comps.v())); });
-}
+using kt::condenser::EvenSplit;
 
 }  // namespace
 
@@ -163,46 +157,31 @@ void KT_CONDENSER::Assignments(kt::Assigner& a)
 
 namespace {
 
-double FeedFlows(KT_KT_MIMATERIALPORT& feeds)
+using namespace kt::condenser;
+
+double AllFeeds(KT_KT_MIMATERIALPORT& feeds)
 {
-    return kt::agg::Sigma(feeds.ConnectionSet().v(), [&](const char* c) {
-        return ValueOf(kt::mem(kt::at(feeds.CONNECTION, c), &KT_MATERIALPORT::F));
-    });
+    return OverFeeds(feeds, feeds.ConnectionSet().v(), [](auto* p) { return Flow(p); });
 }
 
-double FeedComponentFlows(KT_KT_MIMATERIALPORT& feeds, const char* component)
+double AllFeeds(KT_KT_MIMATERIALPORT& feeds, const char* component)
 {
-    return kt::agg::Sigma(feeds.ConnectionSet().v(), [&](const char* c) {
-        auto* port = kt::at(feeds.CONNECTION, c);
-        return ValueOf(kt::mem(port, &KT_MATERIALPORT::F)) *
-               ValueOf(kt::at(kt::mem(port, &KT_MATERIALPORT::Z), component));
-    });
-}
-
-double HeatInflows(KT_KT_MIHEATPORT& streams)
-{
-    return kt::agg::Sigma(streams.ConnectionSet().v(), [&](const char* c) {
-        return ValueOf(kt::mem(kt::at(streams.CONNECTION, c), &KT_HEATPORT::Q));
-    });
+    return OverFeeds(feeds, feeds.ConnectionSet().v(), [&](auto* p) { return Flow(p) * Fraction(p, component); });
 }
 
 }  // namespace
 
-double KT_CONDENSER::Sigma190055128() { return FeedFlows(*FON); }
-double KT_CONDENSER::Sigma190055672() { return FeedFlows(*FON); }
+double KT_CONDENSER::Sigma190055128() { return AllFeeds(*FON); }
+double KT_CONDENSER::Sigma190055672() { return AllFeeds(*FON); }
 double KT_CONDENSER::Sigma190056016()
 {
-    return kt::agg::Sigma(ComponentList().v(), [&](const char* c) { return ValueOf(kt::at(GEN, c)); });
+    return kt::agg::Sigma(ComponentList().v(), [&](const char* c) { return kt::agg::ValueOf(kt::at(GEN, c)); });
 }
-double KT_CONDENSER::Sigma190061104(KT_StringSetIter& component) { return FeedComponentFlows(*FON, component.v()); }
-double KT_CONDENSER::Sigma190063656(KT_StringSetIter& component) { return FeedComponentFlows(*FON, component.v()); }
+double KT_CONDENSER::Sigma190061104(KT_StringSetIter& component) { return AllFeeds(*FON, component.v()); }
+double KT_CONDENSER::Sigma190063656(KT_StringSetIter& component) { return AllFeeds(*FON, component.v()); }
 double KT_CONDENSER::Sigma190067536()
 {
-    auto& feeds = *FON;
-    return kt::agg::Sigma(feeds.ConnectionSet().v(), [&](const char* c) {
-        auto* port = kt::at(feeds.CONNECTION, c);
-        return ValueOf(kt::mem(port, &KT_MATERIALPORT::F)) * ValueOf(kt::mem(port, &KT_MATERIALPORT::H));
-    });
+    return OverFeeds(*FON, (*FON).ConnectionSet().v(), [](auto* p) { return Flow(p) * Enthalpy(p); });
 }
 double KT_CONDENSER::Sigma190072936() { return HeatInflows(*IN_HS); }
 double KT_CONDENSER::Sigma190074808() { return HeatInflows(*IN_HS); }

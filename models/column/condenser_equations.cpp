@@ -1,5 +1,6 @@
 // The equilibrium-column condenser's equations, stated once for the counting and the symbolic pass.
 #include "condenser.h"
+#include "condenser_common.h"
 #include "condenser_heat.h"
 
 using namespace kt::op;
@@ -11,16 +12,7 @@ using kt::at;
 using kt::mem;
 using kt::Over;
 
-// The element 1 of a conditional sub-model array while its option test holds, reached through
-// the loop over 1..1 (or over nothing) that the test gives, as the array's index set is.
-template <class Pass, class A, class F>
-void ForFlash(Pass& x, bool on, A& array, F&& body)
-{
-    if (x.failed) return;
-    KT_IntSetValue range(1, on ? 1 : 0);
-    KT_IntegerSetIter it(range);
-    while (!x.failed && it.Next()) body(at(array, x.read(it)));
-}
+using kt::condenser::ForFlash;
 
 // Components of three sets: the first's elements that the other two hold, in the first's order.
 struct Common3 {
@@ -50,28 +42,16 @@ void KT_CONDENSER::EquationSection(Pass& x)
     const bool feedsIn = KT_SetValue(8) != x.read(feeds.ConnectionSet());
 
     // ---- 1 to 57: the flash's state is the condenser's ----
-    // One statement per member: sub-model member minus the condenser's variable.
-    auto tie = [&](bool on, auto& array, auto member, auto&& mine, const char* name) {
-        x.stmt([&] { ForFlash(x, on, array, [&](auto* e) { x.eq(name, Minus(mem(e, member), mine)); }); });
+    auto ties = kt::condenser::TiesOf(x, *this);
+    auto tie = [&](bool on, auto& array, auto member, auto& mine, const char* name) {
+        ties.scalar(on, array, member, mine, name);
     };
-    // Over the sub-model's components that the model (or the outlet) also has.
     auto tieModel = [&](bool on, auto& array, auto member, auto& mine, const char* name) {
-        x.stmt([&] {
-            ForFlash(x, on, array, [&](auto* e) {
-                if (!e) return x.fail();
-                x.each(kt::Both(e->ComponentList(), comps),
-                       [&](const char* j) { x.eq(name, Minus(at(mem(e, member), j), at(mine, j))); });
-            });
-        });
+        ties.components(on, array, member, mine, name);
     };
+    // The feed composition is the outlet's, over the components the outlet has.
     auto tieOutlet = [&](bool on, auto& array, auto member, const char* name) {
-        x.stmt([&] {
-            ForFlash(x, on, array, [&](auto* e) {
-                if (!e) return x.fail();
-                x.each(kt::Both(e->ComponentList(), LIQOUT.ComponentList()),
-                       [&](const char* j) { x.eq(name, Minus(at(mem(e, member), j), at(LIQOUT.Z, j))); });
-            });
-        });
+        ties.components(on, array, member, LIQOUT.ComponentList(), [&](const char* j) { return at(LIQOUT.Z, j); }, name);
     };
 
     using F2 = KT_PROPS_FLASH2;

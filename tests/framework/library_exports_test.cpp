@@ -167,7 +167,7 @@ const char* const kPlatformLibraries[] = {"libtvxexp.so", "libTandrel240_1.so", 
 const char* const kModelLibrary = "libCorvane240_1.so";
 const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION", "POWERLAW", "LHHW",
                                "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE",
-                               "CONDENSER"};
+                               "CONDENSER", "CONDENSERCRD"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

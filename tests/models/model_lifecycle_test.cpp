@@ -2,6 +2,7 @@
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
 #include "condenser.h"
+#include "condensercrd.h"
 #include "customreaction.h"
 #include "lhhw.h"
 #include "model_run.h"
@@ -75,6 +76,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_CONDENSER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_CONDENSERCRD*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -112,6 +114,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_USERREACTION>("USERREACTION");
     ExpectCopyTakesBookkeeping<KT_REACTORBASE>("REACTORBASE");
     ExpectCopyTakesBookkeeping<KT_CONDENSER>("CONDENSER");
+    ExpectCopyTakesBookkeeping<KT_CONDENSERCRD>("CONDENSERCRD");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -123,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"CUSTOMREACTION", 20, 0, BuiltWithFalse<KT_CUSTOMREACTION>},
                                            Family{"USERREACTION", 82, 0, BuiltWithFalse<KT_USERREACTION>},
                                            Family{"REACTORBASE", 127, 9, BuiltWithFalse<KT_REACTORBASE>},
-                                           Family{"CONDENSER", 96, 0, BuiltWithFalse<KT_CONDENSER>}),
+                                           Family{"CONDENSER", 96, 0, BuiltWithFalse<KT_CONDENSER>},
+                                           Family{"CONDENSERCRD", 182, 0, BuiltWithFalse<KT_CONDENSERCRD>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -142,6 +142,6 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
 
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values("USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION", "TRAY_FLOOD",
-                                           "PACK_FLOOD", "REACTORBASE", "CONDENSER"));
+                                           "PACK_FLOOD", "REACTORBASE", "CONDENSER", "CONDENSERCRD"));
 
 }  // namespace

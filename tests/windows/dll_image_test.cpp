@@ -112,7 +112,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
             classes.insert(e.substr(0, e.size() - suffix.size()));
     }
     for (const char* m : {"INLETMIXERFWD", "INLETMIXER", "USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION",
-                          "TRAY_FLOOD", "PACK_FLOOD", "REACTORBASE", "CONDENSER"})
+                          "TRAY_FLOOD", "PACK_FLOOD", "REACTORBASE", "CONDENSER", "CONDENSERCRD"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;
