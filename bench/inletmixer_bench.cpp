@@ -1,238 +1,24 @@
 // Times the counting and the symbolic pass of the inlet mixers on a large configuration
 // (100 feeds, 50 components) and counts what each pass allocates.
-#include "ktsim.h"
-
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <string>
-#include <vector>
-
-// ---- every C++ heap allocation of the process, counted ----------------------------
-
-namespace {
-std::atomic<long long> g_heapAllocations{0};
-
-void* CountedAlloc(std::size_t n, std::size_t align = 0)
-{
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (n == 0) n = 1;
-    void* p = nullptr;
-    if (align > alignof(std::max_align_t)) {
-        if (posix_memalign(&p, align, n) != 0) p = nullptr;
-    } else {
-        p = std::malloc(n);
-    }
-    return p;
-}
-
-// Out of line, so the compiler does not pair an inlined new with this free and warn.
-[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n)
-{
-    if (void* p = CountedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n)
-{
-    if (void* p = CountedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a)
-{
-    if (void* p = CountedAlloc(n, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a)
-{
-    if (void* p = CountedAlloc(n, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return CountedAlloc(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return CountedAlloc(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete(void* p, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
+#include "pass_bench.h"
 
 namespace {
 
 constexpr int kConnections = 100;
 constexpr int kComponents = 50;
 
-// One model built through the harness once; its runs give the results and buffer sizes
-// each repeated pass must reproduce.
-struct Fixture {
-    std::string model;
-    std::unique_ptr<kt::sim::Run> run;
-    std::vector<std::vector<int>> p, q;  // cursor buffers per equation model, as the harness sizes them
-    long long tokens = 0;                // tokens one symbolic pass sends
-    std::string error;
-};
+}  // namespace
 
-bool IsToken(kt::Event::Kind k)
+int main(int argc, char** argv)
 {
-    using E = kt::Event;
-    return k == E::Op || k == E::TermInt || k == E::TermReal || k == E::TermText || k == E::TermVar ||
-           k == E::TermIter;
-}
-
-// One model alive at a time: a run resets the globals the previous model still refers to.
-std::unique_ptr<Fixture> g_fixture;
-
-// "C7", "S12": built by appending, which GCC 12 does not misreport as an overlapping copy.
-std::string Numbered(char prefix, int i)
-{
-    std::string s(1, prefix);
-    s += std::to_string(i);
-    return s;
-}
-
-Fixture& Build(const std::string& model)
-{
-    if (g_fixture && g_fixture->model == model) return *g_fixture;
-    g_fixture.reset();
-    g_fixture = std::make_unique<Fixture>();
-    Fixture& f = *g_fixture;
-    f.model = model;
-
-    kt::GetJournal().enabled = true;
+    using kt_bench::Numbered;
     kt::sim::Options o;
     for (int i = 1; i <= kComponents; ++i) o.components.push_back(Numbered('C', i));
     o.haveComponents = true;
     std::vector<std::string> feeds;
     for (int i = 1; i <= kConnections; ++i) feeds.push_back(Numbered('S', i));
     o.connections = {{"IN_F", feeds}};
-
-    f.run = std::make_unique<kt::sim::Run>(kt::sim::LinkedFactory(model), model);
-    if (!f.run->Model()) {
-        f.error = "cannot create " + model;
-        return f;
-    }
-    if (!f.run->Apply(o, f.error)) return f;
-    f.run->Execute(o.level, o.context);
-
-    const auto& ev = kt::GetJournal().events;
-    for (const kt::sim::ModelRun& r : f.run->Models()) {
-        if (r.countResult < 0 || r.symbolicResult < 0) f.error = "a pass of " + model + " failed";
-        for (size_t i = r.symbolicBegin; i < r.symbolicEnd; ++i)
-            if (IsToken(ev[i].kind)) ++f.tokens;
-        f.p.push_back(r.pBuffer);
-        f.q.push_back(r.qBuffer);
-    }
-    // The passes below run as the solver would run them: nothing recorded.
-    kt::ClearJournal();
-    kt::GetJournal().enabled = false;
-    return f;
-}
-
-struct Allocs {
-    long long runtime = 0, heap = 0;
-};
-
-Allocs Now() { return {kt::GetAllocStats().allocations, g_heapAllocations.load(std::memory_order_relaxed)}; }
-
-// The counting pass over every equation model; false when a result differs from the first run.
-bool CountPass(Fixture& f)
-{
-    const auto& runs = f.run->Models();
-    kt::SetPhase(kt::Phase::Count);
-    KT_ModelType::m_stLastGroup = runs.empty() ? 0 : runs.front().groupBase;
-    bool same = true;
-    for (const auto& r : runs) {
-        kt::SetCurrentModel(r.model);
-        same &= r.model->SetUpEquations() == r.countResult;
-    }
-    kt::SetPhase(kt::Phase::None);
-    return same;
-}
-
-bool SymbolicPass(Fixture& f)
-{
-    const auto& runs = f.run->Models();
-    kt::SetPhase(kt::Phase::Symbolic);
-    bool same = true;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        std::vector<int>& pb = f.p[i];
-        std::vector<int>& qb = f.q[i];
-        int* p = pb.data();
-        int* q = qb.data();
-        kt::SetCursorLimit(p + pb.size() - 1, q + qb.size() - 1);
-        kt::SetCurrentModel(runs[i].model);
-        same &= runs[i].model->JacPattern(p, q, nullptr) == runs[i].symbolicResult;
-        same &= p - pb.data() == runs[i].cursorMoved;
-    }
-    kt::SetCursorLimit(nullptr, nullptr);
-    kt::SetPhase(kt::Phase::None);
-    return same;
-}
-
-template <bool (*Pass)(Fixture&)>
-void Passes(benchmark::State& state, const std::string& model)
-{
-    Fixture& f = Build(model);
-    if (!f.error.empty()) {
-        state.SkipWithError(f.error.c_str());
-        return;
-    }
-    // Counted only inside the pass, so the benchmark loop's own bookkeeping does not show.
-    Allocs total;
-    bool same = true;
-    for (auto _ : state) {
-        Allocs before = Now();
-        same &= Pass(f);
-        Allocs after = Now();
-        total.runtime += after.runtime - before.runtime;
-        total.heap += after.heap - before.heap;
-    }
-    if (!same) state.SkipWithError("a repeated pass did not reproduce the first run");
-    state.counters["runtime_allocs"] = benchmark::Counter(static_cast<double>(total.runtime), benchmark::Counter::kAvgIterations);
-    state.counters["heap_allocs"] = benchmark::Counter(static_cast<double>(total.heap), benchmark::Counter::kAvgIterations);
-    if (Pass == SymbolicPass) {
-        state.counters["tokens"] = static_cast<double>(f.tokens);
-        state.counters["tokens_per_s"] =
-            benchmark::Counter(static_cast<double>(f.tokens), benchmark::Counter::kIsIterationInvariantRate);
-    }
-}
-
-void Register()
-{
-    for (const char* model : {"INLETMIXERFWD", "INLETMIXER"}) {
-        std::string suffix = std::string(model) + "/feeds:" + std::to_string(kConnections) +
-                             "/components:" + std::to_string(kComponents);
-        benchmark::RegisterBenchmark(("CountPass/" + suffix).c_str(), Passes<CountPass>, std::string(model));
-        benchmark::RegisterBenchmark(("SymbolicPass/" + suffix).c_str(), Passes<SymbolicPass>, std::string(model));
-    }
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    Register();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    const std::string suffix = "/feeds:" + std::to_string(kConnections) + "/components:" + std::to_string(kComponents);
+    for (const char* model : {"INLETMIXERFWD", "INLETMIXER"}) kt_bench::RegisterPasses(model, suffix, o);
+    return kt_bench::RunAll(argc, argv);
 }

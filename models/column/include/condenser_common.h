@@ -14,15 +14,13 @@ void EvenSplit(kt::Assigner& a, int ordinal, KT_COMPONENTLISTNAME& comps, A& arr
     a.each(comps, [&](const char* c) { a.set(ordinal, kt::at(array, c), 1.0 / SetElementCount(comps.v())); });
 }
 
-// The element 1 of a conditional sub-model array while its option test holds, reached through
-// the loop over 1..1 (or over nothing) that the test gives, as the array's index set is.
+// The element 1 of a conditional sub-model array while its option test holds: the range 1..1
+// (or nothing) that the test gives, as the array's index set is, walked without building it so
+// that the counting pass allocates nothing.
 template <class Pass, class A, class F>
 void ForFlash(Pass& x, bool on, A& array, F&& body)
 {
-    if (x.failed) return;
-    KT_IntSetValue range(1, on ? 1 : 0);
-    KT_IntegerSetIter it(range);
-    while (!x.failed && it.Next()) body(kt::at(array, x.read(it)));
+    if (!x.failed && on) body(kt::at(array, 1));
 }
 
 // The statements that tie one member of a conditional flash to one variable of the condenser:
