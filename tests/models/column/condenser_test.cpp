@@ -323,6 +323,56 @@ TEST(CondenserAssignments, IndexSetsAndChemistryBinding)
     EXPECT_EQ(m->Sigma190081152(), 0.0);
 }
 
+// ---- declarations, as the host lists each condenser alone ----------------------------------------
+
+struct Declared {
+    const char* model;
+    int items;
+    std::vector<std::string> lines;  // present in this order; a pair of lines follows one another
+};
+
+TEST(CondenserDeclarations, ListedAloneInRegistrationOrder)
+{
+    const Declared cases[] = {
+        {"CONDENSER", 96,
+         {"declare QHT variable dir=0 desc=\"Heat transfered from evaporating medium\"",
+          "declare LMTD variable dir=0 desc=\"Log mean tempemperature difference\"",
+          "declare VAPIN port dir=4 desc=- hostport=0", "declare LIQOUT port dir=8 desc=- hostport=0",
+          "declare FON multiport dir=4 desc=- hostport=0", "declare IN_HS multiport dir=4 desc=- hostport=2",
+          "declare OUT_HS port dir=8 desc=- hostport=2",
+          "declare CHEMISTRYNAME structureref dir=0 desc=\"Name of the Global Structure of Electrolyte Chemistry "
+          "Information\"",
+          "declare KT_PFLASH2_SET1 set dir=0 desc=-\ndeclare PFLASH2 array dir=0 desc=-",
+          "declare KT_PFLASH2W_SET1 set dir=0 desc=-\ndeclare PFLASH2W array dir=0 desc=-",
+          "declare OUT_CHS port dir=8 desc=\"Condenser Heat Stream (Optional)\" hostport=2\ndeclare HPC connection"}},
+        {"CONDENSERCRD", 182,
+         {"declare LMTD variable dir=0 desc=\"Log mean tempemperature difference\"",
+          "declare IN_VAP port dir=4 desc=- hostport=0", "declare OUT_VAP port dir=8 desc=- hostport=0",
+          "declare OUT_HS port dir=8 desc=- hostport=2", "declare Y_HYT array dir=0 desc=-\ndeclare KT_PFLASH2_SET1 set",
+          "declare KT_PFLASH2WON_SET1 set dir=0 desc=-\ndeclare PFLASH2WON array dir=0 desc=-"}},
+    };
+    for (const Declared& d : cases) {
+        auto r = RunWithOptions(d.model, Config("alone", {"A", "B"}, {}));
+        std::string own = kt_test::OwnBlock(*r);
+        int n = 0, withDesc = 0;
+        for (size_t at = own.find("\ndeclare "); at != std::string::npos; at = own.find("\ndeclare ", at + 1)) {
+            ++n;
+            std::string line = own.substr(at + 1, own.find('\n', at + 1) - at - 1);
+            if (line.find(" hostport=") != std::string::npos && line.find(" desc=-") == std::string::npos) ++withDesc;
+        }
+        EXPECT_EQ(n, d.items) << d.model;
+        EXPECT_EQ(withDesc, std::string(d.model) == "CONDENSER" ? 1 : 0) << d.model;  // OUT_CHS alone
+        size_t last = 0;
+        for (auto& line : d.lines) {
+            size_t at = own.find(line);
+            EXPECT_NE(at, std::string::npos) << d.model << ": " << line;
+            if (at == std::string::npos) continue;
+            EXPECT_GE(at, last) << d.model << ": out of order: " << line;
+            last = at;
+        }
+    }
+}
+
 // ---- option types -------------------------------------------------------------------------------
 
 TEST(CondenserOptionTypes, StaticsPerTypeLiteralsAndWrappers)

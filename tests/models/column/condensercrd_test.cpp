@@ -210,6 +210,11 @@ const std::vector<OrdinalCase> kOrdinals{
     {Config("medium law, constant duty", {"A"}, {{"HTCOPT", "Power-Law Medium"}}), {108}, {100}},
     {Config("Murphree, no thermal efficiency", {"A"}, {{"EFFTYPE", "Murphree"}}), {}, {90, 91}},
     {Config("Murphree, thermal", {"A"}, With(kThermal, {{"EFFTYPE", "Murphree"}})), {90}, {91}},
+    // The free-water equilibrium flash exists for none of these: ordinal 91 is skipped.
+    {Config("Murphree, thermal, three liquids", {"A"}, With(kThermal, {{"EFFTYPE", "Murphree"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}})),
+     {}, {90, 91}},
+    {Config("Murphree, thermal, free water", {"A"}, With(kThermal, {{"EFFTYPE", "Murphree"}, {"VALIDPHASES", "Vapor-Liquid-FreeWater"}})),
+     {91}, {90}},
     {Config("flashed feed", {"A", "B"}, {{"ONS", "{S1}"}}, {{"FON", {"S1"}}}), {83, 84, 85, 86, 87, 88}, {}},
 };
 
