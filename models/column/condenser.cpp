@@ -3,6 +3,7 @@
 #include "condenser.h"
 
 #include "condenser_common.h"
+#include "condenser_heat.h"
 
 #define KT_CLASS KT_CONDENSER
 #define KT_BASE KT_GENERICMODEL
@@ -65,27 +66,7 @@ void KT_CONDENSER::Assignments(kt::Assigner& a)
     EvenSplit(a, 31, comps, X1);
     EvenSplit(a, 32, comps, X2);
     EvenSplit(a, 33, comps, Y);
-    a.spec(34, UA_REF, 4);
-    a.set(35, UA_REF.VALUE(), UA.v());
-    a.spec(36, HTC_PROC_REF, 4);
-    a.spec(37, HTC_MED_REF, 4);
-    a.spec(38, F_REF, 4);
-    a.spec(39, F_PROC_REF, 4);
-    a.spec(40, FM_REF, 4);
-    a.spec(41, FM_PROC_REF, 4);
-    a.spec(42, FM_MED_REF, 4);
-    a.spec(43, UEXP, 4);
-    a.set(44, UEXP.VALUE(), 1);
-    a.spec(45, UEXP_PROC, 4);
-    a.set(46, UEXP_PROC.VALUE(), 1);
-    a.spec(47, UEXP_MED, 4);
-    a.set(48, UEXP_MED.VALUE(), 1);
-    a.spec(49, D_O, 4);
-    a.set(50, D_O.VALUE(), 0.022225);
-    a.spec(51, D_I, 4);
-    a.set(52, D_I.VALUE(), 0.018823);
-    a.spec(53, KW, 4);
-    a.set(54, KW.VALUE(), 45.0);
+    kt::condenser::HeatTransferDefaults(a, *this, 34);
     a.set(55, TRUECOMPS, "No");
     a.each(comps, [&](const char* c) { a.set(56, kt::at(GEN, c), 0.0); });
 
@@ -130,27 +111,7 @@ void KT_CONDENSER::Assignments(kt::Assigner& a)
         a.spec(72, QR, 1);
     }
 
-    // A flow-dependent UA is free, its reference taken from the current state.
-    const char* law = HTCOPT.v();
-    const bool mole = Is(HTCBASIS.v(), "Mole");
-    if (Is(law, "Power-Law Process")) {
-        a.spec(73, UA, 1);
-        a.set(74, UA_REF.VALUE(), UA.v());
-        if (mole) a.set(75, F_REF.VALUE(), VAPIN.F.v());
-        else a.set(76, FM_REF.VALUE(), VAPIN.F.v() * MW.v());
-    } else if (Is(law, "Power-Law Medium") && Is(heat, "LMTD")) {
-        a.spec(77, UA, 1);
-        a.set(78, UA_REF.VALUE(), UA.v());
-        a.set(79, FM_REF.VALUE(), FL_MED.v());
-    } else if (Is(law, "Film Coefficient") && Is(heat, "LMTD")) {
-        a.spec(80, UA, 1);
-        a.set(81, UA_REF.VALUE(), UA.v());
-        if (mole) a.set(82, F_PROC_REF.VALUE(), VAPIN.F.v());
-        else a.set(83, FM_PROC_REF.VALUE(), VAPIN.F.v() * MW.v());
-        a.set(84, FM_MED_REF.VALUE(), FL_MED.v());
-    } else {
-        a.spec(85, UA, 4);
-    }
+    kt::condenser::HeatTransferSpecs(a, *this, VAPIN, 73);
 }
 
 // ---- numeric twins of the sums of the equations ----

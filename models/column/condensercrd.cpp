@@ -3,6 +3,7 @@
 #include "condensercrd.h"
 
 #include "condenser_common.h"
+#include "condenser_heat.h"
 
 #define KT_CLASS KT_CONDENSERCRD
 #define KT_BASE KT_GENERICMODEL
@@ -89,27 +90,7 @@ void KT_CONDENSERCRD::Assignments(kt::Assigner& a)
     EvenSplit(a, 52, comps, X2_SUB);
     a.set(53, WATERDECANT, "Yes");
     a.spec(54, C0, 4);
-    a.spec(55, UA_REF, 4);
-    a.set(56, UA_REF.VALUE(), UA.v());
-    a.spec(57, HTC_PROC_REF, 4);
-    a.spec(58, HTC_MED_REF, 4);
-    a.spec(59, F_REF, 4);
-    a.spec(60, F_PROC_REF, 4);
-    a.spec(61, FM_REF, 4);
-    a.spec(62, FM_PROC_REF, 4);
-    a.spec(63, FM_MED_REF, 4);
-    a.spec(64, UEXP, 4);
-    a.set(65, UEXP.VALUE(), 1);
-    a.spec(66, UEXP_PROC, 4);
-    a.set(67, UEXP_PROC.VALUE(), 1);
-    a.spec(68, UEXP_MED, 4);
-    a.set(69, UEXP_MED.VALUE(), 1);
-    a.spec(70, D_O, 4);
-    a.set(71, D_O.VALUE(), 0.022225);
-    a.spec(72, D_I, 4);
-    a.set(73, D_I.VALUE(), 0.018823);
-    a.spec(74, KW, 4);
-    a.set(75, KW.VALUE(), 45.0);
+    kt::condenser::HeatTransferDefaults(a, *this, 55);
     a.set(76, EFF_THERMAL_VAP, 1.0);
     a.spec(77, EFF_THERMAL_VAP, 4);
     a.set(78, EFF_THERMAL_LIQ, 1.0);
@@ -145,27 +126,7 @@ void KT_CONDENSERCRD::Assignments(kt::Assigner& a)
     else if (Is(heat, "LMTD")) a.spec(94, QR, 1);
     else if (Is(heat, "Evaporating")) a.spec(95, QR, 1);
 
-    // A flow-dependent UA is free, its reference taken from the current state.
-    const char* law = HTCOPT.v();
-    const bool mole = Is(HTCBASIS.v(), "Mole");
-    if (Is(law, "Power-Law Process")) {
-        a.spec(96, UA, 1);
-        a.set(97, UA_REF.VALUE(), UA.v());
-        if (mole) a.set(98, F_REF.VALUE(), IN_VAP.F.v());
-        else a.set(99, FM_REF.VALUE(), IN_VAP.F.v() * MW.v());
-    } else if (Is(law, "Power-Law Medium") && Is(heat, "LMTD")) {
-        a.spec(100, UA, 1);
-        a.set(101, UA_REF.VALUE(), UA.v());
-        a.set(102, FM_REF.VALUE(), FL_MED.v());
-    } else if (Is(law, "Film Coefficient") && Is(heat, "LMTD")) {
-        a.spec(103, UA, 1);
-        a.set(104, UA_REF.VALUE(), UA.v());
-        if (mole) a.set(105, F_PROC_REF.VALUE(), IN_VAP.F.v());
-        else a.set(106, FM_PROC_REF.VALUE(), IN_VAP.F.v() * MW.v());
-        a.set(107, FM_MED_REF.VALUE(), FL_MED.v());
-    } else {
-        a.spec(108, UA, 4);
-    }
+    kt::condenser::HeatTransferSpecs(a, *this, IN_VAP, 96);
 }
 
 KT_StrSetValue KT_CONDENSERCRD::LiquidFeeds()

@@ -43,6 +43,66 @@ struct HeatForm {
     bool balance;
 };
 
+// ---- assignments ----
+
+// The reference values, exponents and tube data of the heat-transfer laws, fixed: ordinals n to
+// n + 20.
+template <class M>
+void HeatTransferDefaults(kt::Assigner& a, M& m, int n)
+{
+    a.spec(n, m.UA_REF, 4);
+    a.set(n + 1, m.UA_REF.VALUE(), m.UA.v());
+    a.spec(n + 2, m.HTC_PROC_REF, 4);
+    a.spec(n + 3, m.HTC_MED_REF, 4);
+    a.spec(n + 4, m.F_REF, 4);
+    a.spec(n + 5, m.F_PROC_REF, 4);
+    a.spec(n + 6, m.FM_REF, 4);
+    a.spec(n + 7, m.FM_PROC_REF, 4);
+    a.spec(n + 8, m.FM_MED_REF, 4);
+    a.spec(n + 9, m.UEXP, 4);
+    a.set(n + 10, m.UEXP.VALUE(), 1);
+    a.spec(n + 11, m.UEXP_PROC, 4);
+    a.set(n + 12, m.UEXP_PROC.VALUE(), 1);
+    a.spec(n + 13, m.UEXP_MED, 4);
+    a.set(n + 14, m.UEXP_MED.VALUE(), 1);
+    a.spec(n + 15, m.D_O, 4);
+    a.set(n + 16, m.D_O.VALUE(), 0.022225);
+    a.spec(n + 17, m.D_I, 4);
+    a.set(n + 18, m.D_I.VALUE(), 0.018823);
+    a.spec(n + 19, m.KW, 4);
+    a.set(n + 20, m.KW.VALUE(), 45.0);
+}
+
+// A flow-dependent UA is free, its reference taken from the current state; a fixed one is
+// specified. Ordinals n to n + 12, in is the process inlet.
+template <class M, class Port>
+void HeatTransferSpecs(kt::Assigner& a, M& m, Port& in, int n)
+{
+    const char* law = m.HTCOPT.v();
+    const bool lmtd = Is(m.HEATOPT.v(), "LMTD");
+    const bool mole = Is(m.HTCBASIS.v(), "Mole");
+    if (Is(law, "Power-Law Process")) {
+        a.spec(n, m.UA, 1);
+        a.set(n + 1, m.UA_REF.VALUE(), m.UA.v());
+        if (mole) a.set(n + 2, m.F_REF.VALUE(), in.F.v());
+        else a.set(n + 3, m.FM_REF.VALUE(), in.F.v() * m.MW.v());
+    } else if (Is(law, "Power-Law Medium") && lmtd) {
+        a.spec(n + 4, m.UA, 1);
+        a.set(n + 5, m.UA_REF.VALUE(), m.UA.v());
+        a.set(n + 6, m.FM_REF.VALUE(), m.FL_MED.v());
+    } else if (Is(law, "Film Coefficient") && lmtd) {
+        a.spec(n + 7, m.UA, 1);
+        a.set(n + 8, m.UA_REF.VALUE(), m.UA.v());
+        if (mole) a.set(n + 9, m.F_PROC_REF.VALUE(), in.F.v());
+        else a.set(n + 10, m.FM_PROC_REF.VALUE(), in.F.v() * m.MW.v());
+        a.set(n + 11, m.FM_MED_REF.VALUE(), m.FL_MED.v());
+    } else {
+        a.spec(n + 12, m.UA, 4);
+    }
+}
+
+// ---- equations ----
+
 // Heat duty by HEATOPT. in is the process inlet whose temperature the log-mean routine takes.
 template <class Pass, class M, class Port>
 void HeatDuty(Pass& x, M& m, Port& in, const HeatForm& f)

@@ -13,6 +13,18 @@
 
 namespace kt_test {
 
+using Conns = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+inline ModelConfig Config(std::string what, std::vector<std::string> comps, Pairs sets, Conns conns = {})
+{
+    ModelConfig c;
+    c.what = std::move(what);
+    c.components = std::move(comps);
+    c.sets = std::move(sets);
+    c.connections = std::move(conns);
+    return c;
+}
+
 // Options of the model's component list, as its definition gives them.
 struct ListOptions {
     std::vector<std::string> chemistry;  // "CHEMISTRY"; empty with given=false: not given

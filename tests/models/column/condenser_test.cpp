@@ -14,21 +14,12 @@ using kt_test::ModelConfig;
 using kt_test::Ordinals;
 using kt_test::Pairs;
 using kt_test::RunWithOptions;
-using Conns = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using kt_test::Config;
+using kt_test::Conns;
 
 const char* const kModel = "CONDENSER";
 
 const ListOptions kElectrolyte{{"CHEM1"}, {"Yes"}, true};
-
-ModelConfig Config(std::string what, std::vector<std::string> comps, Pairs sets, Conns conns = {})
-{
-    ModelConfig c;
-    c.what = std::move(what);
-    c.components = std::move(comps);
-    c.sets = std::move(sets);
-    c.connections = std::move(conns);
-    return c;
-}
 
 // ---- conformance ----------------------------------------------------------------------------
 

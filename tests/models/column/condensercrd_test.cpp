@@ -16,19 +16,10 @@ using kt_test::ModelConfig;
 using kt_test::Ordinals;
 using kt_test::Pairs;
 using kt_test::RunWithOptions;
-using Conns = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using kt_test::Config;
+using kt_test::Conns;
 
 const char* const kModel = "CONDENSERCRD";
-
-ModelConfig Config(std::string what, std::vector<std::string> comps, Pairs sets, Conns conns = {})
-{
-    ModelConfig c;
-    c.what = std::move(what);
-    c.components = std::move(comps);
-    c.sets = std::move(sets);
-    c.connections = std::move(conns);
-    return c;
-}
 
 // ---- conformance ----------------------------------------------------------------------------
 
