@@ -2,6 +2,7 @@
 // duty against the medium balance, mixture densities and molar weights, the vapour thermal
 // efficiency, the component balances of the efficiency arm, and the evaporating medium.
 #include "condenser_fixture.h"
+#include "condensercrd.h"
 #include "kt_procedure_base.h"
 
 #include <cmath>
@@ -145,7 +146,7 @@ TEST(CondenserNumeric, EfficiencyComponentBalancesSumToTheTotals)
     const double fvIn = fin + fv2 + f3, flIn = f1 + fl2;
     r->Values({{"IN_VAP.F", Num(fin)}, {"IN_VAP.Z(\"A\")", "0.6"}, {"IN_VAP.Z(\"B\")", "0.4"},
                {"FON.CONNECTION(\"S1\").F", Num(f1)}, {"FON.CONNECTION(\"S1\").Z(\"A\")", "0.1"},
-               {"FON.CONNECTION(\"S1\").Z(\"B\")", "0.9"}, {"FON.CONNECTION(\"S2\").F", Num(fv2 + fl2)},
+               {"FON.CONNECTION(\"S1\").Z(\"B\")", "0.9"}, {"FON.CONNECTION(\"S2\").F", Num(fv2 + fl2)}, {"FON.CONNECTION(\"S2\").Z(\"A\")", "0.5"},
                {"FON.CONNECTION(\"S3\").F", Num(f3)}, {"FON.CONNECTION(\"S3\").Z(\"A\")", "0.75"},
                {"FON.CONNECTION(\"S3\").Z(\"B\")", "0.25"}, {"FV_ON(\"S2\")", Num(fv2)}, {"FL_ON(\"S2\")", Num(fl2)},
                {"Y_ON(\"A\",\"S2\")", "0.8"}, {"Y_ON(\"B\",\"S2\")", "0.2"}, {"X_ON(\"A\",\"S2\")", "0.35"},
@@ -156,6 +157,20 @@ TEST(CondenserNumeric, EfficiencyComponentBalancesSumToTheTotals)
     const double a = r->Residual("KT_Eqn96", 0), b = r->Residual("KT_Eqn96", 1);
     EXPECT_GT(std::fabs(a), 1e-3);  // Z_EQ is not the feed's, component by component
     EXPECT_NEAR(a + b, 0.0, 1e-9);
+    // The aggregate members give the same sums from the current values.
+    auto* m = static_cast<KT_CONDENSERCRD*>(r->model());
+    EXPECT_DOUBLE_EQ(m->Sigma190297456(), f1);        // liquid feeds
+    EXPECT_DOUBLE_EQ(m->Sigma190298456(), f3);        // vapour feeds
+    EXPECT_DOUBLE_EQ(m->Sigma190297648(), fl2);       // flashed feeds' liquid
+    EXPECT_DOUBLE_EQ(m->Sigma190298256(), fv2);       // and vapour
+    EXPECT_DOUBLE_EQ(m->Sigma190287344(), f1 + fv2 + fl2 + f3);
+    KT_StrSetValue components("A\"B\"");
+    KT_StringSetIter first(components);
+    ASSERT_TRUE(first.Next());
+    EXPECT_DOUBLE_EQ(m->Sigma190302528(first), f1 * 0.1);
+    EXPECT_DOUBLE_EQ(m->Sigma190300432(first), fv2 * 0.8);
+    EXPECT_DOUBLE_EQ(m->Sigma190301280(first), f3 * 0.75);
+    EXPECT_DOUBLE_EQ(m->Sigma190285224(first), f1 * 0.1 + (fv2 + fl2) * 0.5 + f3 * 0.75);  // every feed
     // The flashed feed's vapour counted twice would show.
     r->Values({{"Y_ON(\"B\",\"S2\")", "0.3"}});
     EXPECT_GT(std::fabs(r->Residual("KT_Eqn96", 0) + r->Residual("KT_Eqn96", 1)), 1e-3);
