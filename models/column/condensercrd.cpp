@@ -142,47 +142,58 @@ KT_StrSetValue KT_CONDENSERCRD::LiquidFeeds()
 namespace {
 
 using namespace kt::condenser;
+using kt::agg::ValueOf;
+
+double FlowTimesEnthalpy(KT_MATERIALPORT* p) { return Flow(p) * Enthalpy(p); }
 
 }  // namespace
 
-#define KT_CRD_FEEDS(SET, TERM) OverFeeds(*FON, SET, [&](KT_MATERIALPORT* p) { return TERM; })
-#define KT_CRD_OVER_ONS(TERM) kt::agg::Sigma(ONS.v(), [&](const char* j) { return TERM; })
-
-double KT_CONDENSERCRD::Sigma190283880(KT_StringSetIter&) { return KT_CRD_FEEDS((*FON).ConnectionSet().v(), Flow(p)); }
+double KT_CONDENSERCRD::Sigma190283880(KT_StringSetIter&) { return OverFeeds(*FON, (*FON).ConnectionSet().v(), Flow); }
 double KT_CONDENSERCRD::Sigma190285224(KT_StringSetIter& c)
 {
-    return KT_CRD_FEEDS((*FON).ConnectionSet().v(), Flow(p) * Fraction(p, c.v()));
+    return OverFeeds(*FON, (*FON).ConnectionSet().v(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, c.v()); });
 }
-double KT_CONDENSERCRD::Sigma190287344() { return KT_CRD_FEEDS((*FON).ConnectionSet().v(), Flow(p)); }
-double KT_CONDENSERCRD::Sigma190288208() { return KT_CRD_FEEDS((*FON).ConnectionSet().v(), Flow(p)); }
-double KT_CONDENSERCRD::Sigma190289416() { return KT_CRD_FEEDS((*FON).ConnectionSet().v(), Flow(p)); }
-double KT_CONDENSERCRD::Sigma190290320() { return KT_CRD_FEEDS((*FON).ConnectionSet().v(), Flow(p)); }
-double KT_CONDENSERCRD::Sigma190292744() { return KT_CRD_FEEDS((*FON).ConnectionSet().v(), Flow(p) * Enthalpy(p)); }
-double KT_CONDENSERCRD::Sigma190295688() { return KT_CRD_FEEDS((*FON).ConnectionSet().v(), Flow(p) * Enthalpy(p)); }
-double KT_CONDENSERCRD::Sigma190297456() { return KT_CRD_FEEDS(LiquidFeeds(), Flow(p)); }
-double KT_CONDENSERCRD::Sigma190297648() { return KT_CRD_OVER_ONS(kt::agg::ValueOf(kt::at(FL_ON, j))); }
-double KT_CONDENSERCRD::Sigma190298256() { return KT_CRD_OVER_ONS(kt::agg::ValueOf(kt::at(FV_ON, j))); }
-double KT_CONDENSERCRD::Sigma190298456() { return KT_CRD_FEEDS(ONSVAP.v(), Flow(p)); }
+double KT_CONDENSERCRD::Sigma190287344() { return OverFeeds(*FON, (*FON).ConnectionSet().v(), Flow); }
+double KT_CONDENSERCRD::Sigma190288208() { return Sigma190287344(); }
+double KT_CONDENSERCRD::Sigma190289416() { return Sigma190287344(); }
+double KT_CONDENSERCRD::Sigma190290320() { return Sigma190287344(); }
+double KT_CONDENSERCRD::Sigma190292744() { return OverFeeds(*FON, (*FON).ConnectionSet().v(), FlowTimesEnthalpy); }
+double KT_CONDENSERCRD::Sigma190295688() { return Sigma190292744(); }
+double KT_CONDENSERCRD::Sigma190297456() { return OverFeeds(*FON, LiquidFeeds(), Flow); }
+double KT_CONDENSERCRD::Sigma190297648()
+{
+    return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(kt::at(FL_ON, j)); });
+}
+double KT_CONDENSERCRD::Sigma190298256()
+{
+    return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(kt::at(FV_ON, j)); });
+}
+double KT_CONDENSERCRD::Sigma190298456() { return OverFeeds(*FON, ONSVAP.v(), Flow); }
 double KT_CONDENSERCRD::Sigma190300432(KT_StringSetIter& c)
 {
-    return KT_CRD_OVER_ONS(kt::agg::ValueOf(kt::at(FV_ON, j)) * kt::agg::ValueOf(kt::at(Y_ON, c.v(), j)));
+    return kt::agg::Sigma(ONS.v(), [&](const char* j) {
+        return ValueOf(kt::at(FV_ON, j)) * ValueOf(kt::at(Y_ON, c.v(), j));
+    });
 }
-double KT_CONDENSERCRD::Sigma190301280(KT_StringSetIter& c) { return KT_CRD_FEEDS(ONSVAP.v(), Flow(p) * Fraction(p, c.v())); }
+double KT_CONDENSERCRD::Sigma190301280(KT_StringSetIter& c)
+{
+    return OverFeeds(*FON, ONSVAP.v(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, c.v()); });
+}
 double KT_CONDENSERCRD::Sigma190302528(KT_StringSetIter& c)
 {
-    return KT_CRD_FEEDS(LiquidFeeds(), Flow(p) * Fraction(p, c.v()));
+    return OverFeeds(*FON, LiquidFeeds(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, c.v()); });
 }
 double KT_CONDENSERCRD::Sigma190306256(KT_StringSetIter& c) { return Sigma190300432(c); }
 double KT_CONDENSERCRD::Sigma190307104(KT_StringSetIter& c) { return Sigma190301280(c); }
 double KT_CONDENSERCRD::Sigma190310144()
 {
-    return KT_CRD_OVER_ONS(kt::agg::ValueOf(kt::at(FV_ON, j)) * kt::agg::ValueOf(kt::at(HV_ON, j)));
+    return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(kt::at(FV_ON, j)) * ValueOf(kt::at(HV_ON, j)); });
 }
-double KT_CONDENSERCRD::Sigma190310856() { return KT_CRD_FEEDS(ONSVAP.v(), Flow(p) * Enthalpy(p)); }
-double KT_CONDENSERCRD::Sigma190311968() { return KT_CRD_FEEDS(LiquidFeeds(), Flow(p) * Enthalpy(p)); }
+double KT_CONDENSERCRD::Sigma190310856() { return OverFeeds(*FON, ONSVAP.v(), FlowTimesEnthalpy); }
+double KT_CONDENSERCRD::Sigma190311968() { return OverFeeds(*FON, LiquidFeeds(), FlowTimesEnthalpy); }
 double KT_CONDENSERCRD::Sigma190313768()
 {
-    return KT_CRD_OVER_ONS(kt::agg::ValueOf(kt::at(FL_ON, j)) * kt::agg::ValueOf(kt::at(HL_ON, j)));
+    return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(kt::at(FL_ON, j)) * ValueOf(kt::at(HL_ON, j)); });
 }
 double KT_CONDENSERCRD::Sigma190317248() { return Sigma190310144(); }
 double KT_CONDENSERCRD::Sigma190317960() { return Sigma190310856(); }
@@ -194,6 +205,3 @@ double KT_CONDENSERCRD::Sigma190353936() { return HeatInflows(*IN_HS); }
 double KT_CONDENSERCRD::Sigma190356960() { return HeatInflows(*IN_HS); }
 double KT_CONDENSERCRD::Sigma190361832() { return HeatInflows(*IN_HS); }
 double KT_CONDENSERCRD::Sigma190364872() { return HeatInflows(*IN_HS); }
-
-#undef KT_CRD_FEEDS
-#undef KT_CRD_OVER_ONS
