@@ -109,7 +109,10 @@ auto make_op(A&&... a)
 // A string set read the pass's way; walks its elements in the set's own order.
 struct StrRange {
     const KT_Set* set;
-    const KT_Set* filter = nullptr;  // intersection with this set, in the first set's order
+    const KT_Set* filter = nullptr;   // intersection with this set, in the first set's order
+    const KT_Set* filter2 = nullptr;  // and with this one
+    const KT_Set* less1 = nullptr;    // less the elements of this set
+    const KT_Set* less2 = nullptr;    // and of this one
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
@@ -120,10 +123,16 @@ struct StrRange {
         const XRValue& value = p.read(*set);
         // A set intersected with itself is itself: no element to test.
         const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
+        const XRValue* keep2 = filter2 && filter2 != set ? &p.read(*filter2) : nullptr;
+        const XRValue* drop1 = less1 ? &p.read(*less1) : nullptr;
+        const XRValue* drop2 = less2 ? &p.read(*less2) : nullptr;
         KT_StringSetIter it(value);
         while (it.Next() && !p.failed) {
             const char* e = p.read(it);
             if (keep && !SetContainsString(e, *keep)) continue;
+            if (keep2 && !SetContainsString(e, *keep2)) continue;
+            if (drop1 && SetContainsString(e, *drop1)) continue;
+            if (drop2 && SetContainsString(e, *drop2)) continue;
             f(e);
         }
     }
@@ -158,6 +167,25 @@ template <class A, class B>
 StrRange Both(A&& a, B&& b)
 {
     return StrRange{ptr(a), ptr(b)};
+}
+
+// The same of three sets: (a *= b) *= c. A set that cannot be found fails the pass.
+template <class A, class B, class C>
+StrRange Both(A&& a, B&& b, C&& c)
+{
+    StrRange r{ptr(a), ptr(b), ptr(c)};
+    if (!r.filter || !r.filter2) r.set = nullptr;
+    return r;
+}
+
+// The first set's elements that neither other set holds, in its order: (a -= b) -= c, walked
+// without building the difference.
+template <class A, class B, class C>
+StrRange Except(A&& a, B&& b, C&& c)
+{
+    StrRange r{ptr(a), nullptr, nullptr, ptr(b), ptr(c)};
+    if (!r.less1 || !r.less2) r.set = nullptr;
+    return r;
 }
 
 template <EOp Code, class R, class F>

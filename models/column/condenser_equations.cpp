@@ -14,21 +14,6 @@ using kt::Over;
 
 using kt::condenser::ForFlash;
 
-// Components of three sets: the first's elements that the other two hold, in the first's order.
-struct Common3 {
-    const KT_Set* a;
-    const KT_Set* b;
-    const KT_Set* c;
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        if (!c) return p.fail();
-        kt::StrRange{a, b}.walk(p, [&](const char* e) {
-            if (SetContainsString(e, p.read(*c))) f(e);
-        });
-    }
-};
-
 }  // namespace
 
 template <class Pass>
@@ -142,7 +127,7 @@ void KT_CONDENSER::EquationSection(Pass& x)
                        [&](const char* j) { x.eq("KT_Eqn61", Minus(at(LIQOUT.Z, j), at(VAPIN.Z, j))); });
                 x.eq("KT_Eqn62", Minus(LIQOUT.H, Plus(VAPIN.H, Divide(Q, guarded(VAPIN.F)))));
             } else {
-                x.each(Common3{kt::ptr(VAPIN.ComponentList()), kt::ptr(LIQOUT.ComponentList()), kt::ptr(comps)}, [&](const char* j) {
+                x.each(kt::Both(VAPIN.ComponentList(), LIQOUT.ComponentList(), comps), [&](const char* j) {
                     x.eq("KT_Eqn63", Minus(Times(VAPIN.F, at(VAPIN.Z, j)),
                                            Times(LIQOUT.F, Minus(at(LIQOUT.Z, j), at(GEN, j)))));
                 });

@@ -14,22 +14,6 @@ using kt::mem;
 using kt::Over;
 using kt::condenser::ForFlash;
 
-// A set's elements less those of two others, in the set's order: the feeds that enter whole
-// as liquid, (ONS_TOT - ONS) - ONSVAP, walked without building the difference.
-struct Except {
-    const KT_Set* set;
-    const KT_Set* less1;
-    const KT_Set* less2;
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        if (!less1 || !less2) return p.fail();
-        kt::StrRange{set}.walk(p, [&](const char* e) {
-            if (!SetContainsString(e, p.read(*less1)) && !SetContainsString(e, p.read(*less2))) f(e);
-        });
-    }
-};
-
 }  // namespace
 
 template <class Pass>
@@ -191,7 +175,8 @@ void KT_CONDENSERCRD::EquationSection(Pass& x)
     auto enthOf = [&](const char* j) { return mem(feed(j), &KT_MATERIALPORT::H); };
     auto connections = [&] { return Over(feeds.ConnectionSet()); };
     auto itself = [&] { return kt::Both(feeds.ConnectionSet(), feeds.ConnectionSet()); };
-    const Except liquidFeeds{&ONS_TOT, &ONS, &ONSVAP};
+    // The feeds that enter whole as liquid: (ONS_TOT - ONS) - ONSVAP.
+    const auto liquidFeeds = kt::Except(ONS_TOT, ONS, ONSVAP);
     auto guarded = [&](auto& flow) { return Plus(flow, EPS); };
     x.stmt([&] {
         if (!thermal) {
