@@ -28,12 +28,6 @@ void KT_CONDENSER::EquationSection(Pass& x)
 
     // ---- 1 to 57: the flash's state is the condenser's ----
     auto ties = kt::condenser::TiesOf(x, *this);
-    auto tie = [&](bool on, auto& array, auto member, auto& mine, const char* name) {
-        ties.scalar(on, array, member, mine, name);
-    };
-    auto tieModel = [&](bool on, auto& array, auto member, auto& mine, const char* name) {
-        ties.components(on, array, member, mine, name);
-    };
     // The feed composition is the outlet's, over the components the outlet has.
     auto tieOutlet = [&](bool on, auto& array, auto member, const char* name) {
         ties.components(on, array, member, LIQOUT.ComponentList(), [&](const char* j) { return at(LIQOUT.Z, j); }, name);
@@ -41,34 +35,34 @@ void KT_CONDENSER::EquationSection(Pass& x)
 
     using F2 = KT_PROPS_FLASH2;
     const bool flash2 = vl && Is(trueComps, "No");
-    tie(flash2, PFLASH2, &F2::T, T, "KT_Eqn1");
-    tie(flash2, PFLASH2, &F2::P, P, "KT_Eqn2");
-    tieModel(flash2, PFLASH2, &F2::Y, Y, "KT_Eqn3");
-    tieModel(flash2, PFLASH2, &F2::X, X, "KT_Eqn4");
+    ties.scalar(flash2, PFLASH2, &F2::T, T, "KT_Eqn1");
+    ties.scalar(flash2, PFLASH2, &F2::P, P, "KT_Eqn2");
+    ties.components(flash2, PFLASH2, &F2::Y, Y, "KT_Eqn3");
+    ties.components(flash2, PFLASH2, &F2::X, X, "KT_Eqn4");
     tieOutlet(flash2, PFLASH2, &F2::Z, "KT_Eqn5");
-    tie(flash2, PFLASH2, &F2::H, LIQOUT.H, "KT_Eqn6");
-    tie(flash2, PFLASH2, &F2::LF, LF, "KT_Eqn7");
-    tie(flash2, PFLASH2, &F2::VF, VF, "KT_Eqn8");
-    tie(flash2, PFLASH2, &F2::MWV, MWV, "KT_Eqn9");
-    tie(flash2, PFLASH2, &F2::MWL, MWL, "KT_Eqn10");
-    tie(flash2, PFLASH2, &F2::RHOV, RHOV, "KT_Eqn11");
-    tie(flash2, PFLASH2, &F2::RHOL, RHOL, "KT_Eqn12");
+    ties.scalar(flash2, PFLASH2, &F2::H, LIQOUT.H, "KT_Eqn6");
+    ties.scalar(flash2, PFLASH2, &F2::LF, LF, "KT_Eqn7");
+    ties.scalar(flash2, PFLASH2, &F2::VF, VF, "KT_Eqn8");
+    ties.scalar(flash2, PFLASH2, &F2::MWV, MWV, "KT_Eqn9");
+    ties.scalar(flash2, PFLASH2, &F2::MWL, MWL, "KT_Eqn10");
+    ties.scalar(flash2, PFLASH2, &F2::RHOV, RHOV, "KT_Eqn11");
+    ties.scalar(flash2, PFLASH2, &F2::RHOL, RHOL, "KT_Eqn12");
 
     using FE = KT_PROPS_EFLASH;
     const bool eflash = vl && Is(trueComps, "Yes");
-    tie(eflash, PEFLASH2, &FE::T, T, "KT_Eqn13");
-    tie(eflash, PEFLASH2, &FE::P, P, "KT_Eqn14");
-    tieModel(eflash, PEFLASH2, &FE::Y, Y, "KT_Eqn15");
-    tieModel(eflash, PEFLASH2, &FE::X, X, "KT_Eqn16");
+    ties.scalar(eflash, PEFLASH2, &FE::T, T, "KT_Eqn13");
+    ties.scalar(eflash, PEFLASH2, &FE::P, P, "KT_Eqn14");
+    ties.components(eflash, PEFLASH2, &FE::Y, Y, "KT_Eqn15");
+    ties.components(eflash, PEFLASH2, &FE::X, X, "KT_Eqn16");
     tieOutlet(eflash, PEFLASH2, &FE::Z, "KT_Eqn17");
-    tie(eflash, PEFLASH2, &FE::H, LIQOUT.H, "KT_Eqn18");
-    tie(eflash, PEFLASH2, &FE::LF, LF, "KT_Eqn19");
-    tie(eflash, PEFLASH2, &FE::VF, VF, "KT_Eqn20");
-    tie(eflash, PEFLASH2, &FE::MWV, MWV, "KT_Eqn21");
-    tie(eflash, PEFLASH2, &FE::MWL, MWL, "KT_Eqn22");
-    tie(eflash, PEFLASH2, &FE::RHOV, RHOV, "KT_Eqn23");
-    tie(eflash, PEFLASH2, &FE::RHOL, RHOL, "KT_Eqn24");
-    tieModel(eflash, PEFLASH2, &FE::GEN, GEN, "KT_Eqn25");
+    ties.scalar(eflash, PEFLASH2, &FE::H, LIQOUT.H, "KT_Eqn18");
+    ties.scalar(eflash, PEFLASH2, &FE::LF, LF, "KT_Eqn19");
+    ties.scalar(eflash, PEFLASH2, &FE::VF, VF, "KT_Eqn20");
+    ties.scalar(eflash, PEFLASH2, &FE::MWV, MWV, "KT_Eqn21");
+    ties.scalar(eflash, PEFLASH2, &FE::MWL, MWL, "KT_Eqn22");
+    ties.scalar(eflash, PEFLASH2, &FE::RHOV, RHOV, "KT_Eqn23");
+    ties.scalar(eflash, PEFLASH2, &FE::RHOL, RHOL, "KT_Eqn24");
+    ties.components(eflash, PEFLASH2, &FE::GEN, GEN, "KT_Eqn25");
 
     // The two three-phase flashes tie the same sixteen members in the same order.
     auto threePhase = [&](bool on, auto& array, int first) {
@@ -80,22 +74,22 @@ void KT_CONDENSER::EquationSection(Pass& x)
                                             "KT_Eqn50", "KT_Eqn51", "KT_Eqn52", "KT_Eqn53", "KT_Eqn54", "KT_Eqn55",
                                             "KT_Eqn56", "KT_Eqn57"};
         const char* const* n = names + (first - 26);
-        tie(on, array, &E::T, T, n[0]);
-        tie(on, array, &E::P, P, n[1]);
-        tieModel(on, array, &E::Y, Y, n[2]);
-        tieModel(on, array, &E::X1, X1, n[3]);
-        tieModel(on, array, &E::X2, X2, n[4]);
+        ties.scalar(on, array, &E::T, T, n[0]);
+        ties.scalar(on, array, &E::P, P, n[1]);
+        ties.components(on, array, &E::Y, Y, n[2]);
+        ties.components(on, array, &E::X1, X1, n[3]);
+        ties.components(on, array, &E::X2, X2, n[4]);
         tieOutlet(on, array, &E::Z, n[5]);
-        tie(on, array, &E::H, LIQOUT.H, n[6]);
-        tie(on, array, &E::LF1, LF1, n[7]);
-        tie(on, array, &E::LF2, LF2, n[8]);
-        tie(on, array, &E::VF, VF, n[9]);
-        tie(on, array, &E::MWV, MWV, n[10]);
-        tie(on, array, &E::MWL1, MWL1, n[11]);
-        tie(on, array, &E::MWL2, MWL2, n[12]);
-        tie(on, array, &E::RHOV, RHOV, n[13]);
-        tie(on, array, &E::RHOL1, RHOL1, n[14]);
-        tie(on, array, &E::RHOL2, RHOL2, n[15]);
+        ties.scalar(on, array, &E::H, LIQOUT.H, n[6]);
+        ties.scalar(on, array, &E::LF1, LF1, n[7]);
+        ties.scalar(on, array, &E::LF2, LF2, n[8]);
+        ties.scalar(on, array, &E::VF, VF, n[9]);
+        ties.scalar(on, array, &E::MWV, MWV, n[10]);
+        ties.scalar(on, array, &E::MWL1, MWL1, n[11]);
+        ties.scalar(on, array, &E::MWL2, MWL2, n[12]);
+        ties.scalar(on, array, &E::RHOV, RHOV, n[13]);
+        ties.scalar(on, array, &E::RHOL1, RHOL1, n[14]);
+        ties.scalar(on, array, &E::RHOL2, RHOL2, n[15]);
     };
     threePhase(Is(phases, "Vapor-Liquid-Liquid"), PFLASH3, 26);
     threePhase(Is(phases, "Vapor-Liquid-FreeWater"), PFLASH2W, 42);

@@ -30,91 +30,85 @@ void KT_CONDENSERCRD::EquationSection(Pass& x)
 
     // ---- 1 to 62: the property sub-models' state is the condenser's ----
     auto ties = kt::condenser::TiesOf(x, *this);
-    auto tie = [&](bool on, auto& array, auto member, auto& mine, const char* name) {
-        ties.scalar(on, array, member, mine, name);
-    };
-    auto tieModel = [&](bool on, auto& array, auto member, auto& mine, const char* name) {
-        ties.components(on, array, member, mine, name);
-    };
 
     using FX = KT_PROPS_FLASH2_EXT;
-    tie(vl && !thermal, PFLASH2, &FX::MWL, MWL, "KT_Eqn1");
-    tie(vl && !thermal, PFLASH2, &FX::RHOL, RHOL, "KT_Eqn2");
-    tieModel(vl && !thermal, PFLASH2, &FX::Z, Z, "KT_Eqn3");
+    ties.scalar(vl && !thermal, PFLASH2, &FX::MWL, MWL, "KT_Eqn1");
+    ties.scalar(vl && !thermal, PFLASH2, &FX::RHOL, RHOL, "KT_Eqn2");
+    ties.components(vl && !thermal, PFLASH2, &FX::Z, Z, "KT_Eqn3");
 
     using F2 = KT_PROPS_FLASH2;
     const bool eq2 = vl && thermal;
-    tieModel(eq2, PFLASH2EQ, &F2::Z, Z_EQ, "KT_Eqn4");
-    tie(eq2, PFLASH2EQ, &F2::T, T_EQ, "KT_Eqn5");
-    tie(eq2, PFLASH2EQ, &F2::P, P, "KT_Eqn6");
-    tieModel(eq2, PFLASH2EQ, &F2::Y, Y_EQ, "KT_Eqn7");
-    tieModel(eq2, PFLASH2EQ, &F2::X, X_EQ, "KT_Eqn8");
-    tie(eq2, PFLASH2EQ, &F2::HV, HV_EQ, "KT_Eqn9");
-    tie(eq2, PFLASH2EQ, &F2::HL, HL_EQ, "KT_Eqn10");
-    tie(eq2, PFLASH2EQ, &F2::LF, LF_EQ, "KT_Eqn11");
-    tie(eq2, PFLASH2EQ, &F2::VF, VF_EQ, "KT_Eqn12");
-    tie(eq2, PFLASH2EQ, &F2::MWV, MWV_EQ, "KT_Eqn13");
-    tie(eq2, PFLASH2EQ, &F2::RHOV, RHOV_EQ, "KT_Eqn14");
-    tie(eq2, PFLASH2EQ, &F2::MWL, MWL_EQ, "KT_Eqn15");
-    tie(eq2, PFLASH2EQ, &F2::RHOL, RHOL_EQ, "KT_Eqn16");
+    ties.components(eq2, PFLASH2EQ, &F2::Z, Z_EQ, "KT_Eqn4");
+    ties.scalar(eq2, PFLASH2EQ, &F2::T, T_EQ, "KT_Eqn5");
+    ties.scalar(eq2, PFLASH2EQ, &F2::P, P, "KT_Eqn6");
+    ties.components(eq2, PFLASH2EQ, &F2::Y, Y_EQ, "KT_Eqn7");
+    ties.components(eq2, PFLASH2EQ, &F2::X, X_EQ, "KT_Eqn8");
+    ties.scalar(eq2, PFLASH2EQ, &F2::HV, HV_EQ, "KT_Eqn9");
+    ties.scalar(eq2, PFLASH2EQ, &F2::HL, HL_EQ, "KT_Eqn10");
+    ties.scalar(eq2, PFLASH2EQ, &F2::LF, LF_EQ, "KT_Eqn11");
+    ties.scalar(eq2, PFLASH2EQ, &F2::VF, VF_EQ, "KT_Eqn12");
+    ties.scalar(eq2, PFLASH2EQ, &F2::MWV, MWV_EQ, "KT_Eqn13");
+    ties.scalar(eq2, PFLASH2EQ, &F2::RHOV, RHOV_EQ, "KT_Eqn14");
+    ties.scalar(eq2, PFLASH2EQ, &F2::MWL, MWL_EQ, "KT_Eqn15");
+    ties.scalar(eq2, PFLASH2EQ, &F2::RHOL, RHOL_EQ, "KT_Eqn16");
 
     using WX = KT_PROPS_FLASH2W_EXT;
-    tieModel(fw && !thermal, PFLASH2W, &WX::Z, Z, "KT_Eqn17");
-    tie(fw && !thermal, PFLASH2W, &WX::MWL1, MWL1, "KT_Eqn18");
-    tie(fw && !thermal, PFLASH2W, &WX::MWL2, MWL2, "KT_Eqn19");
-    tie(fw && !thermal, PFLASH2W, &WX::RHOL1, RHOL1, "KT_Eqn20");
-    tie(fw && !thermal, PFLASH2W, &WX::RHOL2, RHOL2, "KT_Eqn21");
+    ties.components(fw && !thermal, PFLASH2W, &WX::Z, Z, "KT_Eqn17");
+    ties.scalar(fw && !thermal, PFLASH2W, &WX::MWL1, MWL1, "KT_Eqn18");
+    ties.scalar(fw && !thermal, PFLASH2W, &WX::MWL2, MWL2, "KT_Eqn19");
+    ties.scalar(fw && !thermal, PFLASH2W, &WX::RHOL1, RHOL1, "KT_Eqn20");
+    ties.scalar(fw && !thermal, PFLASH2W, &WX::RHOL2, RHOL2, "KT_Eqn21");
 
     using W = KT_PROPS_FLASH2W;
     const bool eqw = fw && thermal;
-    tieModel(eqw, PFLASH2WEQ, &W::Z, Z_EQ, "KT_Eqn22");
-    tie(eqw, PFLASH2WEQ, &W::T, T_EQ, "KT_Eqn23");
-    tie(eqw, PFLASH2WEQ, &W::P, P, "KT_Eqn24");
-    tieModel(eqw, PFLASH2WEQ, &W::Y, Y_EQ, "KT_Eqn25");
-    tieModel(eqw, PFLASH2WEQ, &W::X1, X1_EQ, "KT_Eqn26");
-    tieModel(eqw, PFLASH2WEQ, &W::X2, X2_EQ, "KT_Eqn27");
-    tie(eqw, PFLASH2WEQ, &W::HL1, HL1_EQ, "KT_Eqn28");
-    tie(eqw, PFLASH2WEQ, &W::HL2, HL2_EQ, "KT_Eqn29");
-    tie(eqw, PFLASH2WEQ, &W::LF1, LF1_EQ, "KT_Eqn30");
-    tie(eqw, PFLASH2WEQ, &W::LF2, LF2_EQ, "KT_Eqn31");
-    tie(eqw, PFLASH2WEQ, &W::VF, VF_EQ, "KT_Eqn32");
-    tie(eqw, PFLASH2WEQ, &W::MWV, MWV_EQ, "KT_Eqn33");
-    tie(eqw, PFLASH2WEQ, &W::RHOV, RHOV_EQ, "KT_Eqn34");
-    tie(eqw, PFLASH2WEQ, &W::MWL1, MWL1_EQ, "KT_Eqn35");
-    tie(eqw, PFLASH2WEQ, &W::MWL2, MWL2_EQ, "KT_Eqn36");
-    tie(eqw, PFLASH2WEQ, &W::RHOL1, RHOL1_EQ, "KT_Eqn37");
-    tie(eqw, PFLASH2WEQ, &W::RHOL2, RHOL2_EQ, "KT_Eqn38");
+    ties.components(eqw, PFLASH2WEQ, &W::Z, Z_EQ, "KT_Eqn22");
+    ties.scalar(eqw, PFLASH2WEQ, &W::T, T_EQ, "KT_Eqn23");
+    ties.scalar(eqw, PFLASH2WEQ, &W::P, P, "KT_Eqn24");
+    ties.components(eqw, PFLASH2WEQ, &W::Y, Y_EQ, "KT_Eqn25");
+    ties.components(eqw, PFLASH2WEQ, &W::X1, X1_EQ, "KT_Eqn26");
+    ties.components(eqw, PFLASH2WEQ, &W::X2, X2_EQ, "KT_Eqn27");
+    ties.scalar(eqw, PFLASH2WEQ, &W::HL1, HL1_EQ, "KT_Eqn28");
+    ties.scalar(eqw, PFLASH2WEQ, &W::HL2, HL2_EQ, "KT_Eqn29");
+    ties.scalar(eqw, PFLASH2WEQ, &W::LF1, LF1_EQ, "KT_Eqn30");
+    ties.scalar(eqw, PFLASH2WEQ, &W::LF2, LF2_EQ, "KT_Eqn31");
+    ties.scalar(eqw, PFLASH2WEQ, &W::VF, VF_EQ, "KT_Eqn32");
+    ties.scalar(eqw, PFLASH2WEQ, &W::MWV, MWV_EQ, "KT_Eqn33");
+    ties.scalar(eqw, PFLASH2WEQ, &W::RHOV, RHOV_EQ, "KT_Eqn34");
+    ties.scalar(eqw, PFLASH2WEQ, &W::MWL1, MWL1_EQ, "KT_Eqn35");
+    ties.scalar(eqw, PFLASH2WEQ, &W::MWL2, MWL2_EQ, "KT_Eqn36");
+    ties.scalar(eqw, PFLASH2WEQ, &W::RHOL1, RHOL1_EQ, "KT_Eqn37");
+    ties.scalar(eqw, PFLASH2WEQ, &W::RHOL2, RHOL2_EQ, "KT_Eqn38");
 
     using LQ = KT_PROPS_LIQUID;
-    tie(sub && vl, PLIQSUB, &LQ::T, TL_SUB, "KT_Eqn39");
-    tie(sub && vl, PLIQSUB, &LQ::P, P, "KT_Eqn40");
-    tieModel(sub && vl, PLIQSUB, &LQ::Z, X, "KT_Eqn41");
-    tie(sub && vl, PLIQSUB, &LQ::H, HL_SUB, "KT_Eqn42");
-    tie(sub && vl, PLIQSUB, &LQ::RHOL, RHOL_SUB, "KT_Eqn43");
+    ties.scalar(sub && vl, PLIQSUB, &LQ::T, TL_SUB, "KT_Eqn39");
+    ties.scalar(sub && vl, PLIQSUB, &LQ::P, P, "KT_Eqn40");
+    ties.components(sub && vl, PLIQSUB, &LQ::Z, X, "KT_Eqn41");
+    ties.scalar(sub && vl, PLIQSUB, &LQ::H, HL_SUB, "KT_Eqn42");
+    ties.scalar(sub && vl, PLIQSUB, &LQ::RHOL, RHOL_SUB, "KT_Eqn43");
 
     using LW = KT_PROPS_LWE;
     const bool lw = sub && fw;
-    tie(lw, PLWSUB, &LW::T, TL_SUB, "KT_Eqn44");
-    tie(lw, PLWSUB, &LW::P, P, "KT_Eqn45");
-    tieModel(lw, PLWSUB, &LW::Z, Z, "KT_Eqn46");
-    tieModel(lw, PLWSUB, &LW::X1, X1_SUB, "KT_Eqn47");
-    tieModel(lw, PLWSUB, &LW::X2, X2_SUB, "KT_Eqn48");
-    tie(lw, PLWSUB, &LW::MWL1, MWL1_SUB, "KT_Eqn49");
-    tie(lw, PLWSUB, &LW::MWL2, MWL2_SUB, "KT_Eqn50");
-    tie(lw, PLWSUB, &LW::LF1, LF1_SUB, "KT_Eqn51");
-    tie(lw, PLWSUB, &LW::LF2, LF2_SUB, "KT_Eqn52");
-    tie(lw, PLWSUB, &LW::HL1, HL1_SUB, "KT_Eqn53");
-    tie(lw, PLWSUB, &LW::HL2, HL2_SUB, "KT_Eqn54");
-    tie(lw, PLWSUB, &LW::RHOL1, RHOL1_SUB, "KT_Eqn55");
-    tie(lw, PLWSUB, &LW::RHOL2, RHOL2_SUB, "KT_Eqn56");
+    ties.scalar(lw, PLWSUB, &LW::T, TL_SUB, "KT_Eqn44");
+    ties.scalar(lw, PLWSUB, &LW::P, P, "KT_Eqn45");
+    ties.components(lw, PLWSUB, &LW::Z, Z, "KT_Eqn46");
+    ties.components(lw, PLWSUB, &LW::X1, X1_SUB, "KT_Eqn47");
+    ties.components(lw, PLWSUB, &LW::X2, X2_SUB, "KT_Eqn48");
+    ties.scalar(lw, PLWSUB, &LW::MWL1, MWL1_SUB, "KT_Eqn49");
+    ties.scalar(lw, PLWSUB, &LW::MWL2, MWL2_SUB, "KT_Eqn50");
+    ties.scalar(lw, PLWSUB, &LW::LF1, LF1_SUB, "KT_Eqn51");
+    ties.scalar(lw, PLWSUB, &LW::LF2, LF2_SUB, "KT_Eqn52");
+    ties.scalar(lw, PLWSUB, &LW::HL1, HL1_SUB, "KT_Eqn53");
+    ties.scalar(lw, PLWSUB, &LW::HL2, HL2_SUB, "KT_Eqn54");
+    ties.scalar(lw, PLWSUB, &LW::RHOL1, RHOL1_SUB, "KT_Eqn55");
+    ties.scalar(lw, PLWSUB, &LW::RHOL2, RHOL2_SUB, "KT_Eqn56");
 
     using V = KT_PROPS_VAPOR;
-    tie(thermal, PVAPOUT, &V::T, TV_OUT, "KT_Eqn57");
-    tie(thermal, PVAPOUT, &V::P, P, "KT_Eqn58");
-    tieModel(thermal, PVAPOUT, &V::Z, Y, "KT_Eqn59");
-    tie(thermal, PVAPOUT, &V::H, HV, "KT_Eqn60");
-    tie(thermal, PVAPOUT, &V::RHOV, RHOV, "KT_Eqn61");
-    tie(thermal, PVAPOUT, &V::MWV, MWV, "KT_Eqn62");
+    ties.scalar(thermal, PVAPOUT, &V::T, TV_OUT, "KT_Eqn57");
+    ties.scalar(thermal, PVAPOUT, &V::P, P, "KT_Eqn58");
+    ties.components(thermal, PVAPOUT, &V::Z, Y, "KT_Eqn59");
+    ties.scalar(thermal, PVAPOUT, &V::H, HV, "KT_Eqn60");
+    ties.scalar(thermal, PVAPOUT, &V::RHOV, RHOV, "KT_Eqn61");
+    ties.scalar(thermal, PVAPOUT, &V::MWV, MWV, "KT_Eqn62");
 
     // ---- 63 to 67: outlets, liquid mixing, balances ----
     x.stmt([&] {

@@ -5,6 +5,7 @@
 #include "kt_globals.h"
 #include "model_run.h"
 
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -108,6 +109,18 @@ inline int CountInRange(const ModelRun& r, int first, int last)
         if (k >= first && k <= last) ++n;
     }
     return n;
+}
+
+// What a configuration states: the instances named KT_Eqn<first> to KT_Eqn<last>, the instances
+// per name, and the class's own count as its bookkeeping keeps it.
+template <class M>
+void ExpectStated(const ModelRun& r, int first, int last, int instances, const std::map<std::string, int>& names)
+{
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.problems(), "");
+    EXPECT_EQ(CountInRange(r, first, last), instances);
+    EXPECT_EQ(static_cast<M*>(r.model())->m_nLocalEqns, r.top().countResult);
+    for (auto& [name, n] : names) EXPECT_EQ(r.Count(name), n) << name;
 }
 
 // The listing line of the first equation with this name ("eq <i> <name> ...").

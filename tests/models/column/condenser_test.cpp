@@ -132,13 +132,7 @@ class CondenserCounts : public ::testing::TestWithParam<CountCase> {};
 TEST_P(CondenserCounts, StatesTheEquationsOfItsConfiguration)
 {
     const CountCase& c = GetParam();
-    auto r = RunWithOptions(kModel, c.config, c.options);
-    ASSERT_TRUE(r->ok()) << r->error;
-    EXPECT_EQ(r->problems(), "");
-    EXPECT_EQ(CountInRange(*r, 1, 57), c.flash);
-    auto* model = static_cast<KT_CONDENSER*>(r->model());
-    EXPECT_EQ(model->m_nLocalEqns, r->top().countResult);
-    for (auto& [name, n] : c.names) EXPECT_EQ(r->Count(name), n) << name;
+    kt_test::ExpectStated<KT_CONDENSER>(*RunWithOptions(kModel, c.config, c.options), 1, 57, c.flash, c.names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CondenserCounts, ::testing::ValuesIn(kCounts),

@@ -148,13 +148,7 @@ class CondenserCrdCounts : public ::testing::TestWithParam<CountCase> {};
 TEST_P(CondenserCrdCounts, StatesTheEquationsOfItsConfiguration)
 {
     const CountCase& c = GetParam();
-    auto r = RunWithOptions(kModel, c.config);
-    ASSERT_TRUE(r->ok()) << r->error;
-    EXPECT_EQ(r->problems(), "");
-    EXPECT_EQ(CountInRange(*r, c.first, c.last), c.instances);
-    auto* model = static_cast<KT_CONDENSERCRD*>(r->model());
-    EXPECT_EQ(model->m_nLocalEqns, r->top().countResult);
-    for (auto& [name, n] : c.names) EXPECT_EQ(r->Count(name), n) << name;
+    kt_test::ExpectStated<KT_CONDENSERCRD>(*RunWithOptions(kModel, c.config), c.first, c.last, c.instances, c.names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CondenserCrdCounts, ::testing::ValuesIn(kCounts),
