@@ -2,22 +2,14 @@
 // elements (4001 nodes), second derivatives and integrals on, and counts what each allocates.
 #include "pass_bench.h"
 
-namespace {
-
-void Register()
+int main(int argc, char** argv)
 {
-    Setup s;
-    s.model = "DISTRIBUTION1DREV";
-    s.label = "DISTRIBUTION1DREV/OCFE4/elements:1000/U:2/idx";
+    kt::sim::Options o;
     // 1000 elements of four intervals: a spacing of a 4000th of the unit length.
-    s.options.sets = {{"XDOMAIN.DISCRETIZATIONMETHOD", "OCFE4"},
-                      {"XDOMAIN.SPACINGPREFERENCE", "0.00025"},
-                      {"HIGHESTORDERXDERIVATIVEUSED", "2"},
-                      {"INTEGRALS", "{idx}"}};
-    benchmark::RegisterBenchmark(("CountPass/" + s.label).c_str(), Passes<CountPass>, s);
-    benchmark::RegisterBenchmark(("SymbolicPass/" + s.label).c_str(), Passes<SymbolicPass>, s);
+    o.sets = {{"XDOMAIN.DISCRETIZATIONMETHOD", "OCFE4"},
+              {"XDOMAIN.SPACINGPREFERENCE", "0.00025"},
+              {"HIGHESTORDERXDERIVATIVEUSED", "2"},
+              {"INTEGRALS", "{idx}"}};
+    kt_bench::RegisterPasses("DISTRIBUTION1DREV", "/OCFE4/elements:1000/U:2/idx", o);
+    return kt_bench::RunAll(argc, argv);
 }
-
-}  // namespace
-
-int main(int argc, char** argv) { return RunPassBenchmarks(argc, argv, Register); }

@@ -7,30 +7,18 @@ namespace {
 constexpr int kConnections = 100;
 constexpr int kComponents = 50;
 
-// "C7", "S12": built by appending, which GCC 12 does not misreport as an overlapping copy.
-std::string Numbered(char prefix, int i)
-{
-    std::string s(1, prefix);
-    s += std::to_string(i);
-    return s;
-}
-
-void Register()
-{
-    for (const char* model : {"INLETMIXERFWD", "INLETMIXER"}) {
-        Setup s;
-        s.model = model;
-        for (int i = 1; i <= kComponents; ++i) s.options.components.push_back(Numbered('C', i));
-        s.options.haveComponents = true;
-        std::vector<std::string> feeds;
-        for (int i = 1; i <= kConnections; ++i) feeds.push_back(Numbered('S', i));
-        s.options.connections = {{"IN_F", feeds}};
-        s.label = std::string(model) + "/feeds:" + std::to_string(kConnections) + "/components:" + std::to_string(kComponents);
-        benchmark::RegisterBenchmark(("CountPass/" + s.label).c_str(), Passes<CountPass>, s);
-        benchmark::RegisterBenchmark(("SymbolicPass/" + s.label).c_str(), Passes<SymbolicPass>, s);
-    }
-}
-
 }  // namespace
 
-int main(int argc, char** argv) { return RunPassBenchmarks(argc, argv, Register); }
+int main(int argc, char** argv)
+{
+    using kt_bench::Numbered;
+    kt::sim::Options o;
+    for (int i = 1; i <= kComponents; ++i) o.components.push_back(Numbered('C', i));
+    o.haveComponents = true;
+    std::vector<std::string> feeds;
+    for (int i = 1; i <= kConnections; ++i) feeds.push_back(Numbered('S', i));
+    o.connections = {{"IN_F", feeds}};
+    const std::string suffix = "/feeds:" + std::to_string(kConnections) + "/components:" + std::to_string(kComponents);
+    for (const char* model : {"INLETMIXERFWD", "INLETMIXER"}) kt_bench::RegisterPasses(model, suffix, o);
+    return kt_bench::RunAll(argc, argv);
+}

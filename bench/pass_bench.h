@@ -1,7 +1,8 @@
 #pragma once
 // What the pass benchmarks share: every heap allocation of the process counted, one model built
-// through the harness, and its counting and symbolic passes repeated as the solver runs them,
-// with the allocations and tokens of each. Included by one source file per benchmark program.
+// through the harness, and its two passes repeated as the solver runs them, with what each
+// allocates and, for the symbolic pass, the tokens it sends. Include in one source file per
+// benchmark program (it replaces the global allocation operators).
 #include "ktsim.h"
 
 #include <benchmark/benchmark.h>
@@ -76,19 +77,20 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Counte
 void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
 
-namespace {
+namespace kt_bench {
 
 // One model built through the harness once; its runs give the results and buffer sizes
 // each repeated pass must reproduce.
 struct Fixture {
     std::string model;
+    std::string key;
     std::unique_ptr<kt::sim::Run> run;
     std::vector<std::vector<int>> p, q;  // cursor buffers per equation model, as the harness sizes them
     long long tokens = 0;                // tokens one symbolic pass sends
     std::string error;
 };
 
-bool IsToken(kt::Event::Kind k)
+inline bool IsToken(kt::Event::Kind k)
 {
     using E = kt::Event;
     return k == E::Op || k == E::TermInt || k == E::TermReal || k == E::TermText || k == E::TermVar ||
@@ -96,33 +98,35 @@ bool IsToken(kt::Event::Kind k)
 }
 
 // One model alive at a time: a run resets the globals the previous model still refers to.
-std::unique_ptr<Fixture> g_fixture;
+inline std::unique_ptr<Fixture> g_fixture;
 
-// The configuration of a benchmark: the model and what the host would be given.
-struct Setup {
-    std::string label;
-    std::string model;
-    kt::sim::Options options;
-};
-
-Fixture& Build(const Setup& s)
+// "C7", "S12": built by appending, which GCC 12 does not misreport as an overlapping copy.
+inline std::string Numbered(char prefix, int i)
 {
-    if (g_fixture && g_fixture->model == s.label) return *g_fixture;
+    std::string s(1, prefix);
+    s += std::to_string(i);
+    return s;
+}
+
+// A fixture per model and configuration (key); built anew when the key changes.
+inline Fixture& Build(const std::string& model, const std::string& key, const kt::sim::Options& o)
+{
+    if (g_fixture && g_fixture->key == key) return *g_fixture;
     g_fixture.reset();
     g_fixture = std::make_unique<Fixture>();
     Fixture& f = *g_fixture;
-    f.model = s.label;
-    const std::string& model = s.model;
-    const kt::sim::Options& o = s.options;
+    f.model = model;
+    f.key = key;
 
     kt::GetJournal().enabled = true;
+
     f.run = std::make_unique<kt::sim::Run>(kt::sim::LinkedFactory(model), model);
     if (!f.run->Model()) {
         f.error = "cannot create " + model;
         return f;
     }
     if (!f.run->Apply(o, f.error)) return f;
-    f.run->Execute(o.level, o.context);
+    if (!f.run->Execute(o.level, o.context, &f.error)) return f;
 
     const auto& ev = kt::GetJournal().events;
     for (const kt::sim::ModelRun& r : f.run->Models()) {
@@ -142,10 +146,10 @@ struct Allocs {
     long long runtime = 0, heap = 0;
 };
 
-Allocs Now() { return {kt::GetAllocStats().allocations, g_heapAllocations.load(std::memory_order_relaxed)}; }
+inline Allocs Now() { return {kt::GetAllocStats().allocations, g_heapAllocations.load(std::memory_order_relaxed)}; }
 
 // The counting pass over every equation model; false when a result differs from the first run.
-bool CountPass(Fixture& f)
+inline bool CountPass(Fixture& f)
 {
     const auto& runs = f.run->Models();
     kt::SetPhase(kt::Phase::Count);
@@ -159,7 +163,7 @@ bool CountPass(Fixture& f)
     return same;
 }
 
-bool SymbolicPass(Fixture& f)
+inline bool SymbolicPass(Fixture& f)
 {
     const auto& runs = f.run->Models();
     kt::SetPhase(kt::Phase::Symbolic);
@@ -180,9 +184,9 @@ bool SymbolicPass(Fixture& f)
 }
 
 template <bool (*Pass)(Fixture&)>
-void Passes(benchmark::State& state, const Setup& setup)
+void Passes(benchmark::State& state, const std::string& model, const std::string& key, const kt::sim::Options& options)
 {
-    Fixture& f = Build(setup);
+    Fixture& f = Build(model, key, options);
     if (!f.error.empty()) {
         state.SkipWithError(f.error.c_str());
         return;
@@ -207,12 +211,16 @@ void Passes(benchmark::State& state, const Setup& setup)
     }
 }
 
-}  // namespace
-
-// The program's main: the benchmarks registered, run, and the model released before shutdown.
-inline int RunPassBenchmarks(int argc, char** argv, void (*registerAll)())
+// Registers the two passes of a model in a configuration, then runs the benchmarks.
+inline void RegisterPasses(const std::string& model, const std::string& suffix, const kt::sim::Options& o)
 {
-    registerAll();
+    const std::string key = model + suffix;
+    benchmark::RegisterBenchmark(("CountPass/" + key).c_str(), Passes<CountPass>, model, key, o);
+    benchmark::RegisterBenchmark(("SymbolicPass/" + key).c_str(), Passes<SymbolicPass>, model, key, o);
+}
+
+inline int RunAll(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
@@ -220,3 +228,5 @@ inline int RunPassBenchmarks(int argc, char** argv, void (*registerAll)())
     benchmark::Shutdown();
     return 0;
 }
+
+}  // namespace kt_bench

@@ -109,8 +109,10 @@ auto make_op(A&&... a)
 // A string set read the pass's way; walks its elements in the set's own order.
 struct StrRange {
     const KT_Set* set;
-    const KT_Set* filter = nullptr;  // intersection with this set, in the first set's order
-    const KT_Set* filter2 = nullptr;  // and then with this one
+    const KT_Set* filter = nullptr;   // intersection with this set, in the first set's order
+    const KT_Set* filter2 = nullptr;  // and with this one
+    const KT_Set* less1 = nullptr;    // less the elements of this set
+    const KT_Set* less2 = nullptr;    // and of this one
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
@@ -122,11 +124,15 @@ struct StrRange {
         // A set intersected with itself is itself: no element to test.
         const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
         const XRValue* keep2 = filter2 && filter2 != set && filter2 != filter ? &p.read(*filter2) : nullptr;
+        const XRValue* drop1 = less1 ? &p.read(*less1) : nullptr;
+        const XRValue* drop2 = less2 ? &p.read(*less2) : nullptr;
         KT_StringSetIter it(value);
         while (it.Next() && !p.failed) {
             const char* e = p.read(it);
             if (keep && !SetContainsString(e, *keep)) continue;
             if (keep2 && !SetContainsString(e, *keep2)) continue;
+            if (drop1 && SetContainsString(e, *drop1)) continue;
+            if (drop2 && SetContainsString(e, *drop2)) continue;
             f(e);
         }
     }
@@ -170,6 +176,16 @@ StrRange Both(A&& a, B&& b, C&& c)
     auto* sc = ptr(c);
     if (!sb || !sc) return StrRange{nullptr};
     return StrRange{ptr(a), sb, sc};
+}
+
+// The first set's elements that neither other set holds, in its order: (a -= b) -= c, walked
+// without building the difference.
+template <class A, class B, class C>
+StrRange Except(A&& a, B&& b, C&& c)
+{
+    StrRange r{ptr(a), nullptr, nullptr, ptr(b), ptr(c)};
+    if (!r.less1 || !r.less2) r.set = nullptr;
+    return r;
 }
 
 template <EOp Code, class R, class F>

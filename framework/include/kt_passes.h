@@ -261,8 +261,10 @@ public:
         auto* a = ptr(from);
         auto* b = ptr(to);
         if (!c || !a || !b) return this->fail();
-        if (KT_Connection* joined = model.Connection(*c, *a, *b, this->group))
-            joined->AddEquations(&model, p, q, this->count, name);
+        // Without the object the counted equations would go missing: the pass fails instead.
+        KT_Connection* joined = model.Connection(*c, *a, *b, this->group);
+        if (!joined) return this->fail();
+        joined->AddEquations(&model, p, q, this->count, name);
     }
 
     // A procedure-call statement: a new object from the runtime allocator, declared twice (the

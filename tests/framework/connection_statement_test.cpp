@@ -111,3 +111,28 @@ TEST(PlainPort, ConnectingMarksItConnectedAndTakesOneName)
 }
 
 }  // namespace
+
+namespace {
+
+// Without a connection object the counted equations cannot be stated: the symbolic pass fails
+// and says why, rather than reporting success with equations missing.
+TEST(ConnectionStatement, NoConnectionObjectFailsTheSymbolicPass)
+{
+    kt::sim::Run run(JoinedFactory, "JOINED");
+    kt::sim::Options o;
+    o.components = {"A"};
+    o.haveComponents = true;
+    std::string error;
+    ASSERT_TRUE(run.Apply(o, error)) << error;
+    kt::FailConnections(true);
+    run.Execute();
+    kt::FailConnections(false);
+    EXPECT_EQ(run.Models().front().countResult, 12);
+    EXPECT_EQ(run.Models().front().symbolicResult, -1);
+    bool named = false;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::Missing && e.text.find("connection object") != std::string::npos) named = true;
+    EXPECT_TRUE(named);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // What every model of the kinetics, flooding and reactor family shares with the generated pattern:
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
+#include "condenser.h"
+#include "condensercrd.h"
 #include "customreaction.h"
 #include "decanterkol.h"
 #include "distribution1drev.h"
@@ -86,6 +88,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_DISTRIBUTION1DREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_CONDENSER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_CONDENSERCRD*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -127,6 +131,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_THERMOSYPHON>("THERMOSYPHON");
     ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
     ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
+    ExpectCopyTakesBookkeeping<KT_CONDENSER>("CONDENSER");
+    ExpectCopyTakesBookkeeping<KT_CONDENSERCRD>("CONDENSERCRD");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -144,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>},
                                            Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
-                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>}),
+                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
+                                           Family{"CONDENSER", 96, 0, BuiltWithFalse<KT_CONDENSER>},
+                                           Family{"CONDENSERCRD", 182, 0, BuiltWithFalse<KT_CONDENSERCRD>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

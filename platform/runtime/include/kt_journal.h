@@ -99,6 +99,9 @@ TVXEXP_API AllocStats GetAllocStats();
 TVXEXP_API void FailAllocationAfter(int n);
 // Every allocation fails while on.
 TVXEXP_API void FailAllAllocations(bool on);
+// While on, the symbolic pass's Connection returns no connection object (and journals it).
+TVXEXP_API void FailConnections(bool on);
+TVXEXP_API bool ConnectionsFail();
 TVXEXP_API bool IsLiveBlock(const void* p);
 
 }  // namespace kt

@@ -68,6 +68,12 @@ void NoteRead(bool symbolic, const KT_Containable* obj)
 AllocStats GetAllocStats() { return Alloc().stats; }
 void FailAllocationAfter(int n) { Alloc().failAfter = n; }
 void FailAllAllocations(bool on) { Alloc().failAll = on; }
+
+namespace {
+bool g_failConnections = false;
+}
+void FailConnections(bool on) { g_failConnections = on; }
+bool ConnectionsFail() { return g_failConnections; }
 bool IsLiveBlock(const void* p) { return Alloc().live.count(const_cast<void*>(p)) != 0; }
 
 }  // namespace kt
@@ -105,6 +111,16 @@ void MyFree(void* p)
         kt::Record(std::move(e));
         return;
     }
+    // The block's declarations die with it: a later object at the same address must not
+    // inherit them (the listing and the checks find a model's items by its address).
+    const char* begin = static_cast<const char*>(p);
+    const char* end = begin + it->second;
+    auto inside = [&](const void* q) {
+        auto* c = static_cast<const char*>(q);
+        return c >= begin && c < end;
+    };
+    for (kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::Declare && (inside(e.model) || inside(e.obj))) e.model = e.obj = nullptr;
     a.live.erase(it);
     ++a.stats.frees;
     --a.stats.live;

@@ -1180,6 +1180,10 @@ void KT_ModelType::Connection(KT_Container& connection, KT_Container& from, KT_C
 KT_Connection* KT_ModelType::Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group)
 {
     RecordConnection(Event::ConnectState, this, connection, from, to, group);
+    if (kt::ConnectionsFail()) {
+        RecordMissing(&connection, "connection object");
+        return nullptr;
+    }
     m_connection = KT_Connection(&from, &to, group);
     return &m_connection;
 }
