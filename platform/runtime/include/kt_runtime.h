@@ -557,7 +557,19 @@ protected:
 private:
     static constexpr int kMaxDims = 8;
     void Reindex();
-    std::vector<KT_Type*> m_sorted;  // the elements in index order, for lookups
+    // Position in m_elems of the element with these indices, -1 when there is none; silent.
+    int Locate(const Key* keys, int n, KT_Type** found = nullptr) const;
+    // Open-addressed table of element positions by a case-folded hash of their indices,
+    // rebuilt whenever the elements change.
+    struct Slot {
+        unsigned hash;
+        int elem;       // -1: empty
+        unsigned keys;  // where its indices start in m_keys
+    };
+    std::vector<Slot> m_slots;
+    std::vector<char> m_keys;          // every element's indices, case-folded, in element order
+    mutable int m_next = 0;            // the element after the last one found
+    mutable unsigned m_nextKeys = 0;   // and where its indices start
 };
 
 class TVXEXP_API KT_BASE_I : public KT_Matrix {

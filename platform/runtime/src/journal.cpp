@@ -15,7 +15,10 @@ struct Allocator {
     AllocStats stats;
     int failAfter = -1;
     bool failAll = false;
+    long long byteCeiling = kDefaultAllocationCeiling;
 };
+
+long long g_sizeCeiling = kDefaultSizeCeiling;
 
 Allocator& Alloc()
 {
@@ -69,6 +72,10 @@ AllocStats GetAllocStats() { return Alloc().stats; }
 void FailAllocationAfter(int n) { Alloc().failAfter = n; }
 void FailAllAllocations(bool on) { Alloc().failAll = on; }
 bool IsLiveBlock(const void* p) { return Alloc().live.count(const_cast<void*>(p)) != 0; }
+long long SizeCeiling() { return g_sizeCeiling; }
+void SetSizeCeiling(long long n) { g_sizeCeiling = n > 0 ? n : kDefaultSizeCeiling; }
+long long AllocationCeiling() { return Alloc().byteCeiling; }
+void SetAllocationCeiling(long long bytes) { Alloc().byteCeiling = bytes > 0 ? bytes : kDefaultAllocationCeiling; }
 
 }  // namespace kt
 
@@ -82,8 +89,10 @@ void* MyAllocate(unsigned int size)
     } else if (a.failAfter > 0) {
         --a.failAfter;
     }
-    if (fail) {
+    bool over = !fail && a.stats.liveBytes + size > a.byteCeiling;
+    if (fail || over) {
         ++a.stats.failed;
+        if (over) ++a.stats.overCeiling;
         return nullptr;
     }
     void* p = std::malloc(size ? size : 1);
@@ -91,6 +100,7 @@ void* MyAllocate(unsigned int size)
     a.live.emplace(p, size);
     ++a.stats.allocations;
     ++a.stats.live;
+    a.stats.liveBytes += size;
     return p;
 }
 
@@ -105,6 +115,7 @@ void MyFree(void* p)
         kt::Record(std::move(e));
         return;
     }
+    a.stats.liveBytes -= it->second;
     a.live.erase(it);
     ++a.stats.frees;
     --a.stats.live;
