@@ -767,7 +767,8 @@ void KT_Matrix::NewElements()
         m_elems.clear();
         Reindex();
         ElementsChanged();
-        for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+        // Kept holds what was made and what was matched so far; old the rest.
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) delete *it;
         for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     };
     if (count > ceiling) {
