@@ -335,13 +335,19 @@ TEST_F(ArraysFollowSets, AnElementThatCannotBeAllocatedIsMissingAndComesWithTheN
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }
 
+// An array over components and stages.
+struct ByComponentAndStage {
+    ByComponentAndStage() { (*f).SetDim(comps, stages); }
+    KT_STRINGSET comps;
+    KT_INTEGERSET stages;
+    KT_ARRAY_SI<KT_FLOW_MOL, KT_FLOW_MOL> f;
+};
+
 TEST_F(ArraysFollowSets, TwoIndicesAreFoundWithoutRegardToCaseAndFollowTheirSets)
 {
     {
-        KT_STRINGSET comps;
-        KT_INTEGERSET stages;
-        KT_ARRAY_SI<KT_FLOW_MOL, KT_FLOW_MOL> f;
-        (*f).SetDim(comps, stages);
+        ByComponentAndStage a;
+        auto& [comps, stages, f] = a;
         Give(comps, KT_StrSetValue("Water\"CO2\""));
         Give(stages, KT_IntSetValue(1, 3));
         ASSERT_EQ(f.ElementCount(), 6);
@@ -462,10 +468,8 @@ TEST_F(SizeCeiling, ASetPastItIsRefusedAndItsArrayKeepsItsElements)
 TEST_F(SizeCeiling, AnArrayPastItIsRefusedWholeAndNothingIsLeaked)
 {
     {
-        KT_STRINGSET comps;
-        KT_INTEGERSET stages;
-        KT_ARRAY_SI<KT_FLOW_MOL, KT_FLOW_MOL> f;
-        (*f).SetDim(comps, stages);
+        ByComponentAndStage a;
+        auto& [comps, stages, f] = a;
         Give(comps, KT_StrSetValue("A\"B\""));
         Give(stages, KT_IntSetValue(1, 2));
         ASSERT_EQ(f.ElementCount(), 4);

@@ -109,7 +109,7 @@ constexpr long long kDefaultSizeCeiling = 10'000'000;
 TVXEXP_API long long SizeCeiling();
 TVXEXP_API void SetSizeCeiling(long long n);
 // Ceiling on the bytes MyAllocate keeps live at once; n <= 0 restores the default.
-constexpr long long kDefaultAllocationCeiling = 2LL << 30;
+constexpr long long kDefaultAllocationCeiling = 1LL << 30;
 TVXEXP_API long long AllocationCeiling();
 TVXEXP_API void SetAllocationCeiling(long long bytes);
 
