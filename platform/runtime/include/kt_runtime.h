@@ -559,17 +559,25 @@ private:
     void Reindex();
     // Position in m_elems of the element with these indices, -1 when there is none; silent.
     int Locate(const Key* keys, int n, KT_Type** found = nullptr) const;
+    // Every element's record in element order: the element, its position, and its indices
+    // case-folded. What a lookup in order reads sits together here, after the buffer.
+    std::vector<char> m_keys;
+    mutable unsigned m_nextKeys = 0;  // where the record after the last one found begins
+    // A copy of the last record found, when it is short: the same element again reads
+    // nothing else.
+    struct LastFound {
+        unsigned char size = 0;  // 0: none
+        char record[23];
+    };
+    mutable LastFound m_last;
     // Open-addressed table of element positions by a case-folded hash of their indices,
     // rebuilt whenever the elements change.
     struct Slot {
         unsigned hash;
         int elem;       // -1: empty
-        unsigned keys;  // where its indices start in m_keys
+        unsigned keys;  // where its record starts in m_keys
     };
     std::vector<Slot> m_slots;
-    std::vector<char> m_keys;          // every element's indices, case-folded, in element order
-    mutable int m_next = 0;            // the element after the last one found
-    mutable unsigned m_nextKeys = 0;   // and where its indices start
 };
 
 class TVXEXP_API KT_BASE_I : public KT_Matrix {

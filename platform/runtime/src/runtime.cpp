@@ -882,6 +882,7 @@ unsigned HashKeys(const KT_Matrix::Key* keys, int n)
 struct RecordHead {
     KT_Type* elem;
     int at;
+    unsigned keys;  // where the record starts in the buffer
 };
 
 void AppendKeys(std::vector<char>& out, const KT_Matrix::Key* keys, int n)
@@ -934,7 +935,7 @@ void KT_Matrix::Reindex()
 {
     m_slots.clear();
     m_keys.clear();
-    m_next = 0;
+    m_last.size = 0;
     m_nextKeys = 0;
     if (m_elems.empty()) return;
     size_t size = 8;
@@ -946,7 +947,7 @@ void KT_Matrix::Reindex()
         int n = static_cast<int>(std::min(idx.size(), std::size(keys)));
         for (int i = 0; i < n; ++i) keys[i] = KeyOf(idx[i]);
         auto begin = static_cast<unsigned>(m_keys.size());
-        const RecordHead head{m_elems[e], static_cast<int>(e)};
+        const RecordHead head{m_elems[e], static_cast<int>(e), begin};
         const char* hb = reinterpret_cast<const char*>(&head);
         m_keys.insert(m_keys.end(), hb, hb + sizeof head);
         // An element with more indices than a lookup can give is never found.
@@ -962,26 +963,34 @@ void KT_Matrix::Reindex()
 int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
 {
     // Nothing is built or copied here: this is the passes' path.
-    if (m_slots.empty()) return -1;
     const char* base = m_keys.data();
-    auto hit = [&](unsigned record, const char* after) {
+    auto hit = [&](const char* record, const char* after) {
         RecordHead head;
-        std::memcpy(&head, base + record, sizeof head);
-        m_next = head.at + 1;
-        m_nextKeys = static_cast<unsigned>(after - base);
+        std::memcpy(&head, record, sizeof head);
         if (found) *found = head.elem;
+        auto size = static_cast<unsigned>(after - record);
+        if (record != m_last.record) {
+            // Kept in the array itself: the same element again then reads nothing else.
+            m_last.size = size <= sizeof m_last.record ? static_cast<unsigned char>(size) : 0;
+            if (m_last.size) std::memcpy(m_last.record, record, size);
+        }
+        m_nextKeys = head.keys + size < m_keys.size() ? head.keys + size : 0;
+        // Asked for soon, most likely: on its way while the equations look elsewhere.
+        __builtin_prefetch(base + m_nextKeys);
         return head.at;
     };
-    // Equations mostly walk an array in its own order: the element after the last one found
-    // is tried before hashing, the cheaper test.
-    if (m_next < static_cast<int>(m_elems.size()))
-        if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(m_nextKeys, after);
+    // Equations mostly ask for the same element again or walk an array in its own order:
+    // those two are tried before hashing.
+    if (m_last.size)
+        if (const char* after = SameKeys(m_last.record, keys, n)) return hit(m_last.record, after);
+    if (m_keys.empty()) return -1;
+    if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(base + m_nextKeys, after);
     unsigned h = HashKeys(keys, n);
     size_t mask = m_slots.size() - 1;
     for (size_t at = h & mask; m_slots[at].elem >= 0; at = (at + 1) & mask) {
         const Slot& s = m_slots[at];
         if (s.hash != h) continue;
-        if (const char* after = SameKeys(base + s.keys, keys, n)) return hit(s.keys, after);
+        if (const char* after = SameKeys(base + s.keys, keys, n)) return hit(base + s.keys, after);
     }
     return -1;
 }
