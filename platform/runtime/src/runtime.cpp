@@ -979,12 +979,12 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
         __builtin_prefetch(base + m_nextKeys);
         return head.at;
     };
-    // Equations mostly ask for the same element again or walk an array in its own order:
+    // Equations mostly walk an array in its own order or ask for the same element again:
     // those two are tried before hashing.
-    if (m_last.size)
-        if (const char* after = SameKeys(m_last.record, keys, n)) return hit(m_last.record, after);
     if (m_keys.empty()) return -1;
     if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(base + m_nextKeys, after);
+    if (m_last.size)
+        if (const char* after = SameKeys(m_last.record, keys, n)) return hit(m_last.record, after);
     unsigned h = HashKeys(keys, n);
     size_t mask = m_slots.size() - 1;
     for (size_t at = h & mask; m_slots[at].elem >= 0; at = (at + 1) & mask) {
