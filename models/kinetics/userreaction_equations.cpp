@@ -3,17 +3,22 @@
 #include "kt_procedures.h"
 #include "userreaction.h"
 
+#include <algorithm>
+
 using namespace kt::op;
 
 namespace {
 
-// 1..N for a size parameter, read the pass's way; empty below 1.
+// 1..N for a size parameter, read the pass's way; empty below 1. A size the array cannot
+// hold (a user's typing error) stops one past the array's last element: that element is
+// missing and fails the pass, without counting up to N first.
 struct SizeRange {
     const KT_INTEGERPARAMETER* n;
+    int held;
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
-        int last = p.read(*n);
+        int last = std::min(p.read(*n), held + 1);
         for (int i = 1; i <= last && !p.failed; ++i) f(kt::IntElem{i, nullptr});
     }
 };
@@ -45,7 +50,7 @@ void KT_USERREACTION::EquationSection(Pass& x)
     // Argument forms: X[C], X[1..N], and the routines' shared middle and tail.
     auto overC = [&](auto& a, auto& array) { a.vector(Over(comps), [&](const char* c) { return at(array, c); }); };
     auto sized = [&](auto& a, KT_INTEGERPARAMETER& n, auto& array) {
-        a.vector(SizeRange{&n}, [&](IntElem i) { return at(array, i.value); });
+        a.vector(SizeRange{&n, array.ElementCount()}, [&](IntElem i) { return at(array, i.value); });
     };
     auto reactionData = [&](auto& a) {
         a.matrix(Over(comps), Over(REACTIONS), [&](const char* c, IntElem r) { return kt::at(COEF, c, r.value); });

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,185 @@ TEST_F(ArraysFollowSets, AnElementThatCannotBeAllocatedIsMissingAndComesWithTheN
         Give(stages, KT_IntSetValue(1, 2));
         EXPECT_EQ(t.ElementCount(), 2);
         EXPECT_NE(t.Find(1), nullptr);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// An array over components and stages.
+struct ByComponentAndStage {
+    ByComponentAndStage() { (*f).SetDim(comps, stages); }
+    KT_STRINGSET comps;
+    KT_INTEGERSET stages;
+    KT_ARRAY_SI<KT_FLOW_MOL, KT_FLOW_MOL> f;
+};
+
+TEST_F(ArraysFollowSets, TwoIndicesAreFoundWithoutRegardToCaseAndFollowTheirSets)
+{
+    {
+        ByComponentAndStage a;
+        auto& [comps, stages, f] = a;
+        Give(comps, KT_StrSetValue("Water\"CO2\""));
+        Give(stages, KT_IntSetValue(1, 3));
+        ASSERT_EQ(f.ElementCount(), 6);
+        KT_Type* w2 = f.Find("WATER", 2);
+        ASSERT_NE(w2, nullptr);
+        EXPECT_EQ(w2->Indices().at(0).s, "Water");
+        EXPECT_EQ(w2->Indices().at(1).i, 2);
+        // In order, out of order, repeated: the same element each time.
+        for (const char* name : {"water", "co2", "Water", "water", "cO2"}) EXPECT_NE(f.Find(name, 3), nullptr) << name;
+        EXPECT_EQ(f.Find("wAtEr", 2), w2);
+
+        kt::ClearJournal();
+        const struct {
+            const char* c;
+            int stage;
+        } misses[] = {{"Water", 4}, {"Wate", 1}, {"Waterr", 1}, {"", 1}, {"2", 1}};
+        for (const auto& m : misses) EXPECT_EQ(f.Find(m.c, m.stage), nullptr) << m.c << "," << m.stage;
+        EXPECT_EQ(CountEvents(kt::Event::Missing, &f), std::size(misses));
+        EXPECT_EQ(kt::GetJournal().events.front().text, "no element (\"Water\",4)");
+
+        // Stages that stay keep their elements; the lookups follow the new set at once.
+        Give(stages, KT_IntSetValue(2, 4));
+        EXPECT_EQ(f.ElementCount(), 6);
+        EXPECT_EQ(f.Find("water", 2), w2);
+        EXPECT_NE(f.Find("CO2", 4), nullptr);
+        EXPECT_EQ(f.Find("CO2", 1), nullptr);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// ---- sizes past the ceiling ------------------------------------------------------
+
+class SizeCeiling : public ArraysFollowSets {
+protected:
+    void SetUp() override
+    {
+        ArraysFollowSets::SetUp();
+        kt::SetSizeCeiling(5);
+    }
+    void TearDown() override
+    {
+        kt::SetSizeCeiling(0);
+        kt::SetAllocationCeiling(0);
+        ArraysFollowSets::TearDown();
+    }
+    static size_t Refusals(const KT_Containable* obj)
+    {
+        size_t n = 0;
+        for (const kt::Event& e : kt::GetJournal().events)
+            if (e.kind == kt::Event::Missing && e.obj == obj && e.text.find("allocation failed") != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(SizeCeiling, ASetValuePastItHoldsNothingAndSaysHowLargeItWouldBe)
+{
+    KT_StrSetValue five("A\"B\"C\"D\"E\"");
+    KT_StrSetValue other("F\"");
+    const struct {
+        const char* what;
+        XRValue value;
+        long long wanted;  // 0: within the ceiling
+    } cases[] = {
+        {"range at the ceiling", KT_IntSetValue(1, 5), 0},
+        {"range past it", KT_IntSetValue(1, 6), 6},
+        {"range a user mistyped", KT_IntSetValue(1, 2000000000), 2000000000},
+        {"widest range", KT_IntSetValue(INT_MIN, INT_MAX), 4294967296LL},
+        {"literal range past it", KT_IntSetValue("1\":9\""), 9},
+        {"literal items past it", KT_IntSetValue("1\"2\"3\"4\"5\"6\""), 6},
+        {"string literal past it", KT_StrSetValue("A\"B\"C\"D\"E\"F\""), 6},
+        {"union past it", [&] { XRValue v = five; v += other; return v; }(), 6},
+        {"union with one past it", [&] { XRValue v = other; v += KT_IntSetValue(1, 9); return v; }(), 10},
+        {"element added past it", [&] { XRValue v = five; v += "f"; return v; }(), 6},
+        {"element already held", [&] { XRValue v = five; v += "e"; return v; }(), 0},
+        {"difference with one past it", [&] { XRValue v = five; v -= KT_StrSetValue("A\"B\"C\"D\"E\"F\""); return v; }(), 6},
+        {"empty set minus one past it", [&] { XRValue v = KT_StrSetValue(""); v -= KT_IntSetValue(1, 9); return v; }(), 0},
+        {"cleared", [&] { XRValue v = KT_IntSetValue(1, 9); v.Clear(0); return v; }(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.Oversized(), c.wanted > 0) << c.what;
+        EXPECT_EQ(c.value.WantedSize(), c.wanted) << c.what;
+        if (c.wanted) {
+            EXPECT_EQ(c.value.SetSize(), 0) << c.what;
+        }
+    }
+}
+
+TEST_F(SizeCeiling, ASetPastItIsRefusedAndItsArrayKeepsItsElements)
+{
+    {
+        KT_Container owner;
+        KT_INTEGERSET stages;
+        stages.SetIdentity(&owner, "STAGES", nullptr, 0);
+        KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(stages);
+        Give(stages, KT_IntSetValue(1, 3));
+        ASSERT_EQ(t.ElementCount(), 3);
+        KT_Type* first = t.Find(1);
+        kt::ClearJournal();
+
+        // An assignment, an index set and the harness's own value alike.
+        KT_Value tooMany(KT_IntSetValue(1, 6), 7, 5, 2);
+        EXPECT_EQ(stages.Assign(&tooMany), KT_ASSIGN_REFUSED);
+        owner.InitialiseInternalIndexSet(stages, &tooMany, 0);
+        stages.SetRaw(KT_IntSetValue(1, 2000000000));
+        EXPECT_EQ(Refusals(&stages), 3u);
+        EXPECT_EQ(kt::GetJournal().events.front().text,
+                  "STAGES := set of 6 elements not made: allocation failed (ceiling 5)");
+        EXPECT_EQ(CountEvents(kt::Event::Assign), 0u);
+        EXPECT_EQ(CountEvents(kt::Event::IndexSet), 0u);
+        EXPECT_EQ(stages.Raw().SetSize(), 3);
+        EXPECT_EQ(t.ElementCount(), 3);
+        EXPECT_EQ(t.Find(1), first);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+TEST_F(SizeCeiling, AnArrayPastItIsRefusedWholeAndNothingIsLeaked)
+{
+    {
+        ByComponentAndStage a;
+        auto& [comps, stages, f] = a;
+        Give(comps, KT_StrSetValue("A\"B\""));
+        Give(stages, KT_IntSetValue(1, 2));
+        ASSERT_EQ(f.ElementCount(), 4);
+        kt::ClearJournal();
+
+        // Each set within the ceiling, their product past it: the old elements go too.
+        Give(stages, KT_IntSetValue(1, 3));
+        EXPECT_EQ(stages.Raw().SetSize(), 3);
+        EXPECT_EQ(f.ElementCount(), 0);
+        ASSERT_EQ(Refusals(&f), 1u);
+        EXPECT_NE(kt::GetJournal().events.back().text.find("(6, ceiling 5)"), std::string::npos);
+        EXPECT_EQ(kt::GetAllocStats().live, baseline);
+
+        // Within it again, the array is built.
+        Give(comps, KT_StrSetValue("A\""));
+        EXPECT_EQ(f.ElementCount(), 3);
+        EXPECT_NE(f.Find("a", 3), nullptr);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+TEST_F(SizeCeiling, AnArrayPastTheAllocatorsBytesIsRefusedWhole)
+{
+    {
+        KT_INTEGERSET stages;
+        KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(stages);
+        Give(stages, KT_IntSetValue(1, 1));
+        ASSERT_EQ(t.ElementCount(), 1);
+        long long one = kt::GetAllocStats().liveBytes;
+        kt::SetAllocationCeiling(one + 2 * static_cast<long long>(sizeof(KT_TEMPERATURE)));
+        kt::ClearJournal();
+
+        // Room for two more, not for four: none of them, rather than a part.
+        Give(stages, KT_IntSetValue(1, 5));
+        EXPECT_EQ(t.ElementCount(), 0);
+        EXPECT_EQ(Refusals(&t), 1u);
+        EXPECT_EQ(kt::GetAllocStats().live, baseline);
+        Give(stages, KT_IntSetValue(1, 2));
+        EXPECT_EQ(t.ElementCount(), 2);
     }
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }

@@ -155,6 +155,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostListingHolds, ::testing::Values(
               {"status count=-1 symbolic=-1"}}));
 // clang-format on
 
+// A size a user mistyped: refused at once, the listing still printed, then the refusal and status 3.
+class HostSizeRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(HostSizeRefusal, ListsTheModelAndEndsWithTheRefusalAndStatusThree)
+{
+    Result r = Host(GetParam().args);
+    EXPECT_EQ(r.status, 3);
+    std::string model = std::string(GetParam().args).substr(0, std::string(GetParam().args).find(' '));
+    EXPECT_EQ(r.out.rfind("model " + model + " ", 0), 0u) << r.out;
+    std::string tail = std::string("\nmodelhost: ") + GetParam().message + "\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, HostSizeRefusal, ::testing::Values(
+    RefusalCase{"USERREACTION --set NBINT=2000000000",
+                "KT_DBLKINT_SET1 := set of 2000000000 elements not made: allocation failed (ceiling 10000000)"},
+    RefusalCase{"LHHW --components A,B --set NTERM=100000000",
+                "NOTERMS := set of 100000000 elements not made: allocation failed (ceiling 10000000)"}));
+// clang-format on
+
 TEST(HostValues, ResidualsAtAConsistentStateVanish)
 {
     // One feed copied into the mixture: every residual is zero.

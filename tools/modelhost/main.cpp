@@ -1,6 +1,7 @@
 // modelhost: loads the model library, creates one model by name, drives it and prints its listing.
 #include "ktsim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,6 +55,17 @@ bool ParseInt(const char* s, int& v)
     if (!*s || *end || n < -2147483647L || n > 2147483647L) return false;
     v = static_cast<int>(n);
     return true;
+}
+
+// Allocation failures the journal holds, each once (the assignments may have run several times).
+std::vector<std::string> Refusals()
+{
+    std::vector<std::string> out;
+    for (const kt::Event& e : kt::GetJournal().events) {
+        if (e.kind != kt::Event::Missing || e.text.find("allocation failed") == std::string::npos) continue;
+        if (std::find(out.begin(), out.end(), e.text) == out.end()) out.push_back(e.text);
+    }
+    return out;
 }
 
 void Usage()
@@ -115,12 +127,17 @@ int main(int argc, char** argv)
     if (!factory) return Fail("unknown model: " + model);
 
     std::string error;
+    std::vector<std::string> refusals;
     {
         kt::sim::Run run(factory, model);
         if (!run.Model()) return Fail("model " + model + " could not be created");
         if (!run.Apply(opts, error)) return Fail(error);
         if (!run.Execute(opts.level, opts.context, &error)) return Fail(error);
         std::fputs(run.Listing(residuals).c_str(), stdout);
+        refusals = Refusals();
     }
-    return 0;
+    // What could not be allocated (a size past the ceiling): the listing shows the rest.
+    std::fflush(stdout);
+    for (const std::string& r : refusals) std::fprintf(stderr, "modelhost: %s\n", r.c_str());
+    return refusals.empty() ? 0 : 3;
 }

@@ -93,6 +93,8 @@ struct AllocStats {
     long long frees = 0;
     long long live = 0;
     long long failed = 0;
+    long long liveBytes = 0;
+    long long overCeiling = 0;  // failures because the live bytes would pass the ceiling
 };
 TVXEXP_API AllocStats GetAllocStats();
 // n >= 0: the n-th following allocation (0 = the next) fails; -1 turns failure off.
@@ -103,6 +105,16 @@ TVXEXP_API void FailAllAllocations(bool on);
 TVXEXP_API void FailConnections(bool on);
 TVXEXP_API bool ConnectionsFail();
 TVXEXP_API bool IsLiveBlock(const void* p);
+
+// Sizes come from users: a typed NBINT=2000000000 must be refused, not exhaust the machine.
+// Ceiling on the elements of one set value or array; n <= 0 restores the default.
+constexpr long long kDefaultSizeCeiling = 10'000'000;
+TVXEXP_API long long SizeCeiling();
+TVXEXP_API void SetSizeCeiling(long long n);
+// Ceiling on the bytes MyAllocate keeps live at once; n <= 0 restores the default.
+constexpr long long kDefaultAllocationCeiling = 1LL << 30;
+TVXEXP_API long long AllocationCeiling();
+TVXEXP_API void SetAllocationCeiling(long long bytes);
 
 }  // namespace kt
 

@@ -569,7 +569,27 @@ protected:
 private:
     static constexpr int kMaxDims = 8;
     void Reindex();
-    std::vector<KT_Type*> m_sorted;  // the elements in index order, for lookups
+    // Position in m_elems of the element with these indices, -1 when there is none; silent.
+    int Locate(const Key* keys, int n, KT_Type** found = nullptr) const;
+    // Every element's record in element order: the element, its position, and its indices
+    // case-folded. What a lookup in order reads sits together here, after the buffer.
+    std::vector<char> m_keys;
+    mutable unsigned m_nextKeys = 0;  // where the record after the last one found begins
+    // A copy of the last record found, when it is short: the same element again reads
+    // nothing else.
+    struct LastFound {
+        unsigned char size = 0;  // 0: none
+        char record[23];
+    };
+    mutable LastFound m_last;
+    // Open-addressed table of element positions by a case-folded hash of their indices,
+    // rebuilt whenever the elements change.
+    struct Slot {
+        unsigned hash;
+        int elem;       // -1: empty
+        unsigned keys;  // where its record starts in m_keys
+    };
+    std::vector<Slot> m_slots;
 };
 
 class TVXEXP_API KT_BASE_I : public KT_Matrix {

@@ -58,6 +58,11 @@ public:
 
     void Clear(int typeCode);
 
+    // A set that would pass the size ceiling holds nothing and is refused wherever it is given.
+    bool Oversized() const { return m_wanted > 0; }
+    // The number of elements it would have held.
+    long long WantedSize() const { return m_wanted; }
+
     // 0 when the texts are equal without regard to case.
     static int CompareCI(const char* a, const char* b);
 
@@ -67,6 +72,10 @@ public:
 
 protected:
     void MakeSet(unsigned short elemType);
+    // Gives up the elements: the set would hold wanted of them, past the ceiling.
+    void Oversize(long long wanted);
+    // Whether n more elements would pass the ceiling; the set is then oversized.
+    bool Overflows(long long n);
 
     unsigned short m_type = TNone;
     bool m_b = false;
@@ -75,6 +84,7 @@ protected:
     std::string m_s;
     std::vector<std::string> m_strs;
     std::vector<int> m_ints;
+    long long m_wanted = 0;
 };
 
 class TVXEXP_API KT_SetValue : public XRValue {

@@ -1,6 +1,7 @@
 #include "kt_journal.h"
 
 #include <cstdlib>
+#include <map>
 #include <unordered_map>
 
 namespace kt {
@@ -15,7 +16,10 @@ struct Allocator {
     AllocStats stats;
     int failAfter = -1;
     bool failAll = false;
+    long long byteCeiling = kDefaultAllocationCeiling;
 };
+
+long long g_sizeCeiling = kDefaultSizeCeiling;
 
 Allocator& Alloc()
 {
@@ -38,14 +42,31 @@ const char* PhaseName(Phase p)
     return "?";
 }
 
+// Where each declaration's model and object lie, so that freeing a block finds the
+// declarations inside it without walking the whole journal.
+static std::multimap<const char*, size_t>& Declared()
+{
+    static auto* m = new std::multimap<const char*, size_t>;
+    return *m;
+}
+
 Journal& GetJournal() { return g_journal; }
-void ClearJournal() { g_journal.events.clear(); }
+void ClearJournal()
+{
+    g_journal.events.clear();
+    Declared().clear();
+}
 bool Recording() { return g_journal.enabled; }
 
 void Record(Event&& e)
 {
     if (!g_journal.enabled) return;
     e.phase = g_phase;
+    if (e.kind == Event::Declare) {
+        const size_t at = g_journal.events.size();
+        for (const void* q : {static_cast<const void*>(e.model), static_cast<const void*>(e.obj)})
+            if (q) Declared().emplace(static_cast<const char*>(q), at);
+    }
     g_journal.events.push_back(std::move(e));
 }
 
@@ -75,6 +96,10 @@ bool g_failConnections = false;
 void FailConnections(bool on) { g_failConnections = on; }
 bool ConnectionsFail() { return g_failConnections; }
 bool IsLiveBlock(const void* p) { return Alloc().live.count(const_cast<void*>(p)) != 0; }
+long long SizeCeiling() { return g_sizeCeiling; }
+void SetSizeCeiling(long long n) { g_sizeCeiling = n > 0 ? n : kDefaultSizeCeiling; }
+long long AllocationCeiling() { return Alloc().byteCeiling; }
+void SetAllocationCeiling(long long bytes) { Alloc().byteCeiling = bytes > 0 ? bytes : kDefaultAllocationCeiling; }
 
 }  // namespace kt
 
@@ -88,8 +113,10 @@ void* MyAllocate(unsigned int size)
     } else if (a.failAfter > 0) {
         --a.failAfter;
     }
-    if (fail) {
+    bool over = !fail && a.stats.liveBytes + size > a.byteCeiling;
+    if (fail || over) {
         ++a.stats.failed;
+        if (over) ++a.stats.overCeiling;
         return nullptr;
     }
     void* p = std::malloc(size ? size : 1);
@@ -97,6 +124,7 @@ void* MyAllocate(unsigned int size)
     a.live.emplace(p, size);
     ++a.stats.allocations;
     ++a.stats.live;
+    a.stats.liveBytes += size;
     return p;
 }
 
@@ -119,8 +147,18 @@ void MyFree(void* p)
         auto* c = static_cast<const char*>(q);
         return c >= begin && c < end;
     };
-    for (kt::Event& e : kt::GetJournal().events)
+    auto& events = kt::GetJournal().events;
+    auto& declared = kt::Declared();
+    auto first = declared.lower_bound(begin);
+    auto last = declared.lower_bound(end);
+    for (auto d = first; d != last; ++d) {
+        // An index from before a caller emptied the journal by hand may point anywhere: test it.
+        if (d->second >= events.size()) continue;
+        kt::Event& e = events[d->second];
         if (e.kind == kt::Event::Declare && (inside(e.model) || inside(e.obj))) e.model = e.obj = nullptr;
+    }
+    declared.erase(first, last);
+    a.stats.liveBytes -= it->second;
     a.live.erase(it);
     ++a.stats.frees;
     --a.stats.live;

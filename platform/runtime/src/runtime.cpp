@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <new>
 #include <strings.h>
@@ -32,6 +34,16 @@ void RecordMissing(const KT_Containable* where, std::string what)
     e.model = kt::CurrentModel();
     e.text = std::move(what);
     kt::Record(std::move(e));
+}
+
+// A set value past the size ceiling is refused like a failed allocation: nothing is stored.
+bool RefuseOversized(const KT_Containable* target, const XRValue& v)
+{
+    if (!v.Oversized()) return false;
+    RecordMissing(target, std::string(target->Name()) + " := set of " + std::to_string(v.WantedSize()) +
+                              " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) +
+                              ")");
+    return true;
 }
 
 struct CILess {
@@ -394,6 +406,7 @@ KT_AssignStatus KT_VarParamProp::Assign(KT_Value* v)
 
 KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* v)
 {
+    if (RefuseOversized(this, v->value)) return KT_ASSIGN_REFUSED;
     // While assignments run, a lower level does not replace what a higher one assigned: a
     // container's value for a sub-model item, or a derived class's, beats the own default that
     // runs after it. Outside those runs an Assign is a procedure writing a solved or perturbed
@@ -423,6 +436,7 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
 // replaces it. The recorded level stays: RestoreRaw of an assigned value brings it back in force.
 void KT_VarParamProp::SetRaw(const XRValue& v)
 {
+    if (RefuseOversized(this, v)) return;
     m_value = Coerce(v);
     m_default = false;
     ValueChanged();
@@ -766,57 +780,76 @@ void KT_Matrix::DropDimension(KT_Set* s)
 void KT_Matrix::NewElements()
 {
     if (m_dims.empty()) return;
-    std::vector<std::vector<KT_Index>> wanted{{}};
+    // Count first: an array past the ceiling is refused whole, before anything is built.
+    const long long ceiling = kt::SizeCeiling();
+    long long count = 1;
+    double wanted = 1.0;
     for (KT_Set* s : m_dims) {
-        std::vector<std::vector<KT_Index>> next;
-        if (s) {
-            const XRValue& v = s->Value();
-            for (auto& prefix : wanted) {
-                for (int i = 0; i < v.SetSize(); ++i) {
-                    auto idx = prefix;
-                    KT_Index k;
-                    k.isString = v.ValueType() == XRValue::TStrSet;
-                    if (k.isString) k.s = v.String(i);
-                    else k.i = v.Integer(i);
-                    idx.push_back(std::move(k));
-                    next.push_back(std::move(idx));
-                }
-            }
-        }
-        wanted = std::move(next);
+        long long k = s ? s->Value().SetSize() : 0;
+        wanted *= static_cast<double>(k);
+        count = k == 0 || count <= ceiling / k ? count * k : ceiling + 1;
     }
-    auto same = [](const std::vector<KT_Index>& a, const std::vector<KT_Index>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i].isString != b[i].isString) return false;
-            if (a[i].isString ? strcasecmp(a[i].s.c_str(), b[i].s.c_str()) != 0 : a[i].i != b[i].i) return false;
-        }
-        return true;
-    };
-    std::vector<KT_Type*> kept;
     std::vector<KT_Type*> old = m_elems;
+    std::vector<KT_Type*> kept;
     std::vector<KT_Type*> made;  // given back when a later element's constructor throws
+    auto refuse = [&](const std::string& why) {
+        RecordMissing(this, "elements of " + m_name + " (" + why + ") not created: allocation failed");
+        m_elems.clear();
+        Reindex();
+        ElementsChanged();
+        // Kept holds what was made and what was matched so far; old the rest.
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) delete *it;
+        for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
+    };
+    if (count > ceiling) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f, ceiling %lld", wanted, ceiling);
+        refuse(text);
+        return;
+    }
+    kept.reserve(static_cast<size_t>(count));
+    const int nDims = static_cast<int>(m_dims.size());
+    std::vector<int> pos(static_cast<size_t>(nDims), 0);
+    std::vector<Key> keys(static_cast<size_t>(nDims));
+    std::vector<char> taken(old.size(), 0);
     try {
-        for (auto& idx : wanted) {
-            KT_Type* found = nullptr;
-            for (auto& e : old) {
-                if (e && same(e->Indices(), idx)) {
-                    found = e;
-                    e = nullptr;
-                    break;
-                }
+        for (long long done = 0; done < count; ++done) {
+            for (int d = 0; d < nDims; ++d) {
+                const XRValue& v = m_dims[d]->Value();
+                keys[d] = v.ValueType() == XRValue::TStrSet ? Key{v.String(pos[d]), 0} : Key{nullptr, v.Integer(pos[d])};
             }
+            // The last dimension runs fastest.
+            for (int d = nDims - 1; d >= 0 && ++pos[d] == m_dims[d]->Value().SetSize(); --d) pos[d] = 0;
+            int at = Locate(keys.data(), nDims);
+            if (at >= 0 && !taken[at]) {
+                taken[at] = 1;
+                kept.push_back(old[at]);
+                old[at] = nullptr;
+                continue;
+            }
+            std::vector<KT_Index> idx(static_cast<size_t>(nDims));
+            for (int d = 0; d < nDims; ++d) {
+                idx[d].isString = keys[d].s != nullptr;
+                if (keys[d].s) idx[d].s = keys[d].s;
+                else idx[d].i = keys[d].i;
+            }
+            long long overBefore = kt::GetAllocStats().overCeiling;
+            KT_Type* found = NewElement();
             if (!found) {
-                found = NewElement();
-                if (!found) {
-                    RecordMissing(this, "element (" + IndexText(idx.data(), static_cast<int>(idx.size())) +
-                                            ") not created: allocation failed");
-                    continue;
+                if (kt::GetAllocStats().overCeiling != overBefore) {
+                    // Out of room for the whole array: none of it, rather than a part.
+                    char text[96];
+                    std::snprintf(text, sizeof text, "%lld of them past %lld live bytes", count,
+                                  kt::AllocationCeiling());
+                    refuse(text);
+                    return;
                 }
-                made.push_back(found);
-                found->SetElementOf(this, idx);
-                LinkComponentList(found);
+                RecordMissing(this, "element (" + IndexText(idx.data(), nDims) + ") not created: allocation failed");
+                continue;
             }
+            made.push_back(found);
+            found->SetElementOf(this, std::move(idx));
+            LinkComponentList(found);
             kept.push_back(found);
         }
     } catch (...) {
@@ -838,20 +871,90 @@ KT_Type* KT_Matrix::GetPort(int& index, bool)
 
 namespace {
 
-// Index values in letter order: integers before texts at one position, texts without regard to case.
-int CompareIndexKey(const KT_Index& e, const KT_Matrix::Key& k)
+// The fold strcasecmp applies, as a table; the process keeps the "C" locale throughout.
+const unsigned char* FoldTable()
 {
-    if (!e.isString && !k.s) return e.i < k.i ? -1 : e.i > k.i ? 1 : 0;
-    if (e.isString && k.s) return strcasecmp(e.s.c_str(), k.s);
-    return e.isString ? 1 : -1;
+    static const auto* table = [] {
+        static unsigned char t[256];
+        for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(std::tolower(c));
+        return t;
+    }();
+    return table;
 }
 
-int CompareIndices(const std::vector<KT_Index>& e, const KT_Matrix::Key* keys, int n)
+// One record per element in one buffer per array: the element and its position, then its
+// index values case-folded, each text ended by a zero byte and each integer as its four
+// bytes, behind a byte that tells the two apart, and an end byte. A lookup reads that
+// buffer alone, in sequence when the equations walk the array in order.
+constexpr char kTextTag = 's';
+constexpr char kIntTag = 'i';
+constexpr char kEndTag = 'e';
+constexpr char kTooManyTag = 'x';
+
+unsigned HashKeys(const KT_Matrix::Key* keys, int n)
 {
-    int m = static_cast<int>(e.size());
-    for (int i = 0; i < m && i < n; ++i)
-        if (int c = CompareIndexKey(e[i], keys[i])) return c;
-    return m < n ? -1 : m > n ? 1 : 0;
+    const unsigned char* fold = FoldTable();
+    unsigned long long h = 1469598103934665603ull;
+    constexpr unsigned long long prime = 1099511628211ull;
+    for (int i = 0; i < n; ++i) {
+        if (keys[i].s) {
+            for (const unsigned char* c = reinterpret_cast<const unsigned char*>(keys[i].s); *c; ++c)
+                h = (h ^ fold[*c]) * prime;
+            h = (h ^ 0x100u) * prime;
+        } else {
+            h = (h ^ static_cast<unsigned>(keys[i].i)) * prime;
+            h = (h ^ 0x200u) * prime;
+        }
+    }
+    return static_cast<unsigned>(h ^ (h >> 32));
+}
+
+struct RecordHead {
+    KT_Type* elem;
+    int at;
+    unsigned keys;  // where the record starts in the buffer
+};
+
+void AppendKeys(std::vector<char>& out, const KT_Matrix::Key* keys, int n)
+{
+    const unsigned char* fold = FoldTable();
+    for (int i = 0; i < n; ++i) {
+        if (keys[i].s) {
+            out.push_back(kTextTag);
+            for (const unsigned char* c = reinterpret_cast<const unsigned char*>(keys[i].s); *c; ++c)
+                out.push_back(static_cast<char>(fold[*c]));
+            out.push_back('\0');
+        } else {
+            out.push_back(kIntTag);
+            const char* b = reinterpret_cast<const char*>(&keys[i].i);
+            out.insert(out.end(), b, b + sizeof(int));
+        }
+    }
+    out.push_back(kEndTag);
+}
+
+// Whether the indices stored at stored are these, texts compared without regard to case; on
+// a match, where the next element's indices start.
+const char* SameKeys(const char* stored, const KT_Matrix::Key* keys, int n)
+{
+    const unsigned char* fold = FoldTable();
+    stored += sizeof(RecordHead);
+    for (int i = 0; i < n; ++i) {
+        if (keys[i].s) {
+            if (*stored++ != kTextTag) return nullptr;
+            const unsigned char* c = reinterpret_cast<const unsigned char*>(keys[i].s);
+            for (; *c; ++c, ++stored)
+                if (static_cast<unsigned char>(*stored) != fold[*c]) return nullptr;
+            if (*stored++ != '\0') return nullptr;
+        } else {
+            if (*stored++ != kIntTag) return nullptr;
+            int v;
+            std::memcpy(&v, stored, sizeof v);
+            if (v != keys[i].i) return nullptr;
+            stored += sizeof v;
+        }
+    }
+    return *stored == kEndTag ? stored + 1 : nullptr;
 }
 
 KT_Matrix::Key KeyOf(const KT_Index& x) { return {x.isString ? x.s.c_str() : nullptr, x.i}; }
@@ -860,14 +963,66 @@ KT_Matrix::Key KeyOf(const KT_Index& x) { return {x.isString ? x.s.c_str() : nul
 
 void KT_Matrix::Reindex()
 {
-    m_sorted = m_elems;
-    std::sort(m_sorted.begin(), m_sorted.end(), [](KT_Type* a, KT_Type* b) {
-        const auto& bi = b->Indices();
+    m_slots.clear();
+    m_keys.clear();
+    m_last.size = 0;
+    m_nextKeys = 0;
+    if (m_elems.empty()) return;
+    size_t size = 8;
+    while (size < 2 * m_elems.size()) size *= 2;
+    m_slots.assign(size, Slot{0, -1, 0});
+    for (size_t e = 0; e < m_elems.size(); ++e) {
+        const auto& idx = m_elems[e]->Indices();
         Key keys[kMaxDims];
-        int n = static_cast<int>(std::min(bi.size(), std::size(keys)));
-        for (int i = 0; i < n; ++i) keys[i] = KeyOf(bi[i]);
-        return CompareIndices(a->Indices(), keys, n) < 0;
-    });
+        int n = static_cast<int>(std::min(idx.size(), std::size(keys)));
+        for (int i = 0; i < n; ++i) keys[i] = KeyOf(idx[i]);
+        auto begin = static_cast<unsigned>(m_keys.size());
+        const RecordHead head{m_elems[e], static_cast<int>(e), begin};
+        const char* hb = reinterpret_cast<const char*>(&head);
+        m_keys.insert(m_keys.end(), hb, hb + sizeof head);
+        // An element with more indices than a lookup can give is never found.
+        if (idx.size() > std::size(keys)) m_keys.push_back(kTooManyTag);
+        AppendKeys(m_keys, keys, n);
+        unsigned h = HashKeys(keys, n);
+        size_t at = h & (size - 1);
+        while (m_slots[at].elem >= 0) at = (at + 1) & (size - 1);
+        m_slots[at] = Slot{h, static_cast<int>(e), begin};
+    }
+}
+
+int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
+{
+    // Nothing is built or copied here: this is the passes' path.
+    const char* base = m_keys.data();
+    auto hit = [&](const char* record, const char* after) {
+        RecordHead head;
+        std::memcpy(&head, record, sizeof head);
+        if (found) *found = head.elem;
+        auto size = static_cast<unsigned>(after - record);
+        if (record != m_last.record) {
+            // Kept in the array itself: the same element again then reads nothing else.
+            m_last.size = size <= sizeof m_last.record ? static_cast<unsigned char>(size) : 0;
+            if (m_last.size) std::memcpy(m_last.record, record, size);
+        }
+        m_nextKeys = head.keys + size < m_keys.size() ? head.keys + size : 0;
+        // Asked for soon, most likely: on its way while the equations look elsewhere.
+        __builtin_prefetch(base + m_nextKeys);
+        return head.at;
+    };
+    // Equations mostly walk an array in its own order or ask for the same element again:
+    // those two are tried before hashing.
+    if (m_keys.empty()) return -1;
+    if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(base + m_nextKeys, after);
+    if (m_last.size)
+        if (const char* after = SameKeys(m_last.record, keys, n)) return hit(m_last.record, after);
+    unsigned h = HashKeys(keys, n);
+    size_t mask = m_slots.size() - 1;
+    for (size_t at = h & mask; m_slots[at].elem >= 0; at = (at + 1) & mask) {
+        const Slot& s = m_slots[at];
+        if (s.hash != h) continue;
+        if (const char* after = SameKeys(base + s.keys, keys, n)) return hit(base + s.keys, after);
+    }
+    return -1;
 }
 
 KT_Type* KT_Matrix::FindIndexed(const KT_Index* idx, int n)
@@ -880,19 +1035,8 @@ KT_Type* KT_Matrix::FindIndexed(const KT_Index* idx, int n)
 
 KT_Type* KT_Matrix::FindKeys(const Key* keys, int n)
 {
-    // Binary search over the elements in index order, in place: nothing is built or copied on
-    // the passes' path.
-    if (n == 1 && DimensionCount() == 1) {
-        // The common case, one index per element: compare it alone.
-        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), keys[0], [](KT_Type* e, const Key& k) {
-            return CompareIndexKey(e->Indices().front(), k) < 0;
-        });
-        if (it != m_sorted.end() && CompareIndexKey((*it)->Indices().front(), keys[0]) == 0) return *it;
-    } else {
-        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), keys,
-                                   [n](KT_Type* e, const Key* k) { return CompareIndices(e->Indices(), k, n) < 0; });
-        if (it != m_sorted.end() && CompareIndices((*it)->Indices(), keys, n) == 0) return *it;
-    }
+    KT_Type* found = nullptr;
+    if (Locate(keys, n, &found) >= 0) return found;
     std::vector<KT_Index> idx(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         idx[i].isString = keys[i].s != nullptr;
@@ -956,6 +1100,7 @@ void KT_Container::Unregister(KT_Containable* item)
 
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
 {
+    if (RefuseOversized(&set, v->value)) return;
     bool refused = set.Locked();
     if (kt::Recording()) {
         Event e{Event::IndexSet, kt::CurrentPhase()};

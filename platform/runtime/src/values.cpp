@@ -91,14 +91,32 @@ void XRValue::MakeSet(unsigned short elemType)
     if (!IsSet()) {
         m_strs.clear();
         m_ints.clear();
+        m_wanted = 0;
     }
     m_type = TSet | elemType;
+}
+
+void XRValue::Oversize(long long wanted)
+{
+    m_wanted = wanted;
+    std::vector<std::string>().swap(m_strs);
+    std::vector<int>().swap(m_ints);
+}
+
+bool XRValue::Overflows(long long n)
+{
+    if (Oversized()) return true;
+    long long size = static_cast<long long>(m_strs.size() + m_ints.size());
+    if (n <= kt::SizeCeiling() - size) return false;
+    Oversize(size + n);
+    return true;
 }
 
 void XRValue::Clear(int)
 {
     m_strs.clear();
     m_ints.clear();
+    m_wanted = 0;
     m_type = TSet;
 }
 
@@ -106,14 +124,14 @@ XRValue& XRValue::operator+=(const char* e)
 {
     if (!e) return *this;
     MakeSet(TText);
-    if (!(*this >= e)) m_strs.emplace_back(e);
+    if (!(*this >= e) && !Overflows(1)) m_strs.emplace_back(e);
     return *this;
 }
 
 XRValue& XRValue::operator+=(int e)
 {
     MakeSet(TInteger);
-    if (!(*this >= e)) {
+    if (!(*this >= e) && !Overflows(1)) {
         m_ints.insert(std::upper_bound(m_ints.begin(), m_ints.end(), e), e);
     }
     return *this;
@@ -141,6 +159,11 @@ XRValue& XRValue::operator+=(const XRValue& o)
         return *this;
     }
     if (&o == this) return *this;
+    if (o.Oversized()) {
+        if (!IsSet()) m_type = o.m_type;
+        Overflows(o.m_wanted);
+        return *this;
+    }
     for (const auto& s : o.m_strs) *this += s.c_str();
     for (int i : o.m_ints) *this += i;
     if (o.m_strs.empty() && o.m_ints.empty() && !IsSet()) m_type = o.m_type;
@@ -157,8 +180,11 @@ XRValue& XRValue::operator-=(const XRValue& o)
     if (&o == this) {
         m_strs.clear();
         m_ints.clear();
+        m_wanted = 0;
         return *this;
     }
+    // What is left of a set after an operand that was never built is not known either.
+    if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted);
     for (const auto& s : o.m_strs) *this -= s.c_str();
     for (int i : o.m_ints) *this -= i;
     return *this;
@@ -167,6 +193,7 @@ XRValue& XRValue::operator-=(const XRValue& o)
 XRValue& XRValue::operator*=(const XRValue& o)
 {
     if (&o == this) return *this;
+    if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted);
     m_strs.erase(std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return !(o >= s.c_str()); }),
                  m_strs.end());
     m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int i) { return !(o >= i); }), m_ints.end());
@@ -217,6 +244,8 @@ KT_SetValue::KT_SetValue(const XRValue& v) : XRValue(v) {}
 KT_IntSetValue::KT_IntSetValue(int lo, int hi)
 {
     m_type = TIntSet;
+    if (hi < lo || Overflows(static_cast<long long>(hi) - lo + 1)) return;
+    m_ints.reserve(static_cast<size_t>(static_cast<long long>(hi) - lo + 1));
     for (long long i = lo; i <= hi; ++i) m_ints.push_back(static_cast<int>(i));
 }
 
@@ -235,7 +264,8 @@ KT_IntSetValue::KT_IntSetValue(const char* literal)
         }
         if (!item.empty() && item[0] == ':' && havePrev) {
             int hi = std::atoi(item.c_str() + 1);
-            for (int i = prev + 1; i <= hi; ++i) *this += i;
+            if (hi > prev && Overflows(static_cast<long long>(hi) - prev)) return;
+            for (long long i = prev + 1LL; i <= hi; ++i) *this += static_cast<int>(i);
             havePrev = false;
         } else if (!item.empty() && item[0] != ':') {
             prev = std::atoi(item.c_str());
