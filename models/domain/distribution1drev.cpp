@@ -36,8 +36,18 @@ void KT_DISTRIBUTION1DREV::Assignments(kt::Assigner& a)
     if (!d) return;
     a.set(6, HIGHESTORDERXDERIVATIVE, d->HIGHESTORDERDERIVATIVE.v());
     a.set(7, HIGHESTORDERXDERIVATIVEUSED, HIGHESTORDERXDERIVATIVE.v());
-    for (long long i = 0, last = d->ENDNODE.v(); i <= last; ++i) a.spec(8, kt::at(DIRECTION, static_cast<int>(i)), 4);
-    for (long long i = 0, last = d->ENDNODE.v(); i <= last; ++i) a.set(9, kt::at(DIRECTION, static_cast<int>(i)), 1.0);
+    // Past the first node missing (a node set refused for its size) none follows: stop there
+    // rather than journal a miss per node.
+    for (long long i = 0, last = d->ENDNODE.v(); i <= last; ++i) {
+        auto* node = kt::at(DIRECTION, static_cast<int>(i));
+        a.spec(8, node, 4);
+        if (!node) break;
+    }
+    for (long long i = 0, last = d->ENDNODE.v(); i <= last; ++i) {
+        auto* node = kt::at(DIRECTION, static_cast<int>(i));
+        a.set(9, node, 1.0);
+        if (!node) break;
+    }
     if (d->HIGHESTORDERDERIVATIVE.v() == 2 && HIGHESTORDERXDERIVATIVE.v() == 1) a.set(10, HIGHESTORDERXDERIVATIVEUSED, 2);
     a.set(11, INTEGRALS, "None");
 }

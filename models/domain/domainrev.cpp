@@ -215,6 +215,8 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
         if (!xs) continue;
         long long f = x->FIRSTNODE.v();
         int m = x->NUMFINITEELEMENTS.v();
+        // Nodes are numbered along the section: past the first one missing (a node set refused
+        // for its size) none follows, so stop rather than journal a miss per element.
         for (int e = 1; e <= m; ++e) {
             long long p = NUMPOLYPOINTS.v();
             long long b = f + (e - 1) * (p + 1);
@@ -224,12 +226,14 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
             for (int k = 1; k <= p; ++k) {
                 KT_REALPARAMETER* target = kt::at(values, Clamped(b + k));
                 KT_REALPARAMETER* fraction = kt::at(POLYPOINT, k);
-                if (!target || !fraction) continue;
+                if (!target) break;
+                if (!fraction) continue;
                 double t = (fraction->v() + e) + (-1);
                 if (multi) a.set(46, target, xs->v() + width * (h * t));
                 else a.set(48, target, xs->v() + h * t);
             }
             KT_REALPARAMETER* end = kt::at(values, Clamped(b + p + 1));
+            if (!end) break;
             if (multi) a.set(47, end, xs->v() + width * (h * e));
             else a.set(49, end, xs->v() + h * e);
         }

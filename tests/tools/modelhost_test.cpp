@@ -174,7 +174,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSizeRefusal, ::testing::Values(
     RefusalCase{"USERREACTION --set NBINT=2000000000",
                 "KT_DBLKINT_SET1 := set of 2000000000 elements not made: allocation failed (ceiling 10000000)"},
     RefusalCase{"LHHW --components A,B --set NTERM=100000000",
-                "NOTERMS := set of 100000000 elements not made: allocation failed (ceiling 10000000)"}));
+                "NOTERMS := set of 100000000 elements not made: allocation failed (ceiling 10000000)"},
+    // A node spacing typed a million times too fine: the domain and the distribution over it
+    // stop at the first node that is not there instead of walking two billion of them.
+    RefusalCase{"DOMAINREV --set SPACINGPREFERENCE=1e-12",
+                "KT_VALUE_SET1 := set of 2147483648 elements not made: allocation failed (ceiling 10000000)"},
+    RefusalCase{"DISTRIBUTION1DREV --set XDOMAIN.SPACINGPREFERENCE=1e-12",
+                "KT_DDX_SET1 := set of 2147483648 elements not made: allocation failed (ceiling 10000000)"}));
 // clang-format on
 
 TEST(HostValues, ResidualsAtAConsistentStateVanish)
