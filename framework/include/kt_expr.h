@@ -146,6 +146,50 @@ struct IntRange {
     }
 };
 
+// An integer set value the statement builds in place, such as the one-element-or-empty
+// KT_IntSetValue(1, e) through which a conditional sub-model is reached: it holds its own value,
+// so no index set is read.
+struct IntValueRange {
+    KT_IntSetValue value;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        KT_IntegerSetIter it(value);
+        while (it.Next() && !p.failed) f(IntElem{p.read(it), &it});
+    }
+};
+inline IntValueRange OverValue(const KT_IntSetValue& v) { return IntValueRange{v}; }
+
+// (a - b) - c as the runtime's -= forms it (a's elements that neither b nor c holds, in a's
+// order), walked without building it.
+struct DiffRange {
+    const KT_Set* set;
+    const KT_Set* minus;
+    const KT_Set* minus2;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        if (!set || !minus || !minus2) {
+            p.fail();
+            return;
+        }
+        const XRValue& value = p.read(*set);
+        const XRValue& drop = p.read(*minus);
+        const XRValue& drop2 = p.read(*minus2);
+        KT_StringSetIter it(value);
+        while (it.Next() && !p.failed) {
+            const char* e = p.read(it);
+            if (SetContainsString(e, drop) || SetContainsString(e, drop2)) continue;
+            f(e);
+        }
+    }
+};
+template <class A, class B, class C>
+DiffRange Less(A&& a, B&& b, C&& c)
+{
+    return DiffRange{ptr(a), ptr(b), ptr(c)};
+}
+
 template <class S>
 auto Over(S&& s)
 {

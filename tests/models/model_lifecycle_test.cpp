@@ -129,6 +129,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_THERMOSYPHON>("THERMOSYPHON");
     ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
     ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
+    ExpectCopyTakesBookkeeping<KT_STAGECRD>("STAGECRD");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
