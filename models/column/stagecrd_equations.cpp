@@ -208,18 +208,19 @@ void KT_STAGECRD::EquationSection(Pass& x)
 
     // ---- component and energy balances (g+28) ----
     x.stmt([&] {
+        // The sums outlive these helpers: their bodies keep their own copy of i.
         auto reliefOut = [&](const char* i) {
-            return Sigma(Both(reliefs, reliefs), [&](const char* c) { return Times(reliefF(c), reliefZ(c, i)); });
+            return Sigma(Both(reliefs, reliefs), [&, i](const char* c) { return Times(reliefF(c), reliefZ(c, i)); });
         };
         auto reliefFlow = [&] { return Sigma(Over(reliefs), [&](const char* c) { return reliefF(c); }); };
         auto feedIn = [&](const char* i) {
-            return Sigma(Both(feeds, feeds), [&](const char* c) { return Times(feedF(c), feedZ(c, i)); });
+            return Sigma(Both(feeds, feeds), [&, i](const char* c) { return Times(feedF(c), feedZ(c, i)); });
         };
         auto feedHeat = [&] {
             return Sigma(Both(feeds, feeds), [&](const char* c) { return Times(feedF(c), feedH(c)); });
         };
         auto aboveIn = [&](const char* i) {
-            return Sigma(Over(ABOVES), [&](const char* c) { return Times(at(FL_AB, c), at(X_AB, i, c)); });
+            return Sigma(Over(ABOVES), [&, i](const char* c) { return Times(at(FL_AB, c), at(X_AB, i, c)); });
         };
         auto aboveHeat = [&] {
             return Sigma(Over(ABOVES), [&](const char* c) { return Times(at(FL_AB, c), at(HL_AB, c)); });
@@ -365,7 +366,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
         };
         auto above = [&] { return Sigma(Over(ABOVES), [&](const char* a) { return at(FV_AB, a); }); };
         auto aboveY = [&](const char* i) {
-            return Sigma(Over(ABOVES), [&](const char* a) { return Times(at(FV_AB, a), at(Y_AB, i, a)); });
+            return Sigma(Over(ABOVES), [&, i](const char* a) { return Times(at(FV_AB, a), at(Y_AB, i, a)); });
         };
         auto aboveH = [&] { return Sigma(Over(ABOVES), [&](const char* a) { return Times(at(FV_AB, a), at(HV_AB, a)); }); };
         const int stage = x.read(STAGENUMBER);
