@@ -567,6 +567,17 @@ TEST(StageCrdTokens, SplitFractionMixedVapourAndTheRegimeCondition)
     EXPECT_EQ(ListingLine(b, "KT_If27 ").substr(ListingLine(b, "KT_If27 ").find(':')), ": Lt OUT_VAP.F 0");
 }
 
+// The feeds on the stage counted whole as liquid are (ONS_TOT - ONS) - ONSVAP: F3 alone.
+TEST(StageCrdTokens, LiquidBypassSumsTheFeedsLeftOver)
+{
+    ModelRun r(kModel, MakeConfig("liquid efficiency", {"A"}, {{"THERMALEFFTYPE", "Liquid"}, {"ONS", "{F1}"}, {"ONSVAP", "{F2}"}},
+                                  {{"FON", {"F1", "F2", "F3"}}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ListingLine(TopBlock(r), "KT_Eqn80 "),
+              "KT_Eqn80 g+29: Minus FL_BYPASS Times Minus 1.0 EFF_THERMAL_LIQ Plus Plus IN_LIQ.F Sigma FL_ON(\"F1\") End "
+              "Plus Sigma End Sigma FON.CONNECTION(\"F3\").F End");
+}
+
 // ---- residuals ----------------------------------------------------------------------------------
 
 // Liquid and vapour in, liquid and vapour out, at steady state: 15 kmol/h of each component.
