@@ -78,6 +78,14 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p)
 
 namespace {
 
+// "C7", "S12": built by appending, which GCC 12 does not misreport as an overlapping copy.
+inline std::string Numbered(char prefix, int i)
+{
+    std::string s(1, prefix);
+    s += std::to_string(i);
+    return s;
+}
+
 // One model built through the harness once; its runs give the results and buffer sizes
 // each repeated pass must reproduce.
 struct Fixture {

@@ -7,13 +7,6 @@ namespace {
 
 constexpr int kComponents = 50;
 
-std::string Numbered(char prefix, int i)
-{
-    std::string s(1, prefix);
-    s += std::to_string(i);
-    return s;
-}
-
 void Register()
 {
     Setup s;
