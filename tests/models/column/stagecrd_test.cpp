@@ -266,7 +266,7 @@ TEST(StageCrdAssignments, KindsOrderAndTargets)
 
 struct IndexCase {
     ModelConfig config;
-    std::map<int, std::string> pass1;  // ordinal -> value; the others of 36 to 49 are {}
+    std::map<int, std::string> pass1;  // ordinal -> value; the others of 32 to 49 are {}
 };
 void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.config.what; }
 
@@ -305,18 +305,20 @@ const std::vector<IndexCase> kIndexCases{
 
 class StageCrdIndexSets : public ::testing::TestWithParam<IndexCase> {};
 
-TEST_P(StageCrdIndexSets, FollowTheirConditionsInPassOne)
+TEST_P(StageCrdIndexSets, FollowTheirConditionsInBothPasses)
 {
     const IndexCase& c = GetParam();
     ModelRun r(kModel, c.config);
     ASSERT_TRUE(r.ok()) << r.error;
     const std::string block = TopBlock(r);
-    for (int ordinal = 32; ordinal <= 49; ++ordinal) {
-        auto it = c.pass1.find(ordinal);
-        std::string line = "indexset #" + std::to_string(ordinal) + " pass=1 " + kIndexSetNames[ordinal - 32] +
-                           " := " + (it == c.pass1.end() ? "{}" : it->second) + "\n";
-        EXPECT_NE(block.find(line), std::string::npos) << line;
-    }
+    // The listing shows the last call, whose pass 0 already sees this call's defaults.
+    for (int pass : {0, 1})
+        for (int ordinal = 32; ordinal <= 49; ++ordinal) {
+            auto it = c.pass1.find(ordinal);
+            std::string line = "indexset #" + std::to_string(ordinal) + " pass=" + std::to_string(pass) + " " +
+                               kIndexSetNames[ordinal - 32] + " := " + (it == c.pass1.end() ? "{}" : it->second) + "\n";
+            EXPECT_NE(block.find(line), std::string::npos) << line;
+        }
     EXPECT_EQ(r.problems(), "");
 }
 
