@@ -152,6 +152,20 @@ struct IntRange {
     }
 };
 
+// An integer set value the statement builds in place, such as the one-element-or-empty
+// KT_IntSetValue(1, e) through which a conditional sub-model is reached: it holds its own value,
+// so no index set is read.
+struct IntValueRange {
+    KT_IntSetValue value;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        KT_IntegerSetIter it(value);
+        while (it.Next() && !p.failed) f(IntElem{p.read(it), &it});
+    }
+};
+inline IntValueRange OverValue(const KT_IntSetValue& v) { return IntValueRange{v}; }
+
 template <class S>
 auto Over(S&& s)
 {

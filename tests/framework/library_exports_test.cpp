@@ -160,7 +160,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE",
                                "REFLUXDRUM", "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND",
                                "DOMAINREV", "LENGTHDOMAINREV", "DISTRIBUTION1DREV",
-                               "CONDENSER", "CONDENSERCRD"};
+                               "CONDENSER", "CONDENSERCRD",
+                               "STAGECRD"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

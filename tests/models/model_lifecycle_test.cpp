@@ -14,6 +14,7 @@
 #include "pumparound.h"
 #include "reactorbase.h"
 #include "refluxdrum.h"
+#include "stagecrd.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
@@ -90,6 +91,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_CONDENSER*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_CONDENSERCRD*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_STAGECRD*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -133,6 +135,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
     ExpectCopyTakesBookkeeping<KT_CONDENSER>("CONDENSER");
     ExpectCopyTakesBookkeeping<KT_CONDENSERCRD>("CONDENSERCRD");
+    ExpectCopyTakesBookkeeping<KT_STAGECRD>("STAGECRD");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -152,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
                                            Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
                                            Family{"CONDENSER", 96, 0, BuiltWithFalse<KT_CONDENSER>},
-                                           Family{"CONDENSERCRD", 182, 0, BuiltWithFalse<KT_CONDENSERCRD>}),
+                                           Family{"CONDENSERCRD", 182, 0, BuiltWithFalse<KT_CONDENSERCRD>},
+                                           Family{"STAGECRD", 336, 0, BuiltWithFalse<KT_STAGECRD>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

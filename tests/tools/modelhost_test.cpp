@@ -259,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"THERMOSYPHON"}, HostModel{"PUMPAROUND"},
                                            HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false},
                                            HostModel{"DISTRIBUTION1DREV"}, HostModel{"CONDENSER"},
-                                           HostModel{"CONDENSERCRD"}),
+                                           HostModel{"CONDENSERCRD"},
+                                           HostModel{"STAGECRD"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+#include "corvane_api.h"
+#include "kt_base.h"
+#include "kt_generated.h"
+#include "pack_flood.h"
+#include "tray_flood.h"
+
+// One tray or packed stage of a petroleum column: equilibrium or thermal-efficiency outlet states,
+// one liquid or a liquid with free water, feeds from above and on the stage, reverse vapour flow,
+// tray or packing hydraulics, draws, relief and heat duty.
+class CORVANE_API KT_STAGECRD : public KT_GENERICMODEL {
+#define KT_CLASS KT_STAGECRD
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "stagecrd.def"
+#include "kt_class_body.inc"
+};
+
+KT_DECLARE_WRAPPERS(KT_STAGECRD)
+
+// Which conditional sub-models exist: the index sets, the assignments and both equation passes
+// ask these, each with the values it may read.
+namespace kt::stagecrd {
+inline bool TrayFlood(int nhypass, const char* floodCalc, int stage, int nstage)
+{
+    return nhypass == 0 && kt::Is(floodCalc, "Yes") && stage < nstage;
+}
+inline bool PackFlood(int nhypass, const char* floodCalc, int stage, int nstage)
+{
+    return nhypass == 7 && kt::Is(floodCalc, "Yes") && stage < nstage;
+}
+// The hydraulic vapour state: procedure trays, a Murphree efficiency or flooding.
+inline bool HydraulicVapour(int nhypass, const char* efftype, const char* floodCalc)
+{
+    return (nhypass >= 1 && nhypass <= 6) || kt::Is(efftype, "Murphree") || kt::Is(floodCalc, "Yes");
+}
+inline KT_IntSetValue OneIf(bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); }
+}  // namespace kt::stagecrd
+// The side stripper's stage array.
+KT_DECLARE_ELEMENT_ARRAY(KT_STAGECRD)
