@@ -134,6 +134,7 @@ struct StrRange {
 
 struct IntRange {
     const KT_Set* set;
+    const KT_Set* filter = nullptr;  // intersection with this set, in the first set's order
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
@@ -141,8 +142,13 @@ struct IntRange {
             p.fail();
             return;
         }
+        const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
         KT_IntegerSetIter it(p.read(*set));
-        while (it.Next() && !p.failed) f(IntElem{p.read(it), &it});
+        while (it.Next() && !p.failed) {
+            int e = p.read(it);
+            if (keep && !(*keep >= e)) continue;
+            f(IntElem{e, &it});
+        }
     }
 };
 
@@ -158,9 +164,17 @@ auto Over(S&& s)
 // The intersection of two string sets as the runtime's *= forms it (the first set's elements that
 // the second holds, in the first's order), walked without building it: the passes allocate nothing.
 template <class A, class B>
-StrRange Both(A&& a, B&& b)
+auto Both(A&& a, B&& b)
 {
-    return StrRange{ptr(a), ptr(b)};
+    auto* sa = ptr(a);
+    using SetT = std::remove_pointer_t<decltype(sa)>;
+    if constexpr (std::is_base_of_v<KT_INTEGERSET, SetT>) {
+        auto* sb = ptr(b);
+        // A missing second set fails the pass as a missing first one does.
+        return IntRange{sb ? sa : nullptr, sb};
+    } else {
+        return StrRange{sa, ptr(b)};
+    }
 }
 // (a ∩ b) ∩ c, the same way; a missing set fails the pass as for one set.
 template <class A, class B, class C>

@@ -1,0 +1,96 @@
+#pragma once
+// The two tees run in one configuration: components, locked values and the component list's
+// polymer and catalyst options, which the models read from the list.
+#include "model_run.h"
+
+#include "kt_base.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tee_test {
+
+using kt_test::ModelConfig;
+using kt_test::ModelRun;
+using kt_test::Pairs;
+
+struct TeeCase {
+    std::string what;
+    std::vector<std::string> components{"A", "B"};
+    Pairs sets;     // locked values, as the host's --set
+    Pairs options;  // the component list's options, each a set literal
+};
+inline void PrintTo(const TeeCase& c, std::ostream* os) { *os << c.what; }
+
+// Polymer with every scaled attribute and two segments; SITES as given ("" for none).
+inline Pairs PolymerList(const char* sites, const char* polymer = "A\"")
+{
+    return {{"POLYMER", polymer},
+            {"SEGMENTS", "S1\"S2\""},
+            {"SITES", sites},
+            {"POLY-ATT", "ZMOM\"SFLOW\"SMOM\"SZMOM\"SSFLOW\"SSMOM\""},
+            {"CATALYST", "B\""},
+            {"CATA-ATT", "CPSFLOW\"CVSFLOW\""}};
+}
+
+inline std::unique_ptr<ModelRun> Run(const char* model, const TeeCase& c, const Pairs& values = {})
+{
+    ModelConfig config;
+    config.what = c.what;
+    config.components = c.components;
+    config.sets = c.sets;
+    config.values = values;
+    auto r = std::make_unique<ModelRun>(model, config, false);
+    if (!r->ok()) return r;
+    auto* m = dynamic_cast<KT_GENERICMODEL*>(r->model());
+    for (auto& [name, literal] : c.options) m->ComponentList().Options().Set(name.c_str(), KT_StrSetValue(literal.c_str()));
+    r->run->Execute();
+    return r;
+}
+
+// The conformance check over one configuration, the leak check around it.
+inline void ExpectConforms(const char* model, const TeeCase& c)
+{
+    long long live = kt::GetAllocStats().live;
+    {
+        auto r = Run(model, c);
+        ASSERT_TRUE(r->ok()) << c.what << ": " << r->error;
+        EXPECT_EQ(r->problems(), "") << c.what;
+        EXPECT_GE(r->top().countResult, 0) << c.what;
+        EXPECT_EQ(r->top().countResult, r->top().symbolicResult) << c.what;
+    }
+    kt::ResetGlobals();
+    EXPECT_EQ(kt::GetAllocStats().live, live) << c.what << ": a block was not given back";
+}
+
+// Number of equation instances of the top model whose name is one of these.
+inline int Instances(const ModelRun& r, const std::vector<std::string>& names)
+{
+    int n = 0;
+    for (auto& name : names) n += r.Count(name);
+    return n;
+}
+
+// Operands of an equation's first listed instance: the tokens that are neither operators nor
+// literals.
+inline int Operands(const ModelRun& r, const std::string& name)
+{
+    const std::string listing = r.run->Listing();
+    const std::string line = kt_test::ListingLine(listing, " " + name + " g+");
+    std::istringstream in(line.substr(line.find(':') + 1));
+    const std::vector<std::string> ops{"Plus",  "Minus", "Times", "Divide", "Max", "Min",      "Negate",
+                                       "Sigma", "End",   "Abs",   "Sqr",    "Gt",  "Identity", "Ge"};
+    int n = 0;
+    for (std::string t; in >> t;) {
+        if (std::find(ops.begin(), ops.end(), t) != ops.end()) continue;
+        if (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-') continue;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace tee_test
