@@ -152,6 +152,19 @@ struct IntRange {
     }
 };
 
+// The elements of a set literal the statement builds afresh (not a set of the model), in the
+// literal's order.
+struct LiteralRange {
+    KT_StrSetValue value;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        KT_StringSetIter it(value);
+        while (it.Next() && !p.failed) f(static_cast<const char*>(p.read(it)));
+    }
+};
+inline LiteralRange Literal(const char* literal) { return LiteralRange{KT_StrSetValue(literal)}; }
+
 template <class S>
 auto Over(S&& s)
 {

@@ -107,16 +107,8 @@ void KT_TEEMIXER::Assignments(kt::Assigner& a)
     kt::tee::PolymerProperties(a, *this, 146);
 }
 
-double KT_TEEMIXER::Sigma222588640()
-{
-    return kt::agg::Sigma(ComponentList().v(), [&](const char* c) {
-        return kt::agg::ValueOf(at(Z, c)) * kt::agg::ValueOf(at(VLSTDC, c));
-    });
-}
-double KT_TEEMIXER::Sigma222589360()
-{
-    return kt::agg::Sigma(ComponentList().v(), [&](const char* c) { return kt::agg::ValueOf(at(Z, c)); });
-}
+double KT_TEEMIXER::Sigma222588640() { return kt::tee::VolumeSum(*this); }
+double KT_TEEMIXER::Sigma222589360() { return kt::tee::FractionSum(*this); }
 KT_SetValue& KT_TEEMIXER::UnionFn179897016()
 {
     static KT_SetValue result(8);

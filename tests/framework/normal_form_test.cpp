@@ -105,6 +105,15 @@ TEST(SetRanges, IntersectionOfThreeSetsInTheFirstSetsOrder)
     EXPECT_TRUE(p.failed);
 }
 
+// A literal set is walked in the literal's order, afresh each time.
+TEST(SetRanges, LiteralSetInItsOwnOrder)
+{
+    using namespace kt::op;
+    auto names = [](const char* e) { return e; };
+    EXPECT_EQ(Tokens(Sigma(kt::Literal("leg\"product\""), names)), "Sigma \"leg\" \"product\" End");
+    EXPECT_EQ(Tokens(Sigma(kt::Literal(""), names)), "Sigma End");
+}
+
 // Integer sets intersect the same way: the first set's order, the second's members.
 TEST(SetRanges, IntersectionOfTwoIntegerSets)
 {

@@ -13,6 +13,7 @@
 #include "reactorbase.h"
 #include "refluxdrum.h"
 #include "teemixer.h"
+#include "teesplitter.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
@@ -88,6 +89,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TEEMIXER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TEESPLITTER*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -130,6 +132,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
     ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
     ExpectCopyTakesBookkeeping<KT_TEEMIXER>("TEEMIXER");
+    ExpectCopyTakesBookkeeping<KT_TEESPLITTER>("TEESPLITTER");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -148,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
                                            Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
-                                           Family{"TEEMIXER", 166, 0, BuiltWithFalse<KT_TEEMIXER>}),
+                                           Family{"TEEMIXER", 166, 0, BuiltWithFalse<KT_TEEMIXER>},
+                                           Family{"TEESPLITTER", 167, 0, BuiltWithFalse<KT_TEESPLITTER>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -163,6 +163,19 @@ void PolymerProperties(Assigner& a, M& m, int first)
     else if (Is(phases, "Liquid-Only")) give(m.PLIQ, first + 6);
 }
 
+// Sums over the model's components: Z(c) VLSTDC(c), and Z(c).
+template <class M>
+double VolumeSum(M& m)
+{
+    return agg::Sigma(m.ComponentList().v(),
+                      [&](const char* c) { return agg::ValueOf(at(m.Z, c)) * agg::ValueOf(at(m.VLSTDC, c)); });
+}
+template <class M>
+double FractionSum(M& m)
+{
+    return agg::Sigma(m.ComponentList().v(), [&](const char* c) { return agg::ValueOf(at(m.Z, c)); });
+}
+
 // Sum over the sites of an attribute element.
 template <class M, class A>
 double SitesSum(M& m, A& array, const char* attribute)
