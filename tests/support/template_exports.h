@@ -116,6 +116,10 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_KT_MOMATERIALPORTRP_SI>", &kVirtual},
     {"KT_External<KT_KT_MIOMATERIALPORTRP_SI>", &kExternal},
     {"KT_Virtual<KT_KT_MIOMATERIALPORTRP_SI>", &kVirtual},
+    {"KT_External<KT_TEEMIXER>", &kExternal},
+    {"KT_Virtual<KT_TEEMIXER>", &kVirtual},
+    {"KT_External<KT_TEESPLITTER>", &kExternal},
+    {"KT_Virtual<KT_TEESPLITTER>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
