@@ -21,41 +21,18 @@ int KT_TEEMIXER::SamplePoints() { return kt::tee::SamplePoints(*this); }
 
 void KT_TEEMIXER::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* v = VALIDPHASES.v();
-    auto one = [&](const char* phases) { return KT_IntSetValue(1, Is(v, phases) ? 1 : 0); };
-    a.indexSet(40, KT_PVAP_SET1, one("Vapor-Only"), pass);
-    a.indexSet(41, KT_PLIQ_SET1, one("Liquid-Only"), pass);
-    a.indexSet(42, KT_PFLASH2_SET1, one("Vapor-Liquid"), pass);
-    a.indexSet(43, KT_PFLASH3_SET1, one("Vapor-Liquid-Liquid"), pass);
-    a.indexSet(44, KT_PVAPLEG_SET1, one("Vapor-Only"), pass);
-    a.indexSet(45, KT_PLIQLEG_SET1, one("Liquid-Only"), pass);
-    a.indexSet(46, KT_PFLASH2LEG_SET1, one("Vapor-Liquid"), pass);
-    a.indexSet(47, KT_PFLASH3LEG_SET1, one("Vapor-Liquid-Liquid"), pass);
+    kt::tee::PhaseIndexSets(a, *this, 40, pass);
     a.indexSet(48, KT_RARRAY_SET1, KT_IntSetValue(1, SamplePoints()), pass);
 }
 
 void KT_TEEMIXER::Assignments(kt::Assigner& a)
 {
     auto& comps = ComponentList();
-    a.set(49, NS, 3);
-    if (auto* g = kt::ptr(GLOBALPDRIVEN)) a.set(50, PDRIVEN.VALUE(), g->v());
-    a.set(51, VALIDPHASES.VALUE(), "Vapor-Liquid");
+    kt::tee::ModelDefaults(a, *this, 49);
     a.set(52, IN_F_AV, 0.0);
     a.set(53, IN_LEG_AV, 0.0);
     a.set(54, OUT_P_AVREV, 0.0);
-    a.each(comps, [&](const char* c) { a.spec(55, at(VLSTDC, c), 4); });
-    a.evenSplit(56, comps, X);
-    a.evenSplit(57, comps, X1);
-    a.evenSplit(58, comps, X2);
-    a.evenSplit(59, comps, Y);
-    a.evenSplit(60, comps, Z);
-    a.evenSplit(61, comps, Z_IN);
-    a.spec(62, DIAM, 4);
-    a.set(63, DIAM.VALUE(), 0.1);
-    a.spec(64, KHEAD, 4);
-    a.set(65, KHEAD.VALUE(), 1.2);
-    a.spec(66, KHEADREV, 4);
-    a.set(67, KHEADREV.VALUE(), 1.8);
+    kt::tee::StateDefaults(a, *this, 55, 1.2, 1.8);
     a.set(68, P_DROPR.VALUE(), 0.0);
     a.spec(69, P_DROPR, 4);
 

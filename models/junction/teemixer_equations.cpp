@@ -31,11 +31,9 @@ void Polymer(Pass& x, M& m, const char* phases)
     };
     auto catalyst = [&](const char* fromFeed[2], const char* fromLeg[2], const char* mixing[2]) {
         if (yes(m.CATALYST_IN_FEED) && no(m.CATALYST_IN_LEG)) {
-            From(x, m, m.IN_F).CatalystSites(fromFeed[0]);
-            From(x, m, m.IN_F).CatalystScalars(fromFeed[1]);
+            From(x, m, m.IN_F).Catalyst(fromFeed[0], fromFeed[1]);
         } else if (yes(m.CATALYST_IN_LEG) && no(m.CATALYST_IN_FEED)) {
-            From(x, m, m.IN_LEG).CatalystSites(fromLeg[0]);
-            From(x, m, m.IN_LEG).CatalystScalars(fromLeg[1]);
+            From(x, m, m.IN_LEG).Catalyst(fromLeg[0], fromLeg[1]);
         } else {
             x.each(Over(m.SITES), [&](auto s) {
                 x.each(Over(m.CATSITEATTS), [&](const char* a) {
@@ -54,8 +52,7 @@ void Polymer(Pass& x, M& m, const char* phases)
 
     if (no(m.POLYMER_IN_FEED) && no(m.POLYMER_IN_LEG)) {
         if (!(yes(m.CATALYST_IN_FEED) || yes(m.CATALYST_IN_LEG))) return;
-        To(x, m, m.OUT_P).CatalystSites("KT_Eqn159");
-        To(x, m, m.OUT_P).CatalystScalars("KT_Eqn160");
+        To(x, m, m.OUT_P).Catalyst("KT_Eqn159", "KT_Eqn160");
         const char* feed[2] = {"KT_Eqn161", "KT_Eqn162"};
         const char* leg[2] = {"KT_Eqn163", "KT_Eqn164"};
         const char* mixing[2] = {"KT_Eqn165", "KT_Eqn166"};
@@ -144,10 +141,7 @@ void Polymer(Pass& x, M& m, const char* phases)
     const char* leg[2] = {"KT_Eqn203", "KT_Eqn204"};
     const char* mixing[2] = {"KT_Eqn205", "KT_Eqn206"};
     catalyst(feed, leg, mixing);
-    To(x, m, m.OUT_P).Sites("KT_Eqn207");
-    To(x, m, m.OUT_P).SiteSegments("KT_Eqn208");
-    To(x, m, m.OUT_P).CatalystSites("KT_Eqn209");
-    To(x, m, m.OUT_P).CatalystScalars("KT_Eqn210");
+    To(x, m, m.OUT_P).WithSites("KT_Eqn207", "KT_Eqn208", "KT_Eqn209", "KT_Eqn210");
     kt::tee::ScaledWithSites(x, m, "KT_Eqn211", "KT_Eqn212", "KT_Eqn213", "KT_Eqn214");
 }
 

@@ -30,42 +30,19 @@ void KT_TEESPLITTER::IndexSets(kt::Assigner& a, int pass)
     a.indexSet(43, KT_FVOL_SET1, KT_StrSetValue(kOutlets), pass);
     a.indexSet(44, KT_SF_SET1, KT_StrSetValue(kOutlets), pass);
     a.indexSet(45, KT_RHOML_STD_SET1, KT_StrSetValue(kOutlets), pass);
-    const char* v = VALIDPHASES.v();
-    auto one = [&](const char* phases) { return KT_IntSetValue(1, Is(v, phases) ? 1 : 0); };
-    a.indexSet(46, KT_PVAP_SET1, one("Vapor-Only"), pass);
-    a.indexSet(47, KT_PLIQ_SET1, one("Liquid-Only"), pass);
-    a.indexSet(48, KT_PFLASH2_SET1, one("Vapor-Liquid"), pass);
-    a.indexSet(49, KT_PFLASH3_SET1, one("Vapor-Liquid-Liquid"), pass);
-    a.indexSet(50, KT_PVAPLEG_SET1, one("Vapor-Only"), pass);
-    a.indexSet(51, KT_PLIQLEG_SET1, one("Liquid-Only"), pass);
-    a.indexSet(52, KT_PFLASH2LEG_SET1, one("Vapor-Liquid"), pass);
-    a.indexSet(53, KT_PFLASH3LEG_SET1, one("Vapor-Liquid-Liquid"), pass);
+    kt::tee::PhaseIndexSets(a, *this, 46, pass);
     a.indexSet(54, KT_RARRAY_SET1, KT_IntSetValue(1, kt::tee::SamplePoints(*this)), pass);
 }
 
 void KT_TEESPLITTER::Assignments(kt::Assigner& a)
 {
     auto& comps = ComponentList();
-    a.set(55, NS, 3);
-    if (auto* g = kt::ptr(GLOBALPDRIVEN)) a.set(56, PDRIVEN.VALUE(), g->v());
-    a.set(57, VALIDPHASES.VALUE(), "Vapor-Liquid");
+    kt::tee::ModelDefaults(a, *this, 55);
     a.set(58, IN_F_AV, 0.0);
     a.set(59, OUT_P_AVREV, 0.0);
     a.set(60, OUT_LEG_AVREV, 0.0);
-    a.each(comps, [&](const char* c) { a.spec(61, at(VLSTDC, c), 4); });
-    a.evenSplit(62, comps, X);
-    a.evenSplit(63, comps, X1);
-    a.evenSplit(64, comps, X2);
-    a.evenSplit(65, comps, Y);
-    a.evenSplit(66, comps, Z);
-    a.evenSplit(67, comps, Z_IN);
-    a.spec(68, DIAM, 4);
-    a.set(69, DIAM.VALUE(), 0.1);
-    // The splitter's leg turns the flow on the way out: the heads are the mixer's swapped.
-    a.spec(70, KHEAD, 4);
-    a.set(71, KHEAD.VALUE(), 1.8);
-    a.spec(72, KHEADREV, 4);
-    a.set(73, KHEADREV.VALUE(), 1.2);
+    // The velocity heads are the mixer's swapped, as the splitter has always taken them.
+    kt::tee::StateDefaults(a, *this, 61, 1.8, 1.2);
 
     if (kt::tee::ForwardOnly(*this)) {
         a.set(74, IN_F.F.LOWER(), 0.0);

@@ -20,12 +20,9 @@ void Polymer(Pass& x, M& m, const char* phases)
     using kt::tee::To;
     if (Is(x.read(m.POLYMER_IN_FEED), "No")) {
         if (!Is(x.read(m.CATALYST_IN_FEED), "Yes")) return;
-        To(x, m, m.OUT_P).CatalystSites("KT_Eqn168");
-        To(x, m, m.OUT_P).CatalystScalars("KT_Eqn169");
-        To(x, m, m.OUT_LEG).CatalystSites("KT_Eqn170");
-        To(x, m, m.OUT_LEG).CatalystScalars("KT_Eqn171");
-        From(x, m, m.IN_F).CatalystSites("KT_Eqn172");
-        From(x, m, m.IN_F).CatalystScalars("KT_Eqn173");
+        To(x, m, m.OUT_P).Catalyst("KT_Eqn168", "KT_Eqn169");
+        To(x, m, m.OUT_LEG).Catalyst("KT_Eqn170", "KT_Eqn171");
+        From(x, m, m.IN_F).Catalyst("KT_Eqn172", "KT_Eqn173");
         return;
     }
     kt::tee::Moments(x, m, phases,
@@ -50,18 +47,9 @@ void Polymer(Pass& x, M& m, const char* phases)
     From(x, m, m.IN_F).Sites("KT_Eqn199");
     From(x, m, m.IN_F).SiteSegments("KT_Eqn200");
     // Without catalyst in the feed CATSITE_IN and CATSCALAR_IN are left to the products' ties.
-    if (Is(x.read(m.CATALYST_IN_FEED), "Yes")) {
-        From(x, m, m.IN_F).CatalystSites("KT_Eqn201");
-        From(x, m, m.IN_F).CatalystScalars("KT_Eqn202");
-    }
-    To(x, m, m.OUT_P).Sites("KT_Eqn203");
-    To(x, m, m.OUT_P).SiteSegments("KT_Eqn204");
-    To(x, m, m.OUT_P).CatalystSites("KT_Eqn205");
-    To(x, m, m.OUT_P).CatalystScalars("KT_Eqn206");
-    To(x, m, m.OUT_LEG).Sites("KT_Eqn207");
-    To(x, m, m.OUT_LEG).SiteSegments("KT_Eqn208");
-    To(x, m, m.OUT_LEG).CatalystSites("KT_Eqn209");
-    To(x, m, m.OUT_LEG).CatalystScalars("KT_Eqn210");
+    if (Is(x.read(m.CATALYST_IN_FEED), "Yes")) From(x, m, m.IN_F).Catalyst("KT_Eqn201", "KT_Eqn202");
+    To(x, m, m.OUT_P).WithSites("KT_Eqn203", "KT_Eqn204", "KT_Eqn205", "KT_Eqn206");
+    To(x, m, m.OUT_LEG).WithSites("KT_Eqn207", "KT_Eqn208", "KT_Eqn209", "KT_Eqn210");
     kt::tee::ScaledWithSites(x, m, "KT_Eqn211", "KT_Eqn212", "KT_Eqn213", "KT_Eqn214");
 }
 

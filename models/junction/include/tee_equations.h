@@ -309,6 +309,19 @@ struct Copies {
             });
         });
     }
+    // The catalyst's site and scalar attributes.
+    void Catalyst(const char* sites, const char* scalars)
+    {
+        CatalystSites(sites);
+        CatalystScalars(scalars);
+    }
+    // Everything a product takes when the polymer has sites.
+    void WithSites(const char* sites, const char* siteSegments, const char* catalystSites, const char* catalystScalars)
+    {
+        Sites(sites);
+        SiteSegments(siteSegments);
+        Catalyst(catalystSites, catalystScalars);
+    }
     void Distribution(const char* name)
     {
         x.each(both(m.RSET, port.RSET), [&](auto r) { eq(name, at(m.W, r), at(port.W, r)); });

@@ -26,6 +26,15 @@ struct TeeCase {
 };
 inline void PrintTo(const TeeCase& c, std::ostream* os) { *os << c.what; }
 
+inline Pairs With(Pairs base, const Pairs& more)
+{
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+// The reverse-flow forms: the simulation supports reverse flow and the model is pressure driven.
+inline const Pairs kReverse{{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}};
+
 // Polymer with every scaled attribute and two segments; SITES as given ("" for none).
 inline Pairs PolymerList(const char* sites, const char* polymer = "A\"")
 {

@@ -8,18 +8,13 @@
 namespace {
 
 using tee_test::PolymerList;
+using tee_test::kReverse;
 using tee_test::TeeCase;
+using tee_test::With;
 using Pairs = kt_test::Pairs;
 
 const char* const kModel = "TEEMIXER";
 
-Pairs With(Pairs base, const Pairs& more)
-{
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
-
-const Pairs kReverse{{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}};
 const Pairs kPolyFeed{{"POLYMER_IN_FEED", "Yes"}};
 const Pairs kPolyBoth{{"POLYMER_IN_FEED", "Yes"}, {"POLYMER_IN_LEG", "Yes"}};
 

@@ -11,18 +11,13 @@ namespace {
 using kt_test::Check;
 using kt_test::Num;
 using tee_test::PolymerList;
+using tee_test::kReverse;
 using tee_test::TeeCase;
+using tee_test::With;
 using Pairs = kt_test::Pairs;
 
 const char* const kModel = "TEESPLITTER";
 
-Pairs With(Pairs base, const Pairs& more)
-{
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
-
-const Pairs kReverse{{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}};
 const Pairs kPolymer{{"POLYMER_IN_FEED", "Yes"}};
 
 KT_TEESPLITTER& Splitter(const kt_test::ModelRun& r) { return *static_cast<KT_TEESPLITTER*>(r.model()); }
