@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -100,6 +101,46 @@ inline int Operands(const ModelRun& r, const std::string& name)
         ++n;
     }
     return n;
+}
+
+}  // namespace tee_test
+
+namespace tee_test {
+
+// A port's or sub-model's own component list, different from the model's: loops over an
+// intersection shrink and the passes agree; a loop over the model's list that reads the element
+// the list lacks fails both passes.
+struct ListCase {
+    std::string what;
+    Pairs sets;
+    std::function<KT_COMPONENTLISTNAME*(KT_ModelType*)> list;
+    const char* literal;
+    std::vector<std::pair<std::string, int>> counts;  // instances per name; empty: the passes fail
+};
+
+inline void ExpectOwnLists(const char* model, const std::vector<ListCase>& cases)
+{
+    for (const auto& c : cases) {
+        long long live = kt::GetAllocStats().live;
+        {
+            auto r = Run(model, {c.what, {"A", "B"}, c.sets, {}});
+            ASSERT_TRUE(r->ok()) << r->error;
+            KT_COMPONENTLISTNAME* list = c.list(r->model());
+            ASSERT_NE(list, nullptr) << c.what;
+            list->SetRaw(KT_StrSetValue(c.literal));
+            r->run->Execute();
+            if (c.counts.empty()) {
+                EXPECT_EQ(r->top().countResult, -1) << c.what;
+                EXPECT_EQ(r->top().symbolicResult, -1) << c.what;
+            } else {
+                EXPECT_EQ(r->problems(), "") << c.what;
+                EXPECT_GE(r->top().countResult, 0) << c.what;
+                for (auto& [name, n] : c.counts) EXPECT_EQ(r->Count(name), n) << c.what << ": " << name;
+            }
+        }
+        kt::ResetGlobals();
+        EXPECT_EQ(kt::GetAllocStats().live, live) << c.what;
+    }
 }
 
 }  // namespace tee_test

@@ -335,3 +335,29 @@ TEST(TeeMixerResiduals, LegHydraulicsAndMixtureProperties)
 }
 
 }  // namespace
+
+namespace {
+
+KT_TEEMIXER* AsMixer(KT_ModelType* m) { return static_cast<KT_TEEMIXER*>(m); }
+
+TEST(TeeMixerLists, PortsAndSubModelsWithTheirOwnComponents)
+{
+    tee_test::ExpectOwnLists(
+        kModel,
+        {{"product lacks B, forward", {}, [](KT_ModelType* m) { return &AsMixer(m)->OUT_P.ComponentList(); }, "A\"",
+          {{"KT_Eqn87", 1}, {"KT_Eqn86", 2}}},
+         {"product lacks B, reverse", kReverse, [](KT_ModelType* m) { return &AsMixer(m)->OUT_P.ComponentList(); },
+          "A\"", {}},
+         {"feed has D besides A and B, reverse", kReverse,
+          [](KT_ModelType* m) { return &AsMixer(m)->IN_F.ComponentList(); }, "A\"B\"D\"", {{"KT_Eqn80", 2}}},
+         {"two-phase flash lacks A", {},
+          [](KT_ModelType* m) {
+              auto* e = kt::at(AsMixer(m)->PFLASH2, 1);
+              return e ? &e->ComponentList() : nullptr;
+          },
+          "B\"", {{"KT_Eqn15", 1}, {"KT_Eqn16", 1}, {"KT_Eqn14", 1}}},
+         {"leg lacks B, reverse", kReverse, [](KT_ModelType* m) { return &AsMixer(m)->IN_LEG.ComponentList(); }, "A\"",
+          {}}});
+}
+
+}  // namespace

@@ -274,3 +274,21 @@ TEST(TeeAggregates, SumsOverComponentsOutletsAndSitesAndOneSharedUnion)
 }
 
 }  // namespace
+
+namespace {
+
+KT_TEESPLITTER* AsSplitter(KT_ModelType* m) { return static_cast<KT_TEESPLITTER*>(m); }
+
+TEST(TeeSplitterLists, PortsWithTheirOwnComponents)
+{
+    tee_test::ExpectOwnLists(
+        kModel,
+        {{"leg product lacks B, forward", {}, [](KT_ModelType* m) { return &AsSplitter(m)->OUT_LEG.ComponentList(); },
+          "A\"", {{"outlegzin", 1}, {"outPzin", 2}, {"KT_Eqn156", 1}}},
+         {"leg product lacks B, reverse", kReverse,
+          [](KT_ModelType* m) { return &AsSplitter(m)->OUT_LEG.ComponentList(); }, "A\"", {}},
+         {"straight product lacks A, forward", {}, [](KT_ModelType* m) { return &AsSplitter(m)->OUT_P.ComponentList(); },
+          "B\"", {{"outPzin", 1}, {"outlegzin", 2}}}});
+}
+
+}  // namespace
