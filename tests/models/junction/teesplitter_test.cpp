@@ -88,6 +88,8 @@ TEST(TeeSplitterCounts, EquationsInstancesAndNonzeros)
             EXPECT_EQ(Splitter(*r).m_nLocalEqns, c.eqs0 + c.eqsN * n) << c.what << " n=" << n;
             EXPECT_EQ(Events(*r, kt::Event::GroupLimits), c.groups0 + c.groupsN * n) << c.what << " n=" << n;
             EXPECT_EQ(Events(*r, kt::Event::NonZero), c.nz0 + c.nzN * n) << c.what << " n=" << n;
+            // The ramp's one output and its two solver inputs, P_DROPC and P; P_MIN is a parameter.
+            EXPECT_EQ(r->top().procNonZeros, c.sets == kReverse ? 0 : 3) << c.what;
         }
 }
 
