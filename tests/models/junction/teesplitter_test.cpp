@@ -246,6 +246,19 @@ TEST(TeeSplitterResiduals, LegHydraulics)
                              Check("Pdrop_corr", {{"VEL", "-1.5"}})});
 }
 
+// Three phases: 1/RHO = sum of x/rho over the phases, MW = sum of x MW.
+TEST(TeeSplitterResiduals, ThreePhaseMixtureProperties)
+{
+    auto r = tee_test::Run(kModel, {"three phases", {"A"}, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}, {}});
+    const double rho = 1 / (0.2 / 50 + 0.3 / 40 + 0.5 / 0.04);
+    const Pairs state{{"LF1", "0.2"},  {"LF2", "0.3"},   {"VF", "0.5"},     {"RHOL1", "50"},  {"RHOL2", "40"},
+                      {"RHOV", "0.04"}, {"RHO", Num(rho)}, {"MWL1", "18"},   {"MWL2", "100"},  {"MWV", "30"},
+                      {"MW", "48.6"},   {"RHOML1", "900"}, {"RHOML2", "4000"}};
+    kt_test::ExpectBalanced(*r, state,
+                            {Check("RhoVLLeq", {{"RHOL2", "30"}}), Check("MwVLLeq", {{"LF2", "0.25"}}),
+                             Check("Rhoml1VLLeq", {{"MWL1", "20"}}), Check("Rhoml2VLLeq", {{"RHOML2", "3000"}})});
+}
+
 // ---- aggregate members of both tees ------------------------------------------------------------
 
 TEST(TeeAggregates, SumsOverComponentsOutletsAndSitesAndOneSharedUnion)
