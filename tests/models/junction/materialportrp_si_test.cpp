@@ -1,4 +1,4 @@
-// The library's polymer material port: its members, the specification of every value it holds,
+// The library's polymer material port: its members, the SPEC code of every value it holds,
 // no equations of its own; its export option; and its three multiports' enumeration and
 // connection ports.
 #include "materialportrp_si.h"
