@@ -139,6 +139,11 @@ TEST(TeeMixerCounts, ForwardAndReverseForms)
     auto reverse = tee_test::Run(kModel, {"reverse", {"A", "B"}, kReverse, {}});
     EXPECT_EQ(tee_test::Operands(*reverse, "KT_Eqn77"), 22);
     EXPECT_EQ(tee_test::Operands(*reverse, "KT_Eqn88"), 22);
+    EXPECT_NE(reverse->run->Listing().find(
+                  " KT_Eqn77 g+77: Plus Times Z(\"A\") Minus Plus Max Divide EPS NS IN_F.F Max Divide EPS NS IN_LEG.F Min "
+                  "Negate Divide EPS NS OUT_P.F Minus Times Min Negate Divide EPS NS OUT_P.F OUT_P.ZREV(\"A\") Plus Times "
+                  "Max Divide EPS NS IN_F.F IN_F.Z(\"A\") Times Max Divide EPS NS IN_LEG.F IN_LEG.Z(\"A\")\n"),
+              std::string::npos);
     auto forward = tee_test::Run(kModel, {"forward", {"A", "B"}, {}, {}});
     const std::string listing = forward->run->Listing();
     EXPECT_NE(listing.find("\nproc 63 P_dropC_eq[1] g+95 XR55IF_spminrmp: out P_DROP in P_DROPC P\n"),

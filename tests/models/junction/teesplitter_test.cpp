@@ -125,7 +125,11 @@ TEST(TeeSplitterCounts, NamesGroupsAndPolymerArms)
         {"reverse",
          kReverse,
          {},
-         {" InFTrev g+105: Minus IN_F.TREV T\n", "if KT_If20 depth=1", " PdropC g+102: Minus P_DROPC P_DROP\n"},
+         {" InFTrev g+105: Minus IN_F.TREV T\n", "if KT_If20 depth=1", " PdropC g+102: Minus P_DROPC P_DROP\n",
+          // E1 + (E2 + (E3 - E4)), the floor EPS / NS sent whole at each occurrence.
+          " KT_Eqn77 g+77: Plus Times Z(\"A\") Minus Minus Max Divide EPS NS IN_F.F Min Negate Divide EPS NS OUT_P.F "
+          "Min Negate Divide EPS NS OUT_LEG.F Plus Times Min Negate Divide EPS NS OUT_LEG.F OUT_LEG.ZREV(\"A\") Minus "
+          "Times Min Negate Divide EPS NS OUT_P.F OUT_P.ZREV(\"A\") Times Max Divide EPS NS IN_F.F IN_F.Z(\"A\")\n"},
          {{"Khforw", 1}, {"KT_Eqn150", 2}, {"KT_Eqn151", 1}, {"Pdropramp[1]", 0}, {"khflow", 0}}},
         {"polymer, two-phase, no sites, SMOM selected",
          kPolymer,
