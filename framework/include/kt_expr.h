@@ -140,6 +140,7 @@ struct StrRange {
 
 struct IntRange {
     const KT_Set* set;
+    const KT_Set* filter = nullptr;  // intersection with this set, in the first set's order
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
@@ -147,8 +148,13 @@ struct IntRange {
             p.fail();
             return;
         }
+        const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
         KT_IntegerSetIter it(p.read(*set));
-        while (it.Next() && !p.failed) f(IntElem{p.read(it), &it});
+        while (it.Next() && !p.failed) {
+            int e = p.read(it);
+            if (keep && !(*keep >= e)) continue;
+            f(IntElem{e, &it});
+        }
     }
 };
 
@@ -166,6 +172,19 @@ struct IntValueRange {
 };
 inline IntValueRange OverValue(const KT_IntSetValue& v) { return IntValueRange{v}; }
 
+// The elements of a set literal the statement builds afresh (not a set of the model), in the
+// literal's order.
+struct LiteralRange {
+    KT_StrSetValue value;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        KT_StringSetIter it(value);
+        while (it.Next() && !p.failed) f(static_cast<const char*>(p.read(it)));
+    }
+};
+inline LiteralRange Literal(const char* literal) { return LiteralRange{KT_StrSetValue(literal)}; }
+
 template <class S>
 auto Over(S&& s)
 {
@@ -178,9 +197,17 @@ auto Over(S&& s)
 // The intersection of two string sets as the runtime's *= forms it (the first set's elements that
 // the second holds, in the first's order), walked without building it: the passes allocate nothing.
 template <class A, class B>
-StrRange Both(A&& a, B&& b)
+auto Both(A&& a, B&& b)
 {
-    return StrRange{ptr(a), ptr(b)};
+    auto* sa = ptr(a);
+    using SetT = std::remove_pointer_t<decltype(sa)>;
+    if constexpr (std::is_base_of_v<KT_INTEGERSET, SetT>) {
+        auto* sb = ptr(b);
+        // A missing second set fails the pass as a missing first one does.
+        return IntRange{sb ? sa : nullptr, sb};
+    } else {
+        return StrRange{sa, ptr(b)};
+    }
 }
 // (a ∩ b) ∩ c, the same way; a missing set fails the pass as for one set.
 template <class A, class B, class C>

@@ -99,6 +99,30 @@ T* Factory()
     template class KT_External<__VA_ARGS__>;   \
     template class KT_Virtual<__VA_ARGS__>;
 
+// An input, output or input-output multiport class over a port type of the library; the model
+// that declares it gives it its direction and export mark.
+#define KT_DECLARE_MULTIPORT(NAME, PORT)                        \
+    class CORVANE_API NAME : public KT_MULTIPORT<PORT> {        \
+    public:                                                     \
+        NAME();                                                 \
+        ~NAME() override;                                       \
+        static void operator delete(void* p) { HostDelete(p); } \
+        static void operator delete(void*, void*) noexcept {}   \
+        NAME& operator=(const NAME& o);                         \
+        NAME& operator*();                                      \
+    };                                                          \
+    KT_DECLARE_WRAPPERS(NAME)
+#define KT_DEFINE_MULTIPORT(NAME, PORT)          \
+    NAME::NAME() = default;                      \
+    NAME::~NAME() = default;                     \
+    NAME& NAME::operator=(const NAME& o)         \
+    {                                            \
+        KT_MULTIPORT<PORT>::operator=(o);        \
+        return *this;                            \
+    }                                            \
+    NAME& NAME::operator*() { return *this; }    \
+    KT_DEFINE_WRAPPERS(NAME)
+
 // The array a column stage holds a conditional sub-model in, with its wrappers. Like the arrays
 // over platform types, the array itself is not declared extern: a user instantiates its own copy
 // of what it calls, and the explicit instantiation exports every member for the runtime.

@@ -161,7 +161,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "REFLUXDRUM", "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND",
                                "DOMAINREV", "LENGTHDOMAINREV", "DISTRIBUTION1DREV",
                                "CONDENSER", "CONDENSERCRD",
-                               "STAGECRD"};
+                               "STAGECRD",
+                               "TEEMIXER", "TEESPLITTER"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

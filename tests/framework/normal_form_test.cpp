@@ -105,4 +105,30 @@ TEST(SetRanges, IntersectionOfThreeSetsInTheFirstSetsOrder)
     EXPECT_TRUE(p.failed);
 }
 
+// A literal set is walked in the literal's order, afresh each time.
+TEST(SetRanges, LiteralSetInItsOwnOrder)
+{
+    using namespace kt::op;
+    auto names = [](const char* e) { return e; };
+    EXPECT_EQ(Tokens(Sigma(kt::Literal("leg\"product\""), names)), "Sigma \"leg\" \"product\" End");
+    EXPECT_EQ(Tokens(Sigma(kt::Literal(""), names)), "Sigma End");
+}
+
+// Integer sets intersect the same way: the first set's order, the second's members.
+TEST(SetRanges, IntersectionOfTwoIntegerSets)
+{
+    using namespace kt::op;
+    KT_INTEGERSET a, b;
+    a.SetRaw(KT_IntSetValue(1, 5));
+    b.SetRaw(KT_IntSetValue(3, 9));
+    auto self = [](auto e) { return e; };
+    EXPECT_EQ(Tokens(Sigma(kt::Both(a, b), self)), "Sigma @i=3 @i=4 @i=5 End");
+    EXPECT_EQ(Tokens(Sigma(kt::Both(a, a), self)), "Sigma @i=1 @i=2 @i=3 @i=4 @i=5 End");
+    b.SetRaw(KT_SetValue(8));
+    EXPECT_EQ(Tokens(Sigma(kt::Both(a, b), self)), "Sigma End");
+    TextPass p;
+    kt::expr(Sigma(kt::Both(a, static_cast<KT_INTEGERSET*>(nullptr)), self)).send(p);
+    EXPECT_TRUE(p.failed);
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include "reactorbase.h"
 #include "refluxdrum.h"
 #include "stagecrd.h"
+#include "teemixer.h"
+#include "teesplitter.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
@@ -92,6 +94,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_CONDENSER*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_CONDENSERCRD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STAGECRD*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TEEMIXER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TEESPLITTER*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -136,6 +140,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_CONDENSER>("CONDENSER");
     ExpectCopyTakesBookkeeping<KT_CONDENSERCRD>("CONDENSERCRD");
     ExpectCopyTakesBookkeeping<KT_STAGECRD>("STAGECRD");
+    ExpectCopyTakesBookkeeping<KT_TEEMIXER>("TEEMIXER");
+    ExpectCopyTakesBookkeeping<KT_TEESPLITTER>("TEESPLITTER");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -156,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
                                            Family{"CONDENSER", 96, 0, BuiltWithFalse<KT_CONDENSER>},
                                            Family{"CONDENSERCRD", 182, 0, BuiltWithFalse<KT_CONDENSERCRD>},
-                                           Family{"STAGECRD", 336, 0, BuiltWithFalse<KT_STAGECRD>}),
+                                           Family{"STAGECRD", 336, 0, BuiltWithFalse<KT_STAGECRD>},
+                                           Family{"TEEMIXER", 166, 0, BuiltWithFalse<KT_TEEMIXER>},
+                                           Family{"TEESPLITTER", 167, 0, BuiltWithFalse<KT_TEESPLITTER>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -47,6 +47,22 @@ const ExportKind kVirtual{"virtual slot",
 const ExportKind kTypedArray{"typed array",
                              {"$C::~$N()", "$C::operator=($C const&)", "$C::operator*()", "$C::NewElement()"}};
 
+const ExportKind kMultiport{"multiport",
+                            {"$C::$N()", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
+                             "$C::CreateConnectionPort(char const*, unsigned int)",
+                             "$C::FindConnectionPort(char const*)", "$C::PortCount(bool)", "$C::GetPort(int&, bool)",
+                             "$C::DumpStructure()"}};
+const ExportKind kMultiportClass{"multiport class",
+                                 {"$C::$N()", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()"}};
+// A generated class exported without a factory (the library's port type).
+const ExportKind kGeneratedClass{"generated class",
+                                 {"$C::$N(bool)", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
+                                  "$C::KT_ContainerId()", "$C::Construct()", "$C::SetDims()",
+                                  "$C::ExecuteAssignments(int, int)", "$C::ExecuteAssignments0(int, int, long)",
+                                  "$C::SetUpEquations()", "$C::JacPattern(int*&, int*&, KT_EquationType**)",
+                                  "$C::Residuals(double*, int, int)", "$C::Jacobian(double*, int, int)",
+                                  "$C::KT_DefaultDESCRIPTION() const", "$C::ContainerDerivesFrom(char const*)"}};
+
 struct ExportRow {
     const char* cls;
     const ExportKind* kind;
@@ -89,6 +105,29 @@ const ExportRow kTemplateExports[] = {
     {"KT_ARRAY_I<KT_AREA, KT_AREA>", &kTypedArray},
     {"KT_ARRAY_I<KT_USERREACTION, KT_USERREACTION>", &kTypedArray},
     {"KT_External<KT_ARRAY_S<KT_MOLEFRACTION, KT_MOLEFRACTION> >", &kExternal},
+    {"KT_DYNEXPORTPARAM", &kStringOption},
+    {"KT_External<KT_DYNEXPORTPARAM>", &kExternal},
+    {"KT_Virtual<KT_DYNEXPORTPARAM>", &kVirtual},
+    {"KT_MATERIALPORTRP_SI", &kGeneratedClass},
+    {"KT_External<KT_MATERIALPORTRP_SI>", &kExternal},
+    {"KT_Virtual<KT_MATERIALPORTRP_SI>", &kVirtual},
+    {"KT_ARRAY_S<KT_MATERIALPORTRP_SI, KT_MATERIALPORTRP_SI>", &kTypedArray},
+    {"KT_External<KT_ARRAY_S<KT_MATERIALPORTRP_SI, KT_MATERIALPORTRP_SI> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_S<KT_MATERIALPORTRP_SI, KT_MATERIALPORTRP_SI> >", &kVirtual},
+    {"KT_MULTIPORT<KT_MATERIALPORTRP_SI>", &kMultiport},
+    {"KT_KT_MIMATERIALPORTRP_SI", &kMultiportClass},
+    {"KT_KT_MOMATERIALPORTRP_SI", &kMultiportClass},
+    {"KT_KT_MIOMATERIALPORTRP_SI", &kMultiportClass},
+    {"KT_External<KT_KT_MIMATERIALPORTRP_SI>", &kExternal},
+    {"KT_Virtual<KT_KT_MIMATERIALPORTRP_SI>", &kVirtual},
+    {"KT_External<KT_KT_MOMATERIALPORTRP_SI>", &kExternal},
+    {"KT_Virtual<KT_KT_MOMATERIALPORTRP_SI>", &kVirtual},
+    {"KT_External<KT_KT_MIOMATERIALPORTRP_SI>", &kExternal},
+    {"KT_Virtual<KT_KT_MIOMATERIALPORTRP_SI>", &kVirtual},
+    {"KT_External<KT_TEEMIXER>", &kExternal},
+    {"KT_Virtual<KT_TEEMIXER>", &kVirtual},
+    {"KT_External<KT_TEESPLITTER>", &kExternal},
+    {"KT_Virtual<KT_TEESPLITTER>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

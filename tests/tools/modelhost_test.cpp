@@ -260,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false},
                                            HostModel{"DISTRIBUTION1DREV"}, HostModel{"CONDENSER"},
                                            HostModel{"CONDENSERCRD"},
-                                           HostModel{"STAGECRD"}),
+                                           HostModel{"STAGECRD"},
+                                           HostModel{"TEEMIXER"}, HostModel{"TEESPLITTER"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

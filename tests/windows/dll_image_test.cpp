@@ -116,7 +116,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "TRAY_FLOOD", "PACK_FLOOD", "REACTORBASE", "REFLUXDRUM",
                           "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND", "DOMAINREV", "LENGTHDOMAINREV",
                           "DISTRIBUTION1DREV", "CONDENSER", "CONDENSERCRD",
-                          "STAGECRD"})
+                          "STAGECRD",
+                          "TEEMIXER", "TEESPLITTER"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

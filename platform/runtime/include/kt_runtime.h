@@ -786,6 +786,8 @@ public:
     bool IsEquationModel() const override { return false; }
     // Whether the flowsheet connects the port; models test it in build-time branches.
     KT_BoolProp& ISCONNECTED() { return m_connected; }
+    // The runtime's diagnostic dump of the port; the stand-in journals that it was asked.
+    virtual void DumpStructure();
 
 private:
     KT_BoolProp m_connected;

@@ -306,6 +306,14 @@ KT_PortType& KT_PortType::operator=(const KT_PortType& o)
 }
 
 KT_PortType::~KT_PortType() = default;
+
+void KT_PortType::DumpStructure()
+{
+    kt::Event e{kt::Event::Note, kt::CurrentPhase()};
+    e.obj = this;
+    e.text = "DumpStructure";
+    kt::Record(std::move(e));
+}
 KT_PortTypeEx::~KT_PortTypeEx() = default;
 KT_StructureType::~KT_StructureType() = default;
 KT_StructureTypeEx::~KT_StructureTypeEx() = default;

@@ -170,7 +170,8 @@ void Run::Collect()
     auto add = [&](KT_ModelType* root, bool synthetic) {
         Walk(root, [&](KT_Containable* obj) {
             auto* m = dynamic_cast<KT_ModelType*>(obj);
-            if (!m || !m->IsEquationModel()) return;
+            // A port run on its own (a port type of the library) is driven like a model.
+            if (!m || (!m->IsEquationModel() && m != m_model)) return;
             ModelRun r;
             for (auto& o : old)
                 if (o.model == m) r = o;

@@ -195,6 +195,7 @@ public:
     KT_PortType* FindConnectionPort(const char* name) override;
     int PortCount(bool) override;
     KT_Type* GetPort(int& index, bool) override;
+    void DumpStructure() override;
 
     KT_ARRAY_S<P, P> CONNECTION;
 };
@@ -389,6 +390,11 @@ KT_Type* KT_MULTIPORT<P>::GetPort(int& index, bool)
     --index;
     if (index < 0) return this;
     return CONNECTION.GetPort(index, false);
+}
+template <class P>
+void KT_MULTIPORT<P>::DumpStructure()
+{
+    KT_PortType::DumpStructure();
 }
 
 // ---- null-safe access for the generated code ---------------------------------
