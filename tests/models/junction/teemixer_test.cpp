@@ -366,3 +366,20 @@ TEST(TeeMixerLists, PortsAndSubModelsWithTheirOwnComponents)
 }
 
 }  // namespace
+
+namespace {
+
+// A sample-point count typed with three zeros too many: the range of points is refused for its
+// size and the run ends, instead of the machine's memory.
+TEST(TeeMixerSizes, AnAbsurdSamplePointCountIsRefused)
+{
+    auto r = tee_test::Run(kModel, {"huge NPTSMWD", {"A", "B"},
+                                    With(kPolyFeed, {{"DISTRIBUTION", "On"}, {"NPTSMWD", "2000000000"}}),
+                                    PolymerList("")});
+    bool refused = false;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::Missing && e.text.find("allocation failed") != std::string::npos) refused = true;
+    EXPECT_TRUE(refused);
+}
+
+}  // namespace
