@@ -9,6 +9,8 @@
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
+#include "psv_simple.h"
+#include "psv_vap.h"
 #include "pumparound.h"
 #include "reactorbase.h"
 #include "refluxdrum.h"
@@ -86,6 +88,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_DISTRIBUTION1DREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_SIMPLE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_VAP*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -127,6 +131,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_THERMOSYPHON>("THERMOSYPHON");
     ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
     ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
+    ExpectCopyTakesBookkeeping<KT_PSV_SIMPLE>("PSV_SIMPLE");
+    ExpectCopyTakesBookkeeping<KT_PSV_VAP>("PSV_VAP");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -144,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>},
                                            Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
-                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>}),
+                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
+                                           Family{"PSV_SIMPLE", 10, 0, BuiltWithFalse<KT_PSV_SIMPLE>},
+                                           Family{"PSV_VAP", 18, 0, BuiltWithFalse<KT_PSV_VAP>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -81,6 +81,12 @@ const ExportRow kTemplateExports[] = {
     {"KT_ARRAY_I<KT_AREA, KT_AREA>", &kTypedArray},
     {"KT_ARRAY_I<KT_USERREACTION, KT_USERREACTION>", &kTypedArray},
     {"KT_External<KT_ARRAY_S<KT_MOLEFRACTION, KT_MOLEFRACTION> >", &kExternal},
+    {"KT_External<KT_PSV_SIMPLE>", &kExternal},
+    {"KT_Virtual<KT_PSV_SIMPLE>", &kVirtual},
+    {"KT_ARRAY_I<KT_PSV_SIMPLE, KT_PSV_SIMPLE>", &kTypedArray},
+    {"KT_External<KT_PSV_VAP>", &kExternal},
+    {"KT_Virtual<KT_PSV_VAP>", &kVirtual},
+    {"KT_ARRAY_I<KT_PSV_VAP, KT_PSV_VAP>", &kTypedArray},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
