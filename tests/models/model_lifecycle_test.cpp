@@ -17,6 +17,7 @@
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
+#include "valtype.h"
 
 #include <functional>
 #include <string>
@@ -90,6 +91,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_SIMPLE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_VAP*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_VALTYPE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -133,6 +135,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
     ExpectCopyTakesBookkeeping<KT_PSV_SIMPLE>("PSV_SIMPLE");
     ExpectCopyTakesBookkeeping<KT_PSV_VAP>("PSV_VAP");
+    ExpectCopyTakesBookkeeping<KT_VALTYPE>("VALTYPE");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -152,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
                                            Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
                                            Family{"PSV_SIMPLE", 10, 0, BuiltWithFalse<KT_PSV_SIMPLE>},
-                                           Family{"PSV_VAP", 18, 0, BuiltWithFalse<KT_PSV_VAP>}),
+                                           Family{"PSV_VAP", 18, 0, BuiltWithFalse<KT_PSV_VAP>},
+                                           Family{"VALTYPE", 24, 0, BuiltWithFalse<KT_VALTYPE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

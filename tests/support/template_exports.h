@@ -87,6 +87,11 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PSV_VAP>", &kExternal},
     {"KT_Virtual<KT_PSV_VAP>", &kVirtual},
     {"KT_ARRAY_I<KT_PSV_VAP, KT_PSV_VAP>", &kTypedArray},
+    {"KT_VALVECHAR_VALTYPE", &kStringOption},
+    {"KT_External<KT_VALVECHAR_VALTYPE>", &kExternal},
+    {"KT_Virtual<KT_VALVECHAR_VALTYPE>", &kVirtual},
+    {"KT_External<KT_VALTYPE>", &kExternal},
+    {"KT_Virtual<KT_VALTYPE>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
