@@ -4,6 +4,7 @@
 #include "customreaction.h"
 #include "decanterkol.h"
 #include "distribution1drev.h"
+#include "firecalcs.h"
 #include "domainrev.h"
 #include "lhhw.h"
 #include "model_run.h"
@@ -92,6 +93,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PSV_SIMPLE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_VAP*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_VALTYPE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FIRECALCS*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -136,6 +138,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PSV_SIMPLE>("PSV_SIMPLE");
     ExpectCopyTakesBookkeeping<KT_PSV_VAP>("PSV_VAP");
     ExpectCopyTakesBookkeeping<KT_VALTYPE>("VALTYPE");
+    ExpectCopyTakesBookkeeping<KT_FIRECALCS>("FIRECALCS");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -156,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
                                            Family{"PSV_SIMPLE", 10, 0, BuiltWithFalse<KT_PSV_SIMPLE>},
                                            Family{"PSV_VAP", 18, 0, BuiltWithFalse<KT_PSV_VAP>},
-                                           Family{"VALTYPE", 24, 0, BuiltWithFalse<KT_VALTYPE>}),
+                                           Family{"VALTYPE", 24, 0, BuiltWithFalse<KT_VALTYPE>},
+                                           Family{"FIRECALCS", 80, 0, BuiltWithFalse<KT_FIRECALCS>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -38,6 +38,9 @@ const ExportKind kIntegerOption{"integer option",
                                  "$C::KT_DefaultVALID() const", "$C::VALID()", "$C::KT_VALIDValue()",
                                  "$C::FindProperty(char const*)", "$C::FindPropertyById(int)",
                                  "$C::PropertyNameToId(char const*, int&)"}};
+const ExportKind kLogicalOption{"logical option",
+                                {"$C::$N(bool)", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
+                                 "$C::KT_DefaultVALUE() const"}};
 const ExportKind kExternal{"external reference",
                            {"$C::$N()", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
                             "$C::ExternalTypeName() const"}};
@@ -92,6 +95,14 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_VALVECHAR_VALTYPE>", &kVirtual},
     {"KT_External<KT_VALTYPE>", &kExternal},
     {"KT_Virtual<KT_VALTYPE>", &kVirtual},
+    {"KT_FIRESTANDARDTYPE_FIRECALCS", &kStringOption},
+    {"KT_External<KT_FIRESTANDARDTYPE_FIRECALCS>", &kExternal},
+    {"KT_Virtual<KT_FIRESTANDARDTYPE_FIRECALCS>", &kVirtual},
+    {"KT_DISCHARGEAREACALCTYPE_FIRECALCS", &kLogicalOption},
+    {"KT_External<KT_DISCHARGEAREACALCTYPE_FIRECALCS>", &kExternal},
+    {"KT_Virtual<KT_DISCHARGEAREACALCTYPE_FIRECALCS>", &kVirtual},
+    {"KT_External<KT_FIRECALCS>", &kExternal},
+    {"KT_Virtual<KT_FIRECALCS>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"THERMOSYPHON"}, HostModel{"PUMPAROUND"},
                                            HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false},
                                            HostModel{"DISTRIBUTION1DREV"}, HostModel{"PSV_SIMPLE"},
-                                           HostModel{"PSV_VAP"}, HostModel{"VALTYPE"}),
+                                           HostModel{"PSV_VAP"}, HostModel{"VALTYPE"},
+                                           HostModel{"FIRECALCS"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
