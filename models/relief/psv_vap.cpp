@@ -1,6 +1,6 @@
 #include "psv_vap.h"
 
-#include "kt_procedures.h"
+#include "relief_calls.h"
 
 using namespace kt::op;
 
@@ -30,14 +30,12 @@ void KT_PSV_VAP::Assignments(kt::Assigner& a)
 template <class Pass>
 void KT_PSV_VAP::EquationSection(Pass& x)
 {
-    auto vapor = [&](auto& a, auto& out) {
-        a.ref(T);
-        a.ref(P);
-        a.vector(kt::Over(ComponentList()), [&](const char* c) { return kt::at(Y, c); });
-        a.ref(out);
-    };
-    x.stmt([&] { kt::call<KTProc_PCP_MOL_VAP>(x, "VapHeatCapConP", 191509968, 0, [&](auto& a) { vapor(a, CP_V); }); });
-    x.stmt([&] { kt::call<KTProc_PCV_MOL_VAP>(x, "VapHeatCapConV", 191510632, 0, [&](auto& a) { vapor(a, CV_V); }); });
+    x.stmt([&] {
+        kt::relief::HeatCapacity<KTProc_PCP_MOL_VAP>(x, *this, "VapHeatCapConP", 191509968, 0, T, P, Y, CP_V);
+    });
+    x.stmt([&] {
+        kt::relief::HeatCapacity<KTProc_PCV_MOL_VAP>(x, *this, "VapHeatCapConV", 191510632, 0, T, P, Y, CV_V);
+    });
     x.stmt([&] { x.eq("KT_Eqn3", Equals(K, Max(1.00001, Divide(CP_V, CV_V)))); });
     x.stmt([&] {
         x.eq("CriticalPresFactor", Equals(ETA_CRIT, Power(Divide(2, Plus(1, K)), Divide(K, Plus(-1.0, K)))));

@@ -11,6 +11,7 @@
 #include "pack_flood.h"
 #include "powerlaw.h"
 #include "psv_simple.h"
+#include "psv_subcooled.h"
 #include "psv_vap.h"
 #include "pumparound.h"
 #include "reactorbase.h"
@@ -94,6 +95,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PSV_VAP*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_VALTYPE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FIRECALCS*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_SUBCOOLED*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -139,6 +141,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PSV_VAP>("PSV_VAP");
     ExpectCopyTakesBookkeeping<KT_VALTYPE>("VALTYPE");
     ExpectCopyTakesBookkeeping<KT_FIRECALCS>("FIRECALCS");
+    ExpectCopyTakesBookkeeping<KT_PSV_SUBCOOLED>("PSV_SUBCOOLED");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -160,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_SIMPLE", 10, 0, BuiltWithFalse<KT_PSV_SIMPLE>},
                                            Family{"PSV_VAP", 18, 0, BuiltWithFalse<KT_PSV_VAP>},
                                            Family{"VALTYPE", 24, 0, BuiltWithFalse<KT_VALTYPE>},
-                                           Family{"FIRECALCS", 80, 0, BuiltWithFalse<KT_FIRECALCS>}),
+                                           Family{"FIRECALCS", 80, 0, BuiltWithFalse<KT_FIRECALCS>},
+                                           Family{"PSV_SUBCOOLED", 43, 0, BuiltWithFalse<KT_PSV_SUBCOOLED>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -103,6 +103,9 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_DISCHARGEAREACALCTYPE_FIRECALCS>", &kVirtual},
     {"KT_External<KT_FIRECALCS>", &kExternal},
     {"KT_Virtual<KT_FIRECALCS>", &kVirtual},
+    {"KT_External<KT_PSV_SUBCOOLED>", &kExternal},
+    {"KT_Virtual<KT_PSV_SUBCOOLED>", &kVirtual},
+    {"KT_ARRAY_I<KT_PSV_SUBCOOLED, KT_PSV_SUBCOOLED>", &kTypedArray},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
