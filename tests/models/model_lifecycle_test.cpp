@@ -18,6 +18,7 @@
 #include "refluxdrum.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
+#include "psv_sw.h"
 #include "userreaction.h"
 #include "valtype.h"
 
@@ -96,6 +97,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_VALTYPE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FIRECALCS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_SUBCOOLED*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_SW*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -142,6 +144,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_VALTYPE>("VALTYPE");
     ExpectCopyTakesBookkeeping<KT_FIRECALCS>("FIRECALCS");
     ExpectCopyTakesBookkeeping<KT_PSV_SUBCOOLED>("PSV_SUBCOOLED");
+    ExpectCopyTakesBookkeeping<KT_PSV_SW>("PSV_SW");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -164,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_VAP", 18, 0, BuiltWithFalse<KT_PSV_VAP>},
                                            Family{"VALTYPE", 24, 0, BuiltWithFalse<KT_VALTYPE>},
                                            Family{"FIRECALCS", 80, 0, BuiltWithFalse<KT_FIRECALCS>},
-                                           Family{"PSV_SUBCOOLED", 43, 0, BuiltWithFalse<KT_PSV_SUBCOOLED>}),
+                                           Family{"PSV_SUBCOOLED", 43, 0, BuiltWithFalse<KT_PSV_SUBCOOLED>},
+                                           Family{"PSV_SW", 68, 0, BuiltWithFalse<KT_PSV_SW>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -106,6 +106,9 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PSV_SUBCOOLED>", &kExternal},
     {"KT_Virtual<KT_PSV_SUBCOOLED>", &kVirtual},
     {"KT_ARRAY_I<KT_PSV_SUBCOOLED, KT_PSV_SUBCOOLED>", &kTypedArray},
+    {"KT_External<KT_PSV_SW>", &kExternal},
+    {"KT_Virtual<KT_PSV_SW>", &kVirtual},
+    {"KT_ARRAY_I<KT_PSV_SW, KT_PSV_SW>", &kTypedArray},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
