@@ -19,6 +19,7 @@
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "psv_sw.h"
+#include "psv_hff.h"
 #include "userreaction.h"
 #include "valtype.h"
 
@@ -98,6 +99,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_FIRECALCS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_SUBCOOLED*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_SW*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_HFF*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -145,6 +147,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_FIRECALCS>("FIRECALCS");
     ExpectCopyTakesBookkeeping<KT_PSV_SUBCOOLED>("PSV_SUBCOOLED");
     ExpectCopyTakesBookkeeping<KT_PSV_SW>("PSV_SW");
+    ExpectCopyTakesBookkeeping<KT_PSV_HFF>("PSV_HFF");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -168,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"VALTYPE", 24, 0, BuiltWithFalse<KT_VALTYPE>},
                                            Family{"FIRECALCS", 80, 0, BuiltWithFalse<KT_FIRECALCS>},
                                            Family{"PSV_SUBCOOLED", 43, 0, BuiltWithFalse<KT_PSV_SUBCOOLED>},
-                                           Family{"PSV_SW", 68, 0, BuiltWithFalse<KT_PSV_SW>}),
+                                           Family{"PSV_SW", 68, 0, BuiltWithFalse<KT_PSV_SW>},
+                                           Family{"PSV_HFF", 93, 0, BuiltWithFalse<KT_PSV_HFF>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -109,6 +109,12 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PSV_SW>", &kExternal},
     {"KT_Virtual<KT_PSV_SW>", &kVirtual},
     {"KT_ARRAY_I<KT_PSV_SW, KT_PSV_SW>", &kTypedArray},
+    {"KT_INITMETHODS_PSV_HFF", &kStringOption},
+    {"KT_External<KT_INITMETHODS_PSV_HFF>", &kExternal},
+    {"KT_Virtual<KT_INITMETHODS_PSV_HFF>", &kVirtual},
+    {"KT_External<KT_PSV_HFF>", &kExternal},
+    {"KT_Virtual<KT_PSV_HFF>", &kVirtual},
+    {"KT_ARRAY_I<KT_PSV_HFF, KT_PSV_HFF>", &kTypedArray},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
