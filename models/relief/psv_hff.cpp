@@ -1,6 +1,5 @@
 #include "psv_hff.h"
 
-#include "flash_attachment.h"
 #include "relief_calls.h"
 
 using namespace kt::op;
@@ -48,22 +47,12 @@ const Binding<KT_PROPS_FLASH3_ENTR, M> kFlash3[] = {
     KT_BIND("KT_Eqn41", MWL2, MWL2A),
 };
 
-bool TwoPhase(const char* phases, const char* trueComps, const char* want)
-{
-    return Is(phases, "Vapor-Liquid") && Is(trueComps, want);
-}
-bool Stage1(const char* initialize) { return Is(initialize, "Stage1"); }
+using kt::relief::FlashOnTwoPhases;
+using kt::relief::Stage1;
 
 }  // namespace
 
-void KT_PSV_HFF::IndexSets(kt::Assigner& a, int pass)
-{
-    const char* v = VALIDPHASES.v();
-    const char* tc = TRUECOMPS.v();
-    a.indexSet(7, KT_ENTR_A2_SET1, KT_IntSetValue(1, TwoPhase(v, tc, "No") ? 1 : 0), pass);
-    a.indexSet(8, KT_ENTR_EA2_SET1, KT_IntSetValue(1, TwoPhase(v, tc, "Yes") ? 1 : 0), pass);
-    a.indexSet(9, KT_ENTR_A3_SET1, KT_IntSetValue(1, Is(v, "Vapor-Liquid-Liquid") ? 1 : 0), pass);
-}
+void KT_PSV_HFF::IndexSets(kt::Assigner& a, int pass) { kt::relief::FlashIndexSets(a, *this, 7, pass); }
 
 void KT_PSV_HFF::Assignments(kt::Assigner& a)
 {
@@ -84,37 +73,14 @@ void KT_PSV_HFF::Assignments(kt::Assigner& a)
     a.set(22, ETA_CRIT.LOWER(), 1e-08);
     a.each(comps, [&](const char* c) { a.set(23, at(GENVC, c), 0.0); });
     a.set(24, TRUECOMPS, "No");
-    const bool electrolyte = TwoPhase(VALIDPHASES.v(), TRUECOMPS.v(), "Yes");
-    kt::attach::HandToElectrolyteFlash(a, *this, ENTR_EA2, electrolyte, 25);
-    a.each(KT_IntSetValue(1, electrolyte ? 1 : 0), [&](int i) {
-        if (auto* e = at(ENTR_EA2, i)) a.set(27, e->INLETOPT, "Yes");
-    });
+    kt::relief::ElectrolyteFlashOptions(a, *this, 25);
     // Starting values from the inlet state as it stands (not finite on a fresh object).
     a.set(28, V_L0, 1.0 / (MWL.v() * RHOL.v()));
     a.set(29, V_V0, 1.0 / (MWV.v() * RHOV.v()));
     a.set(30, X0, MWV.v() * VF.v() / MW.v());
     a.set(31, DS0, MWV.v() * SV0.v() - MWL.v() * SL0.v());
-    if (Stage1(INITIALIZE.v())) {
-        a.spec(32, G2, 4);
-        a.spec(33, GC, 4);
-    } else {
-        a.spec(34, G2, 1);
-        a.spec(35, GC, 1);
-    }
-    if (!Is(POLYMERPROP.v(), "Yes")) return;
-    // The two-phase flash exists only without true components; the electrolyte flash takes no
-    // polymer attributes.
-    if (TwoPhase(VALIDPHASES.v(), TRUECOMPS.v(), "No")) {
-        if (auto* e = at(ENTR_A2, 1)) {
-            a.set(36, e->POLYMERPROP, "yes");
-            a.set(37, e->SEGMENTS, SEGMENTS.v());
-        }
-    } else if (Is(VALIDPHASES.v(), "Vapor-Liquid-Liquid")) {
-        if (auto* e = at(ENTR_A3, 1)) {
-            a.set(38, e->POLYMERPROP, "yes");
-            a.set(39, e->SEGMENTS, SEGMENTS.v());
-        }
-    }
+    kt::relief::FluxSpecs(a, *this, 32);
+    kt::relief::PolymerFlashOptions(a, *this, 36);
 }
 
 template <class Pass>
@@ -129,8 +95,8 @@ void KT_PSV_HFF::EquationSection(Pass& x)
     const bool threePhase = Is(phases, "Vapor-Liquid-Liquid");
     auto kOverKm1 = [&] { return Divide(K, Max(Plus(-1.0, K), 1e-05)); };
 
-    kt::attach::Bind(x, *this, ENTR_A2, TwoPhase(phases, trueComps, "No"), kFlash2);
-    kt::attach::Bind(x, *this, ENTR_EA2, TwoPhase(phases, trueComps, "Yes"), kElectrolyteFlash2);
+    kt::attach::Bind(x, *this, ENTR_A2, FlashOnTwoPhases(phases, trueComps, "No"), kFlash2);
+    kt::attach::Bind(x, *this, ENTR_EA2, FlashOnTwoPhases(phases, trueComps, "Yes"), kElectrolyteFlash2);
     kt::attach::Bind(x, *this, ENTR_A3, threePhase, kFlash3);
 
     // The inlet liquid by BETA, the throat liquid from the two throat liquids by BETAA.
@@ -233,19 +199,12 @@ void KT_PSV_HFF::EquationSection(Pass& x)
     });
     x.stmt([&] {
         if (!Is(x.read(POLYMERPROP), "Yes")) return;
-        auto polymer = [&](auto& array, const char* zmom, const char* sflow, const char* smom) {
-            auto* e = at(array, 1);
-            if (!e) return x.fail();
-            x.eq(zmom, Equals(e->ZMOMC, ZMOMC));
-            x.each(kt::Both(e->SEGMENTS, SEGMENTS), [&](const char* s) { x.eq(sflow, Equals(at(e->SFLOWC, s), at(SFLOWC, s))); });
-            x.eq(smom, Equals(e->SMOMC, SMOMC));
-        };
         if (twoPhase) {
             // Only the plain two-phase flash carries polymer attributes.
-            if (Is(trueComps, "No")) polymer(ENTR_A2, "KT_Eqn78", "KT_Eqn79", "KT_Eqn80");
+            if (Is(trueComps, "No")) kt::relief::PolymerFlashBindings(x, *this, ENTR_A2, {"KT_Eqn78", "KT_Eqn79", "KT_Eqn80"});
             PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap", 191418800, 1, T, P, X, CP_L0_MOL);
         } else if (threePhase) {
-            polymer(ENTR_A3, "KT_Eqn82", "KT_Eqn83", "KT_Eqn84");
+            kt::relief::PolymerFlashBindings(x, *this, ENTR_A3, {"KT_Eqn82", "KT_Eqn83", "KT_Eqn84"});
             PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap1", 191421184, 1, T, P, X1, CP_L0_MOL1);
             PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap2", 191422088, 1, T, P, X2, CP_L0_MOL2);
         }

@@ -160,7 +160,7 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE",
                                "REFLUXDRUM", "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND",
                                "DOMAINREV", "LENGTHDOMAINREV", "DISTRIBUTION1DREV",
-                               "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF"};
+                               "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

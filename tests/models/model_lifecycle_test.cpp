@@ -4,22 +4,23 @@
 #include "customreaction.h"
 #include "decanterkol.h"
 #include "distribution1drev.h"
-#include "firecalcs.h"
 #include "domainrev.h"
+#include "firecalcs.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
+#include "psv_hemd.h"
+#include "psv_hff.h"
 #include "psv_simple.h"
 #include "psv_subcooled.h"
+#include "psv_sw.h"
 #include "psv_vap.h"
 #include "pumparound.h"
 #include "reactorbase.h"
 #include "refluxdrum.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
-#include "psv_sw.h"
-#include "psv_hff.h"
 #include "userreaction.h"
 #include "valtype.h"
 
@@ -100,6 +101,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PSV_SUBCOOLED*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_SW*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_HFF*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_HEMD*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -148,6 +150,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PSV_SUBCOOLED>("PSV_SUBCOOLED");
     ExpectCopyTakesBookkeeping<KT_PSV_SW>("PSV_SW");
     ExpectCopyTakesBookkeeping<KT_PSV_HFF>("PSV_HFF");
+    ExpectCopyTakesBookkeeping<KT_PSV_HEMD>("PSV_HEMD");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -172,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"FIRECALCS", 80, 0, BuiltWithFalse<KT_FIRECALCS>},
                                            Family{"PSV_SUBCOOLED", 43, 0, BuiltWithFalse<KT_PSV_SUBCOOLED>},
                                            Family{"PSV_SW", 68, 0, BuiltWithFalse<KT_PSV_SW>},
-                                           Family{"PSV_HFF", 93, 0, BuiltWithFalse<KT_PSV_HFF>}),
+                                           Family{"PSV_HFF", 93, 0, BuiltWithFalse<KT_PSV_HFF>},
+                                           Family{"PSV_HEMD", 73, 0, BuiltWithFalse<KT_PSV_HEMD>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -115,6 +115,12 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PSV_HFF>", &kExternal},
     {"KT_Virtual<KT_PSV_HFF>", &kVirtual},
     {"KT_ARRAY_I<KT_PSV_HFF, KT_PSV_HFF>", &kTypedArray},
+    {"KT_INITMETHODS_PSV_HEMD", &kStringOption},
+    {"KT_External<KT_INITMETHODS_PSV_HEMD>", &kExternal},
+    {"KT_Virtual<KT_INITMETHODS_PSV_HEMD>", &kVirtual},
+    {"KT_External<KT_PSV_HEMD>", &kExternal},
+    {"KT_Virtual<KT_PSV_HEMD>", &kVirtual},
+    {"KT_ARRAY_I<KT_PSV_HEMD, KT_PSV_HEMD>", &kTypedArray},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false},
                                            HostModel{"DISTRIBUTION1DREV"}, HostModel{"PSV_SIMPLE"},
                                            HostModel{"PSV_VAP"}, HostModel{"VALTYPE"},
-                                           HostModel{"FIRECALCS"}, HostModel{"PSV_SUBCOOLED"}, HostModel{"PSV_SW"}, HostModel{"PSV_HFF"}),
+                                           HostModel{"FIRECALCS"}, HostModel{"PSV_SUBCOOLED"}, HostModel{"PSV_SW"}, HostModel{"PSV_HFF"}, HostModel{"PSV_HEMD"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
