@@ -158,3 +158,24 @@ TEST(PsvHff, CriticalArmAndQuotient)
 }
 
 }  // namespace
+
+namespace {
+
+// Polymer with true components: the electrolyte flash takes no polymer option or segments, and
+// nothing addresses the two-phase flash, which has no element then.
+TEST(PsvHff, PolymerWithTrueComponentsTouchesNoMissingFlash)
+{
+    for (const char* trueComps : {"No", "Yes"}) {
+        ModelRun r(kModel, kt_test::MakeConfig("p", {"A"}, {{"VALIDPHASES", "Vapor-Liquid"}, {"POLYMERPROP", "Yes"},
+                                                            {"TRUECOMPS", trueComps}, {"SEGMENTS", "{S1}"}}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.problems(), "");
+        const std::string text = r.run->Listing();
+        const bool plain = std::string(trueComps) == "No";
+        EXPECT_EQ(text.find("assign #36 ENTR_A2(1).POLYMERPROP := \"yes\"") != std::string::npos, plain);
+        EXPECT_EQ(r.Count("KT_Eqn78"), plain ? 1 : 0);
+        EXPECT_EQ(r.Count("InletLiqMolarHeatCap[1]"), 1);
+    }
+}
+
+}  // namespace
