@@ -133,18 +133,7 @@ void KT_PSV_HEMD::EquationSection(Pass& x)
         x.eq("Critical_Flux_calc", Equals(Divide(Times(Times(Sqr(GC), HEM_A), V_0), UCF3), Times(P, Sqr(ETA_CRIT))));
     });
     // At equality the flow is critical.
-    x.stmt([&] {
-        x.cond(
-            "LimitFlowBelowCritical", Lt(ETA_CRIT, ETA_A),
-            [&] {
-                x.eq("KT_Eqn54", Equals(FLUX, G2));
-                x.eq("KT_Eqn55", Equals(CRITICAL_FLOW, 0));
-            },
-            [&] {
-                x.eq("KT_Eqn56", Equals(FLUX, GC));
-                x.eq("KT_Eqn57", Equals(CRITICAL_FLOW, 1.0));
-            });
-    });
+    x.stmt([&] { kt::relief::LimitFlowBelowCritical(x, *this, ETA_A, {"KT_Eqn54", "KT_Eqn55", "KT_Eqn56", "KT_Eqn57"}); });
     x.stmt([&] {
         if (!Is(x.read(POLYMERPROP), "Yes")) return;
         // Only the plain two-phase flash carries polymer attributes.

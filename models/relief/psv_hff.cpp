@@ -91,7 +91,6 @@ void KT_PSV_HFF::EquationSection(Pass& x)
     using kt::relief::PolymerLiquidHeatCapacity;
     const char* phases = x.read(VALIDPHASES);
     const char* trueComps = x.read(TRUECOMPS);
-    const bool twoPhase = Is(phases, "Vapor-Liquid");
     const bool threePhase = Is(phases, "Vapor-Liquid-Liquid");
     auto kOverKm1 = [&] { return Divide(K, Max(Plus(-1.0, K), 1e-05)); };
 
@@ -117,20 +116,7 @@ void KT_PSV_HFF::EquationSection(Pass& x)
     x.stmt([&] { HeatCapacity<KTProc_PCP_MOL_VAP>(x, *this, "VapHeatCapConP", 191389816, 1, T, P, Y, CP_V); });
     x.stmt([&] { HeatCapacity<KTProc_PCV_MOL_VAP>(x, *this, "VapHeatCapConV", 191390480, 1, T, P, Y, CV_V); });
     x.stmt([&] { x.eq("KT_Eqn50", Equals(K, Divide(CP_V, CV_V))); });
-    x.stmt([&] {
-        const bool noPolymer = Is(x.read(POLYMERPROP), "No");
-        if (twoPhase) {
-            if (noPolymer)
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap", 191391880, 1, T, P, X, CP_L0_MOL);
-        } else if (threePhase) {
-            if (noPolymer) {
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap1", 191393040, 1, T, P, X1, CP_L0_MOL1);
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap2", 191393744, 1, T, P, X2, CP_L0_MOL2);
-            }
-            x.eq("InletLiqMolarHeatCap2p",
-                 Equals(CP_L0_MOL, Plus(Times(BETA, CP_L0_MOL1), Times(Minus(1, BETA), CP_L0_MOL2))));
-        }
-    });
+    x.stmt([&] { kt::relief::LiquidHeatCapacities(x, *this, phases, {191391880, 191393040, 191393744}); });
     x.stmt([&] { x.eq("InletLiqMassHeatCap", Equals(CP_L0, Divide(CP_L0_MOL, MWL))); });
     x.stmt([&] { x.eq("SpecificVolume_liq", Equals(Times(Times(V_L0, RHOL), MWL), 1.0)); });
     x.stmt([&] { x.eq("SpecificVolume_vap", Equals(Times(Times(V_V0, RHOV), MWV), 1.0)); });
@@ -185,28 +171,14 @@ void KT_PSV_HFF::EquationSection(Pass& x)
                                          Minus(Divide(V_VA, N), Times(Minus(V_VA, V_LA), Minus(Divide(1, N), PSI)))))));
     });
     // At equality the flow is critical.
-    x.stmt([&] {
-        x.cond(
-            "LimitFlowBelowCritical", Lt(ETA_CRIT, ETA_A),
-            [&] {
-                x.eq("KT_Eqn74", Equals(FLUX, G2));
-                x.eq("KT_Eqn75", Equals(CRITICAL_FLOW, 0));
-            },
-            [&] {
-                x.eq("KT_Eqn76", Equals(FLUX, GC));
-                x.eq("KT_Eqn77", Equals(CRITICAL_FLOW, 1.0));
-            });
-    });
+    x.stmt([&] { kt::relief::LimitFlowBelowCritical(x, *this, ETA_A, {"KT_Eqn74", "KT_Eqn75", "KT_Eqn76", "KT_Eqn77"}); });
     x.stmt([&] {
         if (!Is(x.read(POLYMERPROP), "Yes")) return;
-        if (twoPhase) {
-            // Only the plain two-phase flash carries polymer attributes.
-            if (Is(trueComps, "No")) kt::relief::PolymerFlashBindings(x, *this, ENTR_A2, {"KT_Eqn78", "KT_Eqn79", "KT_Eqn80"});
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap", 191418800, 1, T, P, X, CP_L0_MOL);
-        } else if (threePhase) {
+        // Only the plain two-phase flash carries polymer attributes.
+        if (FlashOnTwoPhases(phases, trueComps, "No"))
+            kt::relief::PolymerFlashBindings(x, *this, ENTR_A2, {"KT_Eqn78", "KT_Eqn79", "KT_Eqn80"});
+        else if (threePhase)
             kt::relief::PolymerFlashBindings(x, *this, ENTR_A3, {"KT_Eqn82", "KT_Eqn83", "KT_Eqn84"});
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap1", 191421184, 1, T, P, X1, CP_L0_MOL1);
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap2", 191422088, 1, T, P, X2, CP_L0_MOL2);
-        }
+        kt::relief::PolymerLiquidHeatCapacities(x, *this, phases, {191418800, 191421184, 191422088});
     });
 }

@@ -29,27 +29,13 @@ template <class Pass>
 void KT_PSV_SUBCOOLED::EquationSection(Pass& x)
 {
     using kt::Is;
-    using kt::relief::HeatCapacity;
-    using kt::relief::PolymerLiquidHeatCapacity;
     const char* phases = x.read(VALIDPHASES);
     const bool twoPhase = Is(phases, "Vapor-Liquid");
     const bool threePhase = !twoPhase && Is(phases, "Vapor-Liquid-Liquid");
     const bool polymer = Is(x.read(POLYMERPROP), "Yes");
     auto rhoMass = [&] { return Times(RHOL, MWL); };
 
-    x.stmt([&] {
-        if (twoPhase) {
-            if (Is(x.read(POLYMERPROP), "No"))
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap", 191801010, 1, T, P, X, CP_L0_MOL);
-        } else if (threePhase) {
-            if (Is(x.read(POLYMERPROP), "No")) {
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap1", 191801020, 1, T, P, X1, CP_L0_MOL1);
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap2", 191801030, 1, T, P, X2, CP_L0_MOL2);
-            }
-            x.eq("InletLiqMolarHeatCap2p",
-                 Equals(CP_L0_MOL, Plus(Times(BETA, CP_L0_MOL1), Times(Minus(1, BETA), CP_L0_MOL2))));
-        }
-    });
+    x.stmt([&] { kt::relief::LiquidHeatCapacities(x, *this, phases, {191801010, 191801020, 191801030}); });
     x.stmt([&] { x.eq("InletLiqMassHeatCap", Equals(CP_L0, Divide(CP_L0_MOL, MWL))); });
     x.stmt([&] { x.eq("SpecificVolume_liq", Equals(Times(Times(V_L0, RHOL), MWL), 1.0)); });
     x.stmt([&] { x.eq("SpecificVolume_vap", Equals(Times(Times(V_V0, RHOV), MWV), 1.0)); });
@@ -100,25 +86,8 @@ void KT_PSV_SUBCOOLED::EquationSection(Pass& x)
                                 0.5))));
     });
     // At equality the flow is critical.
+    x.stmt([&] { kt::relief::LimitFlowBelowCritical(x, *this, ETA, {"KT_Eqn19", "KT_Eqn20", "KT_Eqn21", "KT_Eqn22"}); });
     x.stmt([&] {
-        x.cond(
-            "LimitFlowBelowCritical", Lt(ETA_CRIT, ETA),
-            [&] {
-                x.eq("KT_Eqn19", Equals(FLUX, G2));
-                x.eq("KT_Eqn20", Equals(CRITICAL_FLOW, 0));
-            },
-            [&] {
-                x.eq("KT_Eqn21", Equals(FLUX, GC));
-                x.eq("KT_Eqn22", Equals(CRITICAL_FLOW, 1.0));
-            });
-    });
-    x.stmt([&] {
-        if (!polymer) return;
-        if (twoPhase) {
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap", 191801040, 1, T, P, X, CP_L0_MOL);
-        } else if (threePhase) {
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap1", 191801050, 1, T, P, X1, CP_L0_MOL1);
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap2", 191801060, 1, T, P, X2, CP_L0_MOL2);
-        }
+        if (polymer) kt::relief::PolymerLiquidHeatCapacities(x, *this, phases, {191801040, 191801050, 191801060});
     });
 }

@@ -40,7 +40,6 @@ void KT_PSV_SW::EquationSection(Pass& x)
 {
     using kt::Is;
     using kt::relief::HeatCapacity;
-    using kt::relief::PolymerLiquidHeatCapacity;
     const char* phases = x.read(VALIDPHASES);
     const bool vaporOnly = Is(phases, "Vapor-Only");
     const bool twoPhase = !vaporOnly && Is(phases, "Vapor-Liquid");
@@ -51,20 +50,8 @@ void KT_PSV_SW::EquationSection(Pass& x)
     x.stmt([&] { HeatCapacity<KTProc_PCV_MOL_VAP>(x, *this, "VapHeatCapConV", 191459024, 1, T, P, Y, CV_V); });
     x.stmt([&] { x.eq("KT_Eqn3", Equals(K, Divide(CP_V, CV_V))); });
     x.stmt([&] {
-        const bool noPolymer = Is(x.read(POLYMERPROP), "No");
-        if (vaporOnly) {
-            x.eq("InletLiqMolarHeatCap", Equals(CP_L0_MOL, CP_V));
-        } else if (twoPhase) {
-            if (noPolymer)
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap", 191461000, 1, T, P, X, CP_L0_MOL);
-        } else if (threePhase) {
-            if (noPolymer) {
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap1", 191462160, 1, T, P, X1, CP_L0_MOL1);
-                HeatCapacity<KTProc_PCP_MOL_LIQ>(x, *this, "InletLiqMolarHeatCap2", 191462864, 1, T, P, X2, CP_L0_MOL2);
-            }
-            x.eq("InletLiqMolarHeatCap2p",
-                 Equals(CP_L0_MOL, Plus(Times(BETA, CP_L0_MOL1), Times(Minus(1, BETA), CP_L0_MOL2))));
-        }
+        if (vaporOnly) x.eq("InletLiqMolarHeatCap", Equals(CP_L0_MOL, CP_V));
+        else kt::relief::LiquidHeatCapacities(x, *this, phases, {191461000, 191462160, 191462864});
     });
     x.stmt([&] { x.eq("InletLiqMassHeatCap", Equals(CP_L0, Divide(CP_L0_MOL, MWL))); });
     x.stmt([&] { x.eq("SpecificVolume_liq", Equals(Times(Times(V_L0, RHOL), MWL), 1.0)); });
@@ -111,18 +98,7 @@ void KT_PSV_SW::EquationSection(Pass& x)
         x.eq("CriticalPresFactor_vap", Equals(ETA_CRIT_VAP, Power(Divide(2, Plus(1, K)), Divide(K, vapExponent()))));
     });
     // At equality the flow is critical.
-    x.stmt([&] {
-        x.cond(
-            "KT_If9", Le(ETA_A, ETA_CRIT),
-            [&] {
-                x.eq("Pressurefactor", Equals(ETA, ETA_CRIT));
-                x.eq("CriticalFlag", Equals(CRITICAL_FLOW, 1.0));
-            },
-            [&] {
-                x.eq("Pressurefactor", Equals(ETA, ETA_A));
-                x.eq("CriticalFlag", Equals(CRITICAL_FLOW, 0));
-            });
-    });
+    x.stmt([&] { kt::relief::CriticalPressureRatio(x, *this, "KT_If9"); });
     // The regime by the subcooling ratio: liquid, vapour, or two-phase between.
     x.stmt([&] {
         x.cond(
@@ -162,12 +138,7 @@ void KT_PSV_SW::EquationSection(Pass& x)
     });
     x.stmt([&] { x.eq("AbsTemp", Equals(T0, Plus(T, UCF12))); });
     x.stmt([&] {
-        if (!Is(x.read(POLYMERPROP), "Yes")) return;
-        if (twoPhase) {
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap", 191489216, 1, T, P, X, CP_L0_MOL);
-        } else if (threePhase) {
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap1", 191490424, 1, T, P, X1, CP_L0_MOL1);
-            PolymerLiquidHeatCapacity(x, *this, "InletLiqMolarHeatCap2", 191491376, 1, T, P, X2, CP_L0_MOL2);
-        }
+        if (Is(x.read(POLYMERPROP), "Yes"))
+            kt::relief::PolymerLiquidHeatCapacities(x, *this, phases, {191489216, 191490424, 191491376});
     });
 }

@@ -42,18 +42,7 @@ void KT_PSV_VAP::EquationSection(Pass& x)
     });
     x.stmt([&] { x.eq("CriticalPressure", Equals(P_CRIT, Times(P, ETA_CRIT))); });
     // At equality the flow is critical.
-    x.stmt([&] {
-        x.cond(
-            "KT_If1", Le(ETA_A, ETA_CRIT),
-            [&] {
-                x.eq("Pressurefactor", Equals(ETA, ETA_CRIT));
-                x.eq("CriticalFlag", Equals(CRITICAL_FLOW, 1.0));
-            },
-            [&] {
-                x.eq("Pressurefactor", Equals(ETA, ETA_A));
-                x.eq("CriticalFlag", Equals(CRITICAL_FLOW, 0));
-            });
-    });
+    x.stmt([&] { kt::relief::CriticalPressureRatio(x, *this, "KT_If1"); });
     x.stmt([&] {
         x.eq("FlowFunction", Equals(PSI_SQ, Times(Divide(K, Plus(-1.0, K)),
                                                   Minus(Power(ETA, Divide(2, K)), Power(ETA, Divide(Plus(1, K), K))))));

@@ -34,6 +34,73 @@ void PolymerLiquidHeatCapacity(Pass& x, Model& m, const char* name, int key, int
     });
 }
 
+// The inlet liquid's molar heat capacity: one call for one liquid; for two liquids one call
+// each, unless a polymer's calls give them, and their mix by BETA. keys: one, first, second.
+template <class Pass, class M>
+void LiquidHeatCapacities(Pass& x, M& m, const char* phases, const int (&keys)[3])
+{
+    using namespace kt::op;
+    const bool noPolymer = Is(x.read(m.POLYMERPROP), "No");
+    if (Is(phases, "Vapor-Liquid")) {
+        if (noPolymer)
+            HeatCapacity<KTProc_PCP_MOL_LIQ>(x, m, "InletLiqMolarHeatCap", keys[0], 1, m.T, m.P, m.X, m.CP_L0_MOL);
+    } else if (Is(phases, "Vapor-Liquid-Liquid")) {
+        if (noPolymer) {
+            HeatCapacity<KTProc_PCP_MOL_LIQ>(x, m, "InletLiqMolarHeatCap1", keys[1], 1, m.T, m.P, m.X1, m.CP_L0_MOL1);
+            HeatCapacity<KTProc_PCP_MOL_LIQ>(x, m, "InletLiqMolarHeatCap2", keys[2], 1, m.T, m.P, m.X2, m.CP_L0_MOL2);
+        }
+        x.eq("InletLiqMolarHeatCap2p",
+             Equals(m.CP_L0_MOL, Plus(Times(m.BETA, m.CP_L0_MOL1), Times(Minus(1, m.BETA), m.CP_L0_MOL2))));
+    }
+}
+
+// The same heat capacities of a polymer-bearing liquid, by the same names.
+template <class Pass, class M>
+void PolymerLiquidHeatCapacities(Pass& x, M& m, const char* phases, const int (&keys)[3])
+{
+    if (Is(phases, "Vapor-Liquid")) {
+        PolymerLiquidHeatCapacity(x, m, "InletLiqMolarHeatCap", keys[0], 1, m.T, m.P, m.X, m.CP_L0_MOL);
+    } else if (Is(phases, "Vapor-Liquid-Liquid")) {
+        PolymerLiquidHeatCapacity(x, m, "InletLiqMolarHeatCap1", keys[1], 1, m.T, m.P, m.X1, m.CP_L0_MOL1);
+        PolymerLiquidHeatCapacity(x, m, "InletLiqMolarHeatCap2", keys[2], 1, m.T, m.P, m.X2, m.CP_L0_MOL2);
+    }
+}
+
+// The flux by the critical ratio against the exit ratio: below it G2 and flag 0, at it and
+// above GC and flag 1. names: the two equations of each arm.
+template <class Pass, class M, class Exit>
+void LimitFlowBelowCritical(Pass& x, M& m, Exit& exitRatio, const char* const (&names)[4])
+{
+    using namespace kt::op;
+    x.cond(
+        "LimitFlowBelowCritical", Lt(m.ETA_CRIT, exitRatio),
+        [&] {
+            x.eq(names[0], Equals(m.FLUX, m.G2));
+            x.eq(names[1], Equals(m.CRITICAL_FLOW, 0));
+        },
+        [&] {
+            x.eq(names[2], Equals(m.FLUX, m.GC));
+            x.eq(names[3], Equals(m.CRITICAL_FLOW, 1.0));
+        });
+}
+
+// The nozzle's pressure ratio: held at the critical one when the exit ratio is at or below it.
+template <class Pass, class M>
+void CriticalPressureRatio(Pass& x, M& m, const char* condition)
+{
+    using namespace kt::op;
+    x.cond(
+        condition, Le(m.ETA_A, m.ETA_CRIT),
+        [&] {
+            x.eq("Pressurefactor", Equals(m.ETA, m.ETA_CRIT));
+            x.eq("CriticalFlag", Equals(m.CRITICAL_FLOW, 1.0));
+        },
+        [&] {
+            x.eq("Pressurefactor", Equals(m.ETA, m.ETA_A));
+            x.eq("CriticalFlag", Equals(m.CRITICAL_FLOW, 0));
+        });
+}
+
 // The throat or reference flash of the two-phase methods that work on an entropy flash: which
 // flash exists, by the phases and the true-component option.
 inline bool FlashOnTwoPhases(const char* phases, const char* trueComps, const char* want)
