@@ -8,26 +8,9 @@ namespace {
 using namespace relief_test;
 const char* const kModel = "PSV_HEMD";
 
-std::vector<ModelConfig> Configurations()
-{
-    std::vector<ModelConfig> out;
-    const Names comps[] = {{}, {"A"}, {"A", "B", "C"}};
-    int n = 0;
-    for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Only", "Liquid-Only", "Liquid-FreeWater",
-                               "VAPOR-LIQUID-LIQUID"})
-        for (const char* polymer : {"No", "yes"})
-            for (const char* trueComps : {"No", "Yes"})
-                for (const char* init : {"No", "STAGE1"})
-                    out.push_back(kt_test::MakeConfig(
-                        std::string(phases) + " " + polymer + " " + trueComps + " " + init, comps[n++ % 3],
-                        {{"VALIDPHASES", phases}, {"POLYMERPROP", polymer}, {"TRUECOMPS", trueComps},
-                         {"INITIALIZE", init}, {"SEGMENTS", "{S1,S2}"}}));
-    return out;
-}
-
 class PsvHemdConforms : public ::testing::TestWithParam<ModelConfig> {};
 TEST_P(PsvHemdConforms, PassesAgree) { kt_test::ExpectConforms(kModel, GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Configurations, PsvHemdConforms, ::testing::ValuesIn(Configurations()),
+INSTANTIATE_TEST_SUITE_P(Configurations, PsvHemdConforms, ::testing::ValuesIn(PhaseConfigurations(true)),
                          [](const auto& i) { return kt_test::TestNameOf(i.param.what); });
 
 // 15 always, 2 fluxes unless "Stage1", the flash's bindings, the polymer's 2 + ns.

@@ -8,28 +8,10 @@ namespace {
 
 using namespace relief_test;
 const char* const kModel = "PSV_HFF";
-const char* const kPhases[] = {"Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Only", "Liquid-Only", "Liquid-FreeWater",
-                               "vapor-liquid"};
-
-std::vector<ModelConfig> Configurations()
-{
-    std::vector<ModelConfig> out;
-    const Names comps[] = {{}, {"A"}, {"A", "B", "C"}};
-    int n = 0;
-    for (const char* phases : kPhases)
-        for (const char* polymer : {"No", "yes"})
-            for (const char* trueComps : {"No", "Yes"})
-                for (const char* init : {"No", "stage1"})
-                    out.push_back(kt_test::MakeConfig(
-                        std::string(phases) + " " + polymer + " " + trueComps + " " + init, comps[n++ % 3],
-                        {{"VALIDPHASES", phases}, {"POLYMERPROP", polymer}, {"TRUECOMPS", trueComps},
-                         {"INITIALIZE", init}, {"SEGMENTS", "{S1,S2}"}}));
-    return out;
-}
 
 class PsvHffConforms : public ::testing::TestWithParam<ModelConfig> {};
 TEST_P(PsvHffConforms, PassesAgree) { kt_test::ExpectConforms(kModel, GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Configurations, PsvHffConforms, ::testing::ValuesIn(Configurations()),
+INSTANTIATE_TEST_SUITE_P(Configurations, PsvHffConforms, ::testing::ValuesIn(PhaseConfigurations(true)),
                          [](const auto& i) { return kt_test::TestNameOf(i.param.what); });
 
 TEST(PsvHff, CountsByConfiguration)

@@ -7,27 +7,10 @@ namespace {
 
 using namespace relief_test;
 const char* const kModel = "PSV_SUBCOOLED";
-const char* const kPhases[] = {"Vapor-Liquid", "vapor-liquid-liquid", "Liquid-Only", "Vapor-Only", "Liquid-FreeWater",
-                               "VAPOR-LIQUID"};
-
-std::vector<ModelConfig> Configurations()
-{
-    std::vector<ModelConfig> out;
-    const Names comps[] = {{}, {"A"}, {"A", "B", "C"}};
-    int n = 0;
-    for (const char* phases : kPhases)
-        for (const char* polymer : {"No", "yes"})
-            for (int c = 0; c < 3; ++c) {
-                Pairs sets{{"VALIDPHASES", phases}, {"POLYMERPROP", polymer}, {"SEGMENTS", "{S1,S2}"}};
-                out.push_back(kt_test::MakeConfig(std::string(phases) + " " + polymer + " " + std::to_string(c),
-                                                  comps[(n++ + c) % 3], sets));
-            }
-    return out;
-}
 
 class PsvSubcooledConforms : public ::testing::TestWithParam<ModelConfig> {};
 TEST_P(PsvSubcooledConforms, PassesAgree) { kt_test::ExpectConforms(kModel, GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Configurations, PsvSubcooledConforms, ::testing::ValuesIn(Configurations()),
+INSTANTIATE_TEST_SUITE_P(Configurations, PsvSubcooledConforms, ::testing::ValuesIn(PhaseConfigurations(false)),
                          [](const auto& i) { return kt_test::TestNameOf(i.param.what); });
 
 TEST(PsvSubcooled, CountsAndCallsByPhase)

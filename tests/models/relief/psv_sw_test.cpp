@@ -8,22 +8,9 @@ namespace {
 using namespace relief_test;
 const char* const kModel = "PSV_SW";
 
-std::vector<ModelConfig> Configurations()
-{
-    std::vector<ModelConfig> out;
-    const Names comps[] = {{}, {"A"}, {"A", "B", "C"}};
-    for (const char* phases :
-         {"Vapor-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid", "Liquid-Only", "Liquid-FreeWater", "vapor-liquid-LIQUID"})
-        for (const char* polymer : {"No", "yes"})
-            for (int c = 0; c < 3; ++c)
-                out.push_back(kt_test::MakeConfig(std::string(phases) + " " + polymer + " " + std::to_string(c), comps[c],
-                                                  {{"VALIDPHASES", phases}, {"POLYMERPROP", polymer}, {"SEGMENTS", "{S1,S2}"}}));
-    return out;
-}
-
 class PsvSwConforms : public ::testing::TestWithParam<ModelConfig> {};
 TEST_P(PsvSwConforms, PassesAgree) { kt_test::ExpectConforms(kModel, GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Configurations, PsvSwConforms, ::testing::ValuesIn(Configurations()),
+INSTANTIATE_TEST_SUITE_P(Configurations, PsvSwConforms, ::testing::ValuesIn(PhaseConfigurations(false)),
                          [](const auto& i) { return kt_test::TestNameOf(i.param.what); });
 
 TEST(PsvSw, CountsAndCallSites)

@@ -81,4 +81,31 @@ inline Names EquationNames(const ModelRun& r)
     return out;
 }
 
+// The phase options' table: the four phase values the methods test, "Liquid-FreeWater", a value
+// in other letter case; each with POLYMERPROP "No" and "yes" and two segments; with flashes also
+// TRUECOMPS and INITIALIZE. Component lists of 0, 1 and 3 in turn.
+inline std::vector<ModelConfig> PhaseConfigurations(bool flashOptions)
+{
+    const Names comps[] = {{}, {"A"}, {"A", "B", "C"}};
+    const char* const phases[] = {"Vapor-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid", "Liquid-Only",
+                                  "Liquid-FreeWater", "vapor-liquid-LIQUID"};
+    std::vector<ModelConfig> out;
+    int n = 0;
+    for (const char* phase : phases)
+        for (const char* polymer : {"No", "yes"})
+            for (const char* trueComps : {"No", "Yes"})
+                for (const char* init : {"No", "stage1"}) {
+                    if (!flashOptions && (trueComps[0] == 'Y' || init[0] == 's')) continue;
+                    Pairs sets{{"VALIDPHASES", phase}, {"POLYMERPROP", polymer}, {"SEGMENTS", "{S1,S2}"}};
+                    std::string what = std::string(phase) + " " + polymer;
+                    if (flashOptions) {
+                        sets.insert(sets.end(), {{"TRUECOMPS", trueComps}, {"INITIALIZE", init}});
+                        what += std::string(" ") + trueComps + " " + init;
+                    }
+                    for (int k = 0; k < (flashOptions ? 1 : 3); ++k, ++n)
+                        out.push_back(kt_test::MakeConfig(what + " " + std::to_string(n), comps[n % 3], sets));
+                }
+    return out;
+}
+
 }  // namespace relief_test
