@@ -105,14 +105,18 @@ TEST(PsvHemd, OmegaMethod)
     EXPECT_NEAR(r.Residual("eta_crit_calc"), 0.0, 1e-12);
 }
 
-// At ETA_A = ETA_CRIT the flow is critical.
-TEST(PsvHemd, CriticalArmAtEquality)
+// At ETA_A = ETA_CRIT the flow is critical; the reference liquid's ratio comes from the quotient.
+TEST(PsvHemd, CriticalArmAtEqualityAndQuotient)
 {
-    ModelRun r(kModel, kt_test::MakeConfig("vl", {"A"}, {{"VALIDPHASES", "Vapor-Liquid"}}));
+    kt::ClearRoutines();
+    kt::RegisterRoutine("Vornel", "XR55IF_spdivi", Quotient);
+    ModelRun r(kModel, kt_test::MakeConfig("vll", {"A"}, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}));
+    kt_test::ExpectBalanced(r, {{"LF1A", "0.3"}, {"LFA", "0.4"}, {"BETAA", "0.75"}}, {{"KT_Eqn37[1]", {{"LFA", "0.5"}}}});
     r.Values({{"ETA_CRIT", "0.6"}, {"ETA_A", "0.6"}});
     EXPECT_EQ(r.Count("KT_Eqn56"), 1);
     r.Values({{"ETA_A", "0.61"}});
     EXPECT_EQ(r.Count("KT_Eqn54"), 1);
+    kt::ClearRoutines();
 }
 
 }  // namespace

@@ -74,13 +74,6 @@ TEST(PsvHff, CallSitesAndStreams)
     EXPECT_NE(text.find("assign #34 G2.SPEC := 1 spec"), std::string::npos);
 }
 
-// The quotient routine: the first input over the second.
-void Quotient(double* in, int*, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*, int*,
-              double*, int*, int*, int*)
-{
-    out[outOffsets[0] - 1] = In(in, inOffsets, 0) / In(in, inOffsets, 1);
-}
-
 // With the vapour alone (X0 = E0 = EA = 1, N = K, PSI = 1/K) the frozen flow is the ideal-gas
 // nozzle: eta_c = (2/(k+1))^(k/(k-1)) and G^2 = k (2/(k+1))^((k+1)/(k-1)) P rho.
 TEST(PsvHff, VapourLimitIsTheIdealGasNozzle)

@@ -43,6 +43,18 @@ inline void RegisterHeatCapacities()
     kt::RegisterRoutine("Vornel", "XR55IF_spcp_mol_liqp", ConstantHeatCapacity<75>);
 }
 
+// The first input over the second, with its two derivatives when they are asked for.
+inline void Quotient(double* in, int*, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*, int*,
+                     double* derivs, int*, int*, int*)
+{
+    const double a = In(in, inOffsets, 0), b = In(in, inOffsets, 1);
+    out[outOffsets[0] - 1] = a / b;
+    if (derivs) {
+        derivs[0] = 1 / b;
+        derivs[1] = -a / (b * b);
+    }
+}
+
 // The nonzero operands the counting pass registered for the top model, in order, by path.
 inline Names CountedNonZeros(const ModelRun& r)
 {
