@@ -162,7 +162,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "DOMAINREV", "LENGTHDOMAINREV", "DISTRIBUTION1DREV",
                                "CONDENSER", "CONDENSERCRD",
                                "STAGECRD",
-                               "TEEMIXER", "TEESPLITTER"};
+                               "TEEMIXER", "TEESPLITTER",
+                               "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

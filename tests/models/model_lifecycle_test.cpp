@@ -7,10 +7,17 @@
 #include "decanterkol.h"
 #include "distribution1drev.h"
 #include "domainrev.h"
+#include "firecalcs.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
+#include "psv_hemd.h"
+#include "psv_hff.h"
+#include "psv_simple.h"
+#include "psv_subcooled.h"
+#include "psv_sw.h"
+#include "psv_vap.h"
 #include "pumparound.h"
 #include "reactorbase.h"
 #include "refluxdrum.h"
@@ -20,6 +27,7 @@
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
+#include "valtype.h"
 
 #include <functional>
 #include <string>
@@ -96,6 +104,14 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_STAGECRD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TEEMIXER*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TEESPLITTER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_SIMPLE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_VAP*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_VALTYPE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FIRECALCS*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_SUBCOOLED*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_SW*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_HFF*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_HEMD*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -142,6 +158,14 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_STAGECRD>("STAGECRD");
     ExpectCopyTakesBookkeeping<KT_TEEMIXER>("TEEMIXER");
     ExpectCopyTakesBookkeeping<KT_TEESPLITTER>("TEESPLITTER");
+    ExpectCopyTakesBookkeeping<KT_PSV_SIMPLE>("PSV_SIMPLE");
+    ExpectCopyTakesBookkeeping<KT_PSV_VAP>("PSV_VAP");
+    ExpectCopyTakesBookkeeping<KT_VALTYPE>("VALTYPE");
+    ExpectCopyTakesBookkeeping<KT_FIRECALCS>("FIRECALCS");
+    ExpectCopyTakesBookkeeping<KT_PSV_SUBCOOLED>("PSV_SUBCOOLED");
+    ExpectCopyTakesBookkeeping<KT_PSV_SW>("PSV_SW");
+    ExpectCopyTakesBookkeeping<KT_PSV_HFF>("PSV_HFF");
+    ExpectCopyTakesBookkeeping<KT_PSV_HEMD>("PSV_HEMD");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -164,7 +188,15 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"CONDENSERCRD", 182, 0, BuiltWithFalse<KT_CONDENSERCRD>},
                                            Family{"STAGECRD", 336, 0, BuiltWithFalse<KT_STAGECRD>},
                                            Family{"TEEMIXER", 166, 0, BuiltWithFalse<KT_TEEMIXER>},
-                                           Family{"TEESPLITTER", 167, 0, BuiltWithFalse<KT_TEESPLITTER>}),
+                                           Family{"TEESPLITTER", 167, 0, BuiltWithFalse<KT_TEESPLITTER>},
+                                           Family{"PSV_SIMPLE", 10, 0, BuiltWithFalse<KT_PSV_SIMPLE>},
+                                           Family{"PSV_VAP", 18, 0, BuiltWithFalse<KT_PSV_VAP>},
+                                           Family{"VALTYPE", 24, 0, BuiltWithFalse<KT_VALTYPE>},
+                                           Family{"FIRECALCS", 80, 0, BuiltWithFalse<KT_FIRECALCS>},
+                                           Family{"PSV_SUBCOOLED", 43, 0, BuiltWithFalse<KT_PSV_SUBCOOLED>},
+                                           Family{"PSV_SW", 68, 0, BuiltWithFalse<KT_PSV_SW>},
+                                           Family{"PSV_HFF", 93, 0, BuiltWithFalse<KT_PSV_HFF>},
+                                           Family{"PSV_HEMD", 73, 0, BuiltWithFalse<KT_PSV_HEMD>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

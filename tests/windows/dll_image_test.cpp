@@ -117,7 +117,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND", "DOMAINREV", "LENGTHDOMAINREV",
                           "DISTRIBUTION1DREV", "CONDENSER", "CONDENSERCRD",
                           "STAGECRD",
-                          "TEEMIXER", "TEESPLITTER"})
+                          "TEEMIXER", "TEESPLITTER",
+                          "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

@@ -1,0 +1,17 @@
+// Times the counting and the symbolic pass of the Henry-Fauske frozen-flow method with two
+// liquids (the three-phase throat flash) and 50 components, with and without polymer segments,
+// and counts what each pass allocates.
+#include "pass_bench.h"
+
+int main(int argc, char** argv)
+{
+    for (bool polymer : {false, true}) {
+        kt::sim::Options o;
+        for (int i = 1; i <= 50; ++i) o.components.push_back(kt_bench::Numbered('C', i));
+        o.haveComponents = true;
+        o.sets = {{"VALIDPHASES", "Vapor-Liquid-Liquid"}};
+        if (polymer) o.sets.insert(o.sets.end(), {{"POLYMERPROP", "Yes"}, {"SEGMENTS", "{S1,S2,S3}"}});
+        kt_bench::RegisterPasses("PSV_HFF", std::string("/two-liquids/components:50") + (polymer ? "/polymer" : ""), o);
+    }
+    return kt_bench::RunAll(argc, argv);
+}
