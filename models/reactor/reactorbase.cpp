@@ -25,13 +25,6 @@ using kt::agg::ValueOf;
 
 }  // namespace
 
-KT_Set& KT_REACTORBASE::PhaseSet()
-{
-    if (KT_STRINGSET* s = kt::ptr(STRAVAIL)) return *s;
-    static KT_STRINGSET none(false);
-    return none;
-}
-
 void KT_REACTORBASE::Assignments(kt::Assigner& a)
 {
     if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(16, TIMESCALER, g->v());
