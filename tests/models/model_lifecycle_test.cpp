@@ -11,6 +11,7 @@
 #include "powerlaw.h"
 #include "pumparound.h"
 #include "reactorbase.h"
+#include "reactorbase2.h"
 #include "refluxdrum.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
@@ -79,6 +80,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_CUSTOMREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_REACTORBASE2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REFLUXDRUM*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DECANTERKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_THERMOSYPHON*>(m)) t->Construct();
@@ -144,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>},
                                            Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
-                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>}),
+                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
+                                           Family{"REACTORBASE2", 286, 9, BuiltWithFalse<KT_REACTORBASE2>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace
