@@ -30,6 +30,8 @@ struct ModelConfig {
     std::vector<std::pair<std::string, std::vector<std::string>>> connections;
     Pairs sets;
     Pairs values;
+    // Named component lists of the simulation (a text assigned to a component list names one).
+    std::vector<std::pair<std::string, std::vector<std::string>>> componentLists{};
 };
 
 inline void PrintTo(const ModelConfig& c, std::ostream* os) { *os << c.what; }
@@ -63,6 +65,7 @@ struct ModelRun {
         o.connections = c.connections;
         o.sets = c.sets;
         o.values = c.values;
+        o.componentLists = c.componentLists;
         if (!run->Model()) error = "no factory for " + model;
         else if (run->Apply(o, error) && execute) run->Execute();
     }
