@@ -254,19 +254,19 @@ void KT_REACTORBASE2::Assignments(kt::Assigner& a)
     auto feed = [&](const char* c) { return at((*IN_F).CONNECTION, c); };
     a.each(NCCONS, [&](const char* c) {
         KT_APPORT* p = feed(c);
-        a.set(165, mem(p, &KT_APPORT::NCLIST), NCSOLIDS.Name());
+        a.set(165, mem(p, &KT_APPORT::NCLIST), NCSOLIDS.ListName());
         a.set(166, mem(p, &KT_APPORT::NCSET), NCSOLID.v());
         a.set(167, mem(p, &KT_APPORT::PSDNC), PSDNC.v());
     });
     a.each(CICONS, [&](const char* c) {
         KT_APPORT* p = feed(c);
-        a.set(168, mem(p, &KT_APPORT::CILIST), CISOLIDS.Name());
+        a.set(168, mem(p, &KT_APPORT::CILIST), CISOLIDS.ListName());
         a.set(169, mem(p, &KT_APPORT::CISET), CISOLID.v());
         a.set(170, mem(p, &KT_APPORT::PSDCI), PSDCI.v());
     });
-    a.set(171, OUT_P.NCLIST, NCSOLIDS.Name());
+    a.set(171, OUT_P.NCLIST, NCSOLIDS.ListName());
     a.set(172, OUT_P.NCSET, NCSOLID.v());
-    a.set(173, OUT_P.CILIST, CISOLIDS.Name());
+    a.set(173, OUT_P.CILIST, CISOLIDS.ListName());
     a.set(174, OUT_P.CISET, CISOLID.v());
     a.set(175, OUT_P.PSDNC, PSDNC.v());
     a.set(176, OUT_P.PSDCI, PSDCI.v());
@@ -314,14 +314,25 @@ void KT_REACTORBASE2::Assignments(kt::Assigner& a)
     Holdups(a, 200, MCAUSRE, kt::SetOrNone(CAUSRECOMPS), atts, nullptr);
 }
 
+namespace {
+
+// The one-element set of a text parameter's current text ("" when the element is missing).
+KT_StrSetValue OneText(const KT_STRINGPARAMETER* p)
+{
+    KT_StrSetValue one("");
+    one += p ? p->v() : "";
+    return one;
+}
+
+}  // namespace
+
 // One result per member, shared by every instance: the library runs single-threaded, and the
 // caller copies the result into its assignment before the next call refills it.
 KT_SetValue& KT_REACTORBASE2::UnionFn124820416()
 {
     static KT_SetValue result(8);
     return kt::agg::Union(result, (*IN_F).ConnectionSet().v(), [&](const char* c) {
-        auto* name = at(NCARRAY, c);
-        return KT_SetValue(name ? static_cast<const char*>(name->v()) : "");
+        return OneText(at(NCARRAY, c));
     });
 }
 
@@ -329,8 +340,7 @@ KT_SetValue& KT_REACTORBASE2::UnionFn124821288()
 {
     static KT_SetValue result(8);
     return kt::agg::Union(result, (*IN_F).ConnectionSet().v(), [&](const char* c) {
-        auto* name = at(CIARRAY, c);
-        return KT_SetValue(name ? static_cast<const char*>(name->v()) : "");
+        return OneText(at(CIARRAY, c));
     });
 }
 

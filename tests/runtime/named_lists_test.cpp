@@ -41,7 +41,7 @@ TEST_P(NamedComponentList, TakesTheComponentsOfTheListItNames)
     const NamedCase& c = GetParam();
     KT_COMPONENTLISTNAME list;
     AssignText(list, c.name);
-    EXPECT_EQ(std::string(list.Name()), c.name) << c.what;
+    EXPECT_EQ(std::string(list.ListName()), c.name) << c.what;
     EXPECT_EQ(Count(list.v()), c.components) << c.what;
     // Not a one-element set holding the name itself.
     EXPECT_FALSE(list.v() >= c.name) << c.what;
@@ -60,7 +60,7 @@ TEST(NamedComponentList, AListGivenComponentsHasNoNameAndTheRegistryEndsWithTheS
     KT_COMPONENTLISTNAME list;
     AssignText(list, "NC1");
     list.SetRaw(KT_StrSetValue("A\"B\"C\""));
-    EXPECT_STREQ(list.Name(), "");
+    EXPECT_STREQ(list.ListName(), "");
     EXPECT_EQ(Count(list.v()), 3);
     ASSERT_NE(kt::FindComponentList("NC1"), nullptr);
     kt::ResetGlobals();

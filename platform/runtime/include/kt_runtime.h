@@ -506,7 +506,7 @@ public:
     KT_ComponentListOptionArray Options() { return KT_ComponentListOptionArray(this); }
     // The name of the simulation's list this one was given by a text; empty when it holds
     // components of its own or follows its container's.
-    const char* Name() const { return m_name.c_str(); }
+    const char* ListName() const { return m_listName.c_str(); }
     KT_COMPONENTLISTNAME();
     ~KT_COMPONENTLISTNAME() override;
     const char* KindWord() const override { return "componentlist"; }
@@ -524,7 +524,7 @@ protected:
 private:
     friend class KT_VarParamProp;
     void Inherit(const XRValue& v);
-    mutable std::string m_name;
+    mutable std::string m_listName;
     friend class KT_ComponentListOptionArray;
     KT_COMPONENTLISTNAME* m_parent = nullptr;
     std::vector<KT_COMPONENTLISTNAME*> m_children;

@@ -742,11 +742,11 @@ void KT_COMPONENTLISTNAME::Inherit(const XRValue& v)
 XRValue KT_COMPONENTLISTNAME::Coerce(const XRValue& v) const
 {
     if (v.ValueType() != XRValue::TText) {
-        m_name.clear();
+        m_listName.clear();
         return KT_STRINGSET::Coerce(v);
     }
-    m_name = v.String();
-    const XRValue* named = kt::FindComponentList(m_name.c_str());
+    m_listName = v.String();
+    const XRValue* named = kt::FindComponentList(m_listName.c_str());
     return named ? KT_STRINGSET::Coerce(*named) : XRValue(KT_StrSetValue(""));
 }
 
