@@ -7,14 +7,6 @@ namespace {
 constexpr int kConnections = 100;
 constexpr int kComponents = 50;
 
-// "C7", "S12": built by appending, which GCC 12 does not misreport as an overlapping copy.
-std::string Numbered(char prefix, int i)
-{
-    std::string s(1, prefix);
-    s += std::to_string(i);
-    return s;
-}
-
 void Register()
 {
     for (const char* model : {"INLETMIXERFWD", "INLETMIXER"}) {

@@ -98,6 +98,14 @@ bool IsToken(kt::Event::Kind k)
 // One model alive at a time: a run resets the globals the previous model still refers to.
 std::unique_ptr<Fixture> g_fixture;
 
+// "C7", "S12": built by appending, which GCC 12 does not misreport as an overlapping copy.
+[[maybe_unused]] std::string Numbered(char prefix, int i)
+{
+    std::string s(1, prefix);
+    s += std::to_string(i);
+    return s;
+}
+
 // The configuration of a benchmark: the model and what the host would be given.
 struct Setup {
     std::string label;

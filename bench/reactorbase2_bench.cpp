@@ -8,13 +8,6 @@ namespace {
 constexpr int kComponents = 50;
 constexpr int kFeeds = 3;
 
-std::string Numbered(char prefix, int i)
-{
-    std::string s(1, prefix);
-    s += std::to_string(i);
-    return s;
-}
-
 Setup Vessel()
 {
     Setup s;

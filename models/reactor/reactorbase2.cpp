@@ -122,13 +122,7 @@ void KT_REACTORBASE2::Assignments(kt::Assigner& a)
     a.set(94, QHT.UPPER(), 1e10);
     a.set(95, VSLURRY, 0.0);
     a.set(96, VSLURRY, static_cast<double>(VL.v()));
-    a.spec(97, T_MED, 4);
-    a.spec(98, UA, 4);
-    a.spec(99, TMED_IN, 4);
-    a.spec(100, HEATCP, 4);
-    a.spec(101, FL_MED, 4);
-    a.spec(102, MASS_MED, 4);
-    a.spec(103, LAMBDA_HEAT, 4);
+    kt::reactor::FixMediumInputs(a, *this, 97);
     a.spec(104, VCUM, 2);
 
     const char* rtype = RTYPE.v();
@@ -200,19 +194,7 @@ void KT_REACTORBASE2::Assignments(kt::Assigner& a)
     kt::attach::HandToElectrolyteFlash(a, *this, PEFLASH2,
                                        Phases(VALIDPHASES.v(), "Vapor-Liquid", TRUECOMPS.v(), "Yes"), 143);
 
-    const char* heat = HEATOPT.v();
-    if (Is(heat, "Constant duty")) {
-        // A duty fixed by the heat streams alone: some enter and none leaves.
-        if (KT_SetValue(8) != (*IN_HS).ConnectionSet().v() && LogicalNot(OUT_HS.ISCONNECTED().v()))
-            a.spec(145, QR, 1);
-        else
-            a.spec(146, QR, 4);
-    } else if (Is(heat, "Constant temperature") || Is(heat, "LMTD") || Is(heat, "Condensing") ||
-               Is(heat, "Evaporating")) {
-        // The medium's own inputs carry these; nothing to fix here.
-    } else if (Is(heat, "Dynamic")) {
-        a.spec(147, TMED_OUT, 2);
-    }
+    kt::reactor::HeatOptionCodes(a, *this, 145);
 
     if (auto* g = kt::ptr(GLOBALSTREAMCLASS)) a.set(148, STREAMCLASS, static_cast<const char*>(g->v()));
     if (auto* g = kt::ptr(STREAMCLASSSET)) a.set(149, STREAMCLASS.VALID(), g->v());

@@ -138,6 +138,23 @@ inline ModelConfig MakeConfig(std::string what, std::vector<std::string> comps, 
     return c;
 }
 
+// A configuration with the texts its listing must hold and those it must not.
+struct ListingCase {
+    ModelConfig config;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+inline std::ostream& operator<<(std::ostream& os, const ListingCase& c) { return os << c.config.what; }
+
+inline void ExpectListing(const std::string& model, const ListingCase& c)
+{
+    ModelRun r(model, c.config);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::string text = r.run->Listing();
+    for (auto& s : c.present) EXPECT_NE(text.find(s), std::string::npos) << s;
+    for (auto& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s;
+}
+
 // The ordinals of the top model's assignments and index sets, in the listing's order.
 inline std::vector<int> AssignmentOrdinals(const std::string& listing)
 {

@@ -4,7 +4,7 @@
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "kt_options.h"
-#include "reactor_sets.h"
+#include "reactor_common.h"
 
 // Reactor type: "CSTR", "Instantaneous" (the default) or "PFR".
 KT_STRING_OPTION(CORVANE_API, KT_REACTORTYPE_REACTORBASE2)

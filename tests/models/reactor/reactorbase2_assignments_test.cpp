@@ -25,11 +25,7 @@ using Lists = std::vector<std::pair<std::string, std::vector<std::string>>>;
 ModelConfig Config(std::string what, std::vector<std::string> comps, Pairs sets,
                    Connections conns = {{"IN_F", {"S1"}}}, Lists lists = {})
 {
-    ModelConfig c;
-    c.what = std::move(what);
-    c.components = std::move(comps);
-    c.connections = std::move(conns);
-    c.sets = std::move(sets);
+    ModelConfig c = kt_test::MakeConfig(std::move(what), std::move(comps), std::move(sets), std::move(conns));
     c.componentLists = std::move(lists);
     return c;
 }
@@ -122,12 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReactorBase2Sequences, ::testing::ValuesIn(kSequ
 
 // ---- what the assignments give ------------------------------------------------------------------
 
-struct AssignCase {
-    ModelConfig config;
-    std::vector<std::string> present;
-    std::vector<std::string> absent;
-};
-std::ostream& operator<<(std::ostream& os, const AssignCase& c) { return os << c.config.what; }
+using AssignCase = kt_test::ListingCase;
 
 const std::vector<AssignCase> kAssignments{
     {Config("defaults", {"A"}, {}),
@@ -194,12 +185,7 @@ class ReactorBase2Assignments : public ::testing::TestWithParam<AssignCase> {};
 
 TEST_P(ReactorBase2Assignments, AssignsWhatItsConfigurationSelects)
 {
-    const AssignCase& c = GetParam();
-    ModelRun r(kModel, c.config);
-    ASSERT_TRUE(r.ok()) << r.error;
-    const std::string text = r.run->Listing();
-    for (auto& s : c.present) EXPECT_NE(text.find(s), std::string::npos) << s;
-    for (auto& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s;
+    kt_test::ExpectListing(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReactorBase2Assignments, ::testing::ValuesIn(kAssignments),

@@ -12,22 +12,12 @@
 
 namespace {
 
+using kt_test::MakeConfig;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::Pairs;
 
 const char* const kModel = "REACTORBASE2";
-using Connections = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
-ModelConfig Config(std::string what, std::vector<std::string> comps, Pairs sets, Connections conns = {})
-{
-    ModelConfig c;
-    c.what = std::move(what);
-    c.components = std::move(comps);
-    c.connections = std::move(conns);
-    c.sets = std::move(sets);
-    return c;
-}
 
 std::vector<std::string> Split(const std::string& text)
 {
@@ -57,7 +47,7 @@ struct DeclCase {
 
 TEST(ReactorBase2Declarations, InheritedThenOwnItemsInTableOrder)
 {
-    ModelRun r(kModel, Config("declarations", {"A", "B"}, {}, {{"IN_F", {"S1"}}}));
+    ModelRun r(kModel, MakeConfig("declarations", {"A", "B"}, {}, {{"IN_F", {"S1"}}}));
     ASSERT_TRUE(r.ok()) << r.error;
     const auto lines = DeclareLines(r.run->Listing());
     ASSERT_EQ(lines.size(), 9u + 286u);
@@ -177,7 +167,7 @@ TEST(ReactorBase2Class, FactoryWithoutStorageLeavesNothing)
 
 TEST(ReactorBase2Dims, SizesItsArraysInOrderThenTheBase)
 {
-    ModelRun r(kModel, Config("dims", {"A", "B"}, {}, {{"IN_F", {"S1"}}}), false);
+    ModelRun r(kModel, MakeConfig("dims", {"A", "B"}, {}, {{"IN_F", {"S1"}}}), false);
     ASSERT_TRUE(r.ok()) << r.error;
     kt::ClearJournal();
     r.model()->SetDims();
@@ -198,7 +188,7 @@ TEST(ReactorBase2Dims, SizesItsArraysInOrderThenTheBase)
 
 TEST(ReactorBase2Dims, ArraysOverEmptySetsHaveNoElement)
 {
-    ModelRun r(kModel, Config("no feeds, defaults", {"A", "B"}, {{"NINTERVALSNC", "0"}}));
+    ModelRun r(kModel, MakeConfig("no feeds, defaults", {"A", "B"}, {{"NINTERVALSNC", "0"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     auto* m = static_cast<KT_REACTORBASE2*>(r.model());
     struct Size {
@@ -227,7 +217,7 @@ TEST(ReactorBase2Dims, ArraysOverEmptySetsHaveNoElement)
 
 TEST(ReactorBase2Ports, SubstreamArraysFollowTheirSetsAndTheGlobals)
 {
-    ModelRun r(kModel, Config("ports", {"A"}, {{"NINTERVALSNC", "4"}}), false);
+    ModelRun r(kModel, MakeConfig("ports", {"A"}, {{"NINTERVALSNC", "4"}}), false);
     ASSERT_TRUE(r.ok()) << r.error;
     r.run->Execute();
     auto* m = static_cast<KT_REACTORBASE2*>(r.model());
@@ -252,7 +242,7 @@ TEST(ReactorBase2Ports, SubstreamArraysFollowTheirSetsAndTheGlobals)
 
 TEST(ReactorBase2Aggregates, EmptySetsAndMaxima)
 {
-    ModelRun none(kModel, Config("no feeds, no components", {}, {}));
+    ModelRun none(kModel, MakeConfig("no feeds, no components", {}, {}));
     ASSERT_TRUE(none.ok()) << none.error;
     auto* e = static_cast<KT_REACTORBASE2*>(none.model());
     EXPECT_EQ(e->Sigma192314320(), 0.0);
@@ -262,7 +252,7 @@ TEST(ReactorBase2Aggregates, EmptySetsAndMaxima)
     EXPECT_EQ(e->Sigma192688216(), 0.0);
     EXPECT_EQ(e->Max192355688(-1, 0.0), -1.7976931348623157e308);
 
-    ModelRun r(kModel, Config("three feeds", {"A"}, {}, {{"IN_F", {"S1", "S2", "S3"}}}));
+    ModelRun r(kModel, MakeConfig("three feeds", {"A"}, {}, {{"IN_F", {"S1", "S2", "S3"}}}));
     ASSERT_TRUE(r.ok()) << r.error;
     auto* m = static_cast<KT_REACTORBASE2*>(r.model());
     r.Values({{"IN_F.CONNECTION(\"S1\").VF", "0.2"},
@@ -283,7 +273,7 @@ TEST(ReactorBase2Aggregates, EmptySetsAndMaxima)
 // Two feeds of coal: the moisture-free basis of each feed's proximate analysis, summed.
 TEST(ReactorBase2Aggregates, DryBasisOfTheProximateAnalysis)
 {
-    ModelConfig c = Config("two coal feeds", {"A"},
+    ModelConfig c = MakeConfig("two coal feeds", {"A"},
                            {{"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", "MIXNC"}, {"NC_IN_FEED(\"S1\")", "Yes"},
                             {"NC_IN_FEED(\"S2\")", "Yes"}},
                            {{"IN_F", {"S1", "S2"}}});
