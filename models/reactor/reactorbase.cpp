@@ -25,13 +25,6 @@ using kt::agg::ValueOf;
 
 }  // namespace
 
-KT_Set& KT_REACTORBASE::PhaseSet()
-{
-    if (KT_STRINGSET* s = kt::ptr(STRAVAIL)) return *s;
-    static KT_STRINGSET none(false);
-    return none;
-}
-
 void KT_REACTORBASE::Assignments(kt::Assigner& a)
 {
     if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(16, TIMESCALER, g->v());
@@ -61,13 +54,7 @@ void KT_REACTORBASE::Assignments(kt::Assigner& a)
     a.set(39, FV_OVERFLOW, 0.0);
     a.set(40, QHT.LOWER(), -1e10);
     a.set(41, QHT.UPPER(), 1e10);
-    a.spec(42, T_MED, 4);
-    a.spec(43, UA, 4);
-    a.spec(44, TMED_IN, 4);
-    a.spec(45, HEATCP, 4);
-    a.spec(46, FL_MED, 4);
-    a.spec(47, MASS_MED, 4);
-    a.spec(48, LAMBDA_HEAT, 4);
+    kt::reactor::FixMediumInputs(a, *this, 42);
 
     const char* rtype = RTYPE.v();
     if (Is(rtype, "Instantaneous")) {
@@ -80,17 +67,7 @@ void KT_REACTORBASE::Assignments(kt::Assigner& a)
         a.spec(52, P_DROPR, 4);
     }
 
-    const char* heat = HEATOPT.v();
-    if (Is(heat, "Constant duty")) {
-        // A duty fixed by the heat streams alone: some enter and none leaves.
-        bool fromStreams = KT_SetValue(8) != (*IN_HS).ConnectionSet().v() && LogicalNot(OUT_HS.ISCONNECTED().v());
-        a.spec(fromStreams ? 53 : 54, QR, fromStreams ? 1 : 4);
-    } else if (Is(heat, "Constant temperature") || Is(heat, "LMTD") || Is(heat, "Condensing") ||
-               Is(heat, "Evaporating")) {
-        // The medium's own inputs carry these; nothing to fix here.
-    } else if (Is(heat, "Dynamic")) {
-        a.spec(55, TMED_OUT, 2);
-    }
+    kt::reactor::HeatOptionCodes(a, *this, 53);
 }
 
 double KT_REACTORBASE::Sigma192038632()

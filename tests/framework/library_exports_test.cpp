@@ -163,7 +163,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "CONDENSER", "CONDENSERCRD",
                                "STAGECRD",
                                "TEEMIXER", "TEESPLITTER",
-                               "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD"};
+                               "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
+                               "REACTORBASE2"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {
@@ -248,6 +249,34 @@ TEST(LibraryExports, DefinesNoSymbolOfThePlatform)
     for (const char* name : {"MyAllocate", "MyFree", "_ZN12KT_ModelType12m_stLastGroupE", "_Z10MyAllocatej",
                              "_Z6MyFreePv"})
         EXPECT_FALSE(model.count(name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// The reactor vessel's aggregate members, for libraries deriving from or containing it: every
+// one exported under its name, in the argument forms the equations call them with.
+TEST(LibraryExports, ReactorVesselAggregateMembers)
+{
+    std::set<std::string> exported;
+    for (auto& [name, sym] : DefinedSymbols(LibraryPath(kModelLibrary))) exported.insert(Demangle(name));
+    std::map<std::string, int> forms;
+    std::vector<std::string> members;
+#define KT_AGG_FORM_NONE "()"
+#define KT_AGG_FORM_S "(KT_StringSetIter&)"
+#define KT_AGG_FORM_I "(KT_IntegerSetIter&)"
+#define KT_AGG_FORM_SS "(KT_StringSetIter&, KT_StringSetIter&)"
+#define KT_SIGMA(NAME, ARGS, ELEM, SET, TERM) ++forms[#ARGS], members.push_back(#NAME KT_AGG_FORM_##ARGS);
+#define KT_MAX(NAME, ELEM, SET, TERM) ++forms["Max"], members.push_back(#NAME "(int, double)");
+#include "reactorbase2_aggregates.def"
+#undef KT_SIGMA
+#undef KT_MAX
+    EXPECT_EQ(members.size(), 68u);
+    EXPECT_EQ(forms, (std::map<std::string, int>{{"NONE", 45}, {"S", 5}, {"I", 2}, {"SS", 14}, {"Max", 2}}));
+    members.push_back("UnionFn124820416()");
+    members.push_back("UnionFn124821288()");
+    for (const std::string& m : members) EXPECT_TRUE(exported.count("KT_REACTORBASE2::" + m)) << m;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "psv_vap.h"
 #include "pumparound.h"
 #include "reactorbase.h"
+#include "reactorbase2.h"
 #include "refluxdrum.h"
 #include "stagecrd.h"
 #include "teemixer.h"
@@ -92,6 +93,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_CUSTOMREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_REACTORBASE2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REFLUXDRUM*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DECANTERKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_THERMOSYPHON*>(m)) t->Construct();
@@ -196,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_SUBCOOLED", 43, 0, BuiltWithFalse<KT_PSV_SUBCOOLED>},
                                            Family{"PSV_SW", 68, 0, BuiltWithFalse<KT_PSV_SW>},
                                            Family{"PSV_HFF", 93, 0, BuiltWithFalse<KT_PSV_HFF>},
-                                           Family{"PSV_HEMD", 73, 0, BuiltWithFalse<KT_PSV_HEMD>}),
+                                           Family{"PSV_HEMD", 73, 0, BuiltWithFalse<KT_PSV_HEMD>},
+                                           Family{"REACTORBASE2", 286, 9, BuiltWithFalse<KT_REACTORBASE2>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

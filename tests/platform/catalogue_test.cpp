@@ -62,6 +62,7 @@ const std::vector<Block>& Blocks()
 #define VORNEL_SET(NAME, MEMBER, SETTYPE, DESC, LABEL) Row{#MEMBER, DESC, #LABEL, Kind::Set, ""},
 #define VORNEL_ARRAY(NAME, MEMBER, ARRAY, DIMS, DESC, LABEL) Row{#MEMBER, DESC, #LABEL, Kind::Array, #DIMS},
 #define VORNEL_STRUCTREF(NAME, MEMBER, STRUCT, DESC, LABEL) Row{#MEMBER, DESC, #LABEL, Kind::StructRef, ""},
+#define VORNEL_RANGE(...)
 #define VORNEL_END(NAME) }},
 #define VORNEL_MULTIPORT(NAME, PORT)
     static const std::vector<Block> blocks = {
@@ -195,7 +196,8 @@ TEST_P(Container, ArraysFollowTheComponentListAndTheirOwnSets)
         if (r.kind != Kind::Array) continue;
         std::vector<std::string> dims = Words(r.dims);
         int expected = dims.empty() ? 0 : 1;
-        for (const std::string& d : dims) expected *= sizes.at(d);
+        // A dimension over a simulation-wide global: the test makes none, so it is empty.
+        for (const std::string& d : dims) expected *= sizes.count(d) ? sizes.at(d) : 0;
         EXPECT_EQ(elements(r), expected) << r.member << " over " << r.dims;
     }
     list->SetRaw(KT_StrSetValue("A\"B\"C\""));
@@ -285,6 +287,7 @@ TEST(Multiports, EachConnectionIsAPortOfItsType)
 #define VORNEL_SET(...)
 #define VORNEL_ARRAY(...)
 #define VORNEL_STRUCTREF(...)
+#define VORNEL_RANGE(...)
 #define VORNEL_END(NAME)
 #define VORNEL_MULTIPORT(NAME, PORT) Multiport{#NAME, PORT::KT_ContainerId(), &MakeMultiport<NAME>},
     const Multiport multiports[] = {

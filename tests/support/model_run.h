@@ -30,6 +30,8 @@ struct ModelConfig {
     std::vector<std::pair<std::string, std::vector<std::string>>> connections;
     Pairs sets;
     Pairs values;
+    // Named component lists of the simulation (a text assigned to a component list names one).
+    std::vector<std::pair<std::string, std::vector<std::string>>> componentLists{};
 };
 
 inline void PrintTo(const ModelConfig& c, std::ostream* os) { *os << c.what; }
@@ -63,6 +65,7 @@ struct ModelRun {
         o.connections = c.connections;
         o.sets = c.sets;
         o.values = c.values;
+        o.componentLists = c.componentLists;
         if (!run->Model()) error = "no factory for " + model;
         else if (run->Apply(o, error) && execute) run->Execute();
     }
@@ -133,6 +136,23 @@ inline ModelConfig MakeConfig(std::string what, std::vector<std::string> comps, 
     c.connections = std::move(conns);
     c.sets = std::move(sets);
     return c;
+}
+
+// A configuration with the texts its listing must hold and those it must not.
+struct ListingCase {
+    ModelConfig config;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+inline std::ostream& operator<<(std::ostream& os, const ListingCase& c) { return os << c.config.what; }
+
+inline void ExpectListing(const std::string& model, const ListingCase& c)
+{
+    ModelRun r(model, c.config);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::string text = r.run->Listing();
+    for (auto& s : c.present) EXPECT_NE(text.find(s), std::string::npos) << s;
+    for (auto& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s;
 }
 
 // The ordinals of the top model's assignments and index sets, in the listing's order.

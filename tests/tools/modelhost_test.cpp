@@ -251,6 +251,18 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
     EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
 }
 
+// The reactor vessel with any number of components and feeds, its solids switched on.
+TEST(HostReactorVessel, ListsWithAnyComponentsAndFeeds)
+{
+    for (const char* comps : {"", "--components A", "--components A,B,C"})
+        for (const char* feeds : {"", "--connect IN_F=S1", "--connect IN_F=S1,S2", "--connect IN_F=S1,S2,S3"}) {
+            Result r = Host(std::string("REACTORBASE2 ") + comps + " " + feeds +
+                            " --set SOLIDSPRESENT=Yes --set STREAMCLASS=MCINCPSD --set RTYPE=CSTR");
+            EXPECT_EQ(r.status, 0) << comps << " " << feeds << "\n" << r.out;
+            EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values(HostModel{"USERREACTION"}, HostModel{"POWERLAW"}, HostModel{"LHHW"},
                                            HostModel{"CUSTOMREACTION"}, HostModel{"TRAY_FLOOD"},
@@ -262,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"CONDENSERCRD"},
                                            HostModel{"STAGECRD"},
                                            HostModel{"TEEMIXER"}, HostModel{"TEESPLITTER"},
-                                           HostModel{"PSV_SIMPLE"}, HostModel{"PSV_VAP"}, HostModel{"VALTYPE"}, HostModel{"FIRECALCS"}, HostModel{"PSV_SUBCOOLED"}, HostModel{"PSV_SW"}, HostModel{"PSV_HFF"}, HostModel{"PSV_HEMD"}),
+                                           HostModel{"PSV_SIMPLE"}, HostModel{"PSV_VAP"}, HostModel{"VALTYPE"}, HostModel{"FIRECALCS"}, HostModel{"PSV_SUBCOOLED"}, HostModel{"PSV_SW"}, HostModel{"PSV_HFF"}, HostModel{"PSV_HEMD"},
+                                           HostModel{"REACTORBASE2"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -118,7 +118,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "DISTRIBUTION1DREV", "CONDENSER", "CONDENSERCRD",
                           "STAGECRD",
                           "TEEMIXER", "TEESPLITTER",
-                          "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD"})
+                          "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
+                          "REACTORBASE2"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

@@ -4,6 +4,7 @@
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "kt_options.h"
+#include "reactor_common.h"
 
 // Reactor type: "CSTR", "Instantaneous" (the default) or "PFR".
 KT_STRING_OPTION(CORVANE_API, KT_REACTORTYPE_REACTORBASE)
@@ -20,9 +21,6 @@ class CORVANE_API KT_REACTORBASE : public KT_INLETMIXERFWD {
     double Sigma192099280();
     double Max192069168(int index, double value);
     double Max192075200(int index, double value);
-
-    // The set AV is sized over: the global's, or none while the global cannot be found.
-    KT_Set& PhaseSet();
 };
 
 KT_DECLARE_WRAPPERS(KT_REACTORBASE)

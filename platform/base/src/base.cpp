@@ -1,5 +1,6 @@
 #include <type_traits>
 #include "kt_base.h"
+#include "kt_globals.h"
 
 #include <strings.h>
 
@@ -50,6 +51,22 @@ void DimOver(A& array, const std::tuple<S&...>& sets)
     if constexpr (sizeof...(S) > 0) std::apply([&](S&... s) { array.SetDim(s...); }, sets);
 }
 
+// A simulation-wide set global for a dimension, or an empty set while the simulation has none.
+KT_Set& GlobalSet(const char* name)
+{
+    if (auto* s = dynamic_cast<KT_Set*>(kt::FindGlobal(name))) return *s;
+    static KT_STRINGSET none(false);
+    return none;
+}
+
+// 1..n, n the current value of an integer global (none while there is no such global).
+void RangeOf(KT_INTEGERSET& range, const char* global)
+{
+    auto* n = dynamic_cast<KT_INTEGERPARAMETER*>(kt::FindGlobal(global));
+    KT_IntSetValue value(1, n ? n->Integer() : 0);
+    if (range.Value() != value) range.SetRaw(value);
+}
+
 }  // namespace
 
 #define VORNEL_NO_MEMBER(NAME, MEMBER, ...)
@@ -77,6 +94,7 @@ void DimOver(A& array, const std::tuple<S&...>& sets)
 #define VORNEL_SET VORNEL_NO_MEMBER
 #define VORNEL_ARRAY VORNEL_NO_MEMBER
 #define VORNEL_STRUCTREF VORNEL_NO_MEMBER
+#define VORNEL_RANGE VORNEL_NO_MEMBER
 #define VORNEL_END(NAME)
 #define VORNEL_MULTIPORT(NAME, PORT) \
     NAME::NAME() = default;          \
@@ -95,6 +113,7 @@ void DimOver(A& array, const std::tuple<S&...>& sets)
 #define VORNEL_SET VORNEL_REGISTER
 #define VORNEL_ARRAY(NAME, MEMBER, ARRAY, DIMS, DESC, LABEL) MEMBER.AddProperty(this, #MEMBER, DESC, 0, false);
 #define VORNEL_STRUCTREF VORNEL_REGISTER
+#define VORNEL_RANGE VORNEL_NO_MEMBER
 #define VORNEL_END(NAME) }
 #define VORNEL_MULTIPORT(NAME, PORT)
 #include "containers.def"
@@ -112,6 +131,7 @@ void DimOver(A& array, const std::tuple<S&...>& sets)
 #define VORNEL_SET VORNEL_COPY
 #define VORNEL_ARRAY VORNEL_COPY
 #define VORNEL_STRUCTREF VORNEL_COPY
+#define VORNEL_RANGE VORNEL_COPY
 #define VORNEL_END(NAME) \
     return *this;        \
     }
@@ -130,6 +150,7 @@ void DimOver(A& array, const std::tuple<S&...>& sets)
 #define VORNEL_SET VORNEL_NO_MEMBER
 #define VORNEL_ARRAY(NAME, MEMBER, ARRAY, DIMS, DESC, LABEL) DimOver(*MEMBER, Sets DIMS);
 #define VORNEL_STRUCTREF VORNEL_NO_MEMBER
+#define VORNEL_RANGE(NAME, MEMBER, GLOBAL) RangeOf(MEMBER, #GLOBAL);
 #define VORNEL_END(NAME) }
 #define VORNEL_MULTIPORT(NAME, PORT)
 #include "containers.def"

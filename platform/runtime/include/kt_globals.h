@@ -12,6 +12,11 @@ TVXEXP_API void ResetGlobals();
 TVXEXP_API void RegisterStructure(const char* name, KT_StructureType* structure);
 TVXEXP_API KT_StructureType* FindStructure(const char* name);
 
+// Component lists of the simulation by name; a text assigned to a component list names one.
+TVXEXP_API void RegisterComponentList(const char* name, const XRValue& components);
+// Null when the simulation has no list of that name.
+TVXEXP_API const XRValue* FindComponentList(const char* name);
+
 // How a model run alone gets the properties its external references name: the typed layer
 // registers, per reference type, how to make a property of the referenced type.
 using StandInMaker = KT_Type* (*)();

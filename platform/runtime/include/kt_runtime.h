@@ -427,8 +427,11 @@ public:
     virtual KT_Value* KT_DefaultVALUE() const { return nullptr; }
     virtual KT_Value* KT_DefaultTAG() const { return nullptr; }
     virtual KT_Value* KT_DefaultVALID() const { return nullptr; }
-    // The valid values: the type's default valid set, empty when it has none.
+    // The valid values: the type's default valid set, empty when it has none, until an
+    // assignment to VALID() replaces them.
     virtual const KT_SetValue& KT_VALIDValue();
+    // The valid values as a property of their own, made from the type's default on first use.
+    KT_SetVarParamProp& VALID();
     void InitializeSystemAttributes();
 protected:
     int AccessorCount() const override { return 1; }
@@ -501,6 +504,9 @@ private:
 class TVXEXP_API KT_COMPONENTLISTNAME : public KT_STRINGSET {
 public:
     KT_ComponentListOptionArray Options() { return KT_ComponentListOptionArray(this); }
+    // The name of the simulation's list this one was given by a text; empty when it holds
+    // components of its own or follows its container's.
+    const char* ListName() const { return m_listName.c_str(); }
     KT_COMPONENTLISTNAME();
     ~KT_COMPONENTLISTNAME() override;
     const char* KindWord() const override { return "componentlist"; }
@@ -513,9 +519,12 @@ public:
     long long PropertiesCalls() const { return m_calls; }
 protected:
     void ValueChanged() override;
+    // A text names a list of the simulation: its components (none for an unknown name).
+    XRValue Coerce(const XRValue& v) const override;
 private:
     friend class KT_VarParamProp;
     void Inherit(const XRValue& v);
+    mutable std::string m_listName;
     friend class KT_ComponentListOptionArray;
     KT_COMPONENTLISTNAME* m_parent = nullptr;
     std::vector<KT_COMPONENTLISTNAME*> m_children;

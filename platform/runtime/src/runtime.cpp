@@ -65,6 +65,12 @@ std::map<std::string, KT_StructureType*, CILess>& StructureRegistry()
     return *r;
 }
 
+std::map<std::string, KT_SetValue>& ComponentListRegistry()
+{
+    static auto* r = new std::map<std::string, KT_SetValue>();
+    return *r;
+}
+
 std::map<std::string, kt::StandInMaker>& StandInMakers()
 {
     static auto* r = new std::map<std::string, kt::StandInMaker>();
@@ -159,6 +165,19 @@ void ResetGlobals()
     auto synthetic = std::move(syn);
     syn.clear();
     for (auto it = synthetic.rbegin(); it != synthetic.rend(); ++it) it->property->Release();
+    ComponentListRegistry().clear();
+}
+
+void RegisterComponentList(const char* name, const XRValue& components)
+{
+    ComponentListRegistry()[name ? name : ""] = KT_StrSetValue(components);
+}
+
+const XRValue* FindComponentList(const char* name)
+{
+    auto& r = ComponentListRegistry();
+    auto it = r.find(name ? name : "");
+    return it == r.end() ? nullptr : &it->second;
 }
 
 void RegisterStructure(const char* name, KT_StructureType* structure)
@@ -740,6 +759,17 @@ void KT_COMPONENTLISTNAME::Inherit(const XRValue& v)
     m_value = Coerce(v);
     ValueChanged();
     m_inheriting = false;
+}
+
+XRValue KT_COMPONENTLISTNAME::Coerce(const XRValue& v) const
+{
+    if (v.ValueType() != XRValue::TText) {
+        m_listName.clear();
+        return KT_STRINGSET::Coerce(v);
+    }
+    m_listName = v.String();
+    const XRValue* named = kt::FindComponentList(m_listName.c_str());
+    return named ? KT_STRINGSET::Coerce(*named) : XRValue(KT_StrSetValue(""));
 }
 
 void KT_COMPONENTLISTNAME::ValueChanged()
@@ -1595,8 +1625,15 @@ void KT_STRINGPARAMETER::InitializeSystemAttributes()
     if (KT_Value* d = KT_DefaultVALUE()) m_value = Coerce(d->value);
 }
 
+KT_SetVarParamProp& KT_STRINGPARAMETER::VALID()
+{
+    return static_cast<KT_SetVarParamProp&>(GetProperty("VALID", KT_DefaultVALID(), 0));
+}
+
 const KT_SetValue& KT_STRINGPARAMETER::KT_VALIDValue()
 {
+    if (auto* made = static_cast<KT_SetVarParamProp*>(FindProperty("VALID")))
+        return static_cast<const KT_SetValue&>(made->Raw());
     static const KT_SetValue none(XRValue::TStrSet);
     KT_Value* d = KT_DefaultVALID();
     if (!d || !d->value.IsSet()) return none;

@@ -52,6 +52,8 @@ struct Options {
     std::vector<std::pair<std::string, std::vector<std::string>>> connections;
     std::vector<std::pair<std::string, std::string>> sets;    // locked user values
     std::vector<std::pair<std::string, std::string>> values;  // current values, not locked
+    // Named component lists of the simulation, which a text assigned to a component list names.
+    std::vector<std::pair<std::string, std::vector<std::string>>> componentLists;
     int level = 5;
     int context = 7;
 };

@@ -199,6 +199,11 @@ bool Run::Apply(const Options& o, std::string& error)
         error = "model " + m_name + " could not be created";
         return false;
     }
+    for (auto& [name, members] : o.componentLists) {
+        KT_StrSetValue comps("");
+        for (auto& c : members) comps += c.c_str();
+        RegisterComponentList(name.c_str(), comps);
+    }
     if (o.haveComponents) {
         KT_StrSetValue comps("");
         for (auto& c : o.components) comps += c.c_str();

@@ -260,12 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReactorBasePlugFlowArms, ::testing::ValuesIn(kAr
 
 // ---- assignments some options must leave alone --------------------------------------------------
 
-struct AssignCase {
-    ModelConfig config;
-    std::vector<std::string> present;
-    std::vector<std::string> absent;
-};
-std::ostream& operator<<(std::ostream& os, const AssignCase& c) { return os << c.config.what; }
+using AssignCase = kt_test::ListingCase;
 
 // A heat stream in and none out: the heat-stream condition holds, so only the option keeps
 // ordinal 53 away.
@@ -293,12 +288,7 @@ class ReactorBaseQuietAssignments : public ::testing::TestWithParam<AssignCase> 
 
 TEST_P(ReactorBaseQuietAssignments, AssignOnlyWhatTheirOptionsSelect)
 {
-    const AssignCase& c = GetParam();
-    ModelRun r(kModel, c.config);
-    ASSERT_TRUE(r.ok()) << r.error;
-    const std::string text = r.run->Listing();
-    for (auto& s : c.present) EXPECT_NE(text.find(s), std::string::npos) << s;
-    for (auto& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s;
+    kt_test::ExpectListing(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReactorBaseQuietAssignments, ::testing::ValuesIn(kAssignments),

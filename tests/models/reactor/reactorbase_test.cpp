@@ -213,12 +213,7 @@ TEST(ReactorBaseEquations, ResidualsInTheirNormalForm)
 
 // ---- assignments --------------------------------------------------------------------------------
 
-struct AssignCase {
-    ModelConfig config;
-    std::vector<std::string> present;
-    std::vector<std::string> absent;
-};
-std::ostream& operator<<(std::ostream& os, const AssignCase& c) { return os << c.config.what; }
+using AssignCase = kt_test::ListingCase;
 
 const std::vector<AssignCase> kAssignments{
     {Config("four components", {"A", "B", "C", "D"}, {}),
@@ -247,12 +242,7 @@ class ReactorBaseAssignments : public ::testing::TestWithParam<AssignCase> {};
 
 TEST_P(ReactorBaseAssignments, AssignsWhatItsConfigurationSelects)
 {
-    const AssignCase& c = GetParam();
-    ModelRun r(kModel, c.config);
-    ASSERT_TRUE(r.ok()) << r.error;
-    std::string text = r.run->Listing();
-    for (auto& s : c.present) EXPECT_NE(text.find(s), std::string::npos) << s;
-    for (auto& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s;
+    kt_test::ExpectListing(kModel, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReactorBaseAssignments, ::testing::ValuesIn(kAssignments),

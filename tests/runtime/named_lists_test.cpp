@@ -1,0 +1,84 @@
+// A text assigned to a component list names a list of the simulation; a string option's valid
+// values can be assigned through VALID().
+#include "kt_base.h"
+#include "kt_globals.h"
+#include "kt_journal.h"
+#include "kt_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void AssignText(KT_VarParamProp& target, const char* text)
+{
+    KT_Value v(text, 7, 5, 1);
+    target.Assign(&v);
+}
+
+int Count(const XRValue& set) { return set.SetSize(); }
+
+struct NamedCase {
+    const char* what;
+    const char* name;
+    int components;  // of the list so named
+};
+
+class NamedComponentList : public ::testing::TestWithParam<NamedCase> {
+protected:
+    void SetUp() override
+    {
+        kt::ResetGlobals();
+        kt::RegisterComponentList("NC1", KT_StrSetValue("COAL\"ASHES\""));
+        kt::RegisterComponentList("CI1", KT_StrSetValue(nullptr));
+    }
+    void TearDown() override { kt::ResetGlobals(); }
+};
+
+TEST_P(NamedComponentList, TakesTheComponentsOfTheListItNames)
+{
+    const NamedCase& c = GetParam();
+    KT_COMPONENTLISTNAME list;
+    AssignText(list, c.name);
+    EXPECT_EQ(std::string(list.ListName()), c.name) << c.what;
+    EXPECT_EQ(Count(list.v()), c.components) << c.what;
+    // Not a one-element set holding the name itself.
+    EXPECT_FALSE(list.v() >= c.name) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, NamedComponentList,
+                         ::testing::Values(NamedCase{"known, two components", "NC1", 2},
+                                           NamedCase{"known, empty", "CI1", 0},
+                                           NamedCase{"unknown", "NC9", 0}),
+                         [](const ::testing::TestParamInfo<NamedCase>& i) { return std::string(i.param.name); });
+
+TEST(NamedComponentList, AListGivenComponentsHasNoNameAndTheRegistryEndsWithTheSimulation)
+{
+    kt::ResetGlobals();
+    kt::RegisterComponentList("NC1", KT_StrSetValue("COAL\""));
+    KT_COMPONENTLISTNAME list;
+    AssignText(list, "NC1");
+    list.SetRaw(KT_StrSetValue("A\"B\"C\""));
+    EXPECT_STREQ(list.ListName(), "");
+    EXPECT_EQ(Count(list.v()), 3);
+    ASSERT_NE(kt::FindComponentList("NC1"), nullptr);
+    kt::ResetGlobals();
+    EXPECT_EQ(kt::FindComponentList("NC1"), nullptr);
+}
+
+TEST(StringOptionValid, StartsFromTheTypesValuesAndTakesAnAssignedSet)
+{
+    KT_COMPONENTS option(true);
+    EXPECT_EQ(Count(option.KT_VALIDValue()), 7);
+    KT_Value v(KT_StrSetValue("CONVEN\"MIXNC\""), 7, 5, 149);
+    EXPECT_EQ(option.VALID().Assign(&v), KT_ASSIGN_OK);
+    EXPECT_EQ(Count(option.KT_VALIDValue()), 2);
+    EXPECT_EQ(&option.VALID(), &option.VALID());
+    EXPECT_EQ(option.FindProperty("valid"), &option.VALID());
+    // A string parameter without valid values of its type starts empty.
+    KT_STRINGPARAMETER plain(true);
+    EXPECT_EQ(Count(plain.VALID().v()), 0);
+}
+
+}  // namespace
