@@ -146,6 +146,38 @@ struct IntRange {
     }
 };
 
+// The range 1..n, n an integer parameter's current value read the pass's way (or a fixed
+// count), rebuilt at each walk: array arguments follow the sizes, not the arrays' own sets.
+// A count that does not resolve fails the pass rather than pass for an empty range.
+template <class T>
+struct UpToRange {
+    const T* count;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        if (!count) return p.fail();
+        int n = static_cast<int>(p.read(*count));
+        for (int i = 1; i <= n && !p.failed; ++i) f(IntElem{i, nullptr});
+    }
+};
+
+struct FixedRange {
+    int n;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        for (int i = 1; i <= n && !p.failed; ++i) f(IntElem{i, nullptr});
+    }
+};
+
+template <class T>
+auto UpTo(T&& count)
+{
+    auto* c = ptr(count);
+    return UpToRange<std::remove_pointer_t<decltype(c)>>{c};
+}
+inline FixedRange UpTo(int n) { return FixedRange{n}; }
+
 template <class S>
 auto Over(S&& s)
 {

@@ -10,6 +10,7 @@
 #include "pack_flood.h"
 #include "powerlaw.h"
 #include "pumparound.h"
+#include "pumpperfcurve.h"
 #include "reactorbase.h"
 #include "refluxdrum.h"
 #include "thermosyphon.h"
@@ -86,6 +87,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_DISTRIBUTION1DREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PUMPPERFCURVE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -127,6 +129,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_THERMOSYPHON>("THERMOSYPHON");
     ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
     ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
+    ExpectCopyTakesBookkeeping<KT_PUMPPERFCURVE>("PUMPPERFCURVE");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -144,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>},
                                            Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
-                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>}),
+                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
+                                           Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace
