@@ -1,0 +1,57 @@
+#pragma once
+// Reading a curve model's listing: its equation and call lines as "name@group", and the
+// operands of one call line.
+#include "model_run.h"
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kt_test {
+
+// "KT_Eqn13@3" per eq line and per proc line of the first model block (a call's outputs give one
+// line each: "[1]".."[3]" are dropped, so a call with three outputs shows three times).
+inline std::vector<std::string> Stated(const std::string& listing)
+{
+    std::vector<std::string> out;
+    std::istringstream in(listing);
+    std::string line;
+    static const std::regex re(R"(^(?:eq|proc) \d+ (KT_Eqn\d+)(?:\[\d+\])? g\+(\d+)[: ])");
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (line.rfind("status ", 0) == 0) break;
+        if (std::regex_search(line, m, re)) out.push_back(std::string(m[1]) + "@" + std::string(m[2]));
+    }
+    return out;
+}
+
+// Names with one group: {"KT_Eqn13", ...} at g+k.
+inline std::vector<std::string> At(int group, std::initializer_list<int> numbers)
+{
+    std::vector<std::string> out;
+    for (int n : numbers) out.push_back("KT_Eqn" + std::to_string(n) + "@" + std::to_string(group));
+    return out;
+}
+
+inline std::vector<std::string> Then(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The operands after "in " on the first proc line of a statement (output first: "out X in ...").
+inline std::vector<std::string> CallOperands(const std::string& listing, const std::string& name)
+{
+    std::string line = ListingLine(listing, " " + name + "[1] ");
+    std::vector<std::string> out;
+    size_t at = line.find(": out ");
+    if (at == std::string::npos) return out;
+    std::istringstream in(line.substr(at + 2));
+    std::string w;
+    while (in >> w)
+        if (w != "out" && w != "in") out.push_back(w);
+    return out;
+}
+
+}  // namespace kt_test
