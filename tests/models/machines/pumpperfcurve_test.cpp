@@ -3,6 +3,7 @@
 // relations (affinity laws, tip speed, flow and head coefficients) through the evaluator.
 #include "curve_listing.h"
 #include "model_run.h"
+#include "../../procedures/procedure_fixture.h"
 #include "pumpperfcurve.h"
 
 #include <algorithm>
@@ -294,6 +295,25 @@ TEST(PumpCurveRelations, TipSpeedHeadAndFlowCoefficients)
                              {"KT_Eqn3", {{"FLOWCOEF", "0.06"}}},
                              {"KT_Eqn5", {{"NS_BEP", "6000"}}}},
                             1e-9);
+}
+
+// The base library's limit, as a fake: the value held within [lower, upper].
+void Clamp(double* in, int*, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*, int*, double*,
+           int*, int*, int*)
+{
+    const double v = in[inOffsets[0] - 1], lo = in[inOffsets[1] - 1], hi = in[inOffsets[2] - 1];
+    out[outOffsets[0] - 1] = std::min(std::max(v, lo), hi);
+}
+
+class PumpCurveLimits : public kt_test::ProcedureTest {};
+
+TEST_F(PumpCurveLimits, TheCurveValueIsHeldWithinItsBounds)
+{
+    kt::RegisterRoutine("Vornel", "XR55IF_splimit", Clamp);
+    ModelRun r(kModel, Config("limits", {}));
+    kt_test::ExpectBalanced(r, {{"HEADU", "50"}, {"HEADMIN", "0"}, {"HEADMAX", "40"}, {"HEAD", "40"}},
+                            {{"KT_Eqn16[1]", {{"HEADMAX", "45"}}}});
+    kt_test::ExpectBalanced(r, {{"HEADU", "30"}, {"HEAD", "30"}, {"HEADMAX", "40"}}, {{"KT_Eqn16[1]", {{"HEADU", "35"}}}});
 }
 
 // ---- identity -----------------------------------------------------------------------------
