@@ -1,6 +1,7 @@
 // What every model of the kinetics, flooding and reactor family shares with the generated pattern:
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
+#include "comprperfcurve.h"
 #include "customreaction.h"
 #include "decanterkol.h"
 #include "distribution1drev.h"
@@ -88,6 +89,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PUMPPERFCURVE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_COMPRPERFCURVE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -130,6 +132,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PUMPAROUND>("PUMPAROUND");
     ExpectCopyTakesBookkeeping<KT_DISTRIBUTION1DREV>("DISTRIBUTION1DREV");
     ExpectCopyTakesBookkeeping<KT_PUMPPERFCURVE>("PUMPPERFCURVE");
+    ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -148,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
                                            Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
-                                           Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>}),
+                                           Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>},
+                                           Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

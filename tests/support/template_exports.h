@@ -73,6 +73,7 @@ const ExportRow kTemplateExports[] = {
     {"KT_DESTPARAMETER_PUMPAROUND", &kStringOption},
     {"KT_VALIDDECPHASETYPE_DECANTERKOL", &kStringOption},
     {"KT_FLOWVARTYPE_PUMPPERFCURVE", &kStringOption},
+    {"KT_HEADCALCTYPE_COMPRPERFCURVE", &kStringOption},
     {"KT_HOLDUPBASIS_USERREACTION", &kIntegerOption},
     {"KT_RPHASETYP_USERREACTION", &kIntegerOption},
     {"KT_External<KT_REACTORTYPE_REACTORBASE>", &kExternal},

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 namespace kt::curves {
 
@@ -31,6 +32,14 @@ void Cells(T& table, const S1& set1, const S2& set2, int n1, int n2, F&& body)
     n2 = std::min(n2, set2.v().SetSize() + 1);
     for (int i = 1; i <= n1; ++i)
         for (int j = 1; j <= n2; ++j) body(i, j, at(table, i, j));
+}
+
+// Elements i in 1..n of a one-index array, with the same guard as Cells.
+template <class T, class S, class F>
+void Cells(T& array, const S& set, int n, F&& body)
+{
+    n = std::min(n, set.v().SetSize() + 1);
+    for (int i = 1; i <= n; ++i) body(i, at(array, i));
 }
 
 // Every element of a table fixed by the user: specification code 4.
@@ -67,6 +76,15 @@ void Limit(X& x, const char* name, int id, V& value, L& lower, U& upper, Y& out)
         a.ref(upper);
         a.ref(out);
     });
+}
+
+// A call statement's identifier from its class's table of (statement, identifier).
+template <std::size_t N>
+int CallIdOf(const std::pair<int, int> (&table)[N], int statement)
+{
+    for (auto [n, id] : table)
+        if (n == statement) return id;
+    return 0;
 }
 
 // "KT_Eqn<n>", kept for the life of the library: the runtime holds statement names by address.
