@@ -11,6 +11,9 @@
 namespace {
 
 using kt_test::At;
+using kt_test::HasOrdinal;
+using kt_test::Only;
+using kt_test::Stating;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::Pairs;
@@ -66,24 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ComprCurveConforms, ::testing::ValuesIn
 
 // ---- which statements each option set states, in which group ----------------------------
 
-struct Stating {
-    const char* what;
-    Pairs sets;
-    Names expected;
-};
 
 class ComprCurveStates : public ::testing::TestWithParam<Stating> {};
 
-TEST_P(ComprCurveStates, NamesAndGroups)
-{
-    const Stating& s = GetParam();
-    ModelRun r(kModel, Config(s.what, s.sets));
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(Stated(r.run->Listing()), s.expected) << s.what;
-    const int n = static_cast<int>(s.expected.size());
-    EXPECT_NE(r.run->Listing().find("status count=" + std::to_string(n) + " symbolic=" + std::to_string(n)),
-              std::string::npos);
-}
+TEST_P(ComprCurveStates, NamesAndGroups) { kt_test::ExpectStates(kModel, GetParam()); }
 
 const Names kIsentropicEffRef = Then(Lookup(4, 22), At(4, {23}));
 
@@ -140,14 +129,6 @@ TEST(ComprCurveEquations, AMissingSurgeValueFailsBothPassesAndSaysWhich)
 
 // ---- argument layout ---------------------------------------------------------------------
 
-Names Only(const Names& operands, const std::string& prefix)
-{
-    Names out;
-    for (auto& o : operands)
-        if (o.rfind(prefix, 0) == 0) out.push_back(o);
-    return out;
-}
-
 TEST(ComprCurveArguments, TablesGoCurveFastestOverTheSizes)
 {
     ModelRun r(kModel, Config("two curves of three points", {{"NCURVE", "2"}, {"NPOINT", "3"}}));
@@ -175,12 +156,6 @@ TEST(ComprCurveArguments, EmptyRangesStillCountThreeEquations)
 }
 
 // ---- assignments ---------------------------------------------------------------------------
-
-bool HasOrdinal(const std::string& listing, int ordinal)
-{
-    auto o = kt_test::AssignmentOrdinals(listing);
-    return std::find(o.begin(), o.end(), ordinal) != o.end();
-}
 
 TEST(ComprCurveAssignments, DefaultsSizeTheTablesAndCopyTheFlowCurve)
 {

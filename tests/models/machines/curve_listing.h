@@ -3,6 +3,7 @@
 // operands of one call line.
 #include "model_run.h"
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -52,6 +53,38 @@ inline std::vector<std::string> CallOperands(const std::string& listing, const s
     while (in >> w)
         if (w != "out" && w != "in") out.push_back(w);
     return out;
+}
+
+// Operands that start with a prefix ("HEADTAB(" for a table's elements), in their order.
+inline std::vector<std::string> Only(const std::vector<std::string>& operands, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (auto& o : operands)
+        if (o.rfind(prefix, 0) == 0) out.push_back(o);
+    return out;
+}
+
+inline bool HasOrdinal(const std::string& listing, int ordinal)
+{
+    auto o = AssignmentOrdinals(listing);
+    return std::find(o.begin(), o.end(), ordinal) != o.end();
+}
+
+// One option set of a curve model and the statements it states, in order, with their groups.
+struct Stating {
+    const char* what;
+    Pairs sets;
+    std::vector<std::string> expected;
+};
+
+// Both passes state exactly those, the counts agreeing.
+inline void ExpectStates(const std::string& model, const Stating& s)
+{
+    ModelRun r(model, MakeConfig(s.what, {"A", "B"}, s.sets));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(Stated(r.run->Listing()), s.expected) << s.what;
+    const std::string n = std::to_string(s.expected.size());
+    EXPECT_NE(r.run->Listing().find("status count=" + n + " symbolic=" + n), std::string::npos);
 }
 
 }  // namespace kt_test

@@ -12,6 +12,9 @@
 namespace {
 
 using kt_test::At;
+using kt_test::HasOrdinal;
+using kt_test::Only;
+using kt_test::Stating;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::Pairs;
@@ -62,24 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Configurations, PumpCurveConforms, ::testing::ValuesIn(
 
 // ---- which statements each option set states, in which group ----------------------------
 
-struct Stating {
-    const char* what;
-    Pairs sets;
-    Names expected;
-};
 
 class PumpCurveStates : public ::testing::TestWithParam<Stating> {};
 
-TEST_P(PumpCurveStates, NamesAndGroups)
-{
-    const Stating& s = GetParam();
-    ModelRun r(kModel, Config(s.what, s.sets));
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(Stated(r.run->Listing()), s.expected) << s.what;
-    const int n = static_cast<int>(s.expected.size());
-    EXPECT_NE(r.run->Listing().find("status count=" + std::to_string(n) + " symbolic=" + std::to_string(n)),
-              std::string::npos);
-}
+TEST_P(PumpCurveStates, NamesAndGroups) { kt_test::ExpectStates(kModel, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, PumpCurveStates,
@@ -133,14 +122,6 @@ Names Elements(const char* table, std::initializer_list<std::pair<int, int>> cel
     return out;
 }
 
-Names Only(const Names& operands, const std::string& prefix)
-{
-    Names out;
-    for (auto& o : operands)
-        if (o.rfind(prefix, 0) == 0) out.push_back(o);
-    return out;
-}
-
 TEST(PumpCurveArguments, TablesGoFirstIndexFastestOverTheSizes)
 {
     ModelRun r(kModel, Config("two curves of three points", {{"NCURVE", "2"}, {"NPOINT", "3"}}));
@@ -176,12 +157,6 @@ TEST(PumpCurveArguments, ASizeThatDisagreesWithATableFailsBothPasses)
 }
 
 // ---- assignments ---------------------------------------------------------------------------
-
-bool HasOrdinal(const std::string& listing, int ordinal)
-{
-    auto o = kt_test::AssignmentOrdinals(listing);
-    return std::find(o.begin(), o.end(), ordinal) != o.end();
-}
 
 TEST(PumpCurveAssignments, DefaultsSizeTheTablesAndCopyTheFlowCurve)
 {
