@@ -155,6 +155,22 @@ TEST(ComprCurveArguments, EmptyRangesStillCountThreeEquations)
     EXPECT_EQ(Stated(r.run->Listing()), Then(Lookup(4, 9), At(5, {63, 66})));
 }
 
+TEST(ComprCurveArguments, EveryCallCarriesItsIdentifierAndFlagZero)
+{
+    kt::ClearJournal();
+    ModelRun r(kModel, Config("operating speed, polytropic", {{"EXTRAPOLATEFANL", "No"}, {"EFFVAR", "Polytropic"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    using Mark = std::pair<int, int>;
+    const Mark head{188572600, 0}, eff{188590352, 0};
+    EXPECT_EQ(kt_test::CallMarks(), (std::map<std::string, Mark>{{"KT_Eqn11[1]", head},
+                                                                 {"KT_Eqn11[2]", head},
+                                                                 {"KT_Eqn11[3]", head},
+                                                                 {"KT_Eqn20[1]", eff},
+                                                                 {"KT_Eqn20[2]", eff},
+                                                                 {"KT_Eqn20[3]", eff},
+                                                                 {"KT_Eqn21[1]", {188591032, 0}}}));
+}
+
 // ---- assignments ---------------------------------------------------------------------------
 
 TEST(ComprCurveAssignments, DefaultsSizeTheTablesAndCopyTheFlowCurve)

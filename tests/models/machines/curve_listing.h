@@ -1,9 +1,11 @@
 #pragma once
 // Reading a curve model's listing: its equation and call lines as "name@group", and the
 // operands of one call line.
+#include "kt_journal.h"
 #include "model_run.h"
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -85,6 +87,15 @@ inline void ExpectStates(const std::string& model, const Stating& s)
     EXPECT_EQ(Stated(r.run->Listing()), s.expected) << s.what;
     const std::string n = std::to_string(s.expected.size());
     EXPECT_NE(r.run->Listing().find("status count=" + n + " symbolic=" + n), std::string::npos);
+}
+
+// Each procedure equation the journal holds, "name[k]" -> (call identifier, call flag).
+inline std::map<std::string, std::pair<int, int>> CallMarks()
+{
+    std::map<std::string, std::pair<int, int>> out;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::ProcEquation) out[e.text] = {e.c, e.d};
+    return out;
 }
 
 }  // namespace kt_test

@@ -156,6 +156,18 @@ TEST(PumpCurveArguments, ASizeThatDisagreesWithATableFailsBothPasses)
     EXPECT_EQ(r.problems(), "");
 }
 
+TEST(PumpCurveArguments, EveryCallCarriesItsIdentifierAndFlagZero)
+{
+    kt::ClearJournal();
+    ModelRun r(kModel, Config("affinity laws", {{"EXTRAPOLATEAFFL", "Yes"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    using Mark = std::pair<int, int>;
+    EXPECT_EQ(kt_test::CallMarks(), (std::map<std::string, Mark>{{"KT_Eqn8[1]", {190861576, 0}},
+                                                                 {"KT_Eqn11[1]", {190863464, 0}},
+                                                                 {"KT_Eqn43[1]", {190889072, 0}},
+                                                                 {"KT_Eqn44[1]", {190889736, 0}}}));
+}
+
 // ---- assignments ---------------------------------------------------------------------------
 
 TEST(PumpCurveAssignments, DefaultsSizeTheTablesAndCopyTheFlowCurve)
