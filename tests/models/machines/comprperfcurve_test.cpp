@@ -171,6 +171,14 @@ TEST(ComprCurveArguments, EveryCallCarriesItsIdentifierAndFlagZero)
                                                                  {"KT_Eqn21[1]", {188591032, 0}}}));
 }
 
+TEST(ComprCurveArguments, EachCallAddsOutputsTimesSolverInputsAndOne)
+{
+    ModelRun r(kModel, Config("nonzeros", {{"NCURVE", "2"}, {"NPOINT", "3"}, {"CURVEFORMAT", "Extended Polynomials"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_GT(r.top().procNonZeros, 0);
+    EXPECT_EQ(r.top().procNonZeros, kt_test::CallNonZeros(r.run->Listing()));
+}
+
 // ---- assignments ---------------------------------------------------------------------------
 
 TEST(ComprCurveAssignments, DefaultsSizeTheTablesAndCopyTheFlowCurve)

@@ -89,6 +89,25 @@ inline void ExpectStates(const std::string& model, const Stating& s)
     EXPECT_NE(r.run->Listing().find("status count=" + n + " symbolic=" + n), std::string::npos);
 }
 
+// What the calls of the first model block should add to the nonzero total: per output line,
+// its solver inputs and itself.
+inline int CallNonZeros(const std::string& listing)
+{
+    int n = 0;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("status ", 0) == 0) break;
+        if (line.rfind("proc ", 0) != 0) continue;
+        size_t at = line.find(" in");
+        std::istringstream ops(at == std::string::npos ? std::string() : line.substr(at + 3));
+        std::string w;
+        ++n;
+        while (ops >> w) ++n;
+    }
+    return n;
+}
+
 // Each procedure equation the journal holds, "name[k]" -> (call identifier, call flag).
 inline std::map<std::string, std::pair<int, int>> CallMarks()
 {

@@ -168,6 +168,14 @@ TEST(PumpCurveArguments, EveryCallCarriesItsIdentifierAndFlagZero)
                                                                  {"KT_Eqn44[1]", {190889736, 0}}}));
 }
 
+TEST(PumpCurveArguments, EachCallAddsOutputsTimesSolverInputsAndOne)
+{
+    ModelRun r(kModel, Config("nonzeros", {{"NCURVE", "2"}, {"NPOINT", "3"}, {"EXTRAPOLATEAFFL", "Yes"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_GT(r.top().procNonZeros, 0);
+    EXPECT_EQ(r.top().procNonZeros, kt_test::CallNonZeros(r.run->Listing()));
+}
+
 // ---- assignments ---------------------------------------------------------------------------
 
 TEST(PumpCurveAssignments, DefaultsSizeTheTablesAndCopyTheFlowCurve)
