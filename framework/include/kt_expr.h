@@ -155,9 +155,19 @@ struct UpToRange {
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
-        if (!count) return p.fail();
-        int n = static_cast<int>(p.read(*count));
+        int n = size(p);
         for (int i = 1; i <= n && !p.failed; ++i) f(IntElem{i, nullptr});
+    }
+    // The element count without a walk: a size a user typed large costs nothing to declare.
+    template <class P>
+    int size(P& p) const
+    {
+        if (!count) {
+            p.fail();
+            return 0;
+        }
+        int n = static_cast<int>(p.read(*count));
+        return n > 0 ? n : 0;
     }
 };
 
@@ -167,6 +177,11 @@ struct FixedRange {
     void walk(P& p, F&& f) const
     {
         for (int i = 1; i <= n && !p.failed; ++i) f(IntElem{i, nullptr});
+    }
+    template <class P>
+    int size(P&) const
+    {
+        return n > 0 ? n : 0;
     }
 };
 

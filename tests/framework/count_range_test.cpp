@@ -48,6 +48,8 @@ TEST(CountRange, FollowsTheCountAtEveryWalk)
     c.n = -2;
     EXPECT_TRUE(Walk(r, w).empty());
     EXPECT_EQ(w.reads, 3);
+    c.n = 2000000000;
+    EXPECT_EQ(r.size(w), 2000000000);
     EXPECT_FALSE(w.failed);
 }
 
@@ -56,6 +58,7 @@ TEST(CountRange, AFixedCountAndAMissingCount)
     Walker w;
     EXPECT_EQ(Walk(kt::UpTo(4), w), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(w.reads, 0);
+    EXPECT_EQ(kt::UpTo(0).size(w), 0);
     EXPECT_TRUE(Walk(kt::UpTo(static_cast<Count*>(nullptr)), w).empty());
     EXPECT_TRUE(w.failed);
 }
