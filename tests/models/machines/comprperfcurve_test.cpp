@@ -4,6 +4,7 @@
 #include "comprperfcurve.h"
 #include "curve_listing.h"
 #include "model_run.h"
+#include "../../procedures/procedure_fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +243,40 @@ TEST(ComprCurveOptions, EqualTypesKeepTheirOwnStatics)
     EXPECT_STREQ(KT_Virtual<KT_HEADCALCTYPE_COMPRPERFCURVE>().VirtualBaseType(), KT_STRINGPARAMETER::KT_ContainerId());
     KT_COMPRPERFCURVE m(false);
     EXPECT_TRUE(m.ContainerDerivesFrom("model comprperfcurve\tv7.2"));
+}
+
+// The curve routine, as a fake: curve 1 read at the flow, and the flow's distance above the
+// first point and below the last in percent (arguments by position from 0: 3 the points per
+// curve, 7 the values, 8 the flows, 12 the flow; dimension 2 the curve count).
+void CurveOneWithMargins(double* in, int* inDims, double* out, int*, int* inOffsets, int* outOffsets, int* status,
+                         int*, double*, int*, double*, int*, int*, int*)
+{
+    auto arg = [&](int i) { return in + inOffsets[i] - 1; };
+    const int points = reinterpret_cast<const int*>(arg(3))[0], curves = inDims[2];
+    const double* flows = arg(8);
+    const double x = *arg(12), first = flows[0], last = flows[(points - 1) * curves];
+    out[outOffsets[0] - 1] = kt_test::CurveOneAt(arg(7), flows, curves, points, x);
+    out[outOffsets[1] - 1] = 100 * (x - first) / first;
+    out[outOffsets[2] - 1] = 100 * (last - x) / last;
+    *status = 0;
+}
+
+class ComprCurveLookups : public kt_test::ProcedureTest {};
+
+TEST_F(ComprCurveLookups, HeadAndMarginsAtTheReferenceFlow)
+{
+    kt::RegisterRoutine("Corvane", "XR55IF_sppcurve", CurveOneWithMargins);
+    ModelRun r(kModel, Config("three points", {{"NPOINT", "3"}}));
+    Pairs state{{"FV_INREF", "1.5"}, {"ISENHEADREF", "45"}, {"ABVSRG", "50"}, {"BLWSWL", "50"}};
+    for (int j = 1; j <= 3; ++j) {
+        const std::string at = "(1," + std::to_string(j) + ")";
+        state.push_back({"VOLFLOWTAB" + at, std::to_string(j)});
+        state.push_back({"HEADTAB" + at, std::to_string(60 - 10 * j)});
+    }
+    kt_test::ExpectBalanced(r, state,
+                            {{"KT_Eqn9[1]", {{"FV_INREF", "2"}}},
+                             {"KT_Eqn9[2]", {{"VOLFLOWTAB(1,1)", "1.2"}}},
+                             {"KT_Eqn9[3]", {{"VOLFLOWTAB(1,3)", "4"}}}});
 }
 
 // ---- published relations -----------------------------------------------------------------

@@ -108,6 +108,18 @@ inline int CallNonZeros(const std::string& listing)
     return n;
 }
 
+// Linear interpolation on curve 1 of a table sent curve fastest: point j at (j - 1) * curves.
+inline double CurveOneAt(const double* values, const double* flows, int curves, int points, double x)
+{
+    double y = values[0];
+    for (int j = 1; j < points; ++j) {
+        const double x0 = flows[(j - 1) * curves], x1 = flows[j * curves];
+        const double y0 = values[(j - 1) * curves], y1 = values[j * curves];
+        if (x >= x0 && x <= x1) y = y0 + (x - x0) / (x1 - x0) * (y1 - y0);
+    }
+    return y;
+}
+
 // Each procedure equation the journal holds, "name[k]" -> (call identifier, call flag).
 inline std::map<std::string, std::pair<int, int>> CallMarks()
 {

@@ -311,6 +311,31 @@ TEST_F(PumpCurveLimits, TheCurveValueIsHeldWithinItsBounds)
     kt_test::ExpectBalanced(r, {{"HEADU", "30"}, {"HEAD", "30"}, {"HEADMAX", "40"}}, {{"KT_Eqn16[1]", {{"HEADU", "35"}}}});
 }
 
+// The curve routine, as a fake: curve 1 read at the flow (arguments by position from 0: 3 the
+// points per curve, 6 the values, 7 the flows, 9 the flow; dimension 2 the curve count).
+void CurveOne(double* in, int* inDims, double* out, int*, int* inOffsets, int* outOffsets, int* status, int*, double*,
+              int*, double*, int*, int*, int*)
+{
+    auto arg = [&](int i) { return in + inOffsets[i] - 1; };
+    const int points = reinterpret_cast<const int*>(arg(3))[0];
+    out[outOffsets[0] - 1] = kt_test::CurveOneAt(arg(6), arg(7), inDims[2], points, *arg(9));
+    *status = 0;
+}
+
+TEST_F(PumpCurveLimits, TheCurveIsReadAtTheUnlimitedFlow)
+{
+    kt::RegisterRoutine("Corvane", "XR55IF_sppumpcurve", CurveOne);
+    ModelRun r(kModel, Config("two curves", {{"NCURVE", "2"}, {"NPOINT", "4"}}));
+    Pairs state{{"FV_INU", "2.5"}, {"HEADU", "75"}};
+    for (int j = 1; j <= 4; ++j) {
+        const std::string at = "(1," + std::to_string(j) + ")";
+        state.push_back({"VOLFLOWTAB" + at, std::to_string(j)});
+        state.push_back({"HEADTAB" + at, std::to_string(100 - 10 * j)});
+        state.push_back({"HEADTAB(2," + std::to_string(j) + ")", "0"});
+    }
+    kt_test::ExpectBalanced(r, state, {{"KT_Eqn13[1]", {{"FV_INU", "3"}}}, {"KT_Eqn13[1]", {{"HEADTAB(1,3)", "60"}}}});
+}
+
 // ---- identity -----------------------------------------------------------------------------
 
 TEST(PumpCurveIdentity, OptionTypesAndWrappers)
