@@ -141,7 +141,7 @@ void KT_COMPRPERFCURVE::Assignments(kt::Assigner& a)
 
     const bool tabular = Is(CURVEFORMAT.v(), "Tabular data");
     const bool withEff = !Is(EFFVAR.v(), "None");
-    const bool extended = !tabular && !Is(CURVEFORMAT.v(), "Polynomials") && Is(CURVEFORMAT.v(), "Extended Polynomials");
+    const bool extended = Is(CURVEFORMAT.v(), "Extended Polynomials");
     if (tabular) {
         a.set(76, NCT, NCURVE.v());
         a.set(77, NPT, NPOINT.v());

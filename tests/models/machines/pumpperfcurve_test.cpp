@@ -50,7 +50,7 @@ std::vector<ModelConfig> Configurations()
             for (const char* p : {"6", "10", "12"})
                 out.push_back(Config(std::string(format) + " curves " + n + " points " + p,
                                      {{"CURVEFORMAT", format}, {"NCURVE", n}, {"NPOINT", p}, {"NPOINTE", p}}));
-    out.push_back(Config("newer block", {{"BLOCKVERSION", "13.2"}, {"EXTRAPOLATEAFFL", "Yes"}}));
+    out.push_back(Config("newer block", {{"BLOCKVERSION", "\"13.2\""}, {"EXTRAPOLATEAFFL", "Yes"}}));
     return out;
 }
 
