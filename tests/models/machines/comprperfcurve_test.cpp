@@ -145,6 +145,20 @@ TEST(ComprCurveArguments, TablesGoCurveFastestOverTheSizes)
     EXPECT_EQ(ops.back(), "FV_INREF");
 }
 
+TEST(ComprCurveArguments, DischargePressureReadsAtTheOperatingPointWhateverTheFanLaws)
+{
+    for (const char* fanLaws : {"Yes", "No"}) {
+        ModelRun r(kModel, Config("discharge pressure", {{"PERFVAR", "Dis-Pressure"}, {"EXTRAPOLATEFANL", fanLaws}}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        auto ops = kt_test::CallOperands(r.run->Listing(), "KT_Eqn15");
+        ASSERT_FALSE(ops.empty()) << fanLaws;
+        EXPECT_EQ(ops.front(), "P");
+        EXPECT_EQ(Only(ops, "ACTSHAFTSPEED").size(), 1u);
+        EXPECT_TRUE(Only(ops, "REFSHAFTSPEED").empty());
+        EXPECT_EQ(ops.back(), "FV_IN");
+    }
+}
+
 TEST(ComprCurveArguments, EmptyRangesStillCountThreeEquations)
 {
     ModelRun r(kModel, Config("no curves", {{"NCURVE", "0"}, {"EFFVAR", "None"}}));
