@@ -188,10 +188,7 @@ TEST(ComprCurveArguments, EveryCallCarriesItsIdentifierAndFlagZero)
 
 TEST(ComprCurveArguments, EachCallAddsOutputsTimesSolverInputsAndOne)
 {
-    ModelRun r(kModel, Config("nonzeros", {{"NCURVE", "2"}, {"NPOINT", "3"}, {"CURVEFORMAT", "Extended Polynomials"}}));
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_GT(r.top().procNonZeros, 0);
-    EXPECT_EQ(r.top().procNonZeros, kt_test::CallNonZeros(r.run->Listing()));
+    kt_test::ExpectCallNonZeros(kModel, {{"NCURVE", "2"}, {"NPOINT", "3"}, {"CURVEFORMAT", "Extended Polynomials"}});
 }
 
 // ---- assignments ---------------------------------------------------------------------------

@@ -120,6 +120,15 @@ inline double CurveOneAt(const double* values, const double* flows, int curves, 
     return y;
 }
 
+// The calls' nonzero total as the counting pass added it, against the listing's call lines.
+inline void ExpectCallNonZeros(const std::string& model, const Pairs& sets)
+{
+    ModelRun r(model, MakeConfig("nonzeros", {"A", "B"}, sets));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_GT(r.top().procNonZeros, 0);
+    EXPECT_EQ(r.top().procNonZeros, CallNonZeros(r.run->Listing()));
+}
+
 // Each procedure equation the journal holds, "name[k]" -> (call identifier, call flag).
 inline std::map<std::string, std::pair<int, int>> CallMarks()
 {

@@ -170,10 +170,7 @@ TEST(PumpCurveArguments, EveryCallCarriesItsIdentifierAndFlagZero)
 
 TEST(PumpCurveArguments, EachCallAddsOutputsTimesSolverInputsAndOne)
 {
-    ModelRun r(kModel, Config("nonzeros", {{"NCURVE", "2"}, {"NPOINT", "3"}, {"EXTRAPOLATEAFFL", "Yes"}}));
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_GT(r.top().procNonZeros, 0);
-    EXPECT_EQ(r.top().procNonZeros, kt_test::CallNonZeros(r.run->Listing()));
+    kt_test::ExpectCallNonZeros(kModel, {{"NCURVE", "2"}, {"NPOINT", "3"}, {"EXTRAPOLATEAFFL", "Yes"}});
 }
 
 // ---- assignments ---------------------------------------------------------------------------
