@@ -185,6 +185,53 @@ struct LiteralRange {
 };
 inline LiteralRange Literal(const char* literal) { return LiteralRange{KT_StrSetValue(literal)}; }
 
+// The range 1..n, n an integer parameter's current value read the pass's way (or a fixed
+// count), rebuilt at each walk: array arguments follow the sizes, not the arrays' own sets.
+// A count that does not resolve fails the pass rather than pass for an empty range.
+template <class T>
+struct UpToRange {
+    const T* count;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        int n = size(p);
+        for (int i = 1; i <= n && !p.failed; ++i) f(IntElem{i, nullptr});
+    }
+    // The element count without a walk: a size a user typed large costs nothing to declare.
+    template <class P>
+    int size(P& p) const
+    {
+        if (!count) {
+            p.fail();
+            return 0;
+        }
+        int n = static_cast<int>(p.read(*count));
+        return n > 0 ? n : 0;
+    }
+};
+
+struct FixedRange {
+    int n;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        for (int i = 1; i <= n && !p.failed; ++i) f(IntElem{i, nullptr});
+    }
+    template <class P>
+    int size(P&) const
+    {
+        return n > 0 ? n : 0;
+    }
+};
+
+template <class T>
+auto UpTo(T&& count)
+{
+    auto* c = ptr(count);
+    return UpToRange<std::remove_pointer_t<decltype(c)>>{c};
+}
+inline FixedRange UpTo(int n) { return FixedRange{n}; }
+
 template <class S>
 auto Over(S&& s)
 {

@@ -83,6 +83,7 @@ private:
     template <class R>
     int Size(const R& range)
     {
+        if constexpr (requires { range.size(m_pass); }) return range.size(m_pass);
         int n = 0;
         range.walk(m_pass, [&](auto) { ++n; });
         return n;

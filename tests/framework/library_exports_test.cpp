@@ -164,7 +164,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "STAGECRD",
                                "TEEMIXER", "TEESPLITTER",
                                "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
-                               "REACTORBASE2"};
+                               "REACTORBASE2",
+                               "PUMPPERFCURVE", "COMPRPERFCURVE"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

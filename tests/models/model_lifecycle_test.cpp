@@ -3,6 +3,7 @@
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
 #include "condenser.h"
 #include "condensercrd.h"
+#include "comprperfcurve.h"
 #include "customreaction.h"
 #include "decanterkol.h"
 #include "distribution1drev.h"
@@ -19,6 +20,7 @@
 #include "psv_sw.h"
 #include "psv_vap.h"
 #include "pumparound.h"
+#include "pumpperfcurve.h"
 #include "reactorbase.h"
 #include "reactorbase2.h"
 #include "refluxdrum.h"
@@ -114,6 +116,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PSV_SW*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_HFF*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_HEMD*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PUMPPERFCURVE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_COMPRPERFCURVE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -168,6 +172,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PSV_SW>("PSV_SW");
     ExpectCopyTakesBookkeeping<KT_PSV_HFF>("PSV_HFF");
     ExpectCopyTakesBookkeeping<KT_PSV_HEMD>("PSV_HEMD");
+    ExpectCopyTakesBookkeeping<KT_PUMPPERFCURVE>("PUMPPERFCURVE");
+    ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -199,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_SW", 68, 0, BuiltWithFalse<KT_PSV_SW>},
                                            Family{"PSV_HFF", 93, 0, BuiltWithFalse<KT_PSV_HFF>},
                                            Family{"PSV_HEMD", 73, 0, BuiltWithFalse<KT_PSV_HEMD>},
-                                           Family{"REACTORBASE2", 286, 9, BuiltWithFalse<KT_REACTORBASE2>}),
+                                           Family{"REACTORBASE2", 286, 9, BuiltWithFalse<KT_REACTORBASE2>},
+                                           Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>},
+                                           Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -100,6 +100,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_HEATOPTTYPE2_CONDENSERCRD", &kStringOption},
     {"KT_HTCTYPE_CONDENSERCRD", &kStringOption},
     {"KT_HXTYPE_CONDENSERCRD", &kStringOption},
+    {"KT_FLOWVARTYPE_PUMPPERFCURVE", &kStringOption},
+    {"KT_HEADCALCTYPE_COMPRPERFCURVE", &kStringOption},
     {"KT_HOLDUPBASIS_USERREACTION", &kIntegerOption},
     {"KT_RPHASETYP_USERREACTION", &kIntegerOption},
     {"KT_External<KT_REACTORTYPE_REACTORBASE>", &kExternal},

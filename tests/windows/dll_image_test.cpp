@@ -119,7 +119,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "STAGECRD",
                           "TEEMIXER", "TEESPLITTER",
                           "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
-                          "REACTORBASE2"})
+                          "REACTORBASE2",
+                          "PUMPPERFCURVE", "COMPRPERFCURVE"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

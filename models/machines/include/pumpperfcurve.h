@@ -1,0 +1,28 @@
+#pragma once
+#include "corvane_api.h"
+#include "kt_base.h"
+#include "kt_generated.h"
+#include "kt_options.h"
+
+KT_STRING_OPTION(CORVANE_API, KT_CURVEFORMATTYPE_PUMPPERFCURVE)
+KT_STRING_OPTION(CORVANE_API, KT_PERFVARTYPE_PUMPPERFCURVE)
+KT_STRING_OPTION(CORVANE_API, KT_EFFVARTYPE_PUMPPERFCURVE)
+KT_STRING_OPTION(CORVANE_API, KT_FLOWVARTYPE_PUMPPERFCURVE)
+KT_STRING_OPTION(CORVANE_API, KT_INTERPOLATIONTYPE_PUMPPERFCURVE)
+
+// Pump performance curves: one performance and one efficiency curve per shaft speed, tabular or
+// polynomial, read by the curve routine, held within limits, carried to the operating speed by
+// the affinity laws. A port-less sub-model of a pump block, reached through externals.
+class CORVANE_API KT_PUMPPERFCURVE : public KT_GENERICMODEL {
+#define KT_CLASS KT_PUMPPERFCURVE
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "pumpperfcurve.def"
+#include "kt_class_body.inc"
+};
+
+KT_DECLARE_WRAPPERS(KT_PUMPPERFCURVE)
+KT_DECLARE_WRAPPERS(KT_CURVEFORMATTYPE_PUMPPERFCURVE)
+KT_DECLARE_WRAPPERS(KT_EFFVARTYPE_PUMPPERFCURVE)
+KT_DECLARE_WRAPPERS(KT_FLOWVARTYPE_PUMPPERFCURVE)
+KT_DECLARE_WRAPPERS(KT_INTERPOLATIONTYPE_PUMPPERFCURVE)
+KT_DECLARE_WRAPPERS(KT_PERFVARTYPE_PUMPPERFCURVE)
