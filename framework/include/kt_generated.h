@@ -3,6 +3,7 @@
 // its assignments and its equations; kt_class_body.inc (in the class) and kt_class_impl.inc
 // (in its source file) build the rest from the table, with the shared bodies below.
 #include "kt_globals_table.h"
+#include "kt_platform_arrays.h"
 #include "kt_passes.h"
 
 #define KT_UNPAREN(...) __VA_ARGS__

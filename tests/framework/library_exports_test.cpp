@@ -159,7 +159,7 @@ const char* const kModelLibrary = "libCorvane240_1.so";
 const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION", "POWERLAW", "LHHW",
                                "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE",
                                "REFLUXDRUM", "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND",
-                               "DOMAINREV", "LENGTHDOMAINREV", "DISTRIBUTION1DREV"};
+                               "DOMAINREV", "LENGTHDOMAINREV", "DISTRIBUTION1DREV", "STAGE"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

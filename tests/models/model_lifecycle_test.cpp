@@ -12,6 +12,7 @@
 #include "pumparound.h"
 #include "reactorbase.h"
 #include "refluxdrum.h"
+#include "stage.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
@@ -86,6 +87,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_DISTRIBUTION1DREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_LENGTHDOMAINREV*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DOMAINREV*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -144,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PUMPAROUND", 68, 0, BuiltWithFalse<KT_PUMPAROUND>},
                                            Family{"DOMAINREV", 16, 0, BuiltWithFalse<KT_DOMAINREV>},
                                            Family{"LENGTHDOMAINREV", 0, 16, BuiltWithFalse<KT_LENGTHDOMAINREV>},
-                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>}),
+                                           Family{"DISTRIBUTION1DREV", 14, 0, BuiltWithFalse<KT_DISTRIBUTION1DREV>},
+                                           Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

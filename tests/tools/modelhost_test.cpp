@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"REFLUXDRUM"}, HostModel{"DECANTERKOL"},
                                            HostModel{"THERMOSYPHON"}, HostModel{"PUMPAROUND"},
                                            HostModel{"DOMAINREV", false}, HostModel{"LENGTHDOMAINREV", false},
-                                           HostModel{"DISTRIBUTION1DREV"}),
+                                           HostModel{"DISTRIBUTION1DREV"}, HostModel{"STAGE", false}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
     for (const char* m : {"INLETMIXERFWD", "INLETMIXER", "USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION",
                           "TRAY_FLOOD", "PACK_FLOOD", "REACTORBASE", "REFLUXDRUM",
                           "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND", "DOMAINREV", "LENGTHDOMAINREV",
-                          "DISTRIBUTION1DREV"})
+                          "DISTRIBUTION1DREV", "STAGE"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;
