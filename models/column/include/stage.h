@@ -29,6 +29,15 @@ class CORVANE_API KT_STAGE : public KT_GENERICMODEL {
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "stage.def"
 #include "kt_class_body.inc"
+
+    // Numeric twins of the sums and minima of the equations, for other model libraries.
+#define KT_STAGE_SUM(N, E) double N();
+#define KT_STAGE_SUM_AT(N, E) double N(KT_StringSetIter& c);
+#define KT_STAGE_MIN(N, E) double N(KT_IntegerSetIter& h, int position, double value);
+#include "stage_aggregates.def"
+#undef KT_STAGE_SUM
+#undef KT_STAGE_SUM_AT
+#undef KT_STAGE_MIN
 };
 
 KT_DECLARE_WRAPPERS(KT_STAGE)
