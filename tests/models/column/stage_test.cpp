@@ -1,0 +1,280 @@
+// The column stage up to its equations: its declarations, option types and wrappers, its index
+// sets and assignments, its aggregate members, and conformance over its options.
+#include "attachment_fixture.h"
+#include "stage.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kt_test;
+using namespace attachment_test;
+
+const char* const kModel = "STAGE";
+const char* const kId = "Model STAGE\tV7.2";
+
+std::vector<std::string> Lines(const std::string& text, const std::string& start)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(start, 0) == 0) out.push_back(line);
+    return out;
+}
+
+// ---- declarations ------------------------------------------------------------------------------
+
+TEST(StageDeclarations, TheItemsInOrderByKindDirectionAndHostPort)
+{
+    ModelRun r(kModel, Config("declarations", AB, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto declared = Lines(TopBlock(r), "declare ");
+    ASSERT_EQ(declared.size(), 419u);
+    std::map<std::string, int> kinds;
+    std::vector<std::string> names;
+    for (auto& d : declared) {
+        std::istringstream in(d);
+        std::string word, name, kind;
+        in >> word >> name >> kind;
+        ++kinds[kind];
+        names.push_back(name);
+        const bool port = kind == "port" || kind == "multiport";
+        EXPECT_EQ(d.find(" dir=0 ") == std::string::npos, port) << d;
+        EXPECT_EQ(d.find(" hostport=2") != std::string::npos, name == "IN_HS" || name == "OUT_HS") << d;
+    }
+    // Parameters with options (30 + 19), sets with index sets (14 + 28), arrays of variables,
+    // options and sub-models (93 + 2 + 24).
+    EXPECT_EQ(kinds, (std::map<std::string, int>{{"global", 34}, {"structureref", 1}, {"parameter", 49},
+                                                  {"set", 42}, {"variable", 157}, {"array", 119},
+                                                  {"port", 7}, {"multiport", 8}, {"connection", 2}}));
+    const std::vector<std::pair<int, std::string>> at{{0, "QNVERSION"}, {33, "ZERO"},  {34, "TIMESCALER"},
+                                                      {92, "Q"},         {236, "KT_INTV_SET1"}, {237, "INTV"},
+                                                      {395, "KT_POW_SET1"}, {396, "POW"}, {399, "KT_PFLASH2AB_SET1"},
+                                                      {400, "PFLASH2AB"}, {418, "DISTL"}};
+    for (auto& [i, name] : at) EXPECT_EQ(names[i], name) << i;
+    // Every index set just ahead of its array.
+    int sets = 0;
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        static const std::regex set("KT_(.*)_SET1");
+        std::smatch m;
+        if (!std::regex_match(names[i], m, set)) continue;
+        ++sets;
+        EXPECT_EQ(names[i + 1], m[1].str());
+    }
+    EXPECT_EQ(sets, 28);
+    const std::string text = TopBlock(r);
+    for (const char* line : {"declare Q variable dir=0 desc=\"Actual duty \"",
+                             "declare COEF array dir=0 desc=\"Stoiciometric coefficient\"",
+                             "declare HT_WEIRM array dir=0 desc=\"Weir height\"",
+                             "declare OUT_VD port dir=8 desc=\"Vapor Distillate (Required if no liquid distillate)\" hostport=0",
+                             "declare IN_HS multiport dir=4 desc=- hostport=2"})
+        EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
+}
+
+TEST(StageDeclarations, TrueComponentFlashMapsItsGenerationAndDecanterKeepsTwoLiquids)
+{
+    kt::ClearJournal();
+    KT_ModelType* m = kt::sim::LinkedFactory(kModel)();
+    ASSERT_NE(m, nullptr);
+    auto* s = dynamic_cast<KT_STAGE*>(m);
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> maps;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::ExternalsMap) maps.push_back(e.text);
+    // The list ends in an empty name, so nothing past the text is read.
+    EXPECT_EQ(maps, std::vector<std::string>{"GEN>"});
+    EXPECT_STREQ(s->PEFLASH2.ExternalsMapText(), "GEN>");
+    static_assert(std::is_same_v<decltype(s->PLWEDEC), KT_ARRAY_I<KT_PROPS_LLE, KT_PROPS_LLE>>);
+    static_assert(std::is_same_v<decltype(s->PLWESUB), KT_ARRAY_I<KT_PROPS_LWE, KT_PROPS_LWE>>);
+    m->Release();
+    kt::ResetGlobals();
+}
+
+TEST(StageDeclarations, OptionTypesAndWrappers)
+{
+    kt::ResetGlobals();
+    long long live = kt::GetAllocStats().live;
+    {
+        KT_FLOWOPTTYPE_STAGE flow(true);
+        KT_HOLDUPBASIS_STAGE basis(true);
+        KT_REACVAL_STAGE reaction(true);
+        KT_SCOPTTYPE_STAGE subcooling(true);
+        EXPECT_STREQ(flow.v(), "Adjacent");
+        EXPECT_EQ(basis.v(), 1);
+        EXPECT_STREQ(reaction.v(), "POWERLAW");
+        EXPECT_STREQ(subcooling.v(), "None");
+        EXPECT_EQ(KT_StrSetValue(flow.KT_DefaultVALID()->value), KT_StrSetValue("Adjacent\"Total\""));
+        EXPECT_EQ(KT_StrSetValue(reaction.KT_DefaultVALID()->value), KT_StrSetValue("POWERLAW\"USER\"USERREACTION\""));
+        EXPECT_EQ(KT_StrSetValue(subcooling.KT_DefaultVALID()->value),
+                  KT_StrSetValue("None\"Reflux\"Reflux-and-Distillate\""));
+        EXPECT_EQ(basis.KT_DefaultVALID()->value.SetSize(), 3);
+        EXPECT_EQ(basis.FindProperty("valid"), &basis.VALID());
+        EXPECT_EQ(basis.FindPropertyById(1), &basis.VALID());
+        int id = 0;
+        EXPECT_TRUE(basis.PropertyNameToId("VALID", id));
+        EXPECT_EQ(id, 1);
+        EXPECT_EQ(KT_SCOPTTYPE_STAGE(true).KT_DefaultVALUE(), subcooling.KT_DefaultVALUE());
+
+        EXPECT_STREQ(KT_External<KT_FLOWOPTTYPE_STAGE>().ExternalTypeName(), KT_STRINGPARAMETER::KT_ContainerId());
+        EXPECT_STREQ(KT_Virtual<KT_REACVAL_STAGE>().VirtualBaseType(), KT_STRINGPARAMETER::KT_ContainerId());
+        EXPECT_STREQ(KT_External<KT_SCOPTTYPE_STAGE>().ExternalTypeName(), KT_STRINGPARAMETER::KT_ContainerId());
+        EXPECT_STREQ(KT_Virtual<KT_HOLDUPBASIS_STAGE>().VirtualBaseType(), KT_INTEGERPARAMETER::KT_ContainerId());
+
+        EXPECT_STREQ(KT_STAGE::KT_ContainerId(), kId);
+        KT_External<KT_STAGE> ext;
+        EXPECT_STREQ(ext.ExternalTypeName(), kId);
+        KT_Virtual<KT_STAGE> slot;
+        EXPECT_STREQ(slot.VirtualBaseType(), kId);
+        KT_Type* made = slot.NewDefaultVirtual();
+        ASSERT_NE(made, nullptr);
+        auto* stage = static_cast<KT_STAGE*>(made);
+        EXPECT_STREQ(stage->KT_DefaultDESCRIPTION(), kId);
+        EXPECT_TRUE(stage->ContainerDerivesFrom("model stage\tv7.2"));
+        EXPECT_TRUE(stage->ContainerDerivesFrom(KT_GENERICMODEL::KT_ContainerId()));
+        EXPECT_FALSE(stage->ContainerDerivesFrom("Model TRAY_FLOOD\tV7.2"));
+        made->Release();
+        kt::FailAllAllocations(true);
+        EXPECT_EQ(slot.NewDefaultVirtual(), nullptr);
+        kt::FailAllAllocations(false);
+    }
+    kt::ResetGlobals();
+    EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// ---- index sets and assignments ---------------------------------------------------------------
+
+// Globals, index sets of pass 0, the body in order, the index sets again.
+TEST(StageAssignments, GlobalsIndexSetsBodyIndexSets)
+{
+    ModelRun r(kModel, Config("sequence", AB, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<int> seen = AssignmentOrdinals(TopBlock(r));
+    std::vector<int> sets;
+    for (int k = 36; k <= 63; ++k) sets.push_back(k);
+    std::vector<int> expected;
+    for (int k = 1; k <= 35; ++k) expected.push_back(k);
+    expected.insert(expected.end(), sets.begin(), sets.end());
+    ASSERT_GE(seen.size(), expected.size() + sets.size());
+    EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 63), expected);
+    EXPECT_EQ(std::vector<int>(seen.end() - 28, seen.end()), sets);
+    std::vector<int> body(seen.begin() + 63, seen.end() - 28);
+    EXPECT_TRUE(std::is_sorted(body.begin(), body.end()));
+    EXPECT_EQ(body.front(), 64);
+    EXPECT_EQ(body.back(), 270);
+    const std::string text = TopBlock(r);
+    for (const char* line : {"assign #20 TAMB := 10.0 real", "assign #21 TAMB.SPEC := 4 spec",
+                             "assign #66 LATESTVERSION := 11 integer", "assign #231 DISTL_NAME := \"distl\"",
+                             "assign #226 TRUECOMPS := \"No\"", "assign #227 MC(\"B\").SPEC := 2 spec",
+                             "indexset #40 pass=1 KT_PFLASH2_SET1 := {1}"})
+        EXPECT_NE(text.find(std::string("\n") + line), std::string::npos) << line;
+}
+
+// Lines of the whole listing (from the start of a line) that a configuration shows or not.
+struct ListingCase {
+    ModelConfig config;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+std::ostream& operator<<(std::ostream& os, const ListingCase& c) { return os << c.config.what; }
+
+const Connections kFeeds{{"FAB", {"S1"}}, {"FON", {"S2"}}};
+
+std::string Set(int k, const char* name, bool one)
+{
+    return "indexset #" + std::to_string(k) + " pass=1 " + name + " := {" + (one ? "1" : "") + "}";
+}
+
+const std::vector<ListingCase> kListings{
+    {Config("vapour-liquid in lower case", AB, {{"VALIDPHASES", "vapor-liquid"}}, kFeeds),
+     {Set(40, "KT_PFLASH2_SET1", true), Set(55, "KT_PFLASH2AB_SET1", true), Set(60, "KT_PFLASH2ON_SET1", true),
+      Set(42, "KT_PFLASH3_SET1", false), Set(59, "KT_PVAPOUT_SET1", true), "model PFLASH2(1)",
+      "model PFLASH2AB(1,\"S1\")"},
+     {}},
+    {Config("two liquids", AB, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}, kFeeds),
+     {Set(40, "KT_PFLASH2_SET1", false), Set(42, "KT_PFLASH3_SET1", true), Set(57, "KT_PFLASH3AB_SET1", true),
+      Set(62, "KT_PFLASH3ON_SET1", true), "assign #96 COMP3PHASE := {A,B} set", "assign #162 X1(\"A\") := 1.0 real"},
+     {"assign #97 "}},
+    {Config("liquid only", AB, {{"VALIDPHASES", "Liquid-Only"}}, kFeeds),
+     {Set(40, "KT_PFLASH2_SET1", false), Set(43, "KT_PFLASH2W_SET1", false), Set(55, "KT_PFLASH2AB_SET1", false),
+      Set(63, "KT_PFLASH2WON_SET1", false)},
+     {"model PFLASH", "model PEFLASH"}},
+    {Config("reactions negative", AB, {{"NR", "-1"}}), {Set(53, "KT_POW_SET1", true), Set(54, "KT_USR_SET1", false)},
+     {}},
+    {Config("no reactions", AB, {{"NR", "0"}, {"RTYPE", "USERREACTION"}}),
+     {Set(53, "KT_POW_SET1", false), Set(54, "KT_USR_SET1", false)}, {}},
+    {Config("user kind", AB, {{"NR", "2"}, {"RTYPE", "USER"}}),
+     {Set(53, "KT_POW_SET1", false), Set(54, "KT_USR_SET1", false)}, {"assign #265 ", "assign #267 "}},
+    {Config("user reaction, two liquids", AB,
+            {{"NR", "2"}, {"RTYPE", "USERREACTION"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"BLOCKID", "B1"}}),
+     {Set(54, "KT_USR_SET1", true), "assign #265 USR(1).MODTYPE := \"KOLTRAY\"",
+      "assign #266 USR(1).BLOCKID := \"B1\"", "assign #267 USR(1).STAGENUMBER := 1 integer",
+      "assign #269 USR(1).NRTY := 3 integer", "assign #166 RPHASE(2) := \"L\""},
+     {"assign #268 "}},
+    {Config("user reaction, vapour-liquid", AB, {{"NR", "1"}, {"RTYPE", "USERREACTION"}}),
+     {"assign #268 USR(1).NRTY := 2 integer"}, {"assign #269 "}},
+    {Config("user reaction, liquid only", AB, {{"NR", "1"}, {"RTYPE", "USERREACTION"}, {"VALIDPHASES", "Liquid-Only"}}),
+     {"assign #267 USR(1).STAGENUMBER"}, {"assign #268 ", "assign #269 "}},
+    {Config("packing 7 on stage type 0", AB, {{"NHYPASS", "7"}, {"FLOOD_CALC", "Yes"}, {"ONS", "{S2}"}}, kFeeds),
+     {Set(51, "KT_PACK_FLOOD_SET1", true), Set(52, "KT_PVAPHYT_SET1", true), Set(50, "KT_TRAY_FLOOD_SET1", false),
+      "assign #263 PACK_FLOOD(1).FLOOD_CALC_METH", "assign #194 COMPTPSAR := {A,B} set"},
+     {"assign #264 "}},
+    {Config("packing 7 on stage type 1", AB, {{"NHYPASS", "7"}, {"FLOOD_CALC", "Yes"}, {"STAGETYPE", "1"}, {"ONS", "{S2}"}}, kFeeds),
+     {Set(51, "KT_PACK_FLOOD_SET1", false), Set(52, "KT_PVAPHYT_SET1", false)}, {"assign #263 "}},
+    {Config("panels 3 on stage type 1", AB, {{"NHYPASS", "3"}, {"STAGETYPE", "1"}, {"ONS", "{S2}"}}, kFeeds),
+     {Set(52, "KT_PVAPHYT_SET1", true), "assign #141 HT_WEIRM(3) := 0.05 real"}, {"assign #264 "}},
+    {Config("panels 3 on stage type 2", AB, {{"NHYPASS", "3"}, {"STAGETYPE", "2"}, {"ONS", "{S2}"}}, kFeeds),
+     {Set(52, "KT_PVAPHYT_SET1", false), "assign #264 LEVELPM0(1) := ", "assign #264 LEVELPM0(3) := "}, {}},
+    {Config("panels 3 without feeds on the stage", AB, {{"NHYPASS", "3"}}), {Set(52, "KT_PVAPHYT_SET1", false),
+      Set(59, "KT_PVAPOUT_SET1", false)}, {"assign #194 "}},
+    {Config("panels 5 on stage type 2", AB, {{"NHYPASS", "5"}, {"STAGETYPE", "2"}}), {}, {"assign #264 "}},
+    {Config("tray flooding", AB, {{"FLOOD_CALC", "yes"}, {"TRAY_FLOOD_CALC_METH", "Fair"}}),
+     {Set(50, "KT_TRAY_FLOOD_SET1", true), "assign #262 TRAY_FLOOD(1).FLOOD_CALC_METH := \"Fair\""}, {}},
+    {Config("dynamic heat", AB, {{"HEATOPT", "Dynamic"}}),
+     {"assign #275 QR.SPEC := 1 spec", "assign #276 TMED_OUT.SPEC := 2 spec"}, {"assign #270 "}},
+    {Config("unknown heat option", AB, {{"HEATOPT", "Radiant"}}), {"assign #112 QR.SPEC := 4 spec"},
+     {"assign #270 ", "assign #271 ", "assign #275 ", "assign #276 "}},
+    {Config("heat in, out open", AB, {}, Ports(1)), {"assign #270 QR.SPEC := 4 spec", "assign #277 QR.SPEC := 1 spec"},
+     {}},
+    {Config("heat in and out", AB, {}, Ports(3)), {}, {"assign #277 "}},
+    {Config("reverse flow", AB, {{"REVERSEFLOW", "true"}}), {}, {"assign #255 ", "assign #256 ", "assign #257 "}},
+    {Config("forward flow", AB, {}), {"assign #255 VAPIN.F.LOWER := 0 integer", "assign #257 FV_INP.LOWER := 0 integer"},
+     {}},
+    {Config("external with both distillates", AB, {{"ISEXTERNAL", "true"}},
+            {{"OUT_VD", {"D1"}}, {"OUT_LD", {"D2"}}, {"VAPDRAW", {"V1"}}, {"LIQDRAW", {"L1"}}}),
+     {"assign #249 STAGETYPE := 1 integer", "assign #254 DISTL_NAME := \"Out_LD\"", "assign #233 BLOCKID := \"\"",
+      "assign #234 BLOCKVERSION := \"\"", "assign #237 LIQIN.AV.SPEC := 4 spec", "assign #245 VAPOUT.ZREV(\"B\").SPEC := 4 spec",
+      "connect #252 ", "connect #253 "},
+     {}},
+    {Config("external without distillates", AB, {{"ISEXTERNAL", "true"}}), {"assign #251 VAPOUT.F.SPEC := 4 spec"},
+     {"connect #", "assign #254 "}},
+    {Config("not external", AB, {}, {{"OUT_VD", {"D1"}}}), {}, {"assign #233 ", "connect #"}},
+    {Config("draws", AB, {}, {{"LIQDRAW", {"L1", "L2"}}, {"VAPDRAW", {"V1"}}}),
+     {"assign #98 LIQDRAWS := {L1,L2} set", "assign #102 FL_OVER(\"L2\") := 0.0 real",
+      "assign #207 FML(\"L1\").SPEC := 4 spec", "assign #103 FV_OVER(\"V1\") := 0.0 real"},
+     {}},
+};
+
+class StageListing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(StageListing, AsTheOptionsSay)
+{
+    const ListingCase& c = GetParam();
+    ModelRun r(kModel, c.config);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.problems(), "");
+    const std::string text = r.run->Listing();
+    for (auto& line : c.present) EXPECT_NE(text.find("\n" + line), std::string::npos) << line << "\n" << text;
+    for (auto& line : c.absent) EXPECT_EQ(text.find("\n" + line), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StageListing, ::testing::ValuesIn(kListings),
+                         [](const ::testing::TestParamInfo<ListingCase>& i) { return TestNameOf(i.param.config.what); });
+
+}  // namespace
