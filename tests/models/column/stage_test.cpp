@@ -277,4 +277,75 @@ TEST_P(StageListing, AsTheOptionsSay)
 INSTANTIATE_TEST_SUITE_P(Table, StageListing, ::testing::ValuesIn(kListings),
                          [](const ::testing::TestParamInfo<ListingCase>& i) { return TestNameOf(i.param.config.what); });
 
+// ---- true components ---------------------------------------------------------------------------
+
+// The electrolyte options come with the component list.
+std::unique_ptr<ModelRun> WithChemistry(const std::string& what, const char* chemistry, const char* approach,
+                                        Pairs sets = {})
+{
+    auto r = std::make_unique<ModelRun>(kModel, Config(what, AB, sets, {{"FAB", {"S1"}}, {"FON", {"S2"}}}), false);
+    EXPECT_TRUE(r->ok()) << r->error;
+    auto* m = dynamic_cast<KT_GENERICMODEL*>(r->model());
+    m->ComponentList().Options().Set("CHEMISTRY", KT_StrSetValue(chemistry));
+    m->ComponentList().Options().Set("TRUE-COMP", KT_StrSetValue(approach));
+    r->run->Execute();
+    return r;
+}
+
+// The body turns TRUECOMPS to "Yes" after pass 0 sized the arrays for "No": the hand-overs to
+// the true-component flashes find no element and are skipped, and the next run reaches them.
+TEST(StageTrueComponents, TheFlipReachesFlashesThatExistOnlyInTheNextRun)
+{
+    auto r = WithChemistry("flip", "ELEC\"", "Yes\"", {{"ONS", "{S2}"}});
+    EXPECT_EQ(r->problems(), "");
+    int missing = 0;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::Missing) ++missing;
+    EXPECT_GT(missing, 0);
+    const std::string text = r->run->Listing();
+    for (const char* line : {"assign #225 TRUECOMPS := \"Yes\"", "assign #222 CHEMID := \"Chemistry.ELEC\"",
+                             "assign #228 MC(\"A\").SPEC := 1 spec", "assign #229 T.SPEC := 2 spec",
+                             "indexset #41 pass=1 KT_PEFLASH2_SET1 := {1}", "indexset #40 pass=1 KT_PFLASH2_SET1 := {}",
+                             "assign #258 PEFLASH2(1).VALIDPHASES := \"Vapor-Liquid\"",
+                             "assign #259 PEFLASH2(1).CHEMISTRYNAME := ",
+                             "assign #278 PEFLASH2AB(1,\"S1\").VALIDPHASES := \"Vapor-Liquid\"",
+                             "assign #279 PEFLASH2AB(1,\"S1\").CHEMISTRYNAME := ",
+                             "assign #280 PEFLASH2ON(1,\"S2\").VALIDPHASES := \"Vapor-Liquid\""})
+        EXPECT_NE(text.find(std::string("\n") + line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("\nmodel PFLASH2(1)"), std::string::npos);
+    EXPECT_NE(text.find("\nmodel PEFLASH2(1)"), std::string::npos);
+    EXPECT_EQ(text.find("assign #227 "), std::string::npos);
+}
+
+TEST(StageTrueComponents, ChemistryNamesAndApproach)
+{
+    struct Case {
+        const char* what;
+        const char* chemistry;
+        const char* approach;
+        const char* phases;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases{
+        {"two chemistries", "A\"B\"", "No\"Yes\"", "Vapor-Liquid",
+         {"assign #222 CHEMID := \"Chemistry.A\"", "assign #222 CHEMID := \"Chemistry.B\"",
+          "assign #224 SSIMAPP := \"Yes\"", "assign #225 TRUECOMPS := \"Yes\""},
+         {}},
+        {"no chemistry", "<none>\"", "Yes\"", "Vapor-Liquid", {"assign #226 TRUECOMPS := \"No\""}, {"assign #225 "}},
+        {"options missing", "", "", "Vapor-Liquid",
+         {"assign #219 GLOBALCHEM := ", "assign #221 SIMAPP := ", "assign #226 TRUECOMPS := \"No\""},
+         {"assign #222 ", "assign #224 "}},
+        {"two liquids", "ELEC\"", "Yes\"", "Vapor-Liquid-Liquid", {"assign #226 TRUECOMPS := \"No\""},
+         {"assign #225 ", "assign #258 "}},
+    };
+    for (auto& c : cases) {
+        auto r = WithChemistry(c.what, c.chemistry, c.approach, {{"VALIDPHASES", c.phases}});
+        EXPECT_EQ(r->problems(), "") << c.what;
+        const std::string text = TopBlock(*r);
+        for (auto& line : c.present) EXPECT_NE(text.find("\n" + line), std::string::npos) << c.what << ": " << line;
+        for (auto& line : c.absent) EXPECT_EQ(text.find("\n" + line), std::string::npos) << c.what << ": " << line;
+    }
+}
+
 }  // namespace
