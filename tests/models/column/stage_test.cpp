@@ -3,6 +3,7 @@
 #include "attachment_fixture.h"
 #include "stage.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -346,6 +347,89 @@ TEST(StageTrueComponents, ChemistryNamesAndApproach)
         for (auto& line : c.present) EXPECT_NE(text.find("\n" + line), std::string::npos) << c.what << ": " << line;
         for (auto& line : c.absent) EXPECT_EQ(text.find("\n" + line), std::string::npos) << c.what << ": " << line;
     }
+}
+
+// ---- aggregate members ---------------------------------------------------------------------------
+
+struct Aggregates {
+    std::unique_ptr<ModelRun> run;
+    KT_STAGE* m = nullptr;
+    Aggregates(std::vector<std::string> comps, Pairs sets, Connections conns, Pairs values)
+    {
+        run = std::make_unique<ModelRun>(kModel, Config("aggregates", std::move(comps), std::move(sets), std::move(conns)));
+        EXPECT_TRUE(run->ok()) << run->error;
+        run->Values(values);
+        m = dynamic_cast<KT_STAGE*>(run->model());
+    }
+};
+
+TEST(StageAggregates, HoldupSumOverTheComponentList)
+{
+    Aggregates none({}, {}, {}, {});
+    ASSERT_NE(none.m, nullptr);
+    EXPECT_EQ(none.m->Sigma197514648(), 0.0);
+    Aggregates two(AB, {}, {}, {{"MC(\"A\")", "1"}, {"MC(\"B\")", "2"}});
+    ASSERT_NE(two.m, nullptr);
+    EXPECT_EQ(two.m->Sigma197514648(), 3.0);
+}
+
+TEST(StageAggregates, BackupMinimumAndPositions)
+{
+    Aggregates a(AB, {{"NHYPASS", "2"}}, {}, {{"HT_BACKUPM(1)", "0.2"}, {"HT_BACKUPM(2)", "0.1"}, {"HT", "0.5"}});
+    ASSERT_NE(a.m, nullptr);
+    KT_IntegerSetIter h(a.m->HYPASS.v());
+    // The fractions are 0.4 and 0.2.
+    const struct {
+        int position;
+        double value;
+        double expected;
+    } cases[]{{-1, 0.0, 0.2}, {1, 0.2, 1.0}, {0, 0.2, 0.0}, {0, 0.4, 1.0}, {2, 0.2, DBL_MAX}};
+    for (auto& c : cases) {
+        EXPECT_EQ(a.m->Min197830216(h, c.position, c.value), c.expected) << c.position;
+        EXPECT_EQ(a.m->Min197840848(h, c.position, c.value), c.expected) << c.position;
+    }
+    Aggregates empty(AB, {}, {}, {});
+    KT_IntegerSetIter none(empty.m->HYPASS.v());
+    EXPECT_EQ(empty.m->Min197833552(none, -1, 0.0), DBL_MAX);
+}
+
+TEST(StageAggregates, SumsOverFeedsAndDraws)
+{
+    Aggregates a(AB, {{"ONS", "{S1,S2}"}, {"PUMPAB", "{P1}"}},
+                 {{"FON", {"P1"}}, {"LIQDRAW", {"L1", "L2"}}},
+                 {{"FV_ON(\"S1\")", "2"}, {"FV_ON(\"S2\")", "3"}, {"FON.CONNECTION(\"P1\").F", "4"},
+                  {"FON.CONNECTION(\"P1\").Z(\"B\")", "0.25"}, {"FON.CONNECTION(\"P1\").H", "-2"},
+                  {"FL_OVER(\"L1\")", "5"}, {"FL_OVER(\"L2\")", "7"}, {"LIQDRAW.CONNECTION(\"L1\").Z(\"A\")", "0.5"},
+                  {"LIQDRAW.CONNECTION(\"L2\").Z(\"A\")", "0.1"}});
+    ASSERT_NE(a.m, nullptr);
+    // A sum whose term does not use the loop's index is the same wherever the loop stands.
+    KT_StringSetIter c(a.m->ComponentList().v());
+    ASSERT_TRUE(c.Next());
+    const double first = a.m->Sigma197728208(c);
+    ASSERT_TRUE(c.Next());
+    EXPECT_EQ(a.m->Sigma197728208(c), first);
+    EXPECT_EQ(first, 5.0);
+    EXPECT_EQ(a.m->Sigma197870632(), 5.0);
+    EXPECT_EQ(a.m->Sigma197870832(), 4.0);
+    EXPECT_EQ(a.m->Sigma197873448(c), 1.0);
+    EXPECT_EQ(a.m->Sigma197876976(), -8.0);
+    // The overflow of each connected draw times its composition.
+    KT_StringSetIter first_component(a.m->ComponentList().v());
+    ASSERT_TRUE(first_component.Next());
+    EXPECT_DOUBLE_EQ(a.m->Sigma197527776(first_component), 5 * 0.5 + 7 * 0.1);
+    EXPECT_EQ(a.m->Sigma197555536(), 12.0);
+}
+
+// A pumped feed the parent names but FON does not hold has no flow to add: the sums say so.
+TEST(StageAggregates, StalePumpedFeedIsNotANumber)
+{
+    Aggregates a(AB, {{"PUMPAB", "{P9}"}}, {{"FON", {"P1"}}}, {{"FON.CONNECTION(\"P1\").F", "4"}});
+    ASSERT_NE(a.m, nullptr);
+    KT_StringSetIter c(a.m->ComponentList().v());
+    ASSERT_TRUE(c.Next());
+    EXPECT_TRUE(std::isnan(a.m->Sigma197870832()));
+    EXPECT_TRUE(std::isnan(a.m->Sigma197873448(c)));
+    EXPECT_TRUE(std::isnan(a.m->Sigma197876976()));
 }
 
 }  // namespace
