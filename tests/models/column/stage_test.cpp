@@ -432,4 +432,62 @@ TEST(StageAggregates, StalePumpedFeedIsNotANumber)
     EXPECT_TRUE(std::isnan(a.m->Sigma197876976()));
 }
 
+// ---- conformance ------------------------------------------------------------------------------
+
+// Connections 0 to 3 on every multiport; the distillate ports by bit.
+Connections Multiports(int n, int distillates = 0)
+{
+    Connections c;
+    for (const char* port : {"VAPDRAW", "LIQDRAW", "LIQ1DRAW", "LIQ2DRAW", "RELIEF", "FAB", "FON", "IN_HS"}) {
+        std::vector<std::string> names;
+        for (int i = 1; i <= n; ++i) names.push_back(std::string(port) + std::to_string(i));
+        if (n > 0) c.push_back({port, names});
+    }
+    if (distillates & 1) c.push_back({"OUT_VD", {"D1"}});
+    if (distillates & 2) c.push_back({"OUT_LD", {"D2"}});
+    return c;
+}
+
+std::vector<ModelConfig> ConformanceTable()
+{
+    static const std::vector<std::vector<std::string>> comps{{}, {"A"}, {"A", "B", "C"}};
+    std::vector<ModelConfig> out;
+    int n = 0;
+    auto add = [&](std::string what, Pairs sets, int ports = 1, int distillates = 0) {
+        out.push_back(Config(what + " / " + std::to_string(ports) + " connections", comps[n % 3], std::move(sets),
+                             Multiports(ports, distillates)));
+        ++n;
+    };
+    for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater", "Liquid-Only",
+                               "vapor-liquid-liquid", "VAPOR-LIQUID-FREEWATER"})
+        for (int ports = 0; ports < 4; ++ports) add(std::string("phases ") + phases, {{"VALIDPHASES", phases}}, ports);
+    for (const char* truecomps : {"Yes", "No", "yes"}) add(std::string("true components ") + truecomps, {{"TRUECOMPS", truecomps}});
+    for (const char* scopt : {"None", "Reflux", "Reflux-and-Distillate"})
+        for (const char* decone : {"0", "1"})
+            for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
+                add(std::string("subcooling ") + scopt + " decanter " + decone + " " + phases,
+                    {{"SCOPT", scopt}, {"DECONE", decone}, {"VALIDPHASES", phases}});
+    for (const char* stagetype : {"0", "1", "2", "3"})
+        for (const char* nhypass : {"-1", "0", "1", "3", "4", "5", "7"})
+            for (const char* flood : {"No", "Yes"})
+                add(std::string("stage ") + stagetype + " panels " + nhypass + " flooding " + flood,
+                    {{"STAGETYPE", stagetype}, {"NHYPASS", nhypass}, {"FLOOD_CALC", flood}, {"ONS", "{FON1}"}}, 1);
+    for (const char* nr : {"-1", "0", "2"})
+        for (const char* rtype : {"POWERLAW", "USER", "USERREACTION"})
+            add(std::string("reactions ") + nr + " " + rtype, {{"NR", nr}, {"RTYPE", rtype}});
+    for (int distillates = 0; distillates < 4; ++distillates)
+        add("external, distillates " + std::to_string(distillates), {{"ISEXTERNAL", "true"}}, 1, distillates);
+    for (const char* heat : {"Constant duty", "Constant temperature", "LMTD", "Condensing", "Evaporating", "Dynamic",
+                             "dynamic", "Radiant"})
+        add(std::string("heat ") + heat, {{"HEATOPT", heat}});
+    add("pumped feeds", {{"PUMPAB", "{FON1,FON9}"}, {"ONS", "{FON1,FON2}"}}, 2);
+    add("reverse flow", {{"REVERSEFLOW", "true"}});
+    return out;
+}
+
+TEST(StageConformance, EveryConfigurationOfTheTable)
+{
+    for (const ModelConfig& c : ConformanceTable()) ExpectConforms(kModel, c);
+}
+
 }  // namespace
