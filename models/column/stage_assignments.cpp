@@ -68,6 +68,16 @@ void KT_STAGE::Assignments(kt::Assigner& a)
     auto onesBy = [&](int n, auto& array, KT_STRINGSET& feeds) {
         a.each(comps, [&](const char* c) { a.each(feeds, [&](const char* f) { a.set(n, at(array, c, f), 1.0); }); });
     };
+    // The feeds above and those on the stage take the same seven statements.
+    auto feeds = [&](int n, auto& x, auto& y, auto& pressureRatio, auto& x1, auto& x2, auto& zt, KT_STRINGSET& names) {
+        onesBy(n, x, names);
+        onesBy(n + 1, y, names);
+        a.each(names, [&](const char* f) { a.set(n + 2, at(pressureRatio, f), 1.0); });
+        a.each(names, [&](const char* f) { a.spec(n + 3, at(pressureRatio, f), 4); });
+        onesBy(n + 4, x1, names);
+        onesBy(n + 5, x2, names);
+        onesBy(n + 6, zt, names);
+    };
 
     // Parameters, options and sets.
     a.set(64, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
@@ -191,21 +201,9 @@ void KT_STAGE::Assignments(kt::Assigner& a)
     if (MVR.SPEC().v() == 4) a.spec(176, VHOLD_RAT, 1);
     else a.spec(177, VHOLD_RAT, 4);
     a.set(178, ABOVES, (*FAB).ConnectionSet().v());
-    onesBy(179, X_AB, ABOVES);
-    onesBy(180, Y_AB, ABOVES);
-    a.each(ABOVES, [&](const char* f) { a.set(181, at(P_RATAB, f), 1.0); });
-    a.each(ABOVES, [&](const char* f) { a.spec(182, at(P_RATAB, f), 4); });
-    onesBy(183, X1_AB, ABOVES);
-    onesBy(184, X2_AB, ABOVES);
-    onesBy(185, ZT_AB, ABOVES);
+    feeds(179, X_AB, Y_AB, P_RATAB, X1_AB, X2_AB, ZT_AB, ABOVES);
     a.set(186, NONS, SetElementCount(ONS.v()));
-    onesBy(187, X_ON, ONS);
-    onesBy(188, Y_ON, ONS);
-    a.each(ONS, [&](const char* f) { a.set(189, at(P_RATON, f), 1.0); });
-    a.each(ONS, [&](const char* f) { a.spec(190, at(P_RATON, f), 4); });
-    onesBy(191, X1_ON, ONS);
-    onesBy(192, X2_ON, ONS);
-    onesBy(193, ZT_ON, ONS);
+    feeds(187, X_ON, Y_ON, P_RATON, X1_ON, X2_ON, ZT_ON, ONS);
     const int nhypass = NHYPASS.v();
     if (((nhypass >= 1 && nhypass <= 6) || Is(EFFTYPE.v(), "Murphree") ||
          (Is(FLOOD_CALC.v(), "Yes") && STAGETYPE.v() == 0)) &&
