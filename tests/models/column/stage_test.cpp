@@ -256,6 +256,11 @@ const std::vector<ListingCase> kListings{
     {Config("external without distillates", AB, {{"ISEXTERNAL", "true"}}), {"assign #251 VAPOUT.F.SPEC := 4 spec"},
      {"connect #", "assign #254 "}},
     {Config("not external", AB, {}, {{"OUT_VD", {"D1"}}}), {}, {"assign #233 ", "connect #"}},
+    // A user's values on paths that exist only once the assignments have sized the arrays.
+    {Config("user values on elements", AB, {{"NR", "1"}, {"POW(1).NR", "2"}, {"RPHASE(1)", "V"}}),
+     {"assign #166 RPHASE(1) := \"L\" text level=5 context=7 refused", "model POW(1)",
+      "assign #9 REACTIONS := {1,2} set"},
+     {}},
     {Config("draws", AB, {}, {{"LIQDRAW", {"L1", "L2"}}, {"VAPDRAW", {"V1"}}}),
      {"assign #98 LIQDRAWS := {L1,L2} set", "assign #102 FL_OVER(\"L2\") := 0.0 real",
       "assign #207 FML(\"L1\").SPEC := 4 spec", "assign #103 FV_OVER(\"V1\") := 0.0 real"},
