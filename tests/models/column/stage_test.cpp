@@ -75,7 +75,9 @@ TEST(StageDeclarations, TheItemsInOrderByKindDirectionAndHostPort)
                              "declare COEF array dir=0 desc=\"Stoiciometric coefficient\"",
                              "declare HT_WEIRM array dir=0 desc=\"Weir height\"",
                              "declare OUT_VD port dir=8 desc=\"Vapor Distillate (Required if no liquid distillate)\" hostport=0",
-                             "declare IN_HS multiport dir=4 desc=- hostport=2"})
+                             "declare IN_HS multiport dir=4 desc=- hostport=2",
+                             // The table's call on a registered array with index sets.
+                             "declare PEFLASH2 array dir=0 desc=- externals=GEN>"})
         EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
 }
 
@@ -302,6 +304,7 @@ std::unique_ptr<ModelRun> WithChemistry(const std::string& what, const char* che
 // the true-component flashes find no element and are skipped, and the next run reaches them.
 TEST(StageTrueComponents, TheFlipReachesFlashesThatExistOnlyInTheNextRun)
 {
+    const long long live = kt::GetAllocStats().live;
     auto r = WithChemistry("flip", "ELEC\"", "Yes\"", {{"ONS", "{S2}"}});
     EXPECT_EQ(r->problems(), "");
     int missing = 0;
@@ -321,6 +324,8 @@ TEST(StageTrueComponents, TheFlipReachesFlashesThatExistOnlyInTheNextRun)
     EXPECT_EQ(text.find("\nmodel PFLASH2(1)"), std::string::npos);
     EXPECT_NE(text.find("\nmodel PEFLASH2(1)"), std::string::npos);
     EXPECT_EQ(text.find("assign #227 "), std::string::npos);
+    r.reset();
+    EXPECT_EQ(kt::GetAllocStats().live, live);
 }
 
 TEST(StageTrueComponents, ChemistryNamesAndApproach)
