@@ -500,4 +500,50 @@ TEST(StageConformance, EveryConfigurationOfTheTable)
     for (const ModelConfig& c : ConformanceTable()) ExpectConforms(kModel, c);
 }
 
+// ---- sub-models -------------------------------------------------------------------------------
+
+// Each conditional array holds its own element type; the decanter's free-water split is the
+// liquid-liquid model, like its liquid-liquid split.
+TEST(StageSubModels, EachSwitchMakesItsElementType)
+{
+    auto model = [](const std::string& path, const std::string& type) {
+        return "model " + path + " \"Model " + type + "\tV7.2\"";
+    };
+    const Connections feeds{{"FAB", {"S1"}}, {"FON", {"S2"}}};
+    const std::vector<std::pair<ModelConfig, std::vector<std::string>>> runs{
+        {Config("vapour-liquid, subcooled", AB, {{"SCOPT", "Reflux"}, {"ONS", "{S2}"}}, feeds),
+         {model("PFLASH2(1)", "PROPS_FLASH2_EXT"), model("PLIQSUB(1)", "PROPS_LIQUID"),
+          model("PFLASH2AB(1,\"S1\")", "PROPS_FLASH2"), model("PFLASH2ON(1,\"S2\")", "PROPS_FLASH2"),
+          model("PVAPOUT(1)", "PROPS_VAPOR")}},
+        {Config("two liquids, subcooled, packing, power law", AB,
+                {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"SCOPT", "Reflux"}, {"NHYPASS", "7"}, {"FLOOD_CALC", "Yes"},
+                 {"ONS", "{S2}"}, {"NR", "1"}},
+                feeds),
+         {model("PFLASH3(1)", "PROPS_FLASH3_EXT"), model("PLLESUB(1)", "PROPS_LLE"), model("PACK_FLOOD(1)", "PACK_FLOOD"),
+          model("PVAPHYT(1)", "PROPS_VAPOR"), model("POW(1)", "POWERLAW"), model("PFLASH3AB(1,\"S1\")", "PROPS_FLASH3"),
+          model("PFLASH3ON(1,\"S2\")", "PROPS_FLASH3")}},
+        {Config("free water, decanter", AB, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"DECONE", "1"}}, feeds),
+         {model("PFLASH2W(1)", "PROPS_FLASH2W_EXT"), model("PLWEDEC(1)", "PROPS_LLE"),
+          model("PFLASH2WAB(1,\"S1\")", "PROPS_FLASH2W")}},
+        {Config("free water, subcooled, trays, user kinetics", AB,
+                {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"SCOPT", "Reflux"}, {"FLOOD_CALC", "Yes"}, {"NR", "1"},
+                 {"RTYPE", "USERREACTION"}}),
+         {model("PLWESUB(1)", "PROPS_LWE"), model("TRAY_FLOOD(1)", "TRAY_FLOOD"), model("USR(1)", "USERREACTION")}},
+        {Config("two liquids, decanter", AB, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"DECONE", "1"}}),
+         {model("PLLEDEC(1)", "PROPS_LLE")}},
+    };
+    for (auto& [config, lines] : runs) {
+        ModelRun r(kModel, config);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const std::string text = r.run->Listing();
+        for (auto& line : lines) EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << config.what << ": " << line;
+    }
+    // The true-component ones, once the flip has made them.
+    auto r = WithChemistry("true components", "ELEC\"", "Yes\"", {{"SCOPT", "Reflux"}, {"ONS", "{S2}"}});
+    const std::string text = r->run->Listing();
+    for (auto& line : {model("PEFLASH2(1)", "PROPS_EFLASH_EXT"), model("PELIQSUB(1)", "PROPS_EFLASH"),
+                       model("PEFLASH2AB(1,\"S1\")", "PROPS_EFLASH"), model("PEFLASH2ON(1,\"S2\")", "PROPS_EFLASH")})
+        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
+}
+
 }  // namespace
