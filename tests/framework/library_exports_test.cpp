@@ -165,7 +165,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "TEEMIXER", "TEESPLITTER",
                                "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
                                "REACTORBASE2",
-                               "PUMPPERFCURVE", "COMPRPERFCURVE"};
+                               "PUMPPERFCURVE", "COMPRPERFCURVE",
+                               "STAGE"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

@@ -27,6 +27,7 @@
 #include "stagecrd.h"
 #include "teemixer.h"
 #include "teesplitter.h"
+#include "stage.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "userreaction.h"
@@ -118,6 +119,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PSV_HEMD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PUMPPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRPERFCURVE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -207,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_HEMD", 73, 0, BuiltWithFalse<KT_PSV_HEMD>},
                                            Family{"REACTORBASE2", 286, 9, BuiltWithFalse<KT_REACTORBASE2>},
                                            Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>},
-                                           Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>}),
+                                           Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
+                                           Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -276,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"TEEMIXER"}, HostModel{"TEESPLITTER"},
                                            HostModel{"PSV_SIMPLE"}, HostModel{"PSV_VAP"}, HostModel{"VALTYPE"}, HostModel{"FIRECALCS"}, HostModel{"PSV_SUBCOOLED"}, HostModel{"PSV_SW"}, HostModel{"PSV_HFF"}, HostModel{"PSV_HEMD"},
                                            HostModel{"REACTORBASE2"},
-                                           HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"}),
+                                           HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"},
+                                           HostModel{"STAGE", false}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

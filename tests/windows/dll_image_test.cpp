@@ -120,7 +120,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "TEEMIXER", "TEESPLITTER",
                           "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
                           "REACTORBASE2",
-                          "PUMPPERFCURVE", "COMPRPERFCURVE"})
+                          "PUMPPERFCURVE", "COMPRPERFCURVE",
+                          "STAGE"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

@@ -1,0 +1,230 @@
+// Column stage: the aggregate members, one expression each, evaluated from current values.
+#include "stage.h"
+
+#include "kt_aggregates.h"
+
+namespace {
+
+using kt::agg::Sigma;
+using kt::agg::ValueOf;
+using kt::at;
+
+// The names of a multiport's connections, and those of a set that are also connections of it.
+template <class MP>
+const XRValue& Names(MP& port)
+{
+    return (*port).ConnectionSet().v();
+}
+KT_StrSetValue Both(const XRValue& a, const XRValue& b)
+{
+    KT_StrSetValue s(a);
+    s *= b;
+    return s;
+}
+
+// Members of a connection; a connection or member that is missing reads as not a number.
+template <class MP>
+auto* Port(MP& port, const char* k)
+{
+    return at((*port).CONNECTION, k);
+}
+template <class P>
+double Flow(P* p)
+{
+    return ValueOf(p ? &p->F : nullptr);
+}
+template <class P>
+double Enthalpy(P* p)
+{
+    return ValueOf(p ? &p->H : nullptr);
+}
+template <class P>
+double Fraction(P* p, const char* c)
+{
+    return ValueOf(p ? at(p->Z, c) : nullptr);
+}
+template <class A>
+double Val(A& array, const char* k)
+{
+    return ValueOf(at(array, k));
+}
+template <class A>
+double Val(A& array, const char* i, const char* j)
+{
+    return ValueOf(at(array, i, j));
+}
+
+// A multiport's flows times the loop component's mole fraction, over its own connections.
+template <class MP>
+double ComponentFlow(MP& port, KT_StringSetIter& c)
+{
+    return Sigma(Names(port), [&](const char* k) { return Flow(Port(port, k)) * Fraction(Port(port, k), c.v()); });
+}
+// An overflow rate times the draw's mole fraction, over the draws that are connected.
+template <class A, class MP>
+double OverflowComponent(A& rates, const KT_STRINGSET& draws, MP& port, KT_StringSetIter& c)
+{
+    return Sigma(Both(draws.v(), Names(port)), [&](const char* k) { return Val(rates, k) * Fraction(Port(port, k), c.v()); });
+}
+template <class MP>
+double TotalFlow(MP& port)
+{
+    return Sigma(Names(port), [&](const char* k) { return Flow(Port(port, k)); });
+}
+template <class A>
+double Total(A& array, const XRValue& set)
+{
+    return Sigma(set, [&](const char* k) { return Val(array, k); });
+}
+
+}  // namespace
+
+// The expressions, by the names the member table gives them.
+struct KT_STAGE_Aggregates {
+    using It = KT_StringSetIter;
+    static double HoldupTotal(KT_STAGE& m) { return Total(m.MC, m.ComponentList().v()); }
+    static double FeedsOnComponent(KT_STAGE& m, It& c) { return ComponentFlow(m.FON, c); }
+    static double AboveLiquidComponent(KT_STAGE& m, It& c)
+    {
+        return Sigma(m.ABOVES.v(), [&](const char* k) { return Val(m.FL_AB, k) * Val(m.X_AB, c.v(), k); });
+    }
+    static double LiqDrawComponent(KT_STAGE& m, It& c) { return ComponentFlow(m.LIQDRAW, c); }
+    static double VapDrawComponent(KT_STAGE& m, It& c) { return ComponentFlow(m.VAPDRAW, c); }
+    static double Liq1DrawComponent(KT_STAGE& m, It& c) { return ComponentFlow(m.LIQ1DRAW, c); }
+    static double Liq2DrawComponent(KT_STAGE& m, It& c) { return ComponentFlow(m.LIQ2DRAW, c); }
+    static double LiqOverflowComponent(KT_STAGE& m, It& c) { return OverflowComponent(m.FL_OVER, m.LIQDRAWS, m.LIQDRAW, c); }
+    static double VapOverflowComponent(KT_STAGE& m, It& c) { return OverflowComponent(m.FV_OVER, m.VAPDRAWS, m.VAPDRAW, c); }
+    static double Liq1OverflowComponent(KT_STAGE& m, It& c)
+    {
+        return OverflowComponent(m.FL1_OVER, m.LIQ1DRAWS, m.LIQ1DRAW, c);
+    }
+    static double Liq2OverflowComponent(KT_STAGE& m, It& c)
+    {
+        return OverflowComponent(m.FL2_OVER, m.LIQ2DRAWS, m.LIQ2DRAW, c);
+    }
+    static double ReliefComponent(KT_STAGE& m, It& c) { return ComponentFlow(m.RELIEF, c); }
+    static double LiqOverflow(KT_STAGE& m) { return Total(m.FL_OVER, m.LIQDRAWS.v()); }
+    static double VapOverflow(KT_STAGE& m) { return Total(m.FV_OVER, m.VAPDRAWS.v()); }
+    static double Liq1DrawFlow(KT_STAGE& m) { return TotalFlow(m.LIQ1DRAW); }
+    static double Liq2DrawFlow(KT_STAGE& m) { return TotalFlow(m.LIQ2DRAW); }
+    static double Liq1Overflow(KT_STAGE& m) { return Total(m.FL1_OVER, m.LIQ1DRAWS.v()); }
+    static double Liq2Overflow(KT_STAGE& m) { return Total(m.FL2_OVER, m.LIQ2DRAWS.v()); }
+    static double ReliefFlow(KT_STAGE& m) { return TotalFlow(m.RELIEF); }
+    static double VapDrawFlow(KT_STAGE& m) { return TotalFlow(m.VAPDRAW); }
+    static double LiqDrawFlow(KT_STAGE& m) { return TotalFlow(m.LIQDRAW); }
+    static double FeedsOnEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(Names(m.FON), [&](const char* k) { return Flow(Port(m.FON, k)) * Enthalpy(Port(m.FON, k)); });
+    }
+    static double Liq1DrawEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(Names(m.LIQ1DRAW), [&](const char* k) { return Flow(Port(m.LIQ1DRAW, k)) * m.HL1.v(); });
+    }
+    static double Liq2DrawEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(Names(m.LIQ2DRAW), [&](const char* k) { return Flow(Port(m.LIQ2DRAW, k)) * m.HL2.v(); });
+    }
+    static double Liq1OverflowEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(m.LIQ1DRAWS.v(), [&](const char* k) { return Val(m.FL1_OVER, k) * m.HL1.v(); });
+    }
+    static double Liq2OverflowEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(m.LIQ2DRAWS.v(), [&](const char* k) { return Val(m.FL2_OVER, k) * m.HL2.v(); });
+    }
+    static double AboveLiquidEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(m.ABOVES.v(), [&](const char* k) { return Val(m.FL_AB, k) * Val(m.HL_AB, k); });
+    }
+    static double TrueHoldupTotal(KT_STAGE& m) { return Total(m.MCP, m.ComponentList().v()); }
+    static double OnVapourFlowAt(KT_STAGE& m, It&) { return Total(m.FV_ON, m.ONS.v()); }
+    static double OnVapourComponent(KT_STAGE& m, It& c)
+    {
+        return Sigma(m.ONS.v(), [&](const char* k) { return Val(m.FV_ON, k) * Val(m.Y_ON, c.v(), k); });
+    }
+    static double OnVapourFraction(KT_STAGE& m, It& c)
+    {
+        return Sigma(m.ONS.v(), [&](const char* k) { return Val(m.Y_ON, c.v(), k); });
+    }
+    static double PanelLiquidVolume(KT_STAGE& m)
+    {
+        return Sigma(m.HYPASS.v(), [&](int k) { return ValueOf(at(m.VLP, k)); });
+    }
+    static double PanelLiquidFlow(KT_STAGE& m)
+    {
+        return Sigma(m.HYPASS.v(), [&](int k) { return ValueOf(at(m.QL_OUTM, k)); });
+    }
+    static double BackupFraction(KT_STAGE& m, KT_IntegerSetIter&, int position, double value)
+    {
+        return kt::agg::Min(m.HYPASS.v(), position, value, [&](int k) { return ValueOf(at(m.HT_BACKUPM, k)) / m.HT.v(); });
+    }
+    static double OnVapourFlow(KT_STAGE& m) { return Total(m.FV_ON, m.ONS.v()); }
+    // The pumped feeds are names the parent gives; one that is not a connection of FON reads as
+    // not a number, so the sum is one too rather than a silently short total.
+    static double PumpedFlow(KT_STAGE& m)
+    {
+        return Sigma(m.PUMPAB.v(), [&](const char* k) { return Flow(Port(m.FON, k)); });
+    }
+    static double PumpedComponent(KT_STAGE& m, It& c)
+    {
+        return Sigma(m.PUMPAB.v(), [&](const char* k) { return Flow(Port(m.FON, k)) * Fraction(Port(m.FON, k), c.v()); });
+    }
+    static double OnVapourEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(m.ONS.v(), [&](const char* k) { return Val(m.FV_ON, k) * Val(m.HV_ON, k); });
+    }
+    static double PumpedEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(m.PUMPAB.v(), [&](const char* k) { return Flow(Port(m.FON, k)) * Enthalpy(Port(m.FON, k)); });
+    }
+    static double HeatIn(KT_STAGE& m)
+    {
+        return Sigma(Names(m.IN_HS), [&](const char* k) {
+            auto* p = Port(m.IN_HS, k);
+            return ValueOf(p ? &p->Q : nullptr);
+        });
+    }
+    static double SubcooledGeneration(KT_STAGE& m, It&) { return Total(m.GEN_SUB, m.ComponentList().v()); }
+    static double AboveGeneration(KT_STAGE& m, It& c)
+    {
+        return Sigma(m.ComponentList().v(), [&](const char* k) { return Val(m.GEN_AB, k, c.v()); });
+    }
+    static double AboveVapourFlow(KT_STAGE& m) { return Total(m.FV_AB, m.ABOVES.v()); }
+    static double AboveVapourComponent(KT_STAGE& m, It& c)
+    {
+        return Sigma(m.ABOVES.v(), [&](const char* k) { return Val(m.FV_AB, k) * Val(m.Y_AB, c.v(), k); });
+    }
+    static double AboveVapourFlowAt(KT_STAGE& m, It&) { return Total(m.FV_AB, m.ABOVES.v()); }
+    static double AboveVapourComponentEps(KT_STAGE& m, It& c)
+    {
+        const double eps = (*m.EPS).v();
+        return Sigma(m.ABOVES.v(), [&](const char* k) { return (Val(m.FV_AB, k) + eps) * Val(m.Y_AB, c.v(), k); });
+    }
+    static double AboveVapourEnthalpy(KT_STAGE& m)
+    {
+        return Sigma(m.ABOVES.v(), [&](const char* k) { return Val(m.FV_AB, k) * Val(m.HV_AB, k); });
+    }
+    static double AboveVapourEnthalpyEps(KT_STAGE& m)
+    {
+        const double eps = (*m.EPS).v();
+        return Sigma(m.ABOVES.v(), [&](const char* k) { return (Val(m.FV_AB, k) + eps) * Val(m.HV_AB, k); });
+    }
+    static double OnGeneration(KT_STAGE& m, It& c)
+    {
+        return Sigma(m.ComponentList().v(), [&](const char* k) { return Val(m.GEN_ON, k, c.v()); });
+    }
+};
+
+#define KT_STAGE_SUM(N, E) \
+    double KT_STAGE::N() { return KT_STAGE_Aggregates::E(*this); }
+#define KT_STAGE_SUM_AT(N, E) \
+    double KT_STAGE::N(KT_StringSetIter& c) { return KT_STAGE_Aggregates::E(*this, c); }
+#define KT_STAGE_MIN(N, E)                                                \
+    double KT_STAGE::N(KT_IntegerSetIter& h, int position, double value) \
+    {                                                                     \
+        return KT_STAGE_Aggregates::E(*this, h, position, value);         \
+    }
+#include "stage_aggregates.def"
+#undef KT_STAGE_SUM
+#undef KT_STAGE_SUM_AT
+#undef KT_STAGE_MIN
