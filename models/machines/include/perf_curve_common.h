@@ -42,7 +42,7 @@ void Cells(T& array, const S& set, int n, F&& body)
     for (int i = 1; i <= n; ++i) body(i, at(array, i));
 }
 
-// Every element of a table fixed by the user: specification code 4.
+// Every element of a table fixed by the user: SPEC code 4.
 template <class T, class S1, class S2>
 void SpecCells(Assigner& a, int ordinal, T& table, const S1& set1, const S2& set2, int n1, int n2)
 {

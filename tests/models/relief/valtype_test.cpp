@@ -36,7 +36,7 @@ TEST_P(ValtypeConforms, PassesAgree) { kt_test::ExpectConforms(kModel, GetParam(
 INSTANTIATE_TEST_SUITE_P(Configurations, ValtypeConforms, ::testing::ValuesIn(Configurations()),
                          [](const auto& i) { return kt_test::TestNameOf(i.param.what); });
 
-// The spec codes the class gave FL and XT, as "FL XT".
+// The SPEC codes the class gave FL and XT, as "FL XT".
 std::string FactorCodes(const ModelRun& r)
 {
     auto code = [&](const char* item) {
