@@ -240,7 +240,10 @@ TEST(LibraryExports, DefinesNoSymbolOfThePlatform)
     std::vector<std::string> offending;
     for (auto& [name, sym] : model) {
         std::string owner = Owner(name);
-        if (IsStandardLibrary(owner) || IsCompilerTypeInfo(name)) continue;  // everyone's
+        // A mangled name in std:: (_ZSt, _ZNSt) is the standard library's even where a decltype
+        // return type hides the owner from the demangled text.
+        const bool inStd = name.rfind("_ZSt", 0) == 0 || name.rfind("_ZNSt", 0) == 0;
+        if (inStd || IsStandardLibrary(owner) || IsCompilerTypeInfo(name)) continue;  // everyone's
         if (platformSymbols.count(name) || platformOwners.count(owner)) offending.push_back(Demangle(name));
     }
     std::string list;
