@@ -85,7 +85,9 @@ void KT_COMPRINTEGRATION::EquationSection(Pass& x)
     const char* v = x.read(*phases);
     const char* step = x.read(INTEGRATIONSTEP);
     const bool vaporLiquid = Is(v, "Vapor-Liquid");
-    const bool threePhase = !vaporLiquid && SetContainsString(v, KT_StrSetValue("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) != 0;
+    // Built once: a pass allocates nothing of its own.
+    static const KT_StrSetValue kThreePhases("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
+    const bool threePhase = !vaporLiquid && SetContainsString(v, kThreePhases) != 0;
     const bool nMethod = Is(x.read(INTEGRATIONMETHOD), "N Method");
 
     auto eq = [&](int k, auto&& residual) { x.eq(EqnName(k), residual); };
