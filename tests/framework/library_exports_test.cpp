@@ -167,7 +167,7 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "REACTORBASE2",
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
                                "STAGE",
-                               "COMPRINTEGRATION"};
+                               "COMPRINTEGRATION", "GASTRAINCOOLER"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

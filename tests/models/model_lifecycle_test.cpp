@@ -10,6 +10,7 @@
 #include "distribution1drev.h"
 #include "domainrev.h"
 #include "firecalcs.h"
+#include "gastraincooler.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
@@ -122,6 +123,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_COMPRPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRINTEGRATION*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_GASTRAINCOOLER*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -179,6 +181,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PUMPPERFCURVE>("PUMPPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_COMPRINTEGRATION>("COMPRINTEGRATION");
+    ExpectCopyTakesBookkeeping<KT_GASTRAINCOOLER>("GASTRAINCOOLER");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -214,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>},
                                            Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
                                            Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>},
-                                           Family{"COMPRINTEGRATION", 108, 0, BuiltWithFalse<KT_COMPRINTEGRATION>}),
+                                           Family{"COMPRINTEGRATION", 108, 0, BuiltWithFalse<KT_COMPRINTEGRATION>},
+                                           Family{"GASTRAINCOOLER", 66, 9, BuiltWithFalse<KT_GASTRAINCOOLER>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "REACTORBASE2",
                           "PUMPPERFCURVE", "COMPRPERFCURVE",
                           "STAGE",
-                          "COMPRINTEGRATION"})
+                          "COMPRINTEGRATION", "GASTRAINCOOLER"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;
