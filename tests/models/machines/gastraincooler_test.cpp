@@ -214,6 +214,12 @@ TEST(CoolerAssignments, ElectrolyteSwitchesAndTheirPassOrder)
     EXPECT_NE(l.find("indexset #7 pass=1 KT_PEVAP_SET1 := {1}"), std::string::npos);
     EXPECT_NE(l.find("indexset #6 pass=1 KT_PVAP_SET1 := {}"), std::string::npos);
     EXPECT_NE(l.find("PEVAP(1).VALIDPHASES := \"Vapor-Only\""), std::string::npos);
+    // The call's first run: PVAP on in pass 0, off in pass 1 once EFLASH has turned "Yes".
+    std::vector<std::pair<int, int>> firstRun;  // (pass, elements) of KT_PVAP_SET1
+    for (const auto& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::IndexSet && e.obj && std::string(e.obj->Name()) == "KT_PVAP_SET1" && firstRun.size() < 2)
+            firstRun.push_back({e.d, static_cast<int>(e.value.SetSize())});
+    EXPECT_EQ(firstRun, (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}}));
     EXPECT_EQ(vapor.Count("KT_Eqn18"), 2) << "the electrolyte vapour takes the feed through its vapour fractions";
     EXPECT_EQ(vapor.Count("KT_Eqn12"), 0);
 
