@@ -78,10 +78,12 @@ std::vector<ModelConfig> Configurations()
     for (int feeds : {1, 2, 3})
         for (int heatIn : {0, 1, 2})
             for (bool heatOut : {false, true})
-                for (int comps : {0, 1, 3})
-                    out.push_back(Make({"feeds " + std::to_string(feeds) + " heat " + std::to_string(heatIn) +
-                                            (heatOut ? " out" : "") + " c" + std::to_string(comps),
-                                        comps, feeds, heatIn, feeds == 2, heatOut, {}}));
+                for (bool knockOut : {false, true})
+                    for (int comps : {0, 1, 3})
+                        out.push_back(Make({"feeds " + std::to_string(feeds) + " heat " + std::to_string(heatIn) +
+                                                (heatOut ? " out" : "") + (knockOut ? " knock-out" : "") + " c" +
+                                                std::to_string(comps),
+                                            comps, feeds, heatIn, knockOut, heatOut, {}}));
     return out;
 }
 
@@ -327,6 +329,14 @@ TEST_F(CoolerBalances, MixtureDensityAndQuadraticPressureDrop)
                              {"C0", kt_test::Num(c0)}, {"FVOLV_OUT", kt_test::Num(qv)}, {"FVOLL_OUT", kt_test::Num(ql)},
                              {"PDROP", kt_test::Num(drop)}},
                             {Check("KT_Eqn121", {{"RHO", "1.8"}}), Check("KT_Eqn104", {{"FVOLV_OUT", "2.5"}})});
+    // One phase: dP = C0 rho MW Q (Q + EPS), and Q rho = F.
+    ModelRun vapor(kModel, Make({"calculated vapour", 1, 1, 0, false, false,
+                                 {{"PRESOPT", "Calculated"}, {"VALIDPHASES", "Vapor-Only"}}}));
+    kt_test::ExpectBalanced(vapor,
+                            {{"RHOV", kt_test::Num(rhov)}, {"MWV", kt_test::Num(mwv)}, {"C0", kt_test::Num(c0)},
+                             {"FVOL_OUT", kt_test::Num(qv)}, {"F", kt_test::Num(qv * rhov)},
+                             {"PDROP", kt_test::Num(c0 * rhov * mwv * qv * (qv + eps))}},
+                            {Check("KT_Eqn100", {{"FVOL_OUT", "2.2"}}), Check("KT_Eqn101", {{"F", "1.5"}})});
 }
 
 }  // namespace
