@@ -2,9 +2,11 @@
 // The two equation passes as policies over one statement description, and the assignment writer.
 #include "kt_aggregates.h"
 #include "kt_expr.h"
+#include "kt_journal.h"
 #include "kt_procedure.h"
 
 #include <cstddef>
+#include <string>
 
 namespace kt {
 
@@ -145,6 +147,16 @@ public:
     }
 
     void fail() { failed = true; }
+    // A failed pass whose cause is a value, not a missing element: the journal names it.
+    void fail(const KT_Containable* where, std::string what)
+    {
+        failed = true;
+        if (!kt::Recording()) return;
+        Event e{Event::Missing, kt::CurrentPhase()};
+        e.obj = where;
+        e.text = std::move(what);
+        kt::Record(std::move(e));
+    }
 
     int& count;
     int first;

@@ -3,12 +3,14 @@
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
 #include "condenser.h"
 #include "condensercrd.h"
+#include "comprintegration.h"
 #include "comprperfcurve.h"
 #include "customreaction.h"
 #include "decanterkol.h"
 #include "distribution1drev.h"
 #include "domainrev.h"
 #include "firecalcs.h"
+#include "gastraincooler.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
@@ -120,6 +122,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PUMPPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_COMPRINTEGRATION*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_GASTRAINCOOLER*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -176,6 +180,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PSV_HEMD>("PSV_HEMD");
     ExpectCopyTakesBookkeeping<KT_PUMPPERFCURVE>("PUMPPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
+    ExpectCopyTakesBookkeeping<KT_COMPRINTEGRATION>("COMPRINTEGRATION");
+    ExpectCopyTakesBookkeeping<KT_GASTRAINCOOLER>("GASTRAINCOOLER");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -210,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"REACTORBASE2", 286, 9, BuiltWithFalse<KT_REACTORBASE2>},
                                            Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>},
                                            Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
-                                           Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>}),
+                                           Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>},
+                                           Family{"COMPRINTEGRATION", 108, 0, BuiltWithFalse<KT_COMPRINTEGRATION>},
+                                           Family{"GASTRAINCOOLER", 66, 9, BuiltWithFalse<KT_GASTRAINCOOLER>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -102,6 +102,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_HXTYPE_CONDENSERCRD", &kStringOption},
     {"KT_FLOWVARTYPE_PUMPPERFCURVE", &kStringOption},
     {"KT_HEADCALCTYPE_COMPRPERFCURVE", &kStringOption},
+    {"KT_COMPRINTEGRATIONSTEP_COMPRINTEGRATION", &kStringOption},
+    {"KT_VALIDPHASETYPE_GASTRAINCOOLER", &kStringOption},
     {"KT_HOLDUPBASIS_USERREACTION", &kIntegerOption},
     {"KT_RPHASETYP_USERREACTION", &kIntegerOption},
     {"KT_FLOWOPTTYPE_STAGE", &kStringOption},

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PSV_SIMPLE"}, HostModel{"PSV_VAP"}, HostModel{"VALTYPE"}, HostModel{"FIRECALCS"}, HostModel{"PSV_SUBCOOLED"}, HostModel{"PSV_SW"}, HostModel{"PSV_HFF"}, HostModel{"PSV_HEMD"},
                                            HostModel{"REACTORBASE2"},
                                            HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"},
-                                           HostModel{"STAGE", false}),
+                                           HostModel{"STAGE", false}, HostModel{"COMPRINTEGRATION"}, HostModel{"GASTRAINCOOLER"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -91,7 +91,7 @@ int CallIdOf(const std::pair<int, int> (&table)[N], int statement)
 inline const char* EqnName(int n)
 {
     static const auto names = [] {
-        std::array<std::string, 128> t;
+        std::array<std::string, 256> t;
         for (int i = 0; i < static_cast<int>(t.size()); ++i) t[i] = "KT_Eqn" + std::to_string(i);
         return t;
     }();

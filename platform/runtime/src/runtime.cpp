@@ -1492,6 +1492,17 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
     }
     made->SetIdentity(nullptr, name, nullptr, 0);
     made->AddRef();
+    // A component array stands in over the component list of the nearest model that has one,
+    // so that the referring model finds an element for each of its components.
+    if (auto* byComponent = dynamic_cast<KT_BASE_S*>(made)) {
+        for (const KT_Containable* c = m_owner; c; c = c->Owner()) {
+            auto* holder = const_cast<KT_Containable*>(c)->AsContainer();
+            if (auto* list = holder ? holder->ComponentListName() : nullptr) {
+                byComponent->SetDim(*list);
+                break;
+            }
+        }
+    }
     block.push_back({name, type, made});
     if (kt::Recording()) {
         Event e{Event::Note, kt::CurrentPhase()};

@@ -142,11 +142,15 @@ TEST_F(Links, ModelRunAloneGetsOneSyntheticPropertyPerReference)
     KT_REALPARAMETER* w = &*mid.LEAF.W;
     EXPECT_NE(w, x);
     EXPECT_EQ(Events(kt::Event::Note).size(), 2u);
-    // An array reference gets an array, made without dimensions.
+    // A component array reference gets an array over the referring model's component list, so
+    // that each of its components finds an element.
     KT_LEAFPROBE alone;
+    alone.ComponentList().SetRaw(KT_StrSetValue("A\"B\""));
     auto& synthetic = *alone.ZA;
-    EXPECT_EQ(synthetic.DimensionCount(), 0);
-    EXPECT_EQ(synthetic.ElementCount(), 0);
+    EXPECT_EQ(synthetic.DimensionCount(), 1);
+    EXPECT_EQ(synthetic.ElementCount(), 2);
+    EXPECT_NE(kt::at(alone.ZA, "b"), nullptr);
+    EXPECT_EQ(kt::at(alone.ZA, "C"), nullptr);
     EXPECT_EQ(&*alone.ZA, &synthetic);
     std::vector<std::string> made;
     kt::ForEachSynthetic([](const char* name, KT_Type*, void* ctx) { static_cast<std::vector<std::string>*>(ctx)->push_back(name); },
