@@ -9,6 +9,7 @@
 #include "distribution1drev.h"
 #include "domainrev.h"
 #include "firecalcs.h"
+#include "frglobal.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
@@ -120,6 +121,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PUMPPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -128,8 +130,9 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
 }
 
 // The copy is made after both passes, so the three integers hold what the passes wrote.
+// A structure states no equations, so its counts stay 0.
 template <class T>
-void ExpectCopyTakesBookkeeping(const char* name)
+void ExpectCopyTakesBookkeeping(const char* name, bool states = true)
 {
     kt_test::ModelConfig c;
     c.what = name;
@@ -137,7 +140,9 @@ void ExpectCopyTakesBookkeeping(const char* name)
     ASSERT_TRUE(r.ok()) << r.error;
     auto* from = dynamic_cast<T*>(r.model());
     ASSERT_NE(from, nullptr);
-    ASSERT_GT(from->m_nLocalEqns, 0) << name;
+    if (states) {
+        ASSERT_GT(from->m_nLocalEqns, 0) << name;
+    }
     auto* to = static_cast<T*>(kt::sim::LinkedFactory(name)());
     ASSERT_NE(to, nullptr);
     *to = *from;
@@ -176,6 +181,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PSV_HEMD>("PSV_HEMD");
     ExpectCopyTakesBookkeeping<KT_PUMPPERFCURVE>("PUMPPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
+    ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", false);
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -210,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"REACTORBASE2", 286, 9, BuiltWithFalse<KT_REACTORBASE2>},
                                            Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>},
                                            Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
-                                           Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>}),
+                                           Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>},
+                                           Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -66,6 +66,11 @@ const ExportKind kGeneratedClass{"generated class",
                                   "$C::Residuals(double*, int, int)", "$C::Jacobian(double*, int, int)",
                                   "$C::KT_DefaultDESCRIPTION() const", "$C::ContainerDerivesFrom(char const*)"}};
 
+// A reference to a global structure by its name.
+const ExportKind kStructureReference{"structure reference",
+                                     {"$C::$N()", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
+                                      "$C::CreateDummyInstance()", "$C::CheckCompatibleStructureType(KT_ModelType*)"}};
+
 struct ExportRow {
     const char* cls;
     const ExportKind* kind;
@@ -181,6 +186,24 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PSV_HEMD>", &kExternal},
     {"KT_Virtual<KT_PSV_HEMD>", &kVirtual},
     {"KT_ARRAY_I<KT_PSV_HEMD, KT_PSV_HEMD>", &kTypedArray},
+    {"KT_GELCORRELATION", &kStringOption},
+    {"KT_External<KT_GELCORRELATION>", &kExternal},
+    {"KT_Virtual<KT_GELCORRELATION>", &kVirtual},
+    {"KT_CORRTYPES", &kStringOption},
+    {"KT_External<KT_CORRTYPES>", &kExternal},
+    {"KT_Virtual<KT_CORRTYPES>", &kVirtual},
+    {"KT_ARRAY_S<KT_GELCORRELATION, KT_GELCORRELATION>", &kTypedArray},
+    {"KT_External<KT_ARRAY_S<KT_GELCORRELATION, KT_GELCORRELATION> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_S<KT_GELCORRELATION, KT_GELCORRELATION> >", &kVirtual},
+    {"KT_ARRAY_I<KT_CORRTYPES, KT_CORRTYPES>", &kTypedArray},
+    {"KT_External<KT_ARRAY_I<KT_CORRTYPES, KT_CORRTYPES> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_I<KT_CORRTYPES, KT_CORRTYPES> >", &kVirtual},
+    {"KT_ARRAY_S<KT_CORRTYPES, KT_CORRTYPES>", &kTypedArray},
+    {"KT_External<KT_ARRAY_S<KT_CORRTYPES, KT_CORRTYPES> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_S<KT_CORRTYPES, KT_CORRTYPES> >", &kVirtual},
+    {"KT_External<KT_FRGLOBAL>", &kExternal},
+    {"KT_Virtual<KT_FRGLOBAL>", &kVirtual},
+    {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL>", &kStructureReference},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
