@@ -25,21 +25,6 @@ void KT_FRGLOBAL::IndexSets(kt::Assigner& a, int pass)
     a.indexSet(8, KT_MONSI_SET1, KT_IntSetValue(1, N_SI.v()), pass);
 }
 
-namespace {
-
-template <class K, class E, class V, class T, class... S>
-void RateBlock(kt::Assigner& a, int n, K& k0, E& ae, V& av, T& tr, S&... sets)
-{
-    Nest([&](auto... i) { a.set(n, at(k0, i...), 0); }, sets...);
-    Nest([&](auto... i) { a.spec(n + 1, at(k0, i...), 4); }, sets...);
-    Nest([&](auto... i) { a.set(n + 2, at(ae, i...), 0); }, sets...);
-    Nest([&](auto... i) { a.spec(n + 3, at(ae, i...), 4); }, sets...);
-    Nest([&](auto... i) { a.spec(n + 4, at(av, i...), 4); }, sets...);
-    Nest([&](auto... i) { a.spec(n + 5, at(tr, i...), 4); }, sets...);
-}
-
-}  // namespace
-
 #define KT_RATES(N, CODE, ...) RateBlock(a, N, K0_##CODE, AE_##CODE, AV_##CODE, TR_##CODE, CODE##SET, __VA_ARGS__)
 
 void KT_FRGLOBAL::Assignments(kt::Assigner& a)

@@ -167,7 +167,7 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "REACTORBASE2",
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
                                "STAGE",
-                               "FRGLOBAL"};
+                               "FRGLOBAL", "ZNGLOBAL"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

@@ -33,6 +33,7 @@
 #include "tray_flood.h"
 #include "userreaction.h"
 #include "valtype.h"
+#include "znglobal.h"
 
 #include <functional>
 #include <string>
@@ -122,6 +123,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_COMPRPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -182,6 +184,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PUMPPERFCURVE>("PUMPPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", false);
+    ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", false);
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -217,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>},
                                            Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
                                            Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>},
-                                           Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>}),
+                                           Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>},
+                                           Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

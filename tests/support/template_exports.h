@@ -204,6 +204,9 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_FRGLOBAL>", &kExternal},
     {"KT_Virtual<KT_FRGLOBAL>", &kVirtual},
     {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL>", &kStructureReference},
+    {"KT_External<KT_ZNGLOBAL>", &kExternal},
+    {"KT_Virtual<KT_ZNGLOBAL>", &kVirtual},
+    {"KT_GLOBALSTRUCTUREREFNAME<KT_ZNGLOBAL>", &kStructureReference},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

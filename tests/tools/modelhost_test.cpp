@@ -285,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"REACTORBASE2"},
                                            HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"},
                                            HostModel{"STAGE", false},
-                                           HostModel{"FRGLOBAL", false, "Structure", 123}),
+                                           HostModel{"FRGLOBAL", false, "Structure", 123},
+                                           HostModel{"ZNGLOBAL", false, "Structure", 197}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

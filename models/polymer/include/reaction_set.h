@@ -110,4 +110,32 @@ void Switches(Assigner& a, int ordinal, KT_STRINGSET& all, Sw& switches, KT_STRI
     a.set(ordinal + 3, inUse, WithoutEmpty(unionFn()));
 }
 
+// A looped default: integer 0 to every element of an array over its sets.
+template <class A, class... S>
+void Zero(Assigner& a, int ordinal, A& array, S&... sets)
+{
+    Nest([&](auto... i) { a.set(ordinal, at(array, i...), 0); }, sets...);
+}
+
+// A looped specification: code 4 to every element of an array over its sets.
+template <class A, class... S>
+void Spec4(Assigner& a, int ordinal, A& array, S&... sets)
+{
+    Nest([&](auto... i) { a.spec(ordinal, at(array, i...), 4); }, sets...);
+}
+
+// A reaction type's rate parameters from one ordinal: pre-exponential factor and activation
+// energy 0 and fixed; the third family (order or activation volume) and the reference
+// temperature fixed at what they hold.
+template <class K, class E, class X, class T, class... S>
+void RateBlock(Assigner& a, int n, K& k0, E& ae, X& third, T& tr, S&... sets)
+{
+    Zero(a, n, k0, sets...);
+    Spec4(a, n + 1, k0, sets...);
+    Zero(a, n + 2, ae, sets...);
+    Spec4(a, n + 3, ae, sets...);
+    Spec4(a, n + 4, third, sets...);
+    Spec4(a, n + 5, tr, sets...);
+}
+
 }  // namespace kt::polymer
