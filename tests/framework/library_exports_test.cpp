@@ -167,7 +167,7 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "REACTORBASE2",
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
                                "STAGE",
-                               "FRGLOBAL", "ZNGLOBAL"};
+                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

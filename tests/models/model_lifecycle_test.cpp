@@ -10,6 +10,7 @@
 #include "domainrev.h"
 #include "firecalcs.h"
 #include "frglobal.h"
+#include "frglobal2.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
@@ -124,6 +125,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -185,6 +187,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", false);
     ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", false);
+    ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", false);
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -221,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
                                            Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>},
                                            Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>},
-                                           Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>}),
+                                           Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
+                                           Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

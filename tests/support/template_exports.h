@@ -207,6 +207,9 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_ZNGLOBAL>", &kExternal},
     {"KT_Virtual<KT_ZNGLOBAL>", &kVirtual},
     {"KT_GLOBALSTRUCTUREREFNAME<KT_ZNGLOBAL>", &kStructureReference},
+    {"KT_External<KT_FRGLOBAL2>", &kExternal},
+    {"KT_Virtual<KT_FRGLOBAL2>", &kVirtual},
+    {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>", &kStructureReference},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -286,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"},
                                            HostModel{"STAGE", false},
                                            HostModel{"FRGLOBAL", false, "Structure", 123},
-                                           HostModel{"ZNGLOBAL", false, "Structure", 197}),
+                                           HostModel{"ZNGLOBAL", false, "Structure", 197},
+                                           HostModel{"FRGLOBAL2", false, "Structure", 143}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

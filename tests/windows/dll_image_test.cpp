@@ -122,7 +122,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "REACTORBASE2",
                           "PUMPPERFCURVE", "COMPRPERFCURVE",
                           "STAGE",
-                          "FRGLOBAL", "ZNGLOBAL"})
+                          "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

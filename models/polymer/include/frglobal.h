@@ -1,7 +1,7 @@
 #pragma once
 #include "corvane_api.h"
 #include "gel_correlation.h"
-#include "reaction_set.h"
+#include "free_radical.h"
 
 // A free-radical polymerisation reaction set: species by role, fourteen reaction types with their
 // switches and rate parameters, gel-effect groups. Kinetics models read it by name; it states no
