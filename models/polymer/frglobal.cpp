@@ -13,17 +13,7 @@ KT_DEFINE_EXPORTS(FRGLOBAL, KT_FRGLOBAL)
 KT_DEFINE_WRAPPERS(KT_FRGLOBAL)
 template class KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL>;
 
-void KT_FRGLOBAL::IndexSets(kt::Assigner& a, int pass)
-{
-    a.indexSet(1, KT_INITIATOR_SET1, KT_IntSetValue(1, NINI.v()), pass);
-    a.indexSet(2, KT_AGENT_SET1, KT_IntSetValue(1, NAG.v()), pass);
-    a.indexSet(3, KT_INHIBITOR_SET1, KT_IntSetValue(1, NINH.v()), pass);
-    a.indexSet(4, KT_COINITIATOR_SET1, KT_IntSetValue(1, NCINI.v()), pass);
-    a.indexSet(5, KT_MONOMER_SET1, KT_IntSetValue(1, NMON.v()), pass);
-    a.indexSet(6, KT_CATALYST_SET1, KT_IntSetValue(1, NCAT.v()), pass);
-    a.indexSet(7, KT_SOLVENT_SET1, KT_IntSetValue(1, NSOL.v()), pass);
-    a.indexSet(8, KT_MONSI_SET1, KT_IntSetValue(1, N_SI.v()), pass);
-}
+void KT_FRGLOBAL::IndexSets(kt::Assigner& a, int pass) { FreeRadicalIndexSets(*this, a, pass); }
 
 void KT_FRGLOBAL::Assignments(kt::Assigner& a)
 {
@@ -39,56 +29,16 @@ void KT_FRGLOBAL::Assignments(kt::Assigner& a)
     GelGroups(*this, a, 163, 167, [&]() -> auto& { return UnionFn78809224(); });
 }
 
-KT_SetValue& KT_FRGLOBAL::UnionFn84566352()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NINI, INITIATOR);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn82225544()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NAG, AGENT);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn79185944()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NINH, INHIBITOR);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn85281872()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NCINI, COINITIATOR);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn85374368()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NMON, MONOMER);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn85358552()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NCAT, CATALYST);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn85344496()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NSOL, SOLVENT);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn80505224()
-{
-    static KT_SetValue result(8);
-    return TextsUnion(result, ALLREACTIONS, RXNARRAY);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn74008320()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, N_SI, MONSI);
-}
-KT_SetValue& KT_FRGLOBAL::UnionFn78809224()
-{
-    static KT_SetValue result(8);
-    return TextsUnion(result, ALLGELSET, GELARRAY);
-}
+KT_NAMES_UNION(KT_FRGLOBAL, UnionFn84566352, NINI, INITIATOR)
+KT_NAMES_UNION(KT_FRGLOBAL, UnionFn82225544, NAG, AGENT)
+KT_NAMES_UNION(KT_FRGLOBAL, UnionFn79185944, NINH, INHIBITOR)
+KT_NAMES_UNION(KT_FRGLOBAL, UnionFn85281872, NCINI, COINITIATOR)
+KT_NAMES_UNION(KT_FRGLOBAL, UnionFn85374368, NMON, MONOMER)
+KT_NAMES_UNION(KT_FRGLOBAL, UnionFn85358552, NCAT, CATALYST)
+KT_NAMES_UNION(KT_FRGLOBAL, UnionFn85344496, NSOL, SOLVENT)
+KT_TEXTS_UNION(KT_FRGLOBAL, UnionFn80505224, ALLREACTIONS, RXNARRAY)
+KT_NAMES_UNION(KT_FRGLOBAL, UnionFn74008320, N_SI, MONSI)
+KT_TEXTS_UNION(KT_FRGLOBAL, UnionFn78809224, ALLGELSET, GELARRAY)
 
 template <class Pass>
 void KT_FRGLOBAL::EquationSection(Pass&)

@@ -13,17 +13,7 @@ KT_DEFINE_EXPORTS(FRGLOBAL2, KT_FRGLOBAL2)
 KT_DEFINE_WRAPPERS(KT_FRGLOBAL2)
 template class KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>;
 
-void KT_FRGLOBAL2::IndexSets(kt::Assigner& a, int pass)
-{
-    a.indexSet(1, KT_INITIATOR_SET1, KT_IntSetValue(1, NINI.v()), pass);
-    a.indexSet(2, KT_AGENT_SET1, KT_IntSetValue(1, NAG.v()), pass);
-    a.indexSet(3, KT_INHIBITOR_SET1, KT_IntSetValue(1, NINH.v()), pass);
-    a.indexSet(4, KT_COINITIATOR_SET1, KT_IntSetValue(1, NCINI.v()), pass);
-    a.indexSet(5, KT_MONOMER_SET1, KT_IntSetValue(1, NMON.v()), pass);
-    a.indexSet(6, KT_CATALYST_SET1, KT_IntSetValue(1, NCAT.v()), pass);
-    a.indexSet(7, KT_SOLVENT_SET1, KT_IntSetValue(1, NSOL.v()), pass);
-    a.indexSet(8, KT_MONSI_SET1, KT_IntSetValue(1, N_SI.v()), pass);
-}
+void KT_FRGLOBAL2::IndexSets(kt::Assigner& a, int pass) { FreeRadicalIndexSets(*this, a, pass); }
 
 void KT_FRGLOBAL2::Assignments(kt::Assigner& a)
 {
@@ -59,56 +49,16 @@ void KT_FRGLOBAL2::Assignments(kt::Assigner& a)
     GelGroups(*this, a, 181, 185, [&]() -> auto& { return UnionFn80165496(); });
 }
 
-KT_SetValue& KT_FRGLOBAL2::UnionFn84120112()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NINI, INITIATOR);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn84105920()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NAG, AGENT);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn78803960()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NINH, INHIBITOR);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn74573864()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NCINI, COINITIATOR);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn82792560()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NMON, MONOMER);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn73880784()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NCAT, CATALYST);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn80321096()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NSOL, SOLVENT);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn81474960()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, N_SI, MONSI);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn79406776()
-{
-    static KT_SetValue result(8);
-    return TextsUnion(result, ALLREACTIONS, RXNARRAY);
-}
-KT_SetValue& KT_FRGLOBAL2::UnionFn80165496()
-{
-    static KT_SetValue result(8);
-    return TextsUnion(result, ALLGELSET, GELARRAY);
-}
+KT_NAMES_UNION(KT_FRGLOBAL2, UnionFn84120112, NINI, INITIATOR)
+KT_NAMES_UNION(KT_FRGLOBAL2, UnionFn84105920, NAG, AGENT)
+KT_NAMES_UNION(KT_FRGLOBAL2, UnionFn78803960, NINH, INHIBITOR)
+KT_NAMES_UNION(KT_FRGLOBAL2, UnionFn74573864, NCINI, COINITIATOR)
+KT_NAMES_UNION(KT_FRGLOBAL2, UnionFn82792560, NMON, MONOMER)
+KT_NAMES_UNION(KT_FRGLOBAL2, UnionFn73880784, NCAT, CATALYST)
+KT_NAMES_UNION(KT_FRGLOBAL2, UnionFn80321096, NSOL, SOLVENT)
+KT_NAMES_UNION(KT_FRGLOBAL2, UnionFn81474960, N_SI, MONSI)
+KT_TEXTS_UNION(KT_FRGLOBAL2, UnionFn79406776, ALLREACTIONS, RXNARRAY)
+KT_TEXTS_UNION(KT_FRGLOBAL2, UnionFn80165496, ALLGELSET, GELARRAY)
 
 template <class Pass>
 void KT_FRGLOBAL2::EquationSection(Pass&)

@@ -168,61 +168,17 @@ void KT_ZNGLOBAL::Assignments(kt::Assigner& a)
     KT_ZN_RATES(283, ACC, PRECATSET, CATSET);
 }
 
-KT_SetValue& KT_ZNGLOBAL::UnionFn79347288()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NCAT, CATALYST);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn79489784()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NCOCAT, COCATALYST);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn78824536()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NMON, MONOMER);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn80862816()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NH2, HYDROGEN);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn81159912()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NPOI, POISON);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn81004728()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NPRECAT, PRECATALYST);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn84988160()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NSOL, SOLVENT);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn84786696()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NAG, AGENT);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn77541784()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NDONOR, DONOR);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn73697600()
-{
-    static KT_SetValue result(8);
-    return NamesUnion(result, NBYP, BYPRODUCT);
-}
-KT_SetValue& KT_ZNGLOBAL::UnionFn80977112()
-{
-    static KT_SetValue result(8);
-    return TextsUnion(result, ALLZNREACTIONS, RXNARRAY);
-}
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn79347288, NCAT, CATALYST)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn79489784, NCOCAT, COCATALYST)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn78824536, NMON, MONOMER)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn80862816, NH2, HYDROGEN)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn81159912, NPOI, POISON)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn81004728, NPRECAT, PRECATALYST)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn84988160, NSOL, SOLVENT)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn84786696, NAG, AGENT)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn77541784, NDONOR, DONOR)
+KT_NAMES_UNION(KT_ZNGLOBAL, UnionFn73697600, NBYP, BYPRODUCT)
+KT_TEXTS_UNION(KT_ZNGLOBAL, UnionFn80977112, ALLZNREACTIONS, RXNARRAY)
 
 template <class Pass>
 void KT_ZNGLOBAL::EquationSection(Pass&)

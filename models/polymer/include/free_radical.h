@@ -18,6 +18,20 @@ struct FreeRadicalUnions {
     KT_SetValue& (S::*monsi)();
 };
 
+// The eight internal index sets, 1 to each count, in both passes.
+template <class S>
+void FreeRadicalIndexSets(S& s, Assigner& a, int pass)
+{
+    a.indexSet(1, s.KT_INITIATOR_SET1, KT_IntSetValue(1, s.NINI.v()), pass);
+    a.indexSet(2, s.KT_AGENT_SET1, KT_IntSetValue(1, s.NAG.v()), pass);
+    a.indexSet(3, s.KT_INHIBITOR_SET1, KT_IntSetValue(1, s.NINH.v()), pass);
+    a.indexSet(4, s.KT_COINITIATOR_SET1, KT_IntSetValue(1, s.NCINI.v()), pass);
+    a.indexSet(5, s.KT_MONOMER_SET1, KT_IntSetValue(1, s.NMON.v()), pass);
+    a.indexSet(6, s.KT_CATALYST_SET1, KT_IntSetValue(1, s.NCAT.v()), pass);
+    a.indexSet(7, s.KT_SOLVENT_SET1, KT_IntSetValue(1, s.NSOL.v()), pass);
+    a.indexSet(8, s.KT_MONSI_SET1, KT_IntSetValue(1, s.N_SI.v()), pass);
+}
+
 #define KT_RATES(N, CODE, ...) \
     RateBlock(a, N, s.K0_##CODE, s.AE_##CODE, s.AV_##CODE, s.TR_##CODE, s.CODE##SET, __VA_ARGS__)
 

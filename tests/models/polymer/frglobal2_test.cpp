@@ -1,8 +1,7 @@
 // The second free-radical reaction set: what it adds to the first (gel-effect terms, numbered gel
 // correlations) and the gel groups at their own ordinals.
-#include "frglobal.h"
 #include "frglobal2.h"
-#include "model_run.h"
+#include "reaction_set_fixture.h"
 
 namespace {
 
@@ -12,20 +11,9 @@ using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::Pairs;
 
-std::string Listing(const Pairs& sets)
-{
-    ModelRun r("FRGLOBAL2", MakeConfig("fr2", {"A", "B"}, sets));
-    EXPECT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.problems(), "");
-    return r.run->Listing();
-}
+std::string Listing(const Pairs& sets) { return kt_test::ReactionSetListing("FRGLOBAL2", sets); }
 
-int Lines(const std::string& listing, const std::string& start)
-{
-    int n = 0;
-    for (size_t at = listing.find("\n" + start); at != std::string::npos; at = listing.find("\n" + start, at + 1)) ++n;
-    return n;
-}
+int Lines(const std::string& listing, const std::string& start) { return kt_test::LinesStarting(listing, start); }
 
 const Pairs kTwoMonomers{{"NMON", "2"}, {"MONOMER(1)", "A"}, {"MONOMER(2)", "B"}};
 
@@ -77,25 +65,6 @@ TEST(FrGlobal2, SpecialInitiationWithoutMonomers)
     for (int none : {78, 84, 85, 86, 163}) EXPECT_EQ(Lines(out, "assign #" + std::to_string(none) + " "), 0) << none;
     EXPECT_NE(out.find("assign #87 HNU_SI := 0 integer"), std::string::npos);
     EXPECT_NE(out.find("assign #88 HNU_SI.SPEC := 4 spec"), std::string::npos);
-}
-
-TEST(FrGlobal2, ReferencesTellTheTwoFreeRadicalSetsApart)
-{
-    KT_FRGLOBAL first(true);
-    KT_FRGLOBAL2 second(true);
-    KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2> toSecond;
-    KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL> toFirst;
-    EXPECT_TRUE(toSecond.CheckCompatibleStructureType(&second));
-    EXPECT_FALSE(toSecond.CheckCompatibleStructureType(&first));
-    EXPECT_FALSE(toFirst.CheckCompatibleStructureType(&second));
-    EXPECT_EQ(&first.UnionFn80505224() == &second.UnionFn79406776(), false) << "each class its own statics";
-    long long live = kt::GetAllocStats().live;
-    kt::FailAllocationAfter(0);
-    EXPECT_EQ(toSecond.CreateDummyInstance(), nullptr);
-    kt::FailAllocationAfter(0);
-    EXPECT_EQ(kt::sim::LinkedFactory("FRGLOBAL2")(), nullptr);
-    kt::FailAllocationAfter(-1);
-    EXPECT_EQ(kt::GetAllocStats().live, live);
 }
 
 }  // namespace

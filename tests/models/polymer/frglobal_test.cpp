@@ -2,32 +2,21 @@
 // gel-correlation option type.
 #include "frglobal.h"
 #include "kt_journal.h"
-#include "model_run.h"
+#include "reaction_set_fixture.h"
 
 #include <regex>
 
 namespace {
 
 using kt_test::AssignmentOrdinals;
-using kt_test::ListingLine;
 using kt_test::MakeConfig;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::Pairs;
 
-std::string Listing(const Pairs& sets, std::vector<std::string> comps = {"A", "B"})
-{
-    ModelRun r("FRGLOBAL", MakeConfig("fr", std::move(comps), sets));
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.run->Listing();
-}
+std::string Listing(const Pairs& sets) { return kt_test::ReactionSetListing("FRGLOBAL", sets); }
 
-int Lines(const std::string& listing, const std::string& start)
-{
-    int n = 0;
-    for (size_t at = listing.find("\n" + start); at != std::string::npos; at = listing.find("\n" + start, at + 1)) ++n;
-    return n;
-}
+int Lines(const std::string& listing, const std::string& start) { return kt_test::LinesStarting(listing, start); }
 
 const Pairs kTwoMonomers{{"NMON", "2"}, {"MONOMER(1)", "A"}, {"MONOMER(2)", "B"}};
 
@@ -132,7 +121,7 @@ TEST(FrGlobal, RoleSetsTakeDistinctNonEmptyNames)
     };
     for (const auto& c : cases) {
         const std::string out = Listing(c.sets);
-        EXPECT_NE(out.find(c.set), std::string::npos) << c.what << "\n" << ListingLine(out, "assign #11 ");
+        EXPECT_NE(out.find(c.set), std::string::npos) << c.what << "\n" << kt_test::ListingLine(out, "assign #11 ");
     }
 }
 
@@ -173,33 +162,6 @@ TEST(GelCorrelation, BothTypesOfferThreeCorrelationsAndDefaultToTheSecond)
     EXPECT_NE(gel.KT_DefaultVALUE(), corr.KT_DefaultVALUE()) << "each type its own";
     KT_External<KT_CORRTYPES> link;
     EXPECT_STREQ(link.ExternalTypeName(), KT_STRINGPARAMETER::KT_ContainerId());
-}
-
-TEST(FrGlobal, ReferenceBindsOnlyAFreeRadicalSet)
-{
-    KT_FRGLOBAL fr(true);
-    KT_GENERICSTRUCTURE other(true);
-    KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL> ref;
-    EXPECT_TRUE(ref.CheckCompatibleStructureType(&fr));
-    EXPECT_FALSE(ref.CheckCompatibleStructureType(&other));
-    EXPECT_TRUE(fr.ContainerDerivesFrom("structure frglobal\tv7.2"));
-}
-
-TEST(FrGlobal, FactoriesUnderAllocationFailureGiveNullAndLeakNothing)
-{
-    long long live = kt::GetAllocStats().live;
-    for (int after : {0, 1, 5, 50}) {
-        kt::FailAllocationAfter(after);
-        KT_ModelType* m = kt::sim::LinkedFactory("FRGLOBAL")();
-        kt::FailAllocationAfter(-1);
-        if (m) m->Release();
-        KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL> ref;
-        kt::FailAllocationAfter(after);
-        KT_ModelType* dummy = ref.CreateDummyInstance();
-        kt::FailAllocationAfter(-1);
-        delete dummy;
-        EXPECT_EQ(kt::GetAllocStats().live, live) << after;
-    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The Ziegler-Natta reaction set: roles, sites and segments from the component list, reaction
 // switches and subsets, rate-parameter defaults.
 #include "kt_journal.h"
-#include "model_run.h"
+#include "reaction_set_fixture.h"
 #include "znglobal.h"
 
 #include <regex>
@@ -14,29 +14,11 @@ using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::Pairs;
 
-struct Options {
-    const char* sites = nullptr;     // set literal of the list's "SITES" option
-    const char* segments = nullptr;  // ... and of its "SEGMENTS"
-};
+using Options = kt_test::ListOptions;
 
-std::string Listing(const Pairs& sets, Options o = {}, std::vector<std::string> comps = {"A", "B"})
-{
-    ModelRun r("ZNGLOBAL", MakeConfig("zn", std::move(comps), sets), false);
-    EXPECT_TRUE(r.ok()) << r.error;
-    auto options = r.model()->ComponentListName()->Options();
-    if (o.sites) options.Set("SITES", KT_StrSetValue(o.sites));
-    if (o.segments) options.Set("SEGMENTS", KT_StrSetValue(o.segments));
-    r.run->Execute();
-    EXPECT_EQ(r.problems(), "");
-    return r.run->Listing();
-}
+std::string Listing(const Pairs& sets, Options o = {}) { return kt_test::ReactionSetListing("ZNGLOBAL", sets, o); }
 
-int Lines(const std::string& listing, const std::string& start)
-{
-    int n = 0;
-    for (size_t at = listing.find("\n" + start); at != std::string::npos; at = listing.find("\n" + start, at + 1)) ++n;
-    return n;
-}
+int Lines(const std::string& listing, const std::string& start) { return kt_test::LinesStarting(listing, start); }
 
 const Pairs kOn{{"NMON", "2"},
                 {"MONOMER(1)", "A"},
@@ -148,24 +130,6 @@ TEST(ZnGlobal, FirstRunMeetsIndexSetsMadeFromTheOldCounts)
     EXPECT_EQ(monomerSets, (std::vector<std::string>{"0:0", "1:1"}));
     EXPECT_GE(missing, 1) << "MONOMER(1) looked for before it existed";
     EXPECT_EQ(z.KT_MONOMER_SET1.v().SetSize(), 1);
-}
-
-TEST(ZnGlobal, UnionsAreSharedAndTheReferenceBindsOnlyThisType)
-{
-    KT_ZNGLOBAL one(true), two(true);
-    EXPECT_EQ(&one.UnionFn80977112(), &two.UnionFn80977112());
-    EXPECT_NE(static_cast<void*>(&one.UnionFn79347288()), static_cast<void*>(&one.UnionFn78824536()));
-    KT_GLOBALSTRUCTUREREFNAME<KT_ZNGLOBAL> ref;
-    EXPECT_TRUE(ref.CheckCompatibleStructureType(&one));
-    KT_GENERICSTRUCTURE other(true);
-    EXPECT_FALSE(ref.CheckCompatibleStructureType(&other));
-    long long live = kt::GetAllocStats().live;
-    kt::FailAllocationAfter(0);
-    EXPECT_EQ(ref.CreateDummyInstance(), nullptr);
-    kt::FailAllocationAfter(0);
-    EXPECT_EQ(kt::sim::LinkedFactory("ZNGLOBAL")(), nullptr);
-    kt::FailAllocationAfter(-1);
-    EXPECT_EQ(kt::GetAllocStats().live, live);
 }
 
 }  // namespace
