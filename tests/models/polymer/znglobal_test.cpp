@@ -82,6 +82,18 @@ TEST(ZnGlobal, PropagationAndTerminalDoubleBondOverTwoSites)
     for (int n = 271; n <= 276; ++n) EXPECT_EQ(Lines(tdb, "assign #" + std::to_string(n) + " "), 4) << n;
 }
 
+// A chain-transfer type adds its terminal-double-bond fraction after the four families.
+TEST(ZnGlobal, ChainTransferAddsItsDoubleBondFraction)
+{
+    Pairs sets = kOn;
+    sets.push_back({"REACTION(\"CHAT-MON\")", "Yes"});
+    const std::string out = Listing(sets, {"1\"", nullptr});
+    for (int n = 150; n <= 157; ++n) EXPECT_EQ(Lines(out, "assign #" + std::to_string(n) + " "), 4) << n;
+    EXPECT_NE(out.find("assign #156 TDBF_CTM(\"CTM\",1,\"A\",\"B\") := 0 integer"), std::string::npos);
+    EXPECT_NE(out.find("assign #157 TDBF_CTM(\"CTM\",1,\"B\",\"B\").SPEC := 4 spec"), std::string::npos);
+    EXPECT_EQ(Lines(out, "assign #158 "), 0);
+}
+
 // The site count is the number the option's first element reads as, 0 when it is none.
 TEST(ZnGlobal, SitesFromTheComponentListOption)
 {
