@@ -3,6 +3,7 @@
 // class's union results are its own statics, shared by its instances.
 #include "frglobal.h"
 #include "frglobal2.h"
+#include "kt_globals.h"
 #include "kt_journal.h"
 #include "model_run.h"
 #include "znglobal.h"
@@ -24,6 +25,34 @@ TEST(ReactionSets, AReferenceBindsOnlyItsOwnType)
         for (int s = 0; s < 4; ++s) EXPECT_EQ(refs[r]->CheckCompatibleStructureType(sets[s]), r == s) << r << " " << s;
     EXPECT_TRUE(fr2.ContainerDerivesFrom("STRUCTURE FRGLOBAL2\tV7.2"));
     EXPECT_FALSE(fr2.ContainerDerivesFrom("Structure FRGLOBAL\tV7.2"));
+}
+
+// Bound by name in a simulation holding one of each free-radical set: a reference to the second
+// set takes the second, and for the first set's name keeps its own dummy.
+TEST(ReactionSets, AReferenceBindsByNameOnlyARegisteredSetOfItsType)
+{
+    {
+        KT_FRGLOBAL* first = kt::Factory<KT_FRGLOBAL>();
+        KT_FRGLOBAL2* second = kt::Factory<KT_FRGLOBAL2>();
+        kt::RegisterStructure("FR1", first);
+        kt::RegisterStructure("FR2", second);
+        first->Release();
+        second->Release();
+        const struct {
+            const char* name;
+            KT_ModelType* expected;  // null: the reference's own dummy
+        } cases[] = {{"FR2", second}, {"fr2", second}, {"FR1", nullptr}, {"", nullptr}};
+        for (const auto& c : cases) {
+            KT_GENERICMODEL holder(false);
+            KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2> ref;
+            ref.AddProperty(&holder, "FR", nullptr, 0, false);
+            KT_FRGLOBAL2* dummy = &*ref;
+            KT_Value v(c.name, 7, 5, 3);
+            (*ref).Assign(&v);
+            EXPECT_EQ(static_cast<KT_ModelType*>(&*ref), c.expected ? c.expected : dummy) << c.name;
+        }
+    }
+    kt::ResetGlobals();
 }
 
 template <class S>

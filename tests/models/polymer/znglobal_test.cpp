@@ -82,6 +82,20 @@ TEST(ZnGlobal, PropagationAndTerminalDoubleBondOverTwoSites)
     for (int n = 271; n <= 276; ++n) EXPECT_EQ(Lines(tdb, "assign #" + std::to_string(n) + " "), 4) << n;
 }
 
+// Descriptions keep their case, and registration puts each role's index set before its names.
+TEST(ZnGlobal, DeclarationsAsRegistered)
+{
+    const std::string out = Listing({});
+    for (const char* line : {"declare NCAT parameter dir=0 desc=\"Number of catalysts\"\ndeclare KT_CATALYST_SET1 set",
+                             "declare K0_SAC array dir=0 desc=\"Pre-exp site act by co-cat\"\n",
+                             "declare ORD_SAC array dir=0 desc=\"Order site act by Co-cat\"\n",
+                             "declare TR_SAC array dir=0 desc=\"Tref site act by Co-cat\"\n",
+                             "declare TR_SSD array dir=0 desc=\"Tref spont site deact\"\ndeclare K0_CCP",
+                             "declare TDBF_SCT array dir=0 desc=\"Fraction of this reaction generating TDBs\"\n",
+                             "declare NMON parameter dir=0 desc=\"Number of Monomers\"\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+}
+
 // A chain-transfer type adds its terminal-double-bond fraction after the four families.
 TEST(ZnGlobal, ChainTransferAddsItsDoubleBondFraction)
 {
