@@ -69,7 +69,8 @@ const ExportKind kGeneratedClass{"generated class",
 // A reference to a global structure by its name.
 const ExportKind kStructureReference{"structure reference",
                                      {"$C::$N()", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
-                                      "$C::CreateDummyInstance()", "$C::CheckCompatibleStructureType(KT_ModelType*)"}};
+                                      "$C::operator $A&()", "$C::CreateDummyInstance()",
+                                      "$C::CheckCompatibleStructureType(KT_ModelType*)"}};
 
 struct ExportRow {
     const char* cls;
@@ -215,9 +216,13 @@ const ExportRow kTemplateExports[] = {
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
 {
     std::string name = cls.substr(0, cls.find('<'));
+    // $A: the template argument, for a conversion to it.
+    std::string arg = cls.find('<') == std::string::npos ? std::string()
+                                                         : cls.substr(cls.find('<') + 1, cls.rfind('>') - cls.find('<') - 1);
     std::string out;
     for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '$' && p[1] == 'C') out += cls, ++p;
+        if (p[0] == '$' && p[1] == 'A') out += arg, ++p;
+        else if (p[0] == '$' && p[1] == 'C') out += cls, ++p;
         else if (p[0] == '$' && p[1] == 'N') out += name, ++p;
         else out += *p;
     }
