@@ -381,6 +381,16 @@ public:
         t->SPEC().Assign(&kv);
     }
 
+    // The valid values of a string parameter (its VALID() property).
+    template <class T, class V>
+    void valid(int ordinal, T&& target, const V& value)
+    {
+        auto* t = ptr(target);
+        if (!t) return;
+        KT_Value kv(value, context, level, ordinal);
+        t->VALID().Assign(&kv);
+    }
+
     // A fixed value: SPEC() code 4 with this ordinal, then the value with the next.
     template <class T, class V>
     void fix(int ordinal, T&& target, const V& value)

@@ -167,7 +167,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "REACTORBASE2",
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
                                "STAGE",
-                               "COMPRINTEGRATION", "GASTRAINCOOLER"};
+                               "COMPRINTEGRATION", "GASTRAINCOOLER",
+                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

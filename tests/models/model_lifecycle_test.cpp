@@ -11,6 +11,8 @@
 #include "domainrev.h"
 #include "firecalcs.h"
 #include "gastraincooler.h"
+#include "frglobal.h"
+#include "frglobal2.h"
 #include "lhhw.h"
 #include "model_run.h"
 #include "pack_flood.h"
@@ -34,6 +36,7 @@
 #include "tray_flood.h"
 #include "userreaction.h"
 #include "valtype.h"
+#include "znglobal.h"
 
 #include <functional>
 #include <string>
@@ -124,6 +127,9 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRINTEGRATION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_GASTRAINCOOLER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -132,8 +138,9 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
 }
 
 // The copy is made after both passes, so the three integers hold what the passes wrote.
+// A structure states no equations, so its counts stay 0.
 template <class T>
-void ExpectCopyTakesBookkeeping(const char* name)
+void ExpectCopyTakesBookkeeping(const char* name, bool states = true)
 {
     kt_test::ModelConfig c;
     c.what = name;
@@ -141,7 +148,9 @@ void ExpectCopyTakesBookkeeping(const char* name)
     ASSERT_TRUE(r.ok()) << r.error;
     auto* from = dynamic_cast<T*>(r.model());
     ASSERT_NE(from, nullptr);
-    ASSERT_GT(from->m_nLocalEqns, 0) << name;
+    if (states) {
+        ASSERT_GT(from->m_nLocalEqns, 0) << name;
+    }
     auto* to = static_cast<T*>(kt::sim::LinkedFactory(name)());
     ASSERT_NE(to, nullptr);
     *to = *from;
@@ -182,6 +191,9 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_COMPRINTEGRATION>("COMPRINTEGRATION");
     ExpectCopyTakesBookkeeping<KT_GASTRAINCOOLER>("GASTRAINCOOLER");
+    ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", false);
+    ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", false);
+    ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", false);
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -218,7 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
                                            Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>},
                                            Family{"COMPRINTEGRATION", 108, 0, BuiltWithFalse<KT_COMPRINTEGRATION>},
-                                           Family{"GASTRAINCOOLER", 66, 9, BuiltWithFalse<KT_GASTRAINCOOLER>}),
+                                           Family{"GASTRAINCOOLER", 66, 9, BuiltWithFalse<KT_GASTRAINCOOLER>},
+                                           Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>},
+                                           Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
+                                           Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -69,16 +69,38 @@ TEST(NamedComponentList, AListGivenComponentsHasNoNameAndTheRegistryEndsWithTheS
 
 TEST(StringOptionValid, StartsFromTheTypesValuesAndTakesAnAssignedSet)
 {
-    KT_COMPONENTS option(true);
-    EXPECT_EQ(Count(option.KT_VALIDValue()), 7);
-    KT_Value v(KT_StrSetValue("CONVEN\"MIXNC\""), 7, 5, 149);
+    KT_YESNOHIDE option(true);
+    EXPECT_EQ(Count(option.KT_VALIDValue()), 3);
+    KT_Value v(KT_StrSetValue("No\"Yes\""), 7, 5, 149);
     EXPECT_EQ(option.VALID().Assign(&v), KT_ASSIGN_OK);
     EXPECT_EQ(Count(option.KT_VALIDValue()), 2);
     EXPECT_EQ(&option.VALID(), &option.VALID());
     EXPECT_EQ(option.FindProperty("valid"), &option.VALID());
-    // A string parameter without valid values of its type starts empty.
+    // A string parameter without valid values of its type starts empty; so does a component
+    // name, whose valid values are the component set a model assigns.
     KT_STRINGPARAMETER plain(true);
     EXPECT_EQ(Count(plain.VALID().v()), 0);
+    KT_COMPONENTS name(true);
+    EXPECT_EQ(Count(name.VALID().v()), 0);
+    EXPECT_STREQ(name.v(), "");
+    KT_Value comps(KT_StrSetValue("A\"B\""), 7, 5, 10);
+    EXPECT_EQ(name.VALID().Assign(&comps), KT_ASSIGN_OK);
+    EXPECT_EQ(Count(name.KT_VALIDValue()), 2);
+}
+
+// A text given to a string set is the one-element set; the empty text is no element at all.
+TEST(StringSetFromText, OneElementOrNone)
+{
+    const struct {
+        const char* text;
+        int count;
+    } cases[] = {{"S1", 1}, {"", 0}};
+    for (const auto& c : cases) {
+        KT_STRINGSET set(true);
+        KT_Value v(c.text, 7, 5, 44);
+        EXPECT_EQ(set.Assign(&v), KT_ASSIGN_OK);
+        EXPECT_EQ(Count(set.v()), c.count) << '"' << c.text << '"';
+    }
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ inline void ExpectClassExports(const std::string& name, const ClassExports& e, s
     KT_ModelType* m = e.factory();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->RefCount(), 1);
-    EXPECT_EQ(std::string(m->KT_DefaultDESCRIPTION()), "Model " + name + "\tV7.2");
+    // A model's type id, or a global structure's.
+    const std::string id = m->KT_DefaultDESCRIPTION();
+    EXPECT_TRUE(id == "Model " + name + "\tV7.2" || id == "Structure " + name + "\tV7.2") << id;
     m->Release();
 
     int* word = e.info();

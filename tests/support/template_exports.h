@@ -66,6 +66,12 @@ const ExportKind kGeneratedClass{"generated class",
                                   "$C::Residuals(double*, int, int)", "$C::Jacobian(double*, int, int)",
                                   "$C::KT_DefaultDESCRIPTION() const", "$C::ContainerDerivesFrom(char const*)"}};
 
+// A reference to a global structure by its name.
+const ExportKind kStructureReference{"structure reference",
+                                     {"$C::$N()", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
+                                      "$C::operator $A&()", "$C::CreateDummyInstance()",
+                                      "$C::CheckCompatibleStructureType(KT_ModelType*)"}};
+
 struct ExportRow {
     const char* cls;
     const ExportKind* kind;
@@ -183,14 +189,42 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PSV_HEMD>", &kExternal},
     {"KT_Virtual<KT_PSV_HEMD>", &kVirtual},
     {"KT_ARRAY_I<KT_PSV_HEMD, KT_PSV_HEMD>", &kTypedArray},
+    {"KT_GELCORRELATION", &kStringOption},
+    {"KT_External<KT_GELCORRELATION>", &kExternal},
+    {"KT_Virtual<KT_GELCORRELATION>", &kVirtual},
+    {"KT_CORRTYPES", &kStringOption},
+    {"KT_External<KT_CORRTYPES>", &kExternal},
+    {"KT_Virtual<KT_CORRTYPES>", &kVirtual},
+    {"KT_ARRAY_S<KT_GELCORRELATION, KT_GELCORRELATION>", &kTypedArray},
+    {"KT_External<KT_ARRAY_S<KT_GELCORRELATION, KT_GELCORRELATION> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_S<KT_GELCORRELATION, KT_GELCORRELATION> >", &kVirtual},
+    {"KT_ARRAY_I<KT_CORRTYPES, KT_CORRTYPES>", &kTypedArray},
+    {"KT_External<KT_ARRAY_I<KT_CORRTYPES, KT_CORRTYPES> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_I<KT_CORRTYPES, KT_CORRTYPES> >", &kVirtual},
+    {"KT_ARRAY_S<KT_CORRTYPES, KT_CORRTYPES>", &kTypedArray},
+    {"KT_External<KT_ARRAY_S<KT_CORRTYPES, KT_CORRTYPES> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_S<KT_CORRTYPES, KT_CORRTYPES> >", &kVirtual},
+    {"KT_External<KT_FRGLOBAL>", &kExternal},
+    {"KT_Virtual<KT_FRGLOBAL>", &kVirtual},
+    {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL>", &kStructureReference},
+    {"KT_External<KT_ZNGLOBAL>", &kExternal},
+    {"KT_Virtual<KT_ZNGLOBAL>", &kVirtual},
+    {"KT_GLOBALSTRUCTUREREFNAME<KT_ZNGLOBAL>", &kStructureReference},
+    {"KT_External<KT_FRGLOBAL2>", &kExternal},
+    {"KT_Virtual<KT_FRGLOBAL2>", &kVirtual},
+    {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>", &kStructureReference},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
 {
     std::string name = cls.substr(0, cls.find('<'));
+    // $A: the template argument, for a conversion to it.
+    std::string arg = cls.find('<') == std::string::npos ? std::string()
+                                                         : cls.substr(cls.find('<') + 1, cls.rfind('>') - cls.find('<') - 1);
     std::string out;
     for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '$' && p[1] == 'C') out += cls, ++p;
+        if (p[0] == '$' && p[1] == 'A') out += arg, ++p;
+        else if (p[0] == '$' && p[1] == 'C') out += cls, ++p;
         else if (p[0] == '$' && p[1] == 'N') out += name, ++p;
         else out += *p;
     }

@@ -233,6 +233,8 @@ TEST(HostSynthetic, LockedValuesOnTheDomainAndUnknownPaths)
 struct HostModel {
     const char* name;
     bool states = true;
+    const char* kind = "Model";
+    int declarations = -1;  // checked where given
 };
 void PrintTo(const HostModel& m, std::ostream* os) { *os << m.name; }
 
@@ -243,7 +245,12 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
     const std::string name = GetParam().name;
     Result r = Host(name + " --components A,B");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.rfind("model " + name + " \"Model " + name + "\tV7.2\"\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("model " + name + " \"" + GetParam().kind + " " + name + "\tV7.2\"\n", 0), 0u) << r.out;
+    if (GetParam().declarations >= 0) {
+        size_t n = 0;
+        for (size_t at = r.out.find("\ndeclare "); at != std::string::npos; at = r.out.find("\ndeclare ", at + 1)) ++n;
+        EXPECT_EQ(n, static_cast<size_t>(GetParam().declarations));
+    }
     bool states = r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos;
     EXPECT_EQ(states, GetParam().states) << r.out;
     EXPECT_NE(r.out.find("\nassign "), std::string::npos) << r.out;
@@ -277,7 +284,10 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PSV_SIMPLE"}, HostModel{"PSV_VAP"}, HostModel{"VALTYPE"}, HostModel{"FIRECALCS"}, HostModel{"PSV_SUBCOOLED"}, HostModel{"PSV_SW"}, HostModel{"PSV_HFF"}, HostModel{"PSV_HEMD"},
                                            HostModel{"REACTORBASE2"},
                                            HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"},
-                                           HostModel{"STAGE", false}, HostModel{"COMPRINTEGRATION"}, HostModel{"GASTRAINCOOLER"}),
+                                           HostModel{"STAGE", false}, HostModel{"COMPRINTEGRATION"}, HostModel{"GASTRAINCOOLER"},
+                                           HostModel{"FRGLOBAL", false, "Structure", 123},
+                                           HostModel{"ZNGLOBAL", false, "Structure", 197},
+                                           HostModel{"FRGLOBAL2", false, "Structure", 143}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "REACTORBASE2",
                           "PUMPPERFCURVE", "COMPRPERFCURVE",
                           "STAGE",
-                          "COMPRINTEGRATION", "GASTRAINCOOLER"})
+                          "COMPRINTEGRATION", "GASTRAINCOOLER",
+                          "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

@@ -687,7 +687,8 @@ XRValue KT_STRINGSET::Coerce(const XRValue& v) const
     KT_StrSetValue out("");
     if (v.ValueType() == XRValue::TIntSet) {
         for (int i = 0; i < v.SetSize(); ++i) out += std::to_string(v.Integer(i)).c_str();
-    } else if (v.ValueType() == XRValue::TText) {
+    } else if (v.ValueType() == XRValue::TText && *v.String()) {
+        // A text is the one-element set; the empty text, no name at all.
         out += v.String();
     }
     return out;
