@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -338,6 +339,36 @@ TEST(EvaluatorRefuses, MalformedStreamsAreNotNumbers)
     ASSERT_EQ(rs.size(), 5u);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isnan(rs[i].second)) << rs[i].first << " = " << rs[i].second;
     EXPECT_EQ(rs[4].second, 0.0);  // X and Y both at the flow default
+}
+
+// The listing prints a NaN's sign, so it must not hang on the C library: a maths function passes
+// a NaN operand on and otherwise gives the processor's invalid-operation NaN, on every system.
+TEST(EvaluatorNaN, TheSignIsTheSameOnEverySystem)
+{
+    struct Case {
+        const char* tokens;
+        bool negative;
+    };
+    const Case cases[] = {
+        {"Divide 0.0 0.0", true},  // the processor's own
+        {"Ln -1.0", true},         // nan from the 32-bit Windows runtime
+        {"Log10 -1.0", true},
+        {"Sqrt -1.0", true},
+        {"Power -1.0 0.5", true},
+        {"Power Divide 0.0 0.0 1", true},  // nan from glibc
+        {"Power Negate Divide 0.0 0.0 1", false},  // a NaN operand passed on as it is
+        {"Exp Negate Divide 0.0 0.0", false},
+        {"Sigmoid Divide 0.0 0.0", true},
+    };
+    kt::test::Script script;
+    for (const Case& c : cases) script.equations.push_back({c.tokens});
+    auto run = kt::test::RunScript(script);
+    Residuals rs = run->Residuals(run->Model());
+    ASSERT_EQ(rs.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(std::isnan(rs[i].second)) << cases[i].tokens << " = " << rs[i].second;
+        EXPECT_EQ(std::signbit(rs[i].second), cases[i].negative) << cases[i].tokens;
+    }
 }
 
 }  // namespace

@@ -70,26 +70,82 @@ std::string Read(const std::string& path)
     return s.str();
 }
 
-struct GoldenCase {
-    const char* args;
-    const char* golden;
+// A case of host_configurations.txt: the host's arguments and what its output must show.
+struct RecordedCase {
+    std::string args;
+    std::string golden;              // the whole listing, recorded in golden/
+    std::vector<std::string> holds;  // whole lines, in this order
+    int status = 0;
+    std::string ends;  // the last line, after the listing
 };
+void PrintTo(const RecordedCase& c, std::ostream* os) { *os << c.args; }
 
-class HostListing : public ::testing::TestWithParam<GoldenCase> {};
+// Lines the reader could not place; a test reports them.
+std::vector<std::string> recordErrors;
 
-TEST_P(HostListing, MatchesTheRecordedListing)
+std::vector<RecordedCase> RecordedCases()
 {
-    Result r = Host(GetParam().args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, Read(Here(std::string("golden/") + GetParam().golden)));
+    std::vector<RecordedCase> cases;
+    std::ifstream in(Here("host_configurations.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t sp = line.find(' ');
+        std::string key = line.substr(0, sp), rest = sp == std::string::npos ? "" : line.substr(sp + 1);
+        if (key == "run") {
+            cases.emplace_back().args = rest;
+        } else if (key.empty() || key[0] == '#') {
+            continue;
+        } else if (cases.empty()) {
+            recordErrors.push_back("before any run: " + line);
+        } else if (key == "golden") {
+            cases.back().golden = rest;
+        } else if (key == "holds") {
+            cases.back().holds.push_back(rest);
+        } else if (key == "status") {
+            cases.back().status = std::stoi(rest);
+        } else if (key == "ends") {
+            cases.back().ends = rest;
+        } else {
+            recordErrors.push_back("unknown line: " + line);
+        }
+    }
+    if (cases.empty()) recordErrors.push_back("no cases read from " + Here("host_configurations.txt"));
+    return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, HostListing,
-    ::testing::Values(GoldenCase{"INLETMIXERFWD --components A,B,C --connect IN_F=S1,S2",
-                                 "inletmixerfwd_three_components_two_feeds.txt"},
-                      GoldenCase{"INLETMIXER --components A,B --connect IN_F=S1,S2 --set GLOBALRFLOW=true --set PDRIVEN=true",
-                                 "inletmixer_reverse_flow_pressure_driven.txt"}));
+class HostListing : public ::testing::TestWithParam<RecordedCase> {};
+
+TEST_P(HostListing, ShowsWhatIsRecorded)
+{
+    const RecordedCase& c = GetParam();
+    Result r = Host(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    if (!c.golden.empty()) {
+        EXPECT_EQ(r.out, Read(Here("golden/" + c.golden)));
+    }
+    size_t at = 0;
+    for (const std::string& line : c.holds) {
+        size_t found = ("\n" + r.out).find("\n" + line + "\n", at);
+        EXPECT_NE(found, std::string::npos) << "not found in order: " << line << "\n" << r.out;
+        if (found != std::string::npos) at = found + line.size();
+    }
+    if (!c.ends.empty()) {
+        // The listing first, then the refusal.
+        std::string model = c.args.substr(0, c.args.find(' '));
+        EXPECT_EQ(r.out.rfind("model " + model + " ", 0), 0u) << r.out;
+        std::string tail = "\n" + c.ends + "\n";
+        ASSERT_GE(r.out.size(), tail.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, HostListing, ::testing::ValuesIn(RecordedCases()));
+
+TEST(HostListingFile, EveryLineIsRead)
+{
+    for (const std::string& e : recordErrors) ADD_FAILURE() << e;
+}
 
 struct RefusalCase {
     const char* args;
@@ -120,113 +176,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     // Values wait for the assignments to create their paths; these never appear, or read wrong.
     RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5)"},
     RefusalCase{"LHHW --components A,B --set NR=1 --value 'RATEL(2)=1'", "unknown item: RATEL(2)"},
-    RefusalCase{"LHHW --components A,B --set 'NTERMS(1)=x' --set NR=1", "malformed value for NTERMS(1): x"}));
+    RefusalCase{"LHHW --components A,B --set 'NTERMS(1)=x' --set NR=1", "malformed value for NTERMS(1): x"},
+    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30)"}));
 // clang-format on
-
-struct HoldsCase {
-    const char* args;
-    std::vector<const char*> lines;  // each a whole line of the listing
-};
-
-class HostListingHolds : public ::testing::TestWithParam<HoldsCase> {};
-
-TEST_P(HostListingHolds, TheLinesThatShowIt)
-{
-    Result r = Host(GetParam().args);
-    EXPECT_EQ(r.status, 0) << r.out;
-    for (const char* line : GetParam().lines)
-        EXPECT_NE(("\n" + r.out).find("\n" + std::string(line) + "\n"), std::string::npos) << line << "\n" << r.out;
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Cases, HostListingHolds, ::testing::Values(
-    // Elements over REACTIONS exist once the assignments built it from NR: the user's values
-    // wait for them, stay locked, and the model's own assignment is refused.
-    HoldsCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(1)=1' --set 'CBASIS(1)=Mole fraction'",
-              {"assign #12 REACTIONS := {1} set level=5 context=7",
-               "assign #13 NTERMS(1) := 0 integer level=5 context=7 refused",
-               "eq 0 KT_Eqn1 g+1: Minus CONC(\"A\",1) Z(\"A\",1)"}},
-    HoldsCase{"LHHW --components A,B --set NR=1 --set NTERM=1 --set 'NTERMS(1)=1' --set 'CBASIS(1)=Mass fraction'",
-              {"assign #13 NTERMS(1) := 1 integer level=5 context=7 refused",
-               "eq 0 KT_Eqn2 g+1: Minus CONC(\"A\",1) Divide Times Z(\"A\",1) MWS(\"A\") MW(1)",
-               "status count=13 symbolic=13"}},
-    // A size larger than the vector the user fixed: both passes fail, and the listing says so.
-    HoldsCase{"USERREACTION --components A,B --set 'KT_DBLKINT_SET1={1}' --set NBINT=3",
-              {"status count=-1 symbolic=-1"}}));
-// clang-format on
-
-// A size a user mistyped: refused at once, the listing still printed, then the refusal and status 3.
-class HostSizeRefusal : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(HostSizeRefusal, ListsTheModelAndEndsWithTheRefusalAndStatusThree)
-{
-    Result r = Host(GetParam().args);
-    EXPECT_EQ(r.status, 3);
-    std::string model = std::string(GetParam().args).substr(0, std::string(GetParam().args).find(' '));
-    EXPECT_EQ(r.out.rfind("model " + model + " ", 0), 0u) << r.out;
-    std::string tail = std::string("\nmodelhost: ") + GetParam().message + "\n";
-    ASSERT_GE(r.out.size(), tail.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Cases, HostSizeRefusal, ::testing::Values(
-    RefusalCase{"USERREACTION --set NBINT=2000000000",
-                "KT_DBLKINT_SET1 := set of 2000000000 elements not made: allocation failed (ceiling 10000000)"},
-    RefusalCase{"LHHW --components A,B --set NTERM=100000000",
-                "NOTERMS := set of 100000000 elements not made: allocation failed (ceiling 10000000)"},
-    // A node spacing typed a million times too fine: the domain and the distribution over it
-    // stop at the first node that is not there instead of walking two billion of them.
-    RefusalCase{"DOMAINREV --set SPACINGPREFERENCE=1e-12",
-                "KT_VALUE_SET1 := set of 2147483648 elements not made: allocation failed (ceiling 10000000)"},
-    RefusalCase{"DISTRIBUTION1DREV --set XDOMAIN.SPACINGPREFERENCE=1e-12",
-                "KT_DDX_SET1 := set of 2147483648 elements not made: allocation failed (ceiling 10000000)"}));
-// clang-format on
-
-TEST(HostValues, ResidualsAtAConsistentStateVanish)
-{
-    // One feed copied into the mixture: every residual is zero.
-    Result r = Host("INLETMIXERFWD --components A --connect IN_F=S1 --value 'IN_F.CONNECTION(\"S1\").F=3' "
-                    "--value FIN=3 --value 'IN_F.CONNECTION(\"S1\").Z(\"A\")=1' --value 'ZIN(\"A\")=1' --residuals");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("residual 0 KT_Eqn1 0.0\nresidual 1 KT_Eqn2 0.0\nresidual 2 KT_Eqn5 0.0\nresidual 3 KT_Eqn9 0.0\n"),
-              std::string::npos)
-        << r.out;
-}
-
-// A distribution run alone is listed over its synthetic domain, which the host places first;
-// paths through the domain's slots name the bound objects, and values reach paths that only the
-// assignments create.
-TEST(HostSynthetic, DistributionOverItsPlacedDomain)
-{
-    Result r = Host("DISTRIBUTION1DREV --set XDOMAIN.NUMSECTIONS=2 --value 'VALUE(3)=2' --residuals");
-    EXPECT_EQ(r.status, 0) << r.out;
-    size_t block = r.out.find("\nmodel XDOMAIN \"Model DOMAINREV\tV7.2\"\n");
-    ASSERT_NE(block, std::string::npos) << r.out;
-    EXPECT_LT(r.out.find("\neq 16 KT_Eqn6 g+2: Plus Times DDX(16) XDOMAIN.SECTION(2).ELEMENTLENGTH Minus VALUE(15) VALUE(16)\n"),
-              block)
-        << r.out;
-    EXPECT_NE(r.out.find("\nassign #4 LENGTH := 1.0 real", block), std::string::npos);
-    EXPECT_NE(r.out.find("\nassign #49 VALUE(16) := 1.0 real", block), std::string::npos);
-    EXPECT_NE(r.out.find("\nassign #27 SECTION(2).STARTLOCATION := 0.5 real", block), std::string::npos);
-    EXPECT_NE(r.out.find("\nresidual 3 KT_Eqn3 -2.0\nresidual 4 KT_Eqn3 2.0\n"), std::string::npos) << r.out;
-}
-
-TEST(HostSynthetic, LockedValuesOnTheDomainAndUnknownPaths)
-{
-    Result locked = Host("DISTRIBUTION1DREV --set 'XDOMAIN.SECTION(1).NUMELEMENTS=4' --set XDOMAIN.LENGTH=2");
-    EXPECT_EQ(locked.status, 0) << locked.out;
-    EXPECT_NE(locked.out.find("assign #32 SECTION(1).NUMELEMENTS := 8 integer level=5 context=7 refused\n"),
-              std::string::npos)
-        << locked.out;
-    EXPECT_NE(locked.out.find("assign #49 VALUE(4) := 2.0 real"), std::string::npos) << locked.out;
-    EXPECT_NE(locked.out.find("\neq 4 KT_Eqn6 "), std::string::npos);
-    EXPECT_EQ(locked.out.find("\neq 5 "), std::string::npos);
-
-    Result never = Host("DISTRIBUTION1DREV --value 'VALUE(30)=2'");
-    EXPECT_EQ(never.status, 2);
-    EXPECT_NE(never.out.find("unknown item: VALUE(30)"), std::string::npos) << never.out;
-}
 
 // Every model runs alone in its default configuration: listed whole, with its equations (a
 // domain has none: its assignments are its work).

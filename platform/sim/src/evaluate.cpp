@@ -172,6 +172,18 @@ int EquationCount(const Items& items)
 
 namespace {
 
+// The sign of a not-a-number from the maths library differs between C libraries (glibc's log(-1)
+// is -nan, the 32-bit mingw-w64 runtime's nan; glibc's pow(-nan, 1) is nan), and the listing
+// prints it. So a maths function's NaN is made what the processor's own arithmetic gives: a NaN
+// operand passed on, else the default NaN of an invalid operation (sign set on x86).
+double Maths(double r, double a, double b = 0.0)
+{
+    if (!std::isnan(r)) return r;
+    if (std::isnan(a)) return a;
+    if (std::isnan(b)) return b;
+    return std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+}
+
 struct Val {
     double num = 0.0;
     const char* text = nullptr;  // set for string literals and text parameters
@@ -257,12 +269,12 @@ private:
             switch (code) {
             case EOpIdentity: return {a};
             case EOpNegate: return {-a};
-            case EOpSin: return {std::sin(a)};
-            case EOpSigmoid: return {std::tanh(a)};
-            case EOpSqrt: return {std::sqrt(a)};
-            case EOpExp: return {std::exp(a)};
-            case EOpLn: return {std::log(a)};
-            case EOpLog10: return {std::log10(a)};
+            case EOpSin: return {Maths(std::sin(a), a)};
+            case EOpSigmoid: return {Maths(std::tanh(a), a)};
+            case EOpSqrt: return {Maths(std::sqrt(a), a)};
+            case EOpExp: return {Maths(std::exp(a), a)};
+            case EOpLn: return {Maths(std::log(a), a)};
+            case EOpLog10: return {Maths(std::log10(a), a)};
             case EOpAbs: return {std::fabs(a)};
             case EOpSqr: return {a * a};
             }
@@ -279,7 +291,7 @@ private:
             case EOpMinus: return {a.num - b.num};
             case EOpTimes: return {a.num * b.num};
             case EOpDivide: return {a.num / b.num};
-            case EOpPower: return {std::pow(a.num, b.num)};
+            case EOpPower: return {Maths(std::pow(a.num, b.num), a.num, b.num)};
             case EOpMax: return {std::fmax(a.num, b.num)};
             case EOpMin: return {std::fmin(a.num, b.num)};
             case EOpDelay: return {a.num};
