@@ -2,6 +2,7 @@
 #include "decanterkol.h"
 #include "kt_procedures.h"
 #include "vessel_calls.h"
+#include "heat_duty.h"
 
 using namespace kt::op;
 
@@ -193,14 +194,7 @@ void KT_DECANTERKOL::EquationSection(Pass& x)
     x.stmt([&] { kt::vessel::LevelVolume(x, "KT_Eqn68", 190503336, LEVEL, HT, DIAM, ORIENTATION, H_TYPE, VL); });
     x.stmt([&] { kt::vessel::LevelVolume(x, "KT_Eqn69", 190504168, LEVELL2, HT, DIAM, ORIENTATION, H_TYPE, VL2); });
     x.stmt([&] {
-        kt::call<KTProc_PQSPEC>(x, "KT_Eqn70", 190504968, 0, [&](auto& a) {
-            a.ref(QR);
-            a.ref(T);
-            a.ref(T_MIN);
-            a.ref(T_MAX);
-            a.ref(DELTA_T);
-            a.ref(Q);
-        });
+        kt::heat::SpecifiedDuty(x, "KT_Eqn70", 190504968, *this, T, Q);
     });
     x.stmt([&] {
         kt::call<KTProc_PMINRAMP>(x, "KT_Eqn71", 190505624, 0, [&](auto& a) {

@@ -1,6 +1,7 @@
 // The pumparound's equations, stated once for the counting and the symbolic pass.
 #include "flash_attachment.h"
 #include "pumparound.h"
+#include "heat_duty.h"
 
 using namespace kt::op;
 
@@ -197,14 +198,7 @@ void KT_PUMPAROUND::EquationSection(Pass& x)
     x.stmt([&] { st.HeatPorts("KT_Eqn148", QR); });
     st.OpenHeatPort("KT_Eqn149", "KT_Eqn150");
     x.stmt([&] {
-        kt::call<KTProc_PQSPEC>(x, "KT_Eqn151", 190616752, 0, [&](auto& a) {
-            a.ref(QR);
-            a.ref(T);
-            a.ref(T_MIN);
-            a.ref(T_MAX);
-            a.ref(DELTA_T);
-            a.ref(Q);
-        });
+        kt::heat::SpecifiedDuty(x, "KT_Eqn151", 190616752, *this, T, Q);
     });
     st.DutyPerMoleAndPressureDrop("KT_Eqn152", 190617352, "KT_Eqn153", 190617984);
 }

@@ -1,6 +1,7 @@
 // The thermosyphon reboiler's equations, stated once for the counting and the symbolic pass.
 #include "flash_attachment.h"
 #include "thermosyphon.h"
+#include "heat_duty.h"
 
 using namespace kt::op;
 
@@ -120,14 +121,7 @@ void KT_THERMOSYPHON::EquationSection(Pass& x)
         const char* heat = x.read(HEATOPT);
         auto exchanged = [&](auto& hot) { return Times(Times(UA, UCF6), Minus(hot, T)); };
         if (Is(heat, "Constant duty")) {
-            kt::call<KTProc_PQSPEC>(x, "KT_Eqn100", 190719816, 0, [&](auto& a) {
-                a.ref(QR);
-                a.ref(T);
-                a.ref(T_MIN);
-                a.ref(T_MAX);
-                a.ref(DELTA_T);
-                a.ref(QRT);
-            });
+            kt::heat::SpecifiedDuty(x, "KT_Eqn100", 190719816, *this, T, QRT);
             // V and VL are inputs only: no equation of the reboiler states them.
             kt::call<KTProc_PMINRAMPA>(x, "KT_Eqn101", 190720552, 0, [&](auto& a) {
                 a.ref(QRT);

@@ -4,6 +4,7 @@
 #include "gastraincooler.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
+#include "heat_duty.h"
 
 using namespace kt::op;
 
@@ -234,14 +235,7 @@ void KT_GASTRAINCOOLER::EquationSection(Pass& x)
         kt::attach::StatementsOf(x, *this).LiquidShare("KT_Eqn112", 189959488);
     });
     x.stmt([&] {
-        kt::call<KTProc_PQSPEC>(x, "KT_Eqn113", 189960336, 0, [&](auto& a) {
-            a.ref(QR);
-            a.ref(T);
-            a.ref(T_MIN);
-            a.ref(T_MAX);
-            a.ref(DELTA_T);
-            a.ref(Q);
-        });
+        kt::heat::SpecifiedDuty(x, "KT_Eqn113", 189960336, *this, T, Q);
     });
     // The heat ports balance on the specified duty.
     auto heatIn = [&](const char* n) { return kt::mem(at(heat.CONNECTION, n), &KT_HEATPORT::Q); };

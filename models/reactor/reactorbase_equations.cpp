@@ -2,6 +2,7 @@
 #include "kt_base.h"
 #include "kt_procedures.h"
 #include "reactorbase.h"
+#include "heat_duty.h"
 
 using namespace kt::op;
 
@@ -221,14 +222,7 @@ void KT_REACTORBASE::EquationSection(Pass& x)
         const char* heat = x.read(HEATOPT);
         auto exchanged = [&](auto& hot) { return Times(Times(UA, UCF6), Minus(hot, T)); };
         if (Is(heat, "Constant duty")) {
-            kt::call<KTProc_PQSPEC>(x, "KT_Eqn78", 192087864, 0, [&](auto& a) {
-                a.ref(QR);
-                a.ref(T);
-                a.ref(T_MIN);
-                a.ref(T_MAX);
-                a.ref(DELTA_T);
-                a.ref(Q);
-            });
+            kt::heat::SpecifiedDuty(x, "KT_Eqn78", 192087864, *this, T, Q);
             bool streamsIn = KT_SetValue(8) != x.read((*IN_HS).ConnectionSet());
             if (streamsIn && LogicalNot(x.read(OUT_HS.ISCONNECTED()))) x.eq("KT_Eqn79", Equals(OUT_HS.Q, 0.0));
         } else if (Is(heat, "Constant temperature")) {

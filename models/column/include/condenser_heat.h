@@ -7,6 +7,7 @@
 #include "kt_expr.h"
 #include "kt_passes.h"
 #include "kt_procedures.h"
+#include "heat_duty.h"
 
 namespace kt::condenser {
 
@@ -122,14 +123,7 @@ void HeatDuty(Pass& x, M& m, Port& in, const HeatForm& f)
     };
     const char* heat = x.read(m.HEATOPT);
     if (Is(heat, "Constant duty")) {
-        kt::call<KTProc_PQSPEC>(x, f.qspec.name, f.qspec.id, 0, [&](auto& a) {
-            a.ref(m.QR);
-            a.ref(f.qspec.temperature);
-            a.ref(m.T_MIN);
-            a.ref(m.T_MAX);
-            a.ref(m.DELTA_T);
-            a.ref(m.Q);
-        });
+        kt::heat::SpecifiedDuty(x, f.qspec.name, f.qspec.id, m, f.qspec.temperature, m.Q);
         balance(f.dutyBalance, m.QR);
     } else if (Is(heat, "Constant temperature")) {
         x.eq(f.tempSpec, Minus(m.QR, m.Q));
