@@ -166,7 +166,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
                                "REACTORBASE2",
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
-                               "STAGE"};
+                               "STAGE",
+                               "TUBRX_TCOOL1", "TUBRX_TCOOL"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

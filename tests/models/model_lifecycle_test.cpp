@@ -30,6 +30,8 @@
 #include "stage.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
+#include "tubrx_tcool.h"
+#include "tubrx_tcool1.h"
 #include "userreaction.h"
 #include "valtype.h"
 
@@ -120,6 +122,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PUMPPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRPERFCURVE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -129,10 +133,11 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
 
 // The copy is made after both passes, so the three integers hold what the passes wrote.
 template <class T>
-void ExpectCopyTakesBookkeeping(const char* name)
+void ExpectCopyTakesBookkeeping(const char* name, kt_test::Pairs sets = {})
 {
     kt_test::ModelConfig c;
     c.what = name;
+    c.sets = std::move(sets);
     kt_test::ModelRun r(name, c);
     ASSERT_TRUE(r.ok()) << r.error;
     auto* from = dynamic_cast<T*>(r.model());
@@ -176,6 +181,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PSV_HEMD>("PSV_HEMD");
     ExpectCopyTakesBookkeeping<KT_PUMPPERFCURVE>("PUMPPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
+    ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
+    ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -210,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"REACTORBASE2", 286, 9, BuiltWithFalse<KT_REACTORBASE2>},
                                            Family{"PUMPPERFCURVE", 147, 0, BuiltWithFalse<KT_PUMPPERFCURVE>},
                                            Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
-                                           Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>}),
+                                           Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>},
+                                           Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
+                                           Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -233,6 +233,7 @@ TEST(HostSynthetic, LockedValuesOnTheDomainAndUnknownPaths)
 struct HostModel {
     const char* name;
     bool states = true;
+    const char* args = "";  // settings a model needs to state anything
 };
 void PrintTo(const HostModel& m, std::ostream* os) { *os << m.name; }
 
@@ -241,7 +242,7 @@ class HostDefault : public ::testing::TestWithParam<HostModel> {};
 TEST_P(HostDefault, ListsTheModelWithItsEquations)
 {
     const std::string name = GetParam().name;
-    Result r = Host(name + " --components A,B");
+    Result r = Host(name + " --components A,B" + GetParam().args);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("model " + name + " \"Model " + name + "\tV7.2\"\n", 0), 0u) << r.out;
     bool states = r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos;
@@ -277,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PSV_SIMPLE"}, HostModel{"PSV_VAP"}, HostModel{"VALTYPE"}, HostModel{"FIRECALCS"}, HostModel{"PSV_SUBCOOLED"}, HostModel{"PSV_SW"}, HostModel{"PSV_HFF"}, HostModel{"PSV_HEMD"},
                                            HostModel{"REACTORBASE2"},
                                            HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"},
-                                           HostModel{"STAGE", false}),
+                                           HostModel{"STAGE", false},
+                                           HostModel{"TUBRX_TCOOL1", false},
+                                           HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

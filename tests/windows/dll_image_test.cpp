@@ -121,7 +121,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
                           "REACTORBASE2",
                           "PUMPPERFCURVE", "COMPRPERFCURVE",
-                          "STAGE"})
+                          "STAGE",
+                          "TUBRX_TCOOL1", "TUBRX_TCOOL"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;
