@@ -32,6 +32,7 @@
 #include "tray_flood.h"
 #include "tubrx_tcool.h"
 #include "tubrx_tcool1.h"
+#include "tubrx_userreaction.h"
 #include "userreaction.h"
 #include "valtype.h"
 
@@ -124,6 +125,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -183,6 +185,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
+    ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -219,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"COMPRPERFCURVE", 149, 0, BuiltWithFalse<KT_COMPRPERFCURVE>},
                                            Family{"STAGE", 419, 0, BuiltWithFalse<KT_STAGE>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
-                                           Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>}),
+                                           Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
+                                           Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

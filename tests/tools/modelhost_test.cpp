@@ -280,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"},
                                            HostModel{"STAGE", false},
                                            HostModel{"TUBRX_TCOOL1", false},
-                                           HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"}),
+                                           HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"},
+                                           HostModel{"TUBRX_USERREACTION"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

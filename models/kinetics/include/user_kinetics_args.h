@@ -1,0 +1,63 @@
+#pragma once
+// What the user-kinetics routines take alike, after the local state: the reaction data (the
+// stoichiometry, the data blocks and their work-space sizes) and the phase fractions. Shared
+// by the holdup and the plug-flow user-kinetics sub-models, whose members carry the same names.
+#include "kt_passes.h"
+
+#include <algorithm>
+
+namespace kt {
+
+// 1..N for a size parameter, read the pass's way; empty below 1. A size the array cannot
+// hold (a user's typing error, or a size changed after the assignments) stops one past the
+// array's last element: that element is missing and fails the pass, without counting up to N.
+struct SizeRange {
+    const KT_INTEGERPARAMETER* n;
+    int held;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        int last = std::min(p.read(*n), held + 1);
+        for (int i = 1; i <= last && !p.failed; ++i) f(IntElem{i, nullptr});
+    }
+};
+
+// The phase options that hand a vapour and two liquid compositions to the routine.
+inline const XRValue& VaporLiquidLiquidPhases()
+{
+    static const KT_StrSetValue set("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
+    return set;
+}
+
+// An array argument over the model's components, in the list's order.
+template <class A, class C, class Array>
+void OverComponents(A& a, C& comps, Array& array)
+{
+    a.vector(Over(comps), [&](const char* c) { return at(array, c); });
+}
+
+// COEF (reactions outer, components inner) through LF, in the routines' order.
+template <class A, class M>
+void UserReactionData(A& a, M& m)
+{
+    auto sized = [&](KT_INTEGERPARAMETER& n, auto& array) {
+        a.vector(SizeRange{&n, array.ElementCount()}, [&](IntElem i) { return at(array, i.value); });
+    };
+    a.matrix(Over(m.ComponentList()), Over(m.REACTIONS),
+             [&](const char* c, IntElem r) { return at(m.COEF, c, r.value); });
+    sized(m.NBINT, m.DBLKINT);
+    sized(m.NBREL, m.DBLKREAL);
+    a.ref(m.INTWORK);
+    a.ref(m.RELWORK);
+    a.ref(m.USERV);
+    sized(m.NINT, m.DRINT);
+    sized(m.NREL, m.DRREAL);
+    a.ref(m.INTWRK);
+    a.ref(m.RELWRK);
+    a.ref(m.NRTY);
+    a.ref(m.BETA);
+    a.ref(m.VF);
+    a.ref(m.LF);
+}
+
+}  // namespace kt
