@@ -167,7 +167,7 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "REACTORBASE2",
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
                                "STAGE",
-                               "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION"};
+                               "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

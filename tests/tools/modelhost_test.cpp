@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"STAGE", false},
                                            HostModel{"TUBRX_TCOOL1", false},
                                            HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"},
-                                           HostModel{"TUBRX_USERREACTION"}),
+                                           HostModel{"TUBRX_USERREACTION"},
+                                           HostModel{"TUBRX_COOLANT", true, " --set NPTS=3 --set CTYPE=Counter-Cool"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

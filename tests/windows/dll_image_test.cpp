@@ -122,7 +122,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "REACTORBASE2",
                           "PUMPPERFCURVE", "COMPRPERFCURVE",
                           "STAGE",
-                          "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION"})
+                          "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;
