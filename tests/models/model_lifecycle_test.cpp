@@ -31,6 +31,7 @@
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "tubrx_coolant.h"
+#include "tubrx_coolant1_storage.h"
 #include "tubrx_tcool.h"
 #include "tubrx_tcool1.h"
 #include "tubrx_userreaction.h"
@@ -128,6 +129,12 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_COOLANT*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VSECTION*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VXLEN_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VFC_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VFH_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VH_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -227,7 +234,13 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},
-                                           Family{"TUBRX_COOLANT", 42, 0, BuiltWithFalse<KT_TUBRX_COOLANT>}),
+                                           Family{"TUBRX_COOLANT", 42, 0, BuiltWithFalse<KT_TUBRX_COOLANT>},
+                                           Family{"KT_VSECTION", 0, 9, BuiltWithFalse<KT_KT_VSECTION>},
+                                           Family{"KT_VXLEN_TUBRX_COOLANT1", 0, 9, BuiltWithFalse<KT_KT_VXLEN_TUBRX_COOLANT1>},
+                                           Family{"KT_VFC_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFC_TUBRX_COOLANT1>},
+                                           Family{"KT_VFH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFH_TUBRX_COOLANT1>},
+                                           Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
+                                           Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

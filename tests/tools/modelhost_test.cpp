@@ -234,6 +234,7 @@ struct HostModel {
     const char* name;
     bool states = true;
     const char* args = "";  // settings a model needs to state anything
+    bool bare = false;  // storage over a system model: no component list, no assignment of its own
 };
 void PrintTo(const HostModel& m, std::ostream* os) { *os << m.name; }
 
@@ -242,12 +243,12 @@ class HostDefault : public ::testing::TestWithParam<HostModel> {};
 TEST_P(HostDefault, ListsTheModelWithItsEquations)
 {
     const std::string name = GetParam().name;
-    Result r = Host(name + " --components A,B" + GetParam().args);
+    Result r = Host(name + (GetParam().bare ? "" : " --components A,B") + GetParam().args);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("model " + name + " \"Model " + name + "\tV7.2\"\n", 0), 0u) << r.out;
     bool states = r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos;
     EXPECT_EQ(states, GetParam().states) << r.out;
-    EXPECT_NE(r.out.find("\nassign "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nassign ") != std::string::npos, !GetParam().bare) << r.out;
     // Both passes succeed, alike.
     EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
 }
@@ -282,7 +283,12 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"TUBRX_TCOOL1", false},
                                            HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"},
                                            HostModel{"TUBRX_USERREACTION"},
-                                           HostModel{"TUBRX_COOLANT", true, " --set NPTS=3 --set CTYPE=Counter-Cool"}),
+                                           HostModel{"TUBRX_COOLANT", true, " --set NPTS=3 --set CTYPE=Counter-Cool"},
+                                           HostModel{"KT_VSECTION", false, "", true}, HostModel{"KT_VXLEN_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VFC_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VFH_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VH_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VP_TUBRX_COOLANT1", false, "", true}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
