@@ -234,7 +234,8 @@ struct HostModel {
     const char* name;
     bool states = true;
     const char* args = "";  // settings a model needs to state anything
-    bool bare = false;  // storage over a system model: no component list, no assignment of its own
+    bool bare = false;     // over a runtime model base: no component list
+    bool assigns = true;   // a storage class over a section assigns nothing
 };
 void PrintTo(const HostModel& m, std::ostream* os) { *os << m.name; }
 
@@ -248,7 +249,7 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
     EXPECT_EQ(r.out.rfind("model " + name + " \"Model " + name + "\tV7.2\"\n", 0), 0u) << r.out;
     bool states = r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos;
     EXPECT_EQ(states, GetParam().states) << r.out;
-    EXPECT_EQ(r.out.find("\nassign ") != std::string::npos, !GetParam().bare) << r.out;
+    EXPECT_EQ(r.out.find("\nassign ") != std::string::npos, GetParam().assigns) << r.out;
     // Both passes succeed, alike.
     EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
 }
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"},
                                            HostModel{"TUBRX_USERREACTION"},
                                            HostModel{"TUBRX_COOLANT", true, " --set NPTS=3 --set CTYPE=Counter-Cool"},
-                                           HostModel{"KT_VSECTION", false, "", true}, HostModel{"KT_VXLEN_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VSECTION", false, "", false, false}, HostModel{"KT_VXLEN_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VFC_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VFH_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VH_TUBRX_COOLANT1", false, "", true},

@@ -134,3 +134,34 @@ TEST(CoolantStorage, WrappersNameTheirClasses)
 }
 
 }  // namespace
+
+namespace {
+
+// The domain places its nodes uniformly over its length at the preferred spacing; a spacing a
+// user fixed wins over the default eighth of the length.
+TEST(CoolantDomain, NodesFollowLengthAndSpacing)
+{
+    const struct {
+        const char* what;
+        double spacing;  // < 0: the default
+        int last;
+    } cases[] = {{"defaults", -1, 8}, {"0.3", 0.3, 3}, {"0.1", 0.1, 10}, {"zero", 0.0, 2}, {"longer than the length", 4.0, 2}};
+    const long long live = kt::GetAllocStats().live;
+    for (const auto& c : cases) {
+        KT_KT_VXLEN_TUBRX_COOLANT1 xlen(true);
+        xlen.SetDims();
+        if (c.spacing >= 0) {
+            xlen.realparameter_spacing.SetRaw(c.spacing);
+            xlen.realparameter_spacing.Lock(true);
+        }
+        xlen.ExecuteAssignments(5, 7);
+        EXPECT_EQ(xlen.ENDNODE.v(), c.last) << c.what;
+        ASSERT_EQ(xlen.realparameter_location.ElementCount(), c.last + 1) << c.what;
+        for (int i = 0; i <= c.last; ++i)
+            EXPECT_DOUBLE_EQ(xlen.realparameter_location(i).v(), static_cast<double>(i) / c.last) << c.what << " " << i;
+        EXPECT_EQ(xlen.kt_vsection.ElementCount(), 1) << c.what;
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+}  // namespace
