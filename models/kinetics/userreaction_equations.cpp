@@ -28,12 +28,7 @@ void KT_USERREACTION::EquationSection(Pass& x)
 
     auto overC = [&](auto& a, auto& array) { kt::OverComponents(a, comps, array); };
     auto reactionData = [&](auto& a) { kt::UserReactionData(a, *this); };
-    auto volumesAndRates = [&](auto& a) {
-        a.ref(VV);
-        a.ref(VL);
-        a.ref(UOM);
-        overC(a, RATE);
-    };
+    auto volumesAndRates = [&](auto& a) { kt::VolumesAndRates(a, *this, RATE); };
     // The open-flash stirred-tank routines start alike.
     auto tankHead = [&](auto& a) {
         a.ref(BLOCKID);
@@ -106,15 +101,7 @@ void KT_USERREACTION::EquationSection(Pass& x)
             kt::call<KTProc_PRPUSR>(x, "KT_Eqn9", 188313088, 0, [&](auto& a) {
                 a.ref(BLOCKID);
                 a.ref(RXID);
-                a.ref(NCTYPE);
-                a.ref(NTUBE);
-                a.ref(L);
-                a.ref(EL);
-                a.ref(XCURR);
-                a.ref(DIAM);
-                a.ref(T);
-                a.ref(P);
-                overC(a, Z);
+                kt::PlugFlowState(a, *this, L);
                 a.ref(F);
                 reactionData(a);
                 volumesAndRates(a);

@@ -32,17 +32,8 @@ void KT_TUBRX_USERREACTION::Assignments(kt::Assigner& a)
     a.set(7, UOM, 1);
     a.set(8, REACTIONS, KT_IntSetValue(1, NR.v()));
     a.set(9, VALIDPHASES.VALUE(), "Vapor-Only");
-    // The block data are the user's (code 1); the reaction data are fixed (code 4).
-    a.each(KT_IntSetValue(1, NBREL.v()), [&](int i) { a.spec(10, at(DBLKREAL, i), 1); });
-    a.each(KT_IntSetValue(1, NBINT.v()), [&](int i) { a.spec(11, at(DBLKINT, i), 1); });
-    a.each(KT_IntSetValue(1, NINT.v()), [&](int i) { a.spec(12, at(DRINT, i), 4); });
-    a.each(KT_IntSetValue(1, NREL.v()), [&](int i) { a.spec(13, at(DRREAL, i), 4); });
-    a.each(ComponentList(), [&](const char* c) {
-        a.each(REACTIONS, [&](int r) { a.spec(14, at(COEF, c, r), 4); });
-    });
-    a.each(ComponentList(), [&](const char* c) {
-        a.each(REACTIONS, [&](int r) { a.set(15, at(COEF, c, r), 0.0); });
-    });
+    // The block data are the user's here (code 1); the reaction data stay fixed.
+    kt::UserDataAssignments(a, *this, 10, 1);
     a.set(16, PROPCALC, 1);
     a.set(17, XCURR, 0);
 
@@ -84,22 +75,11 @@ void KT_TUBRX_USERREACTION::EquationSection(Pass& x)
                 a.ref(IVALIDPHASES);
                 a.ref(PROPCALC);
             }
-            a.ref(NCTYPE);
-            a.ref(NTUBE);
-            a.ref(TL);
-            a.ref(EL);
-            a.ref(XCURR);
-            a.ref(DIAM);
-            a.ref(T);
-            a.ref(P);
-            overC(a, Z);
+            kt::PlugFlowState(a, *this, TL);
             phaseCompositions(a);
             a.ref(F);
             kt::UserReactionData(a, *this);
-            a.ref(VV);
-            a.ref(VL);
-            a.ref(UOM);
-            overC(a, RATE_L);
+            kt::VolumesAndRates(a, *this, RATE_L);
         });
     };
     auto none = [](auto&) {};

@@ -60,4 +60,46 @@ void UserReactionData(A& a, M& m)
     a.ref(m.LF);
 }
 
+// The plug-flow routines' local state: cooling code, geometry, temperature, pressure, composition.
+template <class A, class M, class Length>
+void PlugFlowState(A& a, M& m, Length& length)
+{
+    a.ref(m.NCTYPE);
+    a.ref(m.NTUBE);
+    a.ref(length);
+    a.ref(m.EL);
+    a.ref(m.XCURR);
+    a.ref(m.DIAM);
+    a.ref(m.T);
+    a.ref(m.P);
+    OverComponents(a, m.ComponentList(), m.Z);
+}
+
+// The routines' tail: the phase volumes, the unit code and the component rates they return.
+template <class A, class M, class Rates>
+void VolumesAndRates(A& a, M& m, Rates& rates)
+{
+    a.ref(m.VV);
+    a.ref(m.VL);
+    a.ref(m.UOM);
+    OverComponents(a, m.ComponentList(), rates);
+}
+
+// The data blocks' specification codes over 1..size (ordinals first to first + 3), then the
+// stoichiometry fixed at zero (first + 4 and first + 5).
+template <class M>
+void UserDataAssignments(Assigner& a, M& m, int first, int blockCode)
+{
+    a.each(KT_IntSetValue(1, m.NBREL.v()), [&](int i) { a.spec(first, at(m.DBLKREAL, i), blockCode); });
+    a.each(KT_IntSetValue(1, m.NBINT.v()), [&](int i) { a.spec(first + 1, at(m.DBLKINT, i), blockCode); });
+    a.each(KT_IntSetValue(1, m.NINT.v()), [&](int i) { a.spec(first + 2, at(m.DRINT, i), 4); });
+    a.each(KT_IntSetValue(1, m.NREL.v()), [&](int i) { a.spec(first + 3, at(m.DRREAL, i), 4); });
+    a.each(m.ComponentList(), [&](const char* c) {
+        a.each(m.REACTIONS, [&](int r) { a.spec(first + 4, at(m.COEF, c, r), 4); });
+    });
+    a.each(m.ComponentList(), [&](const char* c) {
+        a.each(m.REACTIONS, [&](int r) { a.set(first + 5, at(m.COEF, c, r), 0.0); });
+    });
+}
+
 }  // namespace kt
