@@ -25,10 +25,7 @@ KT_DEFINE_WRAPPERS(KT_RPHASETYP_USERREACTION)
 
 void KT_USERREACTION::IndexSets(kt::Assigner& a, int pass)
 {
-    a.indexSet(4, KT_DBLKREAL_SET1, KT_IntSetValue(1, NBREL.v()), pass);
-    a.indexSet(5, KT_DBLKINT_SET1, KT_IntSetValue(1, NBINT.v()), pass);
-    a.indexSet(6, KT_DRINT_SET1, KT_IntSetValue(1, NINT.v()), pass);
-    a.indexSet(7, KT_DRREAL_SET1, KT_IntSetValue(1, NREL.v()), pass);
+    kt::UserDataIndexSets(a, *this, 4, pass);
 }
 
 void KT_USERREACTION::Assignments(kt::Assigner& a)

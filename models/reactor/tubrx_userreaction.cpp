@@ -19,10 +19,7 @@ KT_DEFINE_WRAPPERS(KT_RPHASETYP_TUBRX_USERREACTION)
 
 void KT_TUBRX_USERREACTION::IndexSets(kt::Assigner& a, int pass)
 {
-    a.indexSet(3, KT_DBLKREAL_SET1, KT_IntSetValue(1, NBREL.v()), pass);
-    a.indexSet(4, KT_DBLKINT_SET1, KT_IntSetValue(1, NBINT.v()), pass);
-    a.indexSet(5, KT_DRINT_SET1, KT_IntSetValue(1, NINT.v()), pass);
-    a.indexSet(6, KT_DRREAL_SET1, KT_IntSetValue(1, NREL.v()), pass);
+    kt::UserDataIndexSets(a, *this, 3, pass);
 }
 
 void KT_TUBRX_USERREACTION::Assignments(kt::Assigner& a)

@@ -85,6 +85,16 @@ void VolumesAndRates(A& a, M& m, Rates& rates)
     OverComponents(a, m.ComponentList(), rates);
 }
 
+// The data blocks' internal index sets, 1..size each (ordinals first to first + 3).
+template <class M>
+void UserDataIndexSets(Assigner& a, M& m, int first, int pass)
+{
+    a.indexSet(first, m.KT_DBLKREAL_SET1, KT_IntSetValue(1, m.NBREL.v()), pass);
+    a.indexSet(first + 1, m.KT_DBLKINT_SET1, KT_IntSetValue(1, m.NBINT.v()), pass);
+    a.indexSet(first + 2, m.KT_DRINT_SET1, KT_IntSetValue(1, m.NINT.v()), pass);
+    a.indexSet(first + 3, m.KT_DRREAL_SET1, KT_IntSetValue(1, m.NREL.v()), pass);
+}
+
 // The data blocks' specification codes over 1..size (ordinals first to first + 3), then the
 // stoichiometry fixed at zero (first + 4 and first + 5).
 template <class M>
