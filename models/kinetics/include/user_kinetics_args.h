@@ -95,7 +95,7 @@ void UserDataIndexSets(Assigner& a, M& m, int first, int pass)
     a.indexSet(first + 3, m.KT_DRREAL_SET1, KT_IntSetValue(1, m.NREL.v()), pass);
 }
 
-// The data blocks' specification codes over 1..size (ordinals first to first + 3), then the
+// The data blocks' SPEC codes over 1..size (ordinals first to first + 3), then the
 // stoichiometry fixed at zero (first + 4 and first + 5).
 template <class M>
 void UserDataAssignments(Assigner& a, M& m, int first, int blockCode)
