@@ -1,6 +1,7 @@
 #include "userreaction.h"
 
 #include "kt_aggregates.h"
+#include "user_kinetics_args.h"
 
 #define KT_CLASS KT_USERREACTION
 #define KT_BASE KT_GENERICMODEL
@@ -24,10 +25,7 @@ KT_DEFINE_WRAPPERS(KT_RPHASETYP_USERREACTION)
 
 void KT_USERREACTION::IndexSets(kt::Assigner& a, int pass)
 {
-    a.indexSet(4, KT_DBLKREAL_SET1, KT_IntSetValue(1, NBREL.v()), pass);
-    a.indexSet(5, KT_DBLKINT_SET1, KT_IntSetValue(1, NBINT.v()), pass);
-    a.indexSet(6, KT_DRINT_SET1, KT_IntSetValue(1, NINT.v()), pass);
-    a.indexSet(7, KT_DRREAL_SET1, KT_IntSetValue(1, NREL.v()), pass);
+    kt::UserDataIndexSets(a, *this, 4, pass);
 }
 
 void KT_USERREACTION::Assignments(kt::Assigner& a)
@@ -41,16 +39,7 @@ void KT_USERREACTION::Assignments(kt::Assigner& a)
         if (auto* u = at(USERHOR, r)) a.set(11, u->VALUE(), "No");
     });
     a.set(12, STAGENUMBER, 1);
-    a.each(KT_IntSetValue(1, NBREL.v()), [&](int i) { a.spec(13, at(DBLKREAL, i), 4); });
-    a.each(KT_IntSetValue(1, NBINT.v()), [&](int i) { a.spec(14, at(DBLKINT, i), 4); });
-    a.each(KT_IntSetValue(1, NINT.v()), [&](int i) { a.spec(15, at(DRINT, i), 4); });
-    a.each(KT_IntSetValue(1, NREL.v()), [&](int i) { a.spec(16, at(DRREAL, i), 4); });
-    a.each(ComponentList(), [&](const char* c) {
-        a.each(REACTIONS, [&](int r) { a.spec(17, kt::at(COEF, c, r), 4); });
-    });
-    a.each(ComponentList(), [&](const char* c) {
-        a.each(REACTIONS, [&](int r) { a.set(18, kt::at(COEF, c, r), 0.0); });
-    });
+    kt::UserDataAssignments(a, *this, 13, 4);
     a.set(19, PROPCALC, 1);
     a.set(20, V_REAC_FR, 1);
     a.spec(21, DISTR_TIMLIQ, 4);

@@ -1,37 +1,16 @@
 // The equation section of the user-kinetics sub-model: the routine the host kind selects, the
 // host's auxiliary equations, then the heats of reaction and their duty.
 #include "kt_procedures.h"
+#include "user_kinetics_args.h"
 #include "userreaction.h"
-
-#include <algorithm>
 
 using namespace kt::op;
 
 namespace {
 
-// 1..N for a size parameter, read the pass's way; empty below 1. A size the array cannot
-// hold (a user's typing error) stops one past the array's last element: that element is
-// missing and fails the pass, without counting up to N first.
-struct SizeRange {
-    const KT_INTEGERPARAMETER* n;
-    int held;
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        int last = std::min(p.read(*n), held + 1);
-        for (int i = 1; i <= last && !p.failed; ++i) f(kt::IntElem{i, nullptr});
-    }
-};
-
 const XRValue& LiquidLiquid()
 {
     static const KT_StrSetValue set("Liquid-FreeWater\"Liquid-Liquid\"");
-    return set;
-}
-
-const XRValue& VaporLiquidLiquid()
-{
-    static const KT_StrSetValue set("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
     return set;
 }
 
@@ -47,33 +26,9 @@ void KT_USERREACTION::EquationSection(Pass& x)
     using kt::Is;
     auto& comps = ComponentList();
 
-    // Argument forms: X[C], X[1..N], and the routines' shared middle and tail.
-    auto overC = [&](auto& a, auto& array) { a.vector(Over(comps), [&](const char* c) { return at(array, c); }); };
-    auto sized = [&](auto& a, KT_INTEGERPARAMETER& n, auto& array) {
-        a.vector(SizeRange{&n, array.ElementCount()}, [&](IntElem i) { return at(array, i.value); });
-    };
-    auto reactionData = [&](auto& a) {
-        a.matrix(Over(comps), Over(REACTIONS), [&](const char* c, IntElem r) { return kt::at(COEF, c, r.value); });
-        sized(a, NBINT, DBLKINT);
-        sized(a, NBREL, DBLKREAL);
-        a.ref(INTWORK);
-        a.ref(RELWORK);
-        a.ref(USERV);
-        sized(a, NINT, DRINT);
-        sized(a, NREL, DRREAL);
-        a.ref(INTWRK);
-        a.ref(RELWRK);
-        a.ref(NRTY);
-        a.ref(BETA);
-        a.ref(VF);
-        a.ref(LF);
-    };
-    auto volumesAndRates = [&](auto& a) {
-        a.ref(VV);
-        a.ref(VL);
-        a.ref(UOM);
-        overC(a, RATE);
-    };
+    auto overC = [&](auto& a, auto& array) { kt::OverComponents(a, comps, array); };
+    auto reactionData = [&](auto& a) { kt::UserReactionData(a, *this); };
+    auto volumesAndRates = [&](auto& a) { kt::VolumesAndRates(a, *this, RATE); };
     // The open-flash stirred-tank routines start alike.
     auto tankHead = [&](auto& a) {
         a.ref(BLOCKID);
@@ -129,7 +84,7 @@ void KT_USERREACTION::EquationSection(Pass& x)
             else if (Is(phases, "Liquid-Only")) oneOrNoLiquid("KT_Eqn3", 188299872);
             else if (SetContainsString(phases, LiquidLiquid())) twoPhaseTank("KT_Eqn4", 188303016, X1, X2);
             else if (Is(phases, "Vapor-Liquid")) twoPhaseTank("KT_Eqn5", 188306168, Y, X);
-            else if (SetContainsString(phases, VaporLiquidLiquid())) {
+            else if (SetContainsString(phases, kt::VaporLiquidLiquidPhases())) {
                 kt::call<KTProc_PRKUSR3>(x, "KT_Eqn6", 188309392, 0, [&](auto& a) {
                     tankHead(a);
                     overC(a, Y);
@@ -146,15 +101,7 @@ void KT_USERREACTION::EquationSection(Pass& x)
             kt::call<KTProc_PRPUSR>(x, "KT_Eqn9", 188313088, 0, [&](auto& a) {
                 a.ref(BLOCKID);
                 a.ref(RXID);
-                a.ref(NCTYPE);
-                a.ref(NTUBE);
-                a.ref(L);
-                a.ref(EL);
-                a.ref(XCURR);
-                a.ref(DIAM);
-                a.ref(T);
-                a.ref(P);
-                overC(a, Z);
+                kt::PlugFlowState(a, *this, L);
                 a.ref(F);
                 reactionData(a);
                 volumesAndRates(a);

@@ -168,7 +168,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
                                "STAGE",
                                "COMPRINTEGRATION", "GASTRAINCOOLER",
-                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2"};
+                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2",
+                               "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

@@ -34,6 +34,11 @@
 #include "stage.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
+#include "tubrx_coolant.h"
+#include "tubrx_coolant1_storage.h"
+#include "tubrx_tcool.h"
+#include "tubrx_tcool1.h"
+#include "tubrx_userreaction.h"
 #include "userreaction.h"
 #include "valtype.h"
 #include "znglobal.h"
@@ -130,6 +135,16 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_TUBRX_COOLANT*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VSECTION*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VXLEN_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VFC_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VFH_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VH_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -138,12 +153,13 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
 }
 
 // The copy is made after both passes, so the three integers hold what the passes wrote.
-// A structure states no equations, so its counts stay 0.
+// Settings a model needs to state anything; a structure states no equations, so its counts stay 0.
 template <class T>
-void ExpectCopyTakesBookkeeping(const char* name, bool states = true)
+void ExpectCopyTakesBookkeeping(const char* name, kt_test::Pairs sets = {}, bool states = true)
 {
     kt_test::ModelConfig c;
     c.what = name;
+    c.sets = std::move(sets);
     kt_test::ModelRun r(name, c);
     ASSERT_TRUE(r.ok()) << r.error;
     auto* from = dynamic_cast<T*>(r.model());
@@ -191,9 +207,13 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_COMPRPERFCURVE>("COMPRPERFCURVE");
     ExpectCopyTakesBookkeeping<KT_COMPRINTEGRATION>("COMPRINTEGRATION");
     ExpectCopyTakesBookkeeping<KT_GASTRAINCOOLER>("GASTRAINCOOLER");
-    ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", false);
-    ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", false);
-    ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", false);
+    ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", {}, false);
+    ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", {}, false);
+    ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", {}, false);
+    ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
+    ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
+    ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
+    ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT>("TUBRX_COOLANT", {{"NPTS", "2"}});
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -233,7 +253,17 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"GASTRAINCOOLER", 66, 9, BuiltWithFalse<KT_GASTRAINCOOLER>},
                                            Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>},
                                            Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
-                                           Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>}),
+                                           Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
+                                           Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
+                                           Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
+                                           Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},
+                                           Family{"TUBRX_COOLANT", 42, 0, BuiltWithFalse<KT_TUBRX_COOLANT>},
+                                           Family{"KT_VSECTION", 0, 9, BuiltWithFalse<KT_KT_VSECTION>},
+                                           Family{"KT_VXLEN_TUBRX_COOLANT1", 0, 9, BuiltWithFalse<KT_KT_VXLEN_TUBRX_COOLANT1>},
+                                           Family{"KT_VFC_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFC_TUBRX_COOLANT1>},
+                                           Family{"KT_VFH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFH_TUBRX_COOLANT1>},
+                                           Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
+                                           Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -185,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
 struct HostModel {
     const char* name;
     bool states = true;
+    const char* args = "";  // settings a model needs to state anything
+    bool bare = false;     // over a runtime model base: no component list
+    bool assigns = true;   // a storage class over a section assigns nothing
     const char* kind = "Model";
     int declarations = -1;  // checked where given
 };
@@ -195,7 +198,7 @@ class HostDefault : public ::testing::TestWithParam<HostModel> {};
 TEST_P(HostDefault, ListsTheModelWithItsEquations)
 {
     const std::string name = GetParam().name;
-    Result r = Host(name + " --components A,B");
+    Result r = Host(name + (GetParam().bare ? "" : " --components A,B") + GetParam().args);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("model " + name + " \"" + GetParam().kind + " " + name + "\tV7.2\"\n", 0), 0u) << r.out;
     if (GetParam().declarations >= 0) {
@@ -205,7 +208,7 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
     }
     bool states = r.out.find("\neq ") != std::string::npos || r.out.find("\nproc ") != std::string::npos;
     EXPECT_EQ(states, GetParam().states) << r.out;
-    EXPECT_NE(r.out.find("\nassign "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nassign ") != std::string::npos, GetParam().assigns) << r.out;
     // Both passes succeed, alike.
     EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
 }
@@ -237,9 +240,18 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"REACTORBASE2"},
                                            HostModel{"PUMPPERFCURVE"}, HostModel{"COMPRPERFCURVE"},
                                            HostModel{"STAGE", false}, HostModel{"COMPRINTEGRATION"}, HostModel{"GASTRAINCOOLER"},
-                                           HostModel{"FRGLOBAL", false, "Structure", 123},
-                                           HostModel{"ZNGLOBAL", false, "Structure", 197},
-                                           HostModel{"FRGLOBAL2", false, "Structure", 143}),
+                                           HostModel{.name = "FRGLOBAL", .states = false, .kind = "Structure", .declarations = 123},
+                                           HostModel{.name = "ZNGLOBAL", .states = false, .kind = "Structure", .declarations = 197},
+                                           HostModel{.name = "FRGLOBAL2", .states = false, .kind = "Structure", .declarations = 143},
+                                           HostModel{"TUBRX_TCOOL1", false},
+                                           HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"},
+                                           HostModel{"TUBRX_USERREACTION"},
+                                           HostModel{"TUBRX_COOLANT", true, " --set NPTS=3 --set CTYPE=Counter-Cool"},
+                                           HostModel{"KT_VSECTION", false, "", false, false}, HostModel{"KT_VXLEN_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VFC_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VFH_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VH_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{"KT_VP_TUBRX_COOLANT1", false, "", true}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

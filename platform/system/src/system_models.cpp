@@ -1,5 +1,8 @@
 #include "kt_system_domain.h"
 
+#include <climits>
+#include <cmath>
+
 KT_STRING_OPTION_IMPL(KT_DISCRETIZATIONMETHODPARAM_DOMAIN, "BFD1", "BFD1\"")
 
 namespace {
@@ -89,6 +92,56 @@ void KT_DOMAIN::SetDims()
     if (KT_BASE_I* sections = ArrayIn(SECTION)) sections->SetDim(SECTIONS);
     if (KT_BASE_I* locations = ArrayIn(VALUE)) locations->SetDim(NODES);
     KT_ModelTypeEx::SetDims();
+}
+
+// ---- node placement of the plain domain ---------------------------------------------------
+
+namespace {
+
+template <class T, class V>
+void AssignTo(T* target, const V& value, int context, int level, int ordinal)
+{
+    if (!target) return;
+    KT_Value v(value, context, level, ordinal);
+    target->Assign(&v);
+}
+
+// Node intervals of a length at a preferred spacing: the nearest whole number, at least the two a
+// first-order method needs; a spacing that gives no number (zero, negative) gives the two.
+int UniformIntervals(double length, double spacing)
+{
+    const double ratio = length / spacing;
+    if (!std::isfinite(ratio) || ratio < 2.0) return 2;
+    return ratio >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(ratio + 0.5);
+}
+
+}  // namespace
+
+// One section over the whole length, its nodes spaced uniformly at the preferred spacing. By
+// default the length is 1 and the spacing an eighth of it: nodes 0 to 8. Each value is read back
+// from its property, so a value the holder or a user gave wins.
+long KT_DOMAIN::ExecuteAssignments(int level, int context)
+{
+    const long status = KT_ModelTypeEx::ExecuteAssignments(level - 1, context);
+    auto* length = dynamic_cast<KT_REALPARAMETER*>(LENGTH.VirtualLink());
+    auto* spacing = dynamic_cast<KT_REALPARAMETER*>(SPACINGPREFERENCE.VirtualLink());
+    AssignTo(length, 1.0, context, level, 1);
+    if (length) AssignTo(spacing, length->v() * 0.125, context, level, 2);
+    AssignTo(&HIGHESTORDERDERIVATIVE, 1, context, level, 3);
+    AssignTo(&SECTIONS, KT_IntSetValue(1, 1), context, level, 4);
+    const double total = length ? static_cast<double>(length->v()) : 0.0;
+    const int intervals = UniformIntervals(total, spacing ? static_cast<double>(spacing->v()) : 0.0);
+    AssignTo(&ENDNODE, intervals, context, level, 5);
+    const int last = ENDNODE.v();
+    AssignTo(&NODES, KT_IntSetValue(0, last), context, level, 6);
+    // Past the first location that does not exist (a node set refused for its size) none follows.
+    if (KT_BASE_I* locations = ArrayIn(VALUE))
+        for (int i = 0; i <= last; ++i) {
+            auto* x = dynamic_cast<KT_REALPARAMETER*>(locations->Find(i));
+            if (!x) break;
+            AssignTo(x, last > 0 ? total * i / last : 0.0, context, level, 7);
+        }
+    return status;
 }
 
 // Over the nodes of the domain the holder maps XDOMAIN to; nothing while there is none.

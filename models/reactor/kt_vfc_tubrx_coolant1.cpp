@@ -1,0 +1,20 @@
+#include "tubrx_coolant1_storage.h"
+
+#define KT_CLASS KT_KT_VFC_TUBRX_COOLANT1
+#define KT_BASE KT_DISTRIBUTION1D
+#define KT_ITEMS "kt_vfc_tubrx_coolant1.def"
+#define KT_TYPE_ID "Model KT_VFC_TUBRX_COOLANT1\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
+KT_DEFINE_EXPORTS(KT_VFC_TUBRX_COOLANT1, KT_KT_VFC_TUBRX_COOLANT1)
+KT_DEFINE_WRAPPERS(KT_KT_VFC_TUBRX_COOLANT1)
+template class CORVANE_API KT_ARRAY_IS<KT_KT_VFC_TUBRX_COOLANT1, KT_KT_VFC_TUBRX_COOLANT1>;
+KT_DEFINE_WRAPPERS(KT_ARRAY_IS<KT_KT_VFC_TUBRX_COOLANT1, KT_KT_VFC_TUBRX_COOLANT1>)
+
+void KT_KT_VFC_TUBRX_COOLANT1::Assignments(kt::Assigner&) {}
+
+template <class Pass>
+void KT_KT_VFC_TUBRX_COOLANT1::EquationSection(Pass&)
+{
+}
