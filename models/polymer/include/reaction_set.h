@@ -131,7 +131,7 @@ void Zero(Assigner& a, int ordinal, A& array, S&... sets)
     Nest([&](auto... i) { a.set(ordinal, at(array, i...), 0); }, sets...);
 }
 
-// A looped specification: code 4 to every element of an array over its sets.
+// A looped SPEC: code 4 to every element of an array over its sets.
 template <class A, class... S>
 void Spec4(Assigner& a, int ordinal, A& array, S&... sets)
 {
