@@ -584,14 +584,13 @@ private:
     // case-folded. What a lookup in order reads sits together here, after the buffer.
     std::vector<char> m_keys;
     mutable unsigned m_nextKeys = 0;  // where the record after the last one found begins
-    // Copies of the last record found and of the one after it, when they are short: the same
-    // element again, or the next in order, then reads nothing but the array itself.
+    // A copy of the last record found, when it is short: the same element again reads
+    // nothing else.
     struct LastFound {
         unsigned char size = 0;  // 0: none
-        char record[39];
+        char record[23];
     };
     mutable LastFound m_last;
-    mutable LastFound m_next;
     // Open-addressed table of element positions by a case-folded hash of their indices,
     // rebuilt whenever the elements change.
     struct Slot {

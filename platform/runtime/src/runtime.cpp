@@ -996,23 +996,6 @@ const char* SameKeys(const char* stored, const KT_Matrix::Key* keys, int n)
     return *stored == kEndTag ? stored + 1 : nullptr;
 }
 
-// Length of the record that starts at record, 0 when it does not end before end.
-unsigned RecordSize(const char* record, const char* end)
-{
-    const char* p = record + sizeof(RecordHead);
-    while (p < end) {
-        const char tag = *p++;
-        if (tag == kEndTag) return static_cast<unsigned>(p - record);
-        if (tag == kTextTag) {
-            while (p < end && *p) ++p;
-            ++p;
-        } else if (tag == kIntTag) {
-            p += sizeof(int);
-        }
-    }
-    return 0;
-}
-
 KT_Matrix::Key KeyOf(const KT_Index& x) { return {x.isString ? x.s.c_str() : nullptr, x.i}; }
 
 }  // namespace
@@ -1022,7 +1005,6 @@ void KT_Matrix::Reindex()
     m_slots.clear();
     m_keys.clear();
     m_last.size = 0;
-    m_next.size = 0;
     m_nextKeys = 0;
     if (m_elems.empty()) return;
     size_t size = 8;
@@ -1062,21 +1044,14 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
             if (m_last.size) std::memcpy(m_last.record, record, size);
         }
         m_nextKeys = head.keys + size < m_keys.size() ? head.keys + size : 0;
-        // Asked for soon, most likely, and next to what was just read: kept beside the copy of
-        // the last one, so that a walk in order does not come back to the buffer.
-        const unsigned next = RecordSize(base + m_nextKeys, base + m_keys.size());
-        m_next.size = next && next <= sizeof m_next.record ? static_cast<unsigned char>(next) : 0;
-        if (m_next.size) std::memcpy(m_next.record, base + m_nextKeys, next);
+        // Asked for soon, most likely: on its way while the equations look elsewhere.
+        __builtin_prefetch(base + m_nextKeys);
         return head.at;
     };
     // Equations mostly walk an array in its own order or ask for the same element again:
     // those two are tried before hashing.
     if (m_keys.empty()) return -1;
-    if (m_next.size) {
-        if (const char* after = SameKeys(m_next.record, keys, n)) return hit(m_next.record, after);
-    } else if (const char* after = SameKeys(base + m_nextKeys, keys, n)) {
-        return hit(base + m_nextKeys, after);
-    }
+    if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(base + m_nextKeys, after);
     if (m_last.size)
         if (const char* after = SameKeys(m_last.record, keys, n)) return hit(m_last.record, after);
     unsigned h = HashKeys(keys, n);
