@@ -19,9 +19,3 @@ KT_DEFINE_WRAPPERS(KT_FLOWOPTTYPE_STAGE)
 KT_DEFINE_WRAPPERS(KT_HOLDUPBASIS_STAGE)
 KT_DEFINE_WRAPPERS(KT_REACVAL_STAGE)
 KT_DEFINE_WRAPPERS(KT_SCOPTTYPE_STAGE)
-
-// The equations come in the next steps; until then the stage states none.
-template <class Pass>
-void KT_STAGE::EquationSection(Pass&)
-{
-}

@@ -38,6 +38,12 @@ class CORVANE_API KT_STAGE : public KT_GENERICMODEL {
 #undef KT_STAGE_SUM
 #undef KT_STAGE_SUM_AT
 #undef KT_STAGE_MIN
+
+private:
+    // The later statements (reactions, heat duty, draws, relief, feeds, vapour outlet), kept apart
+    // from the frame that calls them after the first ones.
+    template <class P>
+    void LaterStatements(P& x);
 };
 
 KT_DECLARE_WRAPPERS(KT_STAGE)
