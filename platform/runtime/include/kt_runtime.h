@@ -584,13 +584,7 @@ private:
     // case-folded. What a lookup in order reads sits together here, after the buffer.
     std::vector<char> m_keys;
     mutable unsigned m_nextKeys = 0;  // where the record after the last one found begins
-    // A copy of the last record found, when it is short: the same element again reads
-    // nothing else.
-    struct LastFound {
-        unsigned char size = 0;  // 0: none
-        char record[23];
-    };
-    mutable LastFound m_last;
+    mutable unsigned m_lastKeys = 0;  // where the last one found begins
     // Open-addressed table of element positions by a case-folded hash of their indices,
     // rebuilt whenever the elements change.
     struct Slot {

@@ -2,6 +2,7 @@
 #include "kt_globals.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -911,15 +912,15 @@ KT_Type* KT_Matrix::GetPort(int& index, bool)
 namespace {
 
 // The fold strcasecmp applies, as a table; the process keeps the "C" locale throughout.
-const unsigned char* FoldTable()
-{
-    static const auto* table = [] {
-        static unsigned char t[256];
-        for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(std::tolower(c));
-        return t;
-    }();
-    return table;
-}
+// Case folding as the C locale does it, built at compile time: the lookups read it on every
+// character.
+constexpr auto kFold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return t;
+}();
+
+const unsigned char* FoldTable() { return kFold.data(); }
 
 // One record per element in one buffer per array: the element and its position, then its
 // index values case-folded, each text ended by a zero byte and each integer as its four
@@ -1004,7 +1005,7 @@ void KT_Matrix::Reindex()
 {
     m_slots.clear();
     m_keys.clear();
-    m_last.size = 0;
+    m_lastKeys = 0;
     m_nextKeys = 0;
     if (m_elems.empty()) return;
     size_t size = 8;
@@ -1037,13 +1038,9 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
         RecordHead head;
         std::memcpy(&head, record, sizeof head);
         if (found) *found = head.elem;
-        auto size = static_cast<unsigned>(after - record);
-        if (record != m_last.record) {
-            // Kept in the array itself: the same element again then reads nothing else.
-            m_last.size = size <= sizeof m_last.record ? static_cast<unsigned char>(size) : 0;
-            if (m_last.size) std::memcpy(m_last.record, record, size);
-        }
-        m_nextKeys = head.keys + size < m_keys.size() ? head.keys + size : 0;
+        m_lastKeys = head.keys;
+        auto next = static_cast<unsigned>(after - base);
+        m_nextKeys = next < m_keys.size() ? next : 0;
         // Asked for soon, most likely: on its way while the equations look elsewhere.
         __builtin_prefetch(base + m_nextKeys);
         return head.at;
@@ -1052,8 +1049,7 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
     // those two are tried before hashing.
     if (m_keys.empty()) return -1;
     if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(base + m_nextKeys, after);
-    if (m_last.size)
-        if (const char* after = SameKeys(m_last.record, keys, n)) return hit(m_last.record, after);
+    if (const char* after = SameKeys(base + m_lastKeys, keys, n)) return hit(base + m_lastKeys, after);
     unsigned h = HashKeys(keys, n);
     size_t mask = m_slots.size() - 1;
     for (size_t at = h & mask; m_slots[at].elem >= 0; at = (at + 1) & mask) {
