@@ -339,6 +339,35 @@ TEST(Coolant1Failure, TrueComponentsWithoutTheirDistributions)
     }
 }
 
+// The inlet's composition indexed by the model's components: one the inlet lacks fails both
+// passes; so does a user constant counted past the elements the assignments made.
+TEST(Coolant1Failure, ElementsTheListsOrSizesDoNotHold)
+{
+    auto inlet = std::make_unique<ModelRun>(
+        kModel, MakeConfig("inlet", {"A", "B"}, {{"CVALIDPHASES", "Liquid-Only"}, {"XLEN.ENDNODE", "1"}}), false);
+    ASSERT_TRUE(inlet->ok()) << inlet->error;
+    auto options = inlet->model()->ComponentListName()->Options();
+    options.Set("CHEMISTRY", KT_StrSetValue("ELEC\""));
+    options.Set("TRUE-COMP", KT_StrSetValue("Yes\""));
+    static_cast<KT_TUBRX_COOLANT1*>(inlet->model())->IN_C.ComponentList().SetRaw(KT_StrSetValue("A\""));
+    inlet->run->Execute();
+    EXPECT_EQ(inlet->top().countResult, -1);
+    EXPECT_EQ(inlet->top().symbolicResult, -1);
+    EXPECT_NE(kt_test::OwnBlock(*inlet).find("assign #47 TRUECOMPS := \"Yes\""), std::string::npos);
+    int missing = 0;
+    for (const auto& e : kt::GetJournal().events) missing += e.kind == kt::Event::Missing && e.text == "no element (\"B\")";
+    EXPECT_GT(missing, 0);
+
+    ModelRun user(kModel, MakeConfig("user flux", {"A"}, {{"USERQ_FLUX", "Yes"}, {"XLEN.ENDNODE", "1"}}));
+    ASSERT_EQ(user.top().countResult, user.top().symbolicResult);
+    ASSERT_GT(user.top().countResult, 0);
+    user.Values({{"NINTQ", "3"}});
+    user.run->Count();
+    user.run->Symbolic();
+    EXPECT_EQ(user.top().countResult, -1);
+    EXPECT_EQ(user.top().symbolicResult, -1);
+}
+
 // ---- against worked values ----------------------------------------------------------------
 
 // Co-current: F dH/dz = 0.0036 q N pi D with z = L x, the derivative taken along the domain
