@@ -4,6 +4,7 @@
 #include "kt_procedures.h"
 
 #include <climits>
+#include <type_traits>
 
 using namespace kt::op;
 
@@ -327,21 +328,33 @@ void KT_TUBRX_COOLANT1::EquationSection(Pass& x)
     x.stmt([&] {
         const char* phases = x.read(CVALIDPHASES);
         const int out = co ? static_cast<int>(x.read(ENDNODE)) : 0;
-        // Each node's sub-model, or a failed pass naming the missing element.
-        auto nodes = [&](auto& array, auto&& body) {
+        // Each node's sub-model takes the node's temperature and pressure first, or the pass fails
+        // naming the missing element.
+        auto nodes = [&](auto& array, const char* t, const char* pressure, auto&& body) {
             x.each(Over(NRANGE), [&](kt::IntElem e) {
                 const int i = e;
                 auto* s = at(array, i);
                 if (!s) return x.fail();
+                x.eq(t, Equals(s->T, at(T, i)));
+                x.eq(pressure, Equals(s->P, p(i)));
                 body(*s, i);
             });
             return at(array, out);
         };
+        // The mixture density from the phases' fractions and densities, at a node and at the outlet.
+        auto mixture = [&](const char* name, int i) {
+            x.eq(name, Equals(1.0, Times(at(RHO, i),
+                                         Plus(Divide(at(VF, i), at(RHOV, i)), Divide(at(LF, i), at(RHOL, i))))));
+        };
+        auto outlet = [&](const char* density, const char* fraction, auto* last) {
+            using S = std::remove_pointer_t<decltype(last)>;
+            x.eq(density, Equals(1.0, Times(RHO_OUT, Plus(Divide(mem(last, &S::VF), mem(last, &S::RHOV)),
+                                                          Divide(mem(last, &S::LF), mem(last, &S::RHOL))))));
+            x.eq(fraction, Equals(VF_OUT, mem(last, &S::VF)));
+        };
         if (Is(phases, "Vapor-Only")) {
             using S = KT_PROPS_VAPOR;
-            auto* last = nodes(PVAP, [&](S& s, int i) {
-                x.eq("KT_Eqn38", Equals(s.T, at(T, i)));
-                x.eq("KT_Eqn39", Equals(s.P, p(i)));
+            auto* last = nodes(PVAP, "KT_Eqn38", "KT_Eqn39", [&](S& s, int i) {
                 x.each(Both(s.ComponentList(), IN_C.ComponentList()),
                        [&](const char* c) { x.eq("KT_Eqn40", Equals(at(s.Z, c), at(IN_C.Z, c))); });
                 x.eq("KT_Eqn41", Equals(s.H, h(i)));
@@ -353,9 +366,7 @@ void KT_TUBRX_COOLANT1::EquationSection(Pass& x)
         } else if (Is(phases, "Liquid-Only")) {
             if (Is(x.read(TRUECOMPS), "No")) {
                 using S = KT_PROPS_LIQUID;
-                auto* last = nodes(PLIQ, [&](S& s, int i) {
-                    x.eq("KT_Eqn47", Equals(s.T, at(T, i)));
-                    x.eq("KT_Eqn48", Equals(s.P, p(i)));
+                auto* last = nodes(PLIQ, "KT_Eqn47", "KT_Eqn48", [&](S& s, int i) {
                     x.each(Both(s.ComponentList(), IN_C.ComponentList()),
                            [&](const char* c) { x.eq("KT_Eqn49", Equals(at(s.Z, c), at(IN_C.Z, c))); });
                     x.eq("KT_Eqn50", Equals(s.H, h(i)));
@@ -365,9 +376,7 @@ void KT_TUBRX_COOLANT1::EquationSection(Pass& x)
                 x.eq(co ? "KT_Eqn53" : "KT_Eqn54", Equals(RHO_OUT, mem(last, &S::RHOL)));
             } else {
                 using S = KT_PROPS_EFLASH;
-                auto* last = nodes(PELIQ, [&](S& s, int i) {
-                    x.eq("KT_Eqn55", Equals(s.T, at(T, i)));
-                    x.eq("KT_Eqn56", Equals(s.P, p(i)));
+                auto* last = nodes(PELIQ, "KT_Eqn55", "KT_Eqn56", [&](S& s, int i) {
                     x.each(Both(s.ComponentList(), ComponentList()),
                            [&](const char* c) { x.eq("KT_Eqn57", Equals(at(s.X, c), at(Z, c, i))); });
                     // Every solid's enthalpy is tied to the coolant's: kept as the source states it.
@@ -385,9 +394,7 @@ void KT_TUBRX_COOLANT1::EquationSection(Pass& x)
         } else if (Is(phases, "Vapor-Liquid")) {
             if (Is(x.read(TRUECOMPS), "No")) {
                 using S = KT_PROPS_FLASH2;
-                auto* last = nodes(PFLASH2, [&](S& s, int i) {
-                    x.eq("KT_Eqn65", Equals(s.T, at(T, i)));
-                    x.eq("KT_Eqn66", Equals(s.P, p(i)));
+                auto* last = nodes(PFLASH2, "KT_Eqn65", "KT_Eqn66", [&](S& s, int i) {
                     x.each(Both(s.ComponentList(), IN_C.ComponentList()),
                            [&](const char* c) { x.eq("KT_Eqn67", Equals(at(s.Z, c), at(IN_C.Z, c))); });
                     x.eq("KT_Eqn68", Equals(s.H, h(i)));
@@ -395,18 +402,12 @@ void KT_TUBRX_COOLANT1::EquationSection(Pass& x)
                     x.eq("KT_Eqn70", Equals(s.LF, at(LF, i)));
                     x.eq("KT_Eqn71", Equals(s.RHOL, at(RHOL, i)));
                     x.eq("KT_Eqn72", Equals(s.RHOV, at(RHOV, i)));
-                    x.eq("KT_Eqn73", Equals(1.0, Times(at(RHO, i), Plus(Divide(at(VF, i), at(RHOV, i)),
-                                                                        Divide(at(LF, i), at(RHOL, i))))));
+                    mixture("KT_Eqn73", i);
                 });
-                x.eq(co ? "KT_Eqn74" : "KT_Eqn76",
-                     Equals(1.0, Times(RHO_OUT, Plus(Divide(mem(last, &S::VF), mem(last, &S::RHOV)),
-                                                     Divide(mem(last, &S::LF), mem(last, &S::RHOL))))));
-                x.eq(co ? "KT_Eqn75" : "KT_Eqn77", Equals(VF_OUT, mem(last, &S::VF)));
+                outlet(co ? "KT_Eqn74" : "KT_Eqn76", co ? "KT_Eqn75" : "KT_Eqn77", last);
             } else {
                 using S = KT_PROPS_EFLASH;
-                auto* last = nodes(PEFLASH2, [&](S& s, int i) {
-                    x.eq("KT_Eqn78", Equals(s.T, at(T, i)));
-                    x.eq("KT_Eqn79", Equals(s.P, p(i)));
+                auto* last = nodes(PEFLASH2, "KT_Eqn78", "KT_Eqn79", [&](S& s, int i) {
                     x.each(Both(s.ComponentList(), ComponentList()),
                            [&](const char* c) { x.eq("KT_Eqn80", Equals(at(s.ZT, c), at(Z, c, i))); });
                     x.eq("KT_Eqn81", Equals(s.H, h(i)));
@@ -416,19 +417,13 @@ void KT_TUBRX_COOLANT1::EquationSection(Pass& x)
                     x.eq("KT_Eqn85", Equals(s.RHOV, at(RHOV, i)));
                     x.each(Both(s.ComponentList(), ComponentList()),
                            [&](const char* c) { x.eq("KT_Eqn86", Equals(at(s.GEN, c), at(RATEELEC, c, i))); });
-                    x.eq("KT_Eqn87", Equals(1.0, Times(at(RHO, i), Plus(Divide(at(VF, i), at(RHOV, i)),
-                                                                        Divide(at(LF, i), at(RHOL, i))))));
+                    mixture("KT_Eqn87", i);
                 });
-                x.eq(co ? "KT_Eqn88" : "KT_Eqn90",
-                     Equals(1.0, Times(RHO_OUT, Plus(Divide(mem(last, &S::VF), mem(last, &S::RHOV)),
-                                                     Divide(mem(last, &S::LF), mem(last, &S::RHOL))))));
-                x.eq(co ? "KT_Eqn89" : "KT_Eqn91", Equals(VF_OUT, mem(last, &S::VF)));
+                outlet(co ? "KT_Eqn88" : "KT_Eqn90", co ? "KT_Eqn89" : "KT_Eqn91", last);
             }
         } else if (Is(phases, "Vapor-Liquid-Liquid")) {
             using S = KT_PROPS_FLASH3;
-            auto* last = nodes(PFLASH3, [&](S& s, int i) {
-                x.eq("KT_Eqn92", Equals(s.T, at(T, i)));
-                x.eq("KT_Eqn93", Equals(s.P, p(i)));
+            auto* last = nodes(PFLASH3, "KT_Eqn92", "KT_Eqn93", [&](S& s, int i) {
                 x.each(Both(s.ComponentList(), IN_C.ComponentList()),
                        [&](const char* c) { x.eq("KT_Eqn94", Equals(at(s.Z, c), at(IN_C.Z, c))); });
                 x.eq("KT_Eqn95", Equals(s.H, h(i)));
@@ -439,7 +434,8 @@ void KT_TUBRX_COOLANT1::EquationSection(Pass& x)
                 x.eq("KT_Eqn100", Equals(s.RHOL2, at(RHOL2, i)));
                 x.eq("KT_Eqn101", Equals(s.RHOV, at(RHOV, i)));
                 x.eq("KT_Eqn102",
-                     Equals(1.0, Times(at(RHO, i), Plus(Plus(Divide(at(VF, i), at(RHOV, i)), Divide(at(LF1, i), at(RHOL1, i))),
+                     Equals(1.0, Times(at(RHO, i), Plus(Plus(Divide(at(VF, i), at(RHOV, i)),
+                                                             Divide(at(LF1, i), at(RHOL1, i))),
                                                         Divide(at(LF2, i), at(RHOL2, i))))));
             });
             x.eq(co ? "KT_Eqn103" : "KT_Eqn105",
