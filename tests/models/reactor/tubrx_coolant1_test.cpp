@@ -314,6 +314,22 @@ TEST(Coolant1Distributions, OverTheModelsDomain)
     EXPECT_EQ(p->H.enth_mol.ElementCount(), 11);
 }
 
+// The model's one aggregate: the mole fractions of one node summed over its components.
+TEST(Coolant1Aggregate, SumsTheNodesMoleFractions)
+{
+    ModelRun r(kModel, MakeConfig("three", {"A", "B", "C"}, {{"XLEN.ENDNODE", "2"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    r.Values({{"Z(\"A\",1)", "0.25"}, {"Z(\"B\",1)", "0.5"}, {"Z(\"C\",1)", "0.125"}, {"Z(\"A\",2)", "0.75"},
+              {"Z(\"B\",2)", "0"}, {"Z(\"C\",2)", "0"}});
+    const KT_IntSetValue nodes(1, 2);
+    KT_IntegerSetIter node(nodes);
+    ASSERT_TRUE(node.Next());
+    auto* m = static_cast<KT_TUBRX_COOLANT1*>(r.model());
+    EXPECT_DOUBLE_EQ(m->Sigma193035768(node), 0.875);
+    ASSERT_TRUE(node.Next());
+    EXPECT_DOUBLE_EQ(m->Sigma193035768(node), 0.75);
+}
+
 // ---- failures ---------------------------------------------------------------------------------
 
 // Only a user's value leads the passes to the flows of true components on phases that have none:
