@@ -110,7 +110,8 @@ void KT_TUBRX_COOLANT1::Assignments(kt::Assigner& a)
     a.each(electrolyte, [&](int i) { a.each(comps, [&](const char* c) { a.set(49, Order(at(FC, i, c)), 1); }); });
     a.each(electrolyte, [&](int i) { a.set(50, Order(at(FH, i)), 1); });
 
-    // The electrolyte flash of every node takes the phases and the chemistry's name.
+    // The electrolyte flash of every node takes the phases and the chemistry's name; other phases
+    // have none.
     auto flashes = [&](auto& array, int ordinal) {
         a.each(NRANGE, [&](int i) {
             a.set(ordinal, mem(at(array, i), &KT_PROPS_EFLASH::VALIDPHASES), phases);
@@ -120,12 +121,9 @@ void KT_TUBRX_COOLANT1::Assignments(kt::Assigner& a)
                       static_cast<const char*>(chemistry->v().v()));
         });
     };
-    if (Is(phases, "Vapor-Only")) {
-    } else if (Is(phases, "Liquid-Only")) {
-        if (!Is(TRUECOMPS.v(), "No")) flashes(PELIQ, 51);
-    } else if (Is(phases, "Vapor-Liquid")) {
-        if (!Is(TRUECOMPS.v(), "No")) flashes(PEFLASH2, 53);
-    }
+    if (Is(TRUECOMPS.v(), "No")) return;
+    if (Is(phases, "Liquid-Only")) flashes(PELIQ, 51);
+    else if (Is(phases, "Vapor-Liquid")) flashes(PEFLASH2, 53);
 }
 
 // Counter-current coolant enters at the last node and leaves at node 0. The energy balance along
