@@ -1,5 +1,6 @@
 #include "tubrx_coolant1.h"
 
+#include "flash_attachment.h"
 #include "kt_aggregates.h"
 #include "kt_procedures.h"
 
@@ -100,8 +101,7 @@ void KT_TUBRX_COOLANT1::Assignments(kt::Assigner& a)
     a.set(45, kt::ptr(CHEMISTRYNAME), static_cast<const char*>(CHEMID.v()));
     a.each(SIMAPP, [&](const char* s) { a.set(46, SSIMAPP, s); });
     const char* phases = CVALIDPHASES.v();
-    if (Is(SSIMAPP.v(), "Yes") && GLOBALCHEM.v() != KT_StrSetValue("<none>\"") && GLOBALCHEM.v() != KT_SetValue(8) &&
-        ElectrolytePhases(phases))
+    if (kt::attach::Electrolyte(*this, phases))
         a.set(47, TRUECOMPS, "Yes");
     else
         a.set(48, TRUECOMPS, "No");
