@@ -239,6 +239,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_FRGLOBAL2>", &kExternal},
     {"KT_Virtual<KT_FRGLOBAL2>", &kVirtual},
     {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>", &kStructureReference},
+    {"KT_External<KT_TUBRX_COOLANT1>", &kExternal},
+    {"KT_Virtual<KT_TUBRX_COOLANT1>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -11,13 +11,18 @@ namespace kt::attach {
 // The flash uses true components only with a chemistry, the true-component approach and phases
 // the electrolyte flash handles.
 template <class M>
-bool Electrolyte(M& m)
+bool Electrolyte(M& m, const char* phases)
 {
     if (!Is(m.SSIMAPP.v(), "Yes")) return false;
     const XRValue& chem = m.GLOBALCHEM.v();
     if (!(chem != KT_StrSetValue("<none>\""))) return false;
     if (!(chem != KT_SetValue(8))) return false;
-    return SetContainsString(m.VALIDPHASES.v(), KT_StrSetValue("Liquid-Only\"Vapor-Liquid\"")) != 0;
+    return SetContainsString(phases, KT_StrSetValue("Liquid-Only\"Vapor-Liquid\"")) != 0;
+}
+template <class M>
+bool Electrolyte(M& m)
+{
+    return Electrolyte(m, m.VALIDPHASES.v());
 }
 
 // Every element of a component array gets 1/n, n taken anew for each element.

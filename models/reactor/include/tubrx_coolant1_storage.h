@@ -49,5 +49,9 @@ class CORVANE_API KT_KT_VP_TUBRX_COOLANT1 : public KT_DISTRIBUTION1D {
 KT_DECLARE_WRAPPERS(KT_KT_VP_TUBRX_COOLANT1)
 
 // The coolant model's conditional distributions: FC per node set and component, FH per node set.
+// Instantiated once, in each distribution's own source, so the model that holds them uses the
+// exported members rather than copies of its own.
+extern template class CORVANE_API KT_ARRAY_IS<KT_KT_VFC_TUBRX_COOLANT1, KT_KT_VFC_TUBRX_COOLANT1>;
 KT_DECLARE_WRAPPERS(KT_ARRAY_IS<KT_KT_VFC_TUBRX_COOLANT1, KT_KT_VFC_TUBRX_COOLANT1>)
+extern template class CORVANE_API KT_ARRAY_I<KT_KT_VFH_TUBRX_COOLANT1, KT_KT_VFH_TUBRX_COOLANT1>;
 KT_DECLARE_ELEMENT_ARRAY(KT_KT_VFH_TUBRX_COOLANT1)

@@ -59,6 +59,17 @@ KT_Set& GlobalSet(const char* name)
     return none;
 }
 
+// The element numbers of the chemistry a reference names; none while it names none, or names no
+// chemistry.
+KT_Set& ElementsOf(KT_GLOBALSTRUCTUREREFNAME<KT_CHEMISTRY>& chemistry)
+{
+    static KT_INTEGERSET none;
+    const char* name = chemistry.v();
+    if (name && *name)
+        if (auto* c = dynamic_cast<KT_CHEMISTRY*>(chemistry.Dereference())) return c->ELEMENTS;
+    return none;
+}
+
 // 1..n, n the current value of an integer global (none while there is no such global).
 void RangeOf(KT_INTEGERSET& range, const char* global)
 {

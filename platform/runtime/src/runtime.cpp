@@ -1493,7 +1493,12 @@ KT_VirtualBase::~KT_VirtualBase()
     if (m_default) delete m_default;
 }
 
-void KT_VirtualBase::SetVirtual(KT_Type* obj) { m_bound = obj; }
+// The bound object is reached through its slot, as a default object is: paths name it by the slot.
+void KT_VirtualBase::SetVirtual(KT_Type* obj)
+{
+    m_bound = obj;
+    if (obj && !obj->Owner()) obj->SetIdentity(this, m_name.c_str(), nullptr, 0);
+}
 
 KT_Type* KT_VirtualBase::VirtualLink()
 {

@@ -137,9 +137,12 @@ std::string PathOf(const KT_Containable* obj, const KT_Containable* model)
     auto slot = [](const KT_Containable* o) { return dynamic_cast<const KT_VirtualBase*>(o) != nullptr; };
     std::string self;
     if (obj->IsElement()) {
-        self = std::string(owner ? owner->Name() : "?") + IndexList(obj->Indices());
-        owner = owner ? owner->Owner() : nullptr;
-        if (owner && owner != model && slot(owner)) owner = owner->Owner();
+        const KT_Containable* array = owner;
+        owner = array ? array->Owner() : nullptr;
+        // An array in a slot is named by the slot, whether the slot made it or was given it.
+        const bool inSlot = owner && owner != model && slot(owner);
+        self = std::string(inSlot ? owner->Name() : array ? array->Name() : "?") + IndexList(obj->Indices());
+        if (inSlot) owner = owner->Owner();
     } else if (owner && owner != model && slot(owner)) {
         return PathOf(owner, model);
     } else {
