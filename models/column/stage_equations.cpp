@@ -4,6 +4,8 @@
 #include "stage.h"
 #include "stage_equations.h"
 
+#include <string>
+
 using namespace kt::op;
 
 // (The pass type is not named P: the stage's pressure is.)
@@ -789,12 +791,12 @@ void KT_STAGE::EquationSection(Pass& x)
         x.stmt([&] {
             if (!((hydraulicPasses || murphree || (floodCalc && stageType == 0)) && typed && !noFeeds)) return;
             auto& feeds = (*FON).ConnectionSet();
-            const bool stale = [&] {
-                bool missing = false;
-                x.each(Over(PUMPAB), [&](const char* p) { missing = missing || !SetContainsString(p, x.read(feeds)); });
-                return missing;
-            }();
-            if (stale) return x.fail(&PUMPAB, "PUMPAB names a port that is no connection of FON");
+            // (The name is copied: the loop's element lives no longer than the loop.)
+            std::string stale;
+            x.each(Over(PUMPAB), [&](const char* p) {
+                if (stale.empty() && !SetContainsString(p, x.read(feeds))) stale = p;
+            });
+            if (!stale.empty()) return x.fail(&PUMPAB, stale + " in PUMPAB is no connection of FON");
             auto pumped = [&](auto body) { return SumPorts(FON, Over(PUMPAB), body); };
             x.eq("KT_Eqn273", Minus(FV_HYT, Plus(Plus(VAPIN.F, Sigma(Over(ONS), [this](const char* o) { return at(FV_ON, o); })),
                                                  pumped([](auto* p) { return mem(p, &Mat::F); }))));
