@@ -471,6 +471,19 @@ TEST(StageCalls, ListsAndSolverInputs)
     });
 }
 
+// A name in LIQDRAWS that is no connection of LIQDRAW: the component balances skip its overflow,
+// the energy balance keeps it.
+TEST(StageTokens, StrayDrawNameOnlyInTheEnergyBalance)
+{
+    ModelRun r(kModel, Cfg("stray", {"A"}, {{"LIQDRAWS", "{D1,ZZ}"}}, {{"LIQDRAW", {"D1"}}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.problems(), "");
+    const std::string balance = Line(r, "KT_Eqn4"), energy = Line(r, "KT_Eqn8");
+    EXPECT_NE(balance.find("Sigma Times FL_OVER(\"D1\") LIQDRAW.CONNECTION(\"D1\").Z(\"A\") End"), std::string::npos) << balance;
+    EXPECT_EQ(balance.find("ZZ"), std::string::npos) << balance;
+    EXPECT_NE(energy.find("Times Sigma FL_OVER(\"D1\") FL_OVER(\"ZZ\") End HL"), std::string::npos) << energy;
+}
+
 // ---- evaluation --------------------------------------------------------------------------------
 
 TEST(StageResiduals, HydraulicsAsPublished)
@@ -561,6 +574,51 @@ TEST(StageResiduals, SteadyStateBalances)
     r.Values({{"LIQIN.F", "12"}});
     // Two more moles of liquid in: the component residuals share them by the inlet's fractions.
     EXPECT_NEAR(r.Residual("KT_Eqn4", 0) + r.Residual("KT_Eqn4", 1), -2.0, 1e-9);
+}
+
+// The base library's routines, faked: each output from the inputs as declared, arrays in the
+// order of their sets.
+void LiquidViscosity(double* in, int* inDims, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*,
+                     int*, double*, int*, int*, int*)
+{
+    double mix = 0.0;
+    for (int j = 0; j < inDims[0]; ++j) mix += (j + 1) * in[inOffsets[2] - 1 + j];
+    out[outOffsets[0] - 1] = in[inOffsets[0] - 1] + 10 * in[inOffsets[1] - 1] + mix;
+}
+void SurfaceTension(double* in, int* inDims, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*,
+                    int*, double*, int*, int*, int*)
+{
+    double liquid = 0.0, vapour = 0.0;
+    for (int j = 0; j < inDims[0]; ++j) liquid += (j + 1) * in[inOffsets[2] - 1 + j];
+    for (int j = 0; j < inDims[1]; ++j) vapour += (j + 1) * in[inOffsets[3] - 1 + j];
+    out[outOffsets[0] - 1] = liquid - vapour;
+}
+// Output k of the hydraulics is k times the diameter plus the pressure.
+void Hydraulics(double* in, int*, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*, int*,
+                double*, int*, int*, int*)
+{
+    for (int k = 0; k < 10; ++k) out[outOffsets[k] - 1] = (k + 1) * in[inOffsets[4] - 1] + in[inOffsets[5] - 1];
+}
+
+TEST(StageCalls, FakeRoutinesThroughTheEvaluator)
+{
+    kt::ClearRoutines();
+    kt::RegisterRoutine("Vornel", "XR55IF_spvisc_liq", LiquidViscosity);
+    kt::RegisterRoutine("Vornel", "XR55IF_spsurf_tensy", SurfaceTension);
+    kt::RegisterRoutine("Corvane", "XR55IF_sphydr", Hydraulics);
+    ModelRun r(kModel, Cfg("panels", AB, {{"NHYPASS", "1"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    r.Values({{"T", "50"}, {"P", "2"}, {"X(A)", "0.25"}, {"X(B)", "0.75"}, {"Y(A)", "0.6"}, {"Y(B)", "0.4"}, {"DIAM", "1.5"},
+              {"VISCL", Num(50 + 20 + 0.25 + 2 * 0.75)}, {"SURFL", Num(0.25 + 1.5 - 0.6 - 0.8)}, {"P_DIFF", "3.5"},
+              {"FLOOD_FACA", "6.5"}, {"HT_BACKUPD", "17"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn255[1]"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn258[1]"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn254[1]"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn254[3]"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn254[10]"), 0.0, 1e-12);
+    r.Values({{"X(B)", "0.5"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn255[1]"), 0.5, 1e-12);
+    kt::ClearRoutines();
 }
 
 // ---- failures ----------------------------------------------------------------------------------
