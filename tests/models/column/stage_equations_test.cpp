@@ -2,6 +2,7 @@
 // volume, hydraulics and the mixed vapour, in both passes, through the listing and the evaluator.
 #include "attachment_fixture.h"
 #include "kt_procedure.h"
+#include "kt_procedures.h"
 #include "stage.h"
 
 #include <cmath>
@@ -598,6 +599,27 @@ void Hydraulics(double* in, int*, double* out, int*, int* inOffsets, int* outOff
                 double*, int*, int*, int*)
 {
     for (int k = 0; k < 10; ++k) out[outOffsets[k] - 1] = (k + 1) * in[inOffsets[4] - 1] + in[inOffsets[5] - 1];
+}
+
+// The modes the calls are built with, and the component list where the class takes one.
+TEST(StageCalls, ModesAndComponentLists)
+{
+    ModelRun r(kModel, Cfg("plain", AB, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto& stage = *static_cast<KT_STAGE*>(r.model());
+    auto check = [&](const char* what, auto&& proc, int mode, bool list) {
+        EXPECT_EQ(proc.Mode(), mode) << what;
+        EXPECT_EQ(proc.ComponentListName(), list ? stage.ComponentListName() : nullptr) << what;
+    };
+    check("PVTVOL", kt::MakeProcedure<KTProc_PVTVOL>(false, stage), 0, true);
+    check("PMOLWEIGHTS", kt::MakeProcedure<KTProc_PMOLWEIGHTS>(false, stage), 0, true);
+    check("PPHASEFAC", kt::MakeProcedure<KTProc_PPHASEFAC>(false, stage), 20, false);
+    check("PLEVVES", kt::MakeProcedure<KTProc_PLEVVES>(false, stage), 0, false);
+    check("PLIMIT", kt::MakeProcedure<KTProc_PLIMIT>(false, stage), 0, false);
+    check("PVISC_LIQ", kt::MakeProcedure<KTProc_PVISC_LIQ>(false, stage), 0, true);
+    check("PHYDRA", kt::MakeProcedure<KTProc_PHYDRA>(false, stage), 10, false);
+    check("PVISC_VAP", kt::MakeProcedure<KTProc_PVISC_VAP>(false, stage), 0, true);
+    check("PSURF_TENSY", kt::MakeProcedure<KTProc_PSURF_TENSY>(false, stage), 0, true);
 }
 
 TEST(StageCalls, FakeRoutinesThroughTheEvaluator)
