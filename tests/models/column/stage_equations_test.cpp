@@ -326,6 +326,32 @@ TEST(StageGroups, FloodingCouplingsOnePerGroup)
     EXPECT_EQ(Line(r, "KT_Eqn164"), "KT_Eqn164 g+74: Minus TRAY_FLOOD(1).FV_IN FV_HYT");
 }
 
+// The distillate connections of an external condenser: each when its port is connected, in
+// group +1 of both passes, under its label.
+TEST(StageGroups, DistillateConnectionsByPort)
+{
+    for (int ports = 0; ports < 4; ++ports) {
+        Connections conns{{"VAPDRAW", {"V1"}}, {"LIQDRAW", {"L1"}}};
+        if (ports & 1) conns.push_back({"OUT_VD", {"D1"}});
+        if (ports & 2) conns.push_back({"OUT_LD", {"D2"}});
+        ModelRun r(kModel, Cfg("external", {"A"}, {{"ISEXTERNAL", "true"}}, conns));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.problems(), "");
+        std::vector<std::string> counted, stated;
+        for (const kt::Event& e : kt::GetJournal().events) {
+            if (e.model != r.model() || e.a != r.top().groupBase + 1) continue;
+            if (e.kind == kt::Event::ConnectCount) counted.push_back(kt::sim::PathOf(e.obj, r.model()));
+            if (e.kind == kt::Event::ConnectState) stated.push_back(kt::sim::PathOf(e.obj, r.model()));
+        }
+        std::vector<std::string> expected;
+        if (ports & 1) expected.push_back("DISTV");
+        if (ports & 2) expected.push_back("DISTL");
+        EXPECT_EQ(counted, expected) << ports;
+        EXPECT_EQ(stated, expected) << ports;
+        EXPECT_EQ(EarlyLines(r).group["KT_Eqn2"], 1);
+    }
+}
+
 // The counting pass announces each early group as often as the symbolic pass states in it,
 // and a procedure call once for all its outputs.
 TEST(StageGroups, CountingAnnouncesWhatTheSymbolicPassStates)
