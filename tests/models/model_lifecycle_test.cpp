@@ -17,11 +17,14 @@
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
+#include "psv_diener.h"
 #include "psv_hemd.h"
+#include "psv_hems.h"
 #include "psv_hff.h"
 #include "psv_simple.h"
 #include "psv_subcooled.h"
 #include "psv_sw.h"
+#include "psv_specvolc.h"
 #include "psv_vap.h"
 #include "pumparound.h"
 #include "pumpperfcurve.h"
@@ -145,6 +148,9 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_KT_VFH_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_KT_VH_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_SPECVOLC*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_HEMS*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_DIENER*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -214,6 +220,9 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT>("TUBRX_COOLANT", {{"NPTS", "2"}});
+    ExpectCopyTakesBookkeeping<KT_PSV_SPECVOLC>("PSV_SPECVOLC");
+    ExpectCopyTakesBookkeeping<KT_PSV_HEMS>("PSV_HEMS");
+    ExpectCopyTakesBookkeeping<KT_PSV_DIENER>("PSV_DIENER");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -263,7 +272,10 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"KT_VFC_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFC_TUBRX_COOLANT1>},
                                            Family{"KT_VFH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFH_TUBRX_COOLANT1>},
                                            Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
-                                           Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>}),
+                                           Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>},
+                                           Family{"PSV_SPECVOLC", 108, 0, BuiltWithFalse<KT_PSV_SPECVOLC>},
+                                           Family{"PSV_HEMS", 58, 0, BuiltWithFalse<KT_PSV_HEMS>},
+                                           Family{"PSV_DIENER", 96, 0, BuiltWithFalse<KT_PSV_DIENER>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

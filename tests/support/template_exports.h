@@ -239,6 +239,14 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_FRGLOBAL2>", &kExternal},
     {"KT_Virtual<KT_FRGLOBAL2>", &kVirtual},
     {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>", &kStructureReference},
+    {"KT_External<KT_PSV_SPECVOLC>", &kExternal},
+    {"KT_Virtual<KT_PSV_SPECVOLC>", &kVirtual},
+    {"KT_External<KT_PSV_HEMS>", &kExternal},
+    {"KT_Virtual<KT_PSV_HEMS>", &kVirtual},
+    {"KT_ARRAY_I<KT_PSV_HEMS, KT_PSV_HEMS>", &kTypedArray},
+    {"KT_External<KT_PSV_DIENER>", &kExternal},
+    {"KT_Virtual<KT_PSV_DIENER>", &kVirtual},
+    {"KT_ARRAY_I<KT_PSV_DIENER, KT_PSV_DIENER>", &kTypedArray},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
