@@ -247,6 +247,20 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PSV_DIENER>", &kExternal},
     {"KT_Virtual<KT_PSV_DIENER>", &kVirtual},
     {"KT_ARRAY_I<KT_PSV_DIENER, KT_PSV_DIENER>", &kTypedArray},
+    {"KT_FLOWMETHODS_PSV_BASE", &kStringOption},
+    {"KT_External<KT_FLOWMETHODS_PSV_BASE>", &kExternal},
+    {"KT_Virtual<KT_FLOWMETHODS_PSV_BASE>", &kVirtual},
+    {"KT_FLASHMETHODS_PSV_BASE", &kStringOption},
+    {"KT_External<KT_FLASHMETHODS_PSV_BASE>", &kExternal},
+    {"KT_Virtual<KT_FLASHMETHODS_PSV_BASE>", &kVirtual},
+    {"KT_CONNECTED_PSV_BASE", &kStringOption},
+    {"KT_External<KT_CONNECTED_PSV_BASE>", &kExternal},
+    {"KT_Virtual<KT_CONNECTED_PSV_BASE>", &kVirtual},
+    {"KT_STAGCALCTYPE_PSV_BASE", &kStringOption},
+    {"KT_External<KT_STAGCALCTYPE_PSV_BASE>", &kExternal},
+    {"KT_Virtual<KT_STAGCALCTYPE_PSV_BASE>", &kVirtual},
+    {"KT_External<KT_PSV_BASE>", &kExternal},
+    {"KT_Virtual<KT_PSV_BASE>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
