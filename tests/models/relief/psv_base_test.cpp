@@ -352,6 +352,25 @@ TEST(PsvBaseAssignments, DistributionGrid)
     EXPECT_EQ(r->problems(), "");
 }
 
+// The base's negative status comes back, after every assignment and both passes of index sets.
+TEST(PsvBaseAssignments, BaseStatusIsReturned)
+{
+    auto r = tee_test::Run(kModel, {"base fails", kABC, {}, {}});
+    ASSERT_TRUE(r->ok()) << r->error;
+    kt::GenericModelResults().assign = -1;
+    kt::GetJournal().events.clear();
+    const long status = r->model()->ExecuteAssignments(5, 7);
+    kt::GenericModelResults().assign = 0;
+    EXPECT_EQ(status, -1);
+    bool last = false, pass1 = false;
+    for (const kt::Event& e : kt::GetJournal().events) {
+        last = last || (e.kind == kt::Event::Assign && e.a == 195);
+        pass1 = pass1 || (e.kind == kt::Event::IndexSet && e.a == 53 && e.d == 1);
+    }
+    EXPECT_TRUE(last);
+    EXPECT_TRUE(pass1);
+}
+
 // ---- option types, identity, aggregates -------------------------------------------------------
 
 template <class Option>
