@@ -284,11 +284,7 @@ void KT_PSV_BASE::Assignments(kt::Assigner& a)
     if (polymer) kt::tee::PolymerPortSets(a, *this, IN_F, 196);
     if (catalyst) kt::tee::CatalystPortSets(a, *this, IN_F, 203);
     if (Is(POLYMER_IN_FEED.v(), "No")) {
-        if (catalyst) {
-            a.set(206, OUT_P.CATATTS, CATATTS.v());
-            a.set(207, OUT_P.SITES, SITES.v());
-            a.set(208, OUT_P.CATSITEATTS, CATSITEATTS.v());
-        }
+        if (catalyst) kt::tee::CatalystProductSets(a, *this, OUT_P, 206);
         return;
     }
     kt::tee::ProductSets(a, *this, OUT_P, 209);

@@ -179,6 +179,16 @@ void CatalystPortSets(Assigner& a, M& m, Port& port, int first)
     a.set(first + 2, port.CATSITEATTS, m.CATSITEATTS.v());
 }
 
+// A product that carries catalyst but no polymer: its catalyst attributes, sites and catalyst-site
+// attributes.
+template <class M, class Port>
+void CatalystProductSets(Assigner& a, M& m, Port& port, int first)
+{
+    a.set(first, port.CATATTS, m.CATATTS.v());
+    a.set(first + 1, port.SITES, m.SITES.v());
+    a.set(first + 2, port.CATSITEATTS, m.CATSITEATTS.v());
+}
+
 // A product carrying polymer takes all nine sets.
 template <class M, class Port>
 void ProductSets(Assigner& a, M& m, Port& port, int first)

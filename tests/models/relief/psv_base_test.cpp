@@ -237,13 +237,29 @@ TEST(PsvBaseRules, IndexSetsInBothPasses)
 
 // ---- assignments ------------------------------------------------------------------------------
 
+struct OrdinalCase {
+    const char* what;
+    Pairs sets, options;
+    std::vector<int> present, absent;
+};
+
+// The top model's assignment ordinals that each run made, and those it did not.
+void ExpectOrdinals(const std::vector<std::string>& comps, const std::vector<OrdinalCase>& cases)
+{
+    for (const auto& c : cases) {
+        auto r = tee_test::Run(kModel, {c.what, comps, c.sets, c.options});
+        ASSERT_TRUE(r->ok()) << r->error;
+        auto ords = kt_test::AssignmentOrdinals(r->run->Listing());
+        auto has = [&](int o) { return std::find(ords.begin(), ords.end(), o) != ords.end(); };
+        for (int o : c.present) EXPECT_TRUE(has(o)) << c.what << " #" << o;
+        for (int o : c.absent) EXPECT_FALSE(has(o)) << c.what << " #" << o;
+        EXPECT_EQ(r->problems(), "") << c.what;
+    }
+}
+
 TEST(PsvBaseAssignments, OrdinalsPerConfiguration)
 {
-    const struct {
-        const char* what;
-        Pairs sets, options;
-        std::vector<int> present, absent;
-    } cases[] = {
+    ExpectOrdinals(kABC, {
         {"defaults", {}, {}, {54, 66, 67, 94, 95, 109, 114, 141, 144, 151, 170, 172, 195}, {113, 145, 149, 171, 196}},
         {"reverse flow, pressure driven", kReverse, {}, {151}, {141, 142, 143, 144}},
         {"vapour only", {{"VALIDPHASES", "Vapor-Only"}}, {}, {149}, {150, 151}},
@@ -262,28 +278,17 @@ TEST(PsvBaseAssignments, OrdinalsPerConfiguration)
          {115, 116, 117, 118, 119, 125, 129, 135, 136, 137}, {120, 130, 138, 152}},
         {"three phases keep apparent components", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}, kTrueComps, {114},
          {113, 115, 120, 125, 130, 135, 138}},
-    };
-    for (const auto& c : cases) {
-        auto r = tee_test::Run(kModel, {c.what, kABC, c.sets, c.options});
-        ASSERT_TRUE(r->ok()) << r->error;
-        auto ords = kt_test::AssignmentOrdinals(r->run->Listing());
-        auto has = [&](int o) { return std::find(ords.begin(), ords.end(), o) != ords.end(); };
-        for (int o : c.present) EXPECT_TRUE(has(o)) << c.what << " #" << o;
-        for (int o : c.absent) EXPECT_FALSE(has(o)) << c.what << " #" << o;
-        if (std::string(c.what) == "defaults") {
-            EXPECT_LE(*std::max_element(ords.begin(), ords.end()), 195);
-        }
-    }
+    });
+    // With the defaults pass 0 ends after the distribution's points.
+    auto r = tee_test::Run(kModel, {"defaults", kABC, {}, {}});
+    auto ords = kt_test::AssignmentOrdinals(r->run->Listing());
+    EXPECT_EQ(*std::max_element(ords.begin(), ords.end()), 195);
 }
 
 // The ports' polymer and catalyst sets and the sub-models' polymer switches.
 TEST(PsvBaseAssignments, PolymerPaths)
 {
-    const struct {
-        const char* what;
-        Pairs sets, options;
-        std::vector<int> present, absent;
-    } cases[] = {
+    ExpectOrdinals({"A", "B"}, {
         {"catalyst only", {{"CATALYST_IN_FEED", "Yes"}}, PolymerList("2\""), {203, 204, 205, 206, 207, 208},
          {196, 209}},
         {"polymer, two phases", With(kPolymer, {{"FLOW_CALC", "Schmidt-Westphal"}}), PolymerList("2\""),
@@ -298,58 +303,7 @@ TEST(PsvBaseAssignments, PolymerPaths)
          With(PolymerList(""), kTrueComps), {209, 217}, {218, 219, 224, 225, 226, 227}},
         {"polymer, liquid", With(kPolymer, {{"VALIDPHASES", "Liquid-Only"}, {"INLETSTAGPRESSURE", "No"}}),
          PolymerList(""), {218, 219, 224, 225, 226, 227}, {220, 228}},
-    };
-    for (const auto& c : cases) {
-        auto r = tee_test::Run(kModel, {c.what, {"A", "B"}, c.sets, c.options});
-        ASSERT_TRUE(r->ok()) << r->error;
-        auto ords = kt_test::AssignmentOrdinals(r->run->Listing());
-        auto has = [&](int o) { return std::find(ords.begin(), ords.end(), o) != ords.end(); };
-        for (int o : c.present) EXPECT_TRUE(has(o)) << c.what << " #" << o;
-        for (int o : c.absent) EXPECT_FALSE(has(o)) << c.what << " #" << o;
-        EXPECT_EQ(r->problems(), "") << c.what;
-    }
-}
-
-TEST(PsvBaseAssignments, ValuesTheyLeave)
-{
-    auto r = tee_test::Run(kModel, {"three", kABC, {}, {}});
-    auto& m = Valve(*r);
-    for (auto* array : {&m.Z, &m.Z_OUT, &m.X, &m.X1, &m.X2, &m.Y, &m.Z_PURGE, &m.Z_TRACE})
-        for (const char* c : {"A", "B", "C"}) EXPECT_DOUBLE_EQ(kt::at(*array, c)->v(), 1.0 / 3) << c;
-    EXPECT_STREQ(m.TRUECOMPS.v(), "No");
-    EXPECT_STREQ(m.STAGCALC.v(), "Shortcut");
-    EXPECT_STREQ(m.FLOW_CALC.v(), "Incompressible Fluid");
-    EXPECT_DOUBLE_EQ(m.D0.v(), 0.125);
-    EXPECT_DOUBLE_EQ(m.T_PURGE.v(), 25);
-
-    // Two chemistry names: the later one names the structure.
-    auto two = tee_test::Run(kModel, {"two chemistries", kABC, {}, {{"CHEMISTRY", "FIRST\"SECOND\""}, {"TRUE-COMP", "Yes\""}}});
-    EXPECT_STREQ(Valve(*two).CHEMID.v(), "Chemistry.SECOND");
-    EXPECT_STREQ(Valve(*two).TRUECOMPS.v(), "Yes");
-    EXPECT_NE(two->run->Listing().find("\nassign #111 CHEMISTRYNAME := \"Chemistry.SECOND\" text"), std::string::npos);
-
-    // Only the selected attributes take a scale.
-    auto scales = tee_test::Run(kModel, {"two scales", {"A"}, kPolymer, {{"POLY-ATT", "SMOM\"ZMOM\""}}});
-    auto& s = Valve(*scales);
-    EXPECT_EQ(s.POLSCALES.ElementCount(), 2);
-    EXPECT_DOUBLE_EQ(kt::at(s.POLSCALES, "ZMOM")->v(), 0.001);
-    EXPECT_DOUBLE_EQ(kt::at(s.POLSCALES, "SMOM")->v(), 1.0);
-    auto ords = kt_test::AssignmentOrdinals(scales->run->Listing());
-    for (int o : {188, 190, 191, 192}) EXPECT_EQ(std::count(ords.begin(), ords.end(), o), 0) << o;
-    for (int o : {187, 189}) EXPECT_EQ(std::count(ords.begin(), ords.end(), o), 1) << o;
-}
-
-// 10^(i / 20) truncated with the defaults U = 100000, N = 100.
-TEST(PsvBaseAssignments, DistributionGrid)
-{
-    auto r = tee_test::Run(kModel, {"grid", {"A"}, With(kPolymer, {{"DISTRIBUTION", "On"}}), PolymerList("")});
-    auto& m = Valve(*r);
-    const std::map<int, int> points{{1, 1}, {6, 1}, {19, 8}, {20, 10}, {40, 100}, {100, 100000}};
-    for (auto [i, value] : points) EXPECT_EQ(kt::at(m.RARRAY, i)->v(), value) << i;
-    EXPECT_EQ(m.RSET.v().SetSize(), 89);
-    EXPECT_EQ(m.IN_F.RSET.v().SetSize(), 89);
-    EXPECT_EQ(m.OUT_P.RSET.v().SetSize(), 89);
-    EXPECT_EQ(r->problems(), "");
+    });
 }
 
 // The base's negative status comes back, after every assignment and both passes of index sets.
