@@ -306,6 +306,48 @@ TEST(PsvBaseAssignments, PolymerPaths)
     });
 }
 
+TEST(PsvBaseAssignments, ValuesTheyLeave)
+{
+    auto r = tee_test::Run(kModel, {"three", kABC, {}, {}});
+    auto& m = Valve(*r);
+    for (auto* array : {&m.Z, &m.Z_OUT, &m.X, &m.X1, &m.X2, &m.Y, &m.Z_PURGE, &m.Z_TRACE})
+        for (const char* c : {"A", "B", "C"}) EXPECT_DOUBLE_EQ(kt::at(*array, c)->v(), 1.0 / 3) << c;
+    EXPECT_STREQ(m.TRUECOMPS.v(), "No");
+    EXPECT_STREQ(m.STAGCALC.v(), "Shortcut");
+    EXPECT_STREQ(m.FLOW_CALC.v(), "Incompressible Fluid");
+    EXPECT_DOUBLE_EQ(m.D0.v(), 0.125);
+    EXPECT_DOUBLE_EQ(m.T_PURGE.v(), 25);
+
+    // Two chemistry names: the later one names the structure.
+    auto two = tee_test::Run(kModel, {"two chemistries", kABC, {}, {{"CHEMISTRY", "FIRST\"SECOND\""}, {"TRUE-COMP", "Yes\""}}});
+    EXPECT_STREQ(Valve(*two).CHEMID.v(), "Chemistry.SECOND");
+    EXPECT_STREQ(Valve(*two).TRUECOMPS.v(), "Yes");
+    EXPECT_NE(two->run->Listing().find("\nassign #111 CHEMISTRYNAME := \"Chemistry.SECOND\" text"), std::string::npos);
+
+    // Only the selected attributes take a scale.
+    auto scales = tee_test::Run(kModel, {"two scales", {"A"}, kPolymer, {{"POLY-ATT", "SMOM\"ZMOM\""}}});
+    auto& s = Valve(*scales);
+    EXPECT_EQ(s.POLSCALES.ElementCount(), 2);
+    EXPECT_DOUBLE_EQ(kt::at(s.POLSCALES, "ZMOM")->v(), 0.001);
+    EXPECT_DOUBLE_EQ(kt::at(s.POLSCALES, "SMOM")->v(), 1.0);
+    auto ords = kt_test::AssignmentOrdinals(scales->run->Listing());
+    for (int o : {188, 190, 191, 192}) EXPECT_EQ(std::count(ords.begin(), ords.end(), o), 0) << o;
+    for (int o : {187, 189}) EXPECT_EQ(std::count(ords.begin(), ords.end(), o), 1) << o;
+}
+
+// 10^(i / 20) truncated with the defaults U = 100000, N = 100.
+TEST(PsvBaseAssignments, DistributionGrid)
+{
+    auto r = tee_test::Run(kModel, {"grid", {"A"}, With(kPolymer, {{"DISTRIBUTION", "On"}}), PolymerList("")});
+    auto& m = Valve(*r);
+    const std::map<int, int> points{{1, 1}, {6, 1}, {19, 8}, {20, 10}, {40, 100}, {100, 100000}};
+    for (auto [i, value] : points) EXPECT_EQ(kt::at(m.RARRAY, i)->v(), value) << i;
+    EXPECT_EQ(m.RSET.v().SetSize(), 89);
+    EXPECT_EQ(m.IN_F.RSET.v().SetSize(), 89);
+    EXPECT_EQ(m.OUT_P.RSET.v().SetSize(), 89);
+    EXPECT_EQ(r->problems(), "");
+}
+
 // The base's negative status comes back, after every assignment and both passes of index sets.
 TEST(PsvBaseAssignments, BaseStatusIsReturned)
 {
