@@ -241,13 +241,14 @@ struct OrdinalCase {
     const char* what;
     Pairs sets, options;
     std::vector<int> present, absent;
+    std::vector<std::pair<std::string, std::vector<std::string>>> connections{};
 };
 
 // The top model's assignment ordinals that each run made, and those it did not.
 void ExpectOrdinals(const std::vector<std::string>& comps, const std::vector<OrdinalCase>& cases)
 {
     for (const auto& c : cases) {
-        auto r = tee_test::Run(kModel, {c.what, comps, c.sets, c.options});
+        auto r = tee_test::Run(kModel, {c.what, comps, c.sets, c.options, c.connections});
         ASSERT_TRUE(r->ok()) << r->error;
         auto ords = kt_test::AssignmentOrdinals(r->run->Listing());
         auto has = [&](int o) { return std::find(ords.begin(), ords.end(), o) != ords.end(); };
@@ -262,6 +263,11 @@ TEST(PsvBaseAssignments, OrdinalsPerConfiguration)
     ExpectOrdinals(kABC, {
         {"defaults", {}, {}, {54, 66, 67, 94, 95, 109, 114, 141, 144, 151, 170, 172, 195}, {113, 145, 149, 171, 196}},
         {"reverse flow, pressure driven", kReverse, {}, {151}, {141, 142, 143, 144}},
+        // A connected feed's reverse state is fixed only where it is matched.
+        {"connected feed, temperature matched", {{"IN_F.TREV.ISMATCHED", "true"}, {"IN_F.AVREV.ISMATCHED", "false"}},
+         {}, {141, 144, 145}, {147}, {{"IN_F", {"S1"}}}},
+        {"connected feed, reverse flow", With(kReverse, {{"IN_F.TREV.ISMATCHED", "true"}}), {}, {}, {143, 145},
+         {{"IN_F", {"S1"}}}},
         {"vapour only", {{"VALIDPHASES", "Vapor-Only"}}, {}, {149}, {150, 151}},
         {"liquid only", {{"VALIDPHASES", "Liquid-Only"}}, {}, {150}, {149, 151}},
         {"disconnected", {{"FLOW_CONNECTED", "Disconnected"}}, {}, {171}, {170}},
