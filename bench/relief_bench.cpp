@@ -1,6 +1,7 @@
 // Times the counting and the symbolic pass of the Henry-Fauske frozen-flow method with two
 // liquids (the three-phase throat flash) and 50 components, with and without polymer segments,
-// and counts what each pass allocates.
+// and of the integral methods' specific-volume fit with true components (three electrolyte
+// flashes and the balances) and 50 components, and counts what each pass allocates.
 #include "pass_bench.h"
 
 int main(int argc, char** argv)
@@ -13,5 +14,10 @@ int main(int argc, char** argv)
         if (polymer) o.sets.insert(o.sets.end(), {{"POLYMERPROP", "Yes"}, {"SEGMENTS", "{S1,S2,S3}"}});
         kt_bench::RegisterPasses("PSV_HFF", std::string("/two-liquids/components:50") + (polymer ? "/polymer" : ""), o);
     }
+    kt::sim::Options fit;
+    for (int i = 1; i <= 50; ++i) fit.components.push_back(kt_bench::Numbered('C', i));
+    fit.haveComponents = true;
+    fit.sets = {{"VALIDPHASES", "Vapor-Liquid"}, {"TRUECOMPS", "Yes"}};
+    kt_bench::RegisterPasses("PSV_SPECVOLC", "/true-components/components:50", fit);
     return kt_bench::RunAll(argc, argv);
 }

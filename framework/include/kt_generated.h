@@ -123,10 +123,12 @@ T* Factory()
     NAME& NAME::operator*() { return *this; }    \
     KT_DEFINE_WRAPPERS(NAME)
 
-// The array a column stage holds a conditional sub-model in, with its wrappers. Like the arrays
-// over platform types, the array itself is not declared extern: a user instantiates its own copy
-// of what it calls, and the explicit instantiation exports every member for the runtime.
-#define KT_DECLARE_ELEMENT_ARRAY(T) KT_DECLARE_WRAPPERS(KT_ARRAY_I<T, T>)
+// The array a holder keeps a conditional sub-model in, with its wrappers. Declared extern: a
+// holder's own copy of a member it calls would be hidden, and the linker would then hide the
+// exported one of the explicit instantiation as well.
+#define KT_DECLARE_ELEMENT_ARRAY(T)                     \
+    extern template class CORVANE_API KT_ARRAY_I<T, T>; \
+    KT_DECLARE_WRAPPERS(KT_ARRAY_I<T, T>)
 #define KT_DEFINE_ELEMENT_ARRAY(T)                  \
-    template class CORVANE_API KT_ARRAY_I<T, T>;    \
+    template class KT_ARRAY_I<T, T>;                \
     KT_DEFINE_WRAPPERS(KT_ARRAY_I<T, T>)

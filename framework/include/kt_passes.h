@@ -5,6 +5,7 @@
 #include "kt_journal.h"
 #include "kt_procedure.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -348,6 +349,18 @@ public:
     int*& p;
     int*& q;
 };
+
+// "KT_Eqn<n>" for a statement named by its ordinal, kept for the life of the library: the
+// runtime holds statement names by address.
+inline const char* EqnName(int n)
+{
+    static const auto names = [] {
+        std::array<std::string, 256> t;
+        for (int i = 0; i < static_cast<int>(t.size()); ++i) t[i] = "KT_Eqn" + std::to_string(i);
+        return t;
+    }();
+    return names.at(n).c_str();
+}
 
 // A procedure-call statement as a class writes it in its equation section, where the pass is a
 // template parameter: kt::call<KTProc_PDIVIDE>(x, "KT_Eqn3", 12, 0, [&](auto& a) { ... }).

@@ -73,11 +73,8 @@ void KT_TEEMIXER::Assignments(kt::Assigner& a)
     if (Is(CATALYST_IN_FEED.v(), "Yes")) kt::tee::CatalystPortSets(a, *this, IN_F, 128);
     if (Is(CATALYST_IN_LEG.v(), "Yes")) kt::tee::CatalystPortSets(a, *this, IN_LEG, 131);
     if (Is(POLYMER_IN_FEED.v(), "No") && Is(POLYMER_IN_LEG.v(), "No")) {
-        if (Is(CATALYST_IN_FEED.v(), "Yes") || Is(CATALYST_IN_LEG.v(), "Yes")) {
-            a.set(134, OUT_P.CATATTS, CATATTS.v());
-            a.set(135, OUT_P.SITES, SITES.v());
-            a.set(136, OUT_P.CATSITEATTS, CATSITEATTS.v());
-        }
+        if (Is(CATALYST_IN_FEED.v(), "Yes") || Is(CATALYST_IN_LEG.v(), "Yes"))
+            kt::tee::CatalystProductSets(a, *this, OUT_P, 134);
         return;
     }
     kt::tee::ProductSets(a, *this, OUT_P, 137);

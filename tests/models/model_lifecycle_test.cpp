@@ -17,11 +17,15 @@
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
+#include "psv_diener.h"
+#include "psv_base.h"
 #include "psv_hemd.h"
+#include "psv_hems.h"
 #include "psv_hff.h"
 #include "psv_simple.h"
 #include "psv_subcooled.h"
 #include "psv_sw.h"
+#include "psv_specvolc.h"
 #include "psv_vap.h"
 #include "pumparound.h"
 #include "pumpperfcurve.h"
@@ -147,6 +151,10 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_KT_VH_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_SPECVOLC*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_HEMS*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_DIENER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PSV_BASE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -217,6 +225,10 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT>("TUBRX_COOLANT", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT1>("TUBRX_COOLANT1");
+    ExpectCopyTakesBookkeeping<KT_PSV_SPECVOLC>("PSV_SPECVOLC");
+    ExpectCopyTakesBookkeeping<KT_PSV_HEMS>("PSV_HEMS");
+    ExpectCopyTakesBookkeeping<KT_PSV_DIENER>("PSV_DIENER");
+    ExpectCopyTakesBookkeeping<KT_PSV_BASE>("PSV_BASE", {}, false);
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -267,7 +279,11 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"KT_VFH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFH_TUBRX_COOLANT1>},
                                            Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
                                            Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>},
-                                           Family{"TUBRX_COOLANT1", 100, 0, BuiltWithFalse<KT_TUBRX_COOLANT1>}),
+                                           Family{"TUBRX_COOLANT1", 100, 0, BuiltWithFalse<KT_TUBRX_COOLANT1>},
+                                           Family{"PSV_SPECVOLC", 108, 0, BuiltWithFalse<KT_PSV_SPECVOLC>},
+                                           Family{"PSV_HEMS", 58, 0, BuiltWithFalse<KT_PSV_HEMS>},
+                                           Family{"PSV_DIENER", 96, 0, BuiltWithFalse<KT_PSV_DIENER>},
+                                           Family{"PSV_BASE", 240, 0, BuiltWithFalse<KT_PSV_BASE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -252,7 +252,10 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"KT_VFH_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VH_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VP_TUBRX_COOLANT1", false, "", true},
-                                           HostModel{"TUBRX_COOLANT1"}),
+                                           HostModel{"TUBRX_COOLANT1"},                                           HostModel{"PSV_SPECVOLC", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No"},
+                                           HostModel{"PSV_HEMS", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No"},
+                                           HostModel{"PSV_DIENER", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No --set CONSTANTSIGMA=No"},
+                                           HostModel{"PSV_BASE"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -79,19 +79,27 @@ struct Binding {
 
 // One statement per binding: nothing while the array's option test fails, else element 1 of the
 // array (sized by the same test) bound row by row.
-template <class Pass, class M, class A, class Sub, size_t N>
-void Bind(Pass& x, M& m, A& array, bool holds, const Binding<Sub, M> (&rows)[N])
+// nameOf(r) names the statement of row r where the rows carry no names of their own.
+template <class Pass, class M, class A, class Sub, size_t N, class Name>
+void Bind(Pass& x, M& m, A& array, bool holds, const Binding<Sub, M> (&rows)[N], Name&& nameOf)
 {
     using kt::op::Equals;
-    for (const auto& row : rows)
+    for (size_t r = 0; r < N; ++r)
         x.stmt([&] {
             if (!holds) return;
             Sub* e = kt::at(array, 1);
             if (!e) return x.fail();
-            if (!row.also) return x.eq(row.name, Equals(row.member(*e, nullptr), row.operand(m, nullptr)));
+            const auto& row = rows[r];
+            const char* name = nameOf(r);
+            if (!row.also) return x.eq(name, Equals(row.member(*e, nullptr), row.operand(m, nullptr)));
             x.each(StrRange{&e->ComponentList(), row.also(m)},
-                   [&](const char* c) { x.eq(row.name, Equals(row.member(*e, c), row.operand(m, c))); });
+                   [&](const char* c) { x.eq(name, Equals(row.member(*e, c), row.operand(m, c))); });
         });
+}
+template <class Pass, class M, class A, class Sub, size_t N>
+void Bind(Pass& x, M& m, A& array, bool holds, const Binding<Sub, M> (&rows)[N])
+{
+    Bind(x, m, array, holds, rows, [&](size_t r) { return rows[r].name; });
 }
 
 

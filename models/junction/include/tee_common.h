@@ -136,8 +136,8 @@ KT_SetValue& SamplePointUnion(KT_SetValue& result, M& m)
     return result;
 }
 
-// RARRAY(i) = 10^(log10(U) i / N) truncated, RSET their distinct values, W(r) >= -1: four
-// ordinals from `first`.
+// RARRAY(i) = 10^(log10(U) i / N) truncated, RSET their distinct values and, for a model with a
+// distribution W, W(r) >= -1: four ordinals from `first`.
 template <class M, class U>
 void SamplePointAssignments(Assigner& a, M& m, int first, U&& unionOfPoints)
 {
@@ -152,9 +152,10 @@ void SamplePointAssignments(Assigner& a, M& m, int first, U&& unionOfPoints)
         });
     }
     a.set(first + 2, m.RSET, static_cast<const XRValue&>(unionOfPoints()));
-    a.each(m.RSET, [&](int r) {
-        if (auto* w = at(m.W, r)) a.set(first + 3, w->LOWER(), -1);
-    });
+    if constexpr (requires { m.W; })
+        a.each(m.RSET, [&](int r) {
+            if (auto* w = at(m.W, r)) a.set(first + 3, w->LOWER(), -1);
+        });
 }
 
 // The seven polymer sets of a port: SEGMENTS, RSET, SITES, ATTS, SEGATTS, SITEATTS, SITESEGATTS.
@@ -175,6 +176,16 @@ void CatalystPortSets(Assigner& a, M& m, Port& port, int first)
 {
     a.set(first, port.SITES, m.SITES.v());
     a.set(first + 1, port.CATATTS, m.CATATTS.v());
+    a.set(first + 2, port.CATSITEATTS, m.CATSITEATTS.v());
+}
+
+// A product that carries catalyst but no polymer: its catalyst attributes, sites and catalyst-site
+// attributes.
+template <class M, class Port>
+void CatalystProductSets(Assigner& a, M& m, Port& port, int first)
+{
+    a.set(first, port.CATATTS, m.CATATTS.v());
+    a.set(first + 1, port.SITES, m.SITES.v());
     a.set(first + 2, port.CATSITEATTS, m.CATSITEATTS.v());
 }
 

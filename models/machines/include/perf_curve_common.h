@@ -87,15 +87,6 @@ int CallIdOf(const std::pair<int, int> (&table)[N], int statement)
     return 0;
 }
 
-// "KT_Eqn<n>", kept for the life of the library: the runtime holds statement names by address.
-inline const char* EqnName(int n)
-{
-    static const auto names = [] {
-        std::array<std::string, 256> t;
-        for (int i = 0; i < static_cast<int>(t.size()); ++i) t[i] = "KT_Eqn" + std::to_string(i);
-        return t;
-    }();
-    return names.at(n).c_str();
-}
+using kt::EqnName;
 
 }  // namespace kt::curves

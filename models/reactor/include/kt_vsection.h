@@ -13,7 +13,6 @@ class CORVANE_API KT_KT_VSECTION : public KT_SECTIONDATAMODEL {
 #include "kt_class_body.inc"
 };
 KT_DECLARE_WRAPPERS(KT_KT_VSECTION)
-// The domain's sections; instantiated once, in the section's own source, so it is exported.
-extern template class CORVANE_API KT_ARRAY_I<KT_KT_VSECTION, KT_KT_VSECTION>;
+// The domain's sections.
 KT_DECLARE_ELEMENT_ARRAY(KT_KT_VSECTION)
 

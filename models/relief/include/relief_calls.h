@@ -120,14 +120,19 @@ void FlashIndexSets(Assigner& a, M& m, int first, int pass)
 }
 
 // The electrolyte flash's phases, chemistry and yes/no option, from ordinal `first`.
+template <class M, class A>
+void ElectrolyteFlashOptions(Assigner& a, M& m, A& flash, int first)
+{
+    const bool electrolyte = FlashOnTwoPhases(m.VALIDPHASES.v(), m.TRUECOMPS.v(), "Yes");
+    kt::attach::HandToElectrolyteFlash(a, m, flash, electrolyte, first);
+    a.each(KT_IntSetValue(1, electrolyte ? 1 : 0), [&](int i) {
+        if (auto* e = kt::at(flash, i)) a.set(first + 2, e->INLETOPT, "Yes");
+    });
+}
 template <class M>
 void ElectrolyteFlashOptions(Assigner& a, M& m, int first)
 {
-    const bool electrolyte = FlashOnTwoPhases(m.VALIDPHASES.v(), m.TRUECOMPS.v(), "Yes");
-    kt::attach::HandToElectrolyteFlash(a, m, m.ENTR_EA2, electrolyte, first);
-    a.each(KT_IntSetValue(1, electrolyte ? 1 : 0), [&](int i) {
-        if (auto* e = kt::at(m.ENTR_EA2, i)) a.set(first + 2, e->INLETOPT, "Yes");
-    });
+    ElectrolyteFlashOptions(a, m, m.ENTR_EA2, first);
 }
 
 // Code 4 holds both fluxes while "Stage1" leaves their equations out; code 1 frees them.
@@ -143,32 +148,127 @@ void FluxSpecs(Assigner& a, M& m, int first)
     }
 }
 
+// The polymer option ("yes") and the segments into a sub-model, at ordinal and ordinal + 1.
+template <class M, class Sub>
+void HandPolymer(Assigner& a, M& m, Sub* e, int ordinal)
+{
+    if (!e) return;
+    a.set(ordinal, e->POLYMERPROP, "yes");
+    a.set(ordinal + 1, e->SEGMENTS, m.SEGMENTS.v());
+}
+
 // The polymer option and segments into the entropy flash, from ordinal `first`. The electrolyte
 // flash takes no polymer attributes, so with true components nothing is handed over.
 template <class M>
 void PolymerFlashOptions(Assigner& a, M& m, int first)
 {
     if (!Is(m.POLYMERPROP.v(), "Yes")) return;
-    auto hand = [&](auto* e, int ordinal) {
-        if (!e) return;
-        a.set(ordinal, e->POLYMERPROP, "yes");
-        a.set(ordinal + 1, e->SEGMENTS, m.SEGMENTS.v());
-    };
-    if (FlashOnTwoPhases(m.VALIDPHASES.v(), m.TRUECOMPS.v(), "No")) hand(kt::at(m.ENTR_A2, 1), first);
-    else if (Is(m.VALIDPHASES.v(), "Vapor-Liquid-Liquid")) hand(kt::at(m.ENTR_A3, 1), first + 2);
+    if (FlashOnTwoPhases(m.VALIDPHASES.v(), m.TRUECOMPS.v(), "No")) HandPolymer(a, m, kt::at(m.ENTR_A2, 1), first);
+    else if (Is(m.VALIDPHASES.v(), "Vapor-Liquid-Liquid")) HandPolymer(a, m, kt::at(m.ENTR_A3, 1), first + 2);
+}
+
+// A sub-model's moments and segment flows bound to the model's: three equations.
+template <class Pass, class M, class Sub>
+void PolymerBindings(Pass& x, M& m, Sub* e, const char* const (&names)[3])
+{
+    using kt::op::Equals;
+    if (!e) return x.fail();
+    x.eq(names[0], Equals(e->ZMOMC, m.ZMOMC));
+    x.each(kt::Both(e->SEGMENTS, m.SEGMENTS),
+           [&](const char* s) { x.eq(names[1], Equals(kt::at(e->SFLOWC, s), kt::at(m.SFLOWC, s))); });
+    x.eq(names[2], Equals(e->SMOMC, m.SMOMC));
 }
 
 // The entropy flash's moments and segment flows bound to the method's: three equations.
 template <class Pass, class M, class A>
 void PolymerFlashBindings(Pass& x, M& m, A& array, const char* const (&names)[3])
 {
+    PolymerBindings(x, m, kt::at(array, 1), names);
+}
+
+// ---- the integral methods and their specific-volume fit FIT_SPECVOL ----------------------------
+
+// FIT_SPECVOL's options from ordinal `first`: with true components the option and the chemistry
+// (into the structure its reference designates), its phases; the method's polymer default, and
+// with a polymer the option and segments into FIT_SPECVOL and into the entropy flash.
+template <class M>
+void FitOptions(Assigner& a, M& m, int first)
+{
+    auto& fit = m.FIT_SPECVOL;
+    if (Is(m.TRUECOMPS.v(), "Yes")) {
+        a.set(first, fit.TRUECOMPS, static_cast<const char*>(m.TRUECOMPS.v()));
+        auto* chem = kt::ptr(m.CHEMISTRYNAME);
+        if (chem) a.set(first + 1, kt::ptr(fit.CHEMISTRYNAME), static_cast<const char*>(chem->v().v()));
+    }
+    a.set(first + 2, fit.VALIDPHASES, static_cast<const char*>(m.VALIDPHASES.v()));
+    a.set(first + 3, m.POLYMERPROP, "No");
+    if (!Is(m.POLYMERPROP.v(), "Yes")) return;
+    HandPolymer(a, m, &fit, first + 4);
+    PolymerFlashOptions(a, m, first + 6);
+}
+
+// The fit's results read back, P1 into `start`: four statements named from ordinal `first`.
+template <class Pass, class M, class Start>
+void FitResults(Pass& x, M& m, Start& start, int first)
+{
     using kt::op::Equals;
-    auto* e = kt::at(array, 1);
-    if (!e) return x.fail();
-    x.eq(names[0], Equals(e->ZMOMC, m.ZMOMC));
-    x.each(kt::Both(e->SEGMENTS, m.SEGMENTS),
-           [&](const char* s) { x.eq(names[1], Equals(kt::at(e->SFLOWC, s), kt::at(m.SFLOWC, s))); });
-    x.eq(names[2], Equals(e->SMOMC, m.SMOMC));
+    auto& fit = m.FIT_SPECVOL;
+    x.stmt([&] { x.eq(EqnName(first), Equals(fit.SIM_ALPHA, m.SIM_ALPHA)); });
+    x.stmt([&] { x.eq(EqnName(first + 1), Equals(fit.SIM_BETA, m.SIM_BETA)); });
+    x.stmt([&] { x.eq(EqnName(first + 2), Equals(fit.V_A, m.V_A)); });
+    x.stmt([&] { x.eq(EqnName(first + 3), Equals(fit.P1, start)); });
+}
+
+// The inlet's entropy and composition into the fit, apparent ones with true components: one
+// statement of up to five, named from ordinal `first`.
+template <class Pass, class M>
+void FitInlet(Pass& x, M& m, int first)
+{
+    using kt::op::Equals;
+    auto& fit = m.FIT_SPECVOL;
+    x.stmt([&] {
+        const auto comps = kt::Both(fit.ComponentList(), m.ComponentList());
+        if (Is(x.read(m.TRUECOMPS), "Yes")) {
+            x.eq(EqnName(first), Equals(fit.FIN, m.FIN));
+            x.eq(EqnName(first + 1), Equals(fit.S_INO, m.S_INO));
+            x.each(comps, [&](const char* c) { x.eq(EqnName(first + 2), Equals(kt::at(fit.ZIN, c), kt::at(m.ZIN, c))); });
+        } else {
+            x.eq(EqnName(first + 3), Equals(fit.S_IN, m.S_IN));
+            x.each(comps, [&](const char* c) { x.eq(EqnName(first + 4), Equals(kt::at(fit.Z, c), kt::at(m.Z, c))); });
+        }
+    });
+}
+
+// The inlet flash's liquid phase factors into the fit: one statement named from `first`.
+template <class Pass, class M>
+void FitPhaseFactors(Pass& x, M& m, int first)
+{
+    using kt::op::Equals;
+    auto& fit = m.FIT_SPECVOL;
+    x.stmt([&] {
+        const char* phases = x.read(m.VALIDPHASES);
+        if (Is(phases, "Vapor-Liquid")) {
+            x.eq(EqnName(first), Equals(fit.LFACTOR, m.LFACTOR));
+        } else if (Is(phases, "Vapor-Liquid-Liquid")) {
+            x.eq(EqnName(first + 1), Equals(fit.L1FACTOR, m.L1FACTOR));
+            x.eq(EqnName(first + 2), Equals(fit.L2FACTOR, m.L2FACTOR));
+        }
+    });
+}
+
+// The polymer statement of an integral method: FIT_SPECVOL's three bindings, then the entropy
+// flash's (the plain two-phase or the three-phase one), named from ordinals fit, two and three.
+template <class Pass, class M>
+void FitPolymer(Pass& x, M& m, int fit, int two, int three)
+{
+    x.stmt([&] {
+        if (!Is(x.read(m.POLYMERPROP), "Yes")) return;
+        PolymerBindings(x, m, &m.FIT_SPECVOL, {EqnName(fit), EqnName(fit + 1), EqnName(fit + 2)});
+        if (FlashOnTwoPhases(x.read(m.VALIDPHASES), x.read(m.TRUECOMPS), "No"))
+            PolymerFlashBindings(x, m, m.ENTR_A2, {EqnName(two), EqnName(two + 1), EqnName(two + 2)});
+        else if (Is(x.read(m.VALIDPHASES), "Vapor-Liquid-Liquid"))
+            PolymerFlashBindings(x, m, m.ENTR_A3, {EqnName(three), EqnName(three + 1), EqnName(three + 2)});
+    });
 }
 
 }  // namespace kt::relief

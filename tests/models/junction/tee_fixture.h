@@ -24,6 +24,7 @@ struct TeeCase {
     std::vector<std::string> components{"A", "B"};
     Pairs sets;     // locked values, as the host's --set
     Pairs options;  // the component list's options, each a set literal
+    std::vector<std::pair<std::string, std::vector<std::string>>> connections{};
 };
 inline void PrintTo(const TeeCase& c, std::ostream* os) { *os << c.what; }
 
@@ -54,6 +55,7 @@ inline std::unique_ptr<ModelRun> Run(const char* model, const TeeCase& c, const 
     config.components = c.components;
     config.sets = c.sets;
     config.values = values;
+    config.connections = c.connections;
     auto r = std::make_unique<ModelRun>(model, config, false);
     if (!r->ok()) return r;
     auto* m = dynamic_cast<KT_GENERICMODEL*>(r->model());

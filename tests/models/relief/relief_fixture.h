@@ -55,6 +55,88 @@ inline void Quotient(double* in, int*, double* out, int*, int* inOffsets, int* o
     }
 }
 
+// The base library's copy: the output is the input.
+inline void Copy(double* in, int*, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*, int*,
+                 double*, int*, int*, int*)
+{
+    out[outOffsets[0] - 1] = In(in, inOffsets, 0);
+}
+
+// An integration routine as a fake: output k is the sum of (i + 1 + 10 k) times input i, so an
+// input in the wrong place or a wrong constant shows in every output.
+template <int NIn, int NOut>
+void WeightedSums(double* in, int*, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*, int*,
+                  double*, int*, int*, int*)
+{
+    for (int k = 0; k < NOut; ++k) {
+        double s = 0;
+        for (int i = 0; i < NIn; ++i) s += (i + 1 + 10 * k) * In(in, inOffsets, i);
+        out[outOffsets[k] - 1] = s;
+    }
+}
+inline double WeightedSum(const std::vector<double>& inputs, int k)
+{
+    double s = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) s += (static_cast<double>(i) + 1 + 10 * k) * inputs[i];
+    return s;
+}
+
+inline void RegisterIntegrations()
+{
+    kt::RegisterRoutine("Vornel", "XR55IF_spdivi", Quotient);
+    kt::RegisterRoutine("Vornel", "XR55IF_spcopy1", Copy);
+    kt::RegisterRoutine("Corvane", "XR55IF_psimpint", WeightedSums<7, 3>);
+    kt::RegisterRoutine("Corvane", "XR55IF_pdienerint", WeightedSums<11, 3>);
+}
+
+// The integral methods' options: the four phase values the classes test, another value and one
+// in other letter case, each with TRUECOMPS and POLYMERPROP "No" and "Yes" (and CONSTANTSIGMA
+// where `sigma`), over 0, 1 and 4 components, with no segments and with two in turn.
+inline std::vector<ModelConfig> IntegralConfigurations(bool sigma)
+{
+    const Names comps[] = {{}, {"A"}, {"A", "B", "C", "D"}};
+    const char* const phases[] = {"Vapor-Only", "Liquid-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid", "Liquid-FreeWater",
+                                  "vapor-LIQUID"};
+    std::vector<ModelConfig> out;
+    int n = 0;
+    for (const char* phase : phases)
+        for (const char* trueComps : {"No", "Yes"})
+            for (const char* polymer : {"No", "yes"})
+                for (const char* constant : {"No", "Yes"}) {
+                    if (!sigma && constant[0] == 'Y') continue;
+                    for (const Names& c : comps) {
+                        Pairs sets{{"VALIDPHASES", phase}, {"TRUECOMPS", trueComps}, {"POLYMERPROP", polymer}};
+                        std::string what = std::string(phase) + " " + trueComps + " " + polymer;
+                        if (sigma) {
+                            sets.emplace_back("CONSTANTSIGMA", constant);
+                            what += std::string(" ") + constant;
+                        }
+                        if (n % 2) sets.emplace_back("SEGMENTS", "{S1,S2}");
+                        out.push_back(kt_test::MakeConfig(what + " " + std::to_string(n++), c, sets));
+                    }
+                }
+    return out;
+}
+
+// One count per configuration: base + perComponent N, for N = 1 and 4, each component in every set.
+struct CountCase {
+    Pairs sets;
+    int base;
+    int perComponent;
+};
+inline void ExpectCounts(const char* model, const std::vector<CountCase>& cases)
+{
+    for (const CountCase& c : cases)
+        for (const Names& comps : {Names{"A"}, Names{"A", "B", "C", "D"}}) {
+            ModelRun r(model, kt_test::MakeConfig("c", comps, c.sets));
+            ASSERT_TRUE(r.ok()) << r.error;
+            std::string what;
+            for (auto& [k, v] : c.sets) what += k + "=" + v + " ";
+            EXPECT_EQ(r.top().countResult, c.base + c.perComponent * static_cast<int>(comps.size()))
+                << what << comps.size() << " components";
+        }
+}
+
 // The nonzero operands the counting pass registered for the top model, in order, by path.
 inline Names CountedNonZeros(const ModelRun& r)
 {
