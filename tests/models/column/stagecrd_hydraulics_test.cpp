@@ -777,6 +777,17 @@ TEST(StageCrdConformance, HydraulicsHeatDrawsReliefAndFeeds)
                 ExpectConforms(kModel, MakeConfig(std::string("NHYPASS ") + hy + " / flooding " + flood + " / stage " + stage,
                                                   comps[n % 3], sets, c));
             }
+    // The environment loss on the last stage and above it, for every head.
+    for (const char* env : {"Yes", "no"})
+        for (const char* head : heads)
+            for (const char* stage : {"2", "3"})
+                ExpectConforms(kModel, MakeConfig(std::string("environment ") + env + " / " + head + " / stage " + stage, AB,
+                                                  {{"ENVHTTRANS", env}, {"H_TYPE", head}, {"STAGENUMBER", stage}}));
+    // The tray routine without a hydraulic vapour: the vapour-viscosity call's array over an
+    // empty COMPTPSAR, the call still built with the whole component list.
+    for (const char* hy : {"-1", "8"})
+        ExpectConforms(kModel, MakeConfig(std::string("empty vapour composition, NHYPASS ") + hy, {"A", "B", "C"},
+                                          {{"NHYPASS", hy}, {"STAGENUMBER", "2"}}));
 }
 
 }  // namespace
