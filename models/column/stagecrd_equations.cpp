@@ -917,18 +917,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
             if (!port) return x.fail();
             x.eq("KT_Eqn305", Minus(port->P, P));
             if (vaporLiquid) {
-                kt::call<KTProc_PCHAIRX>(x, "KT_Eqn306", 198633392, 0, [&](auto& a) {
-                    a.value(1.0);
-                    a.ref(VL);
-                    a.ref(F_MAX);
-                    a.ref(V_HEEL);
-                    a.ref(V);
-                    a.ref(DEL_VL);
-                    a.ref(DEL_VU);
-                    a.value(1);
-                    a.ref(port->AV);
-                    a.ref(at(FL_OVER, c));
-                });
+                kt::vessel::LiquidOverflow(x, "KT_Eqn306", 198633392, *this, V, port->AV, at(FL_OVER, c));
             } else {
                 kt::vessel::TwoLiquidOverflow(x, "KT_Eqn307", 198634480, VL1, VL2, F_MAX, V, DEL_VL1, DEL_VU, port->AV,
                                               at(FL_OVER, c));
@@ -954,18 +943,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
         x.each(Over(vapDraws), [&](const char* c) {
             auto* port = at((*VAPDRAW).CONNECTION, c);
             if (!port) return x.fail();
-            kt::call<KTProc_PCHAIRX>(x, "KT_Eqn323", 198641944, 0, [&](auto& a) {
-                a.value(1.0);
-                a.ref(P);
-                a.ref(F_MAX);
-                a.ref(P_MIN);
-                a.ref(P_MAX);
-                a.ref(DEL_PL);
-                a.ref(DEL_PU);
-                a.value(0);
-                a.ref(port->AV);
-                a.ref(at(FV_OVER, c));
-            });
+            kt::vessel::PressureOverflow(x, "KT_Eqn323", 198641944, *this, port->AV, at(FV_OVER, c));
             if (noThermal) x.eq("KT_Eqn324", Minus(port->T, T));
             else if (liquidThermal) x.eq("KT_Eqn325", Minus(port->T, T_EQ));
             else if (vaporThermal) x.eq("KT_Eqn326", Minus(port->T, TV_OUT));
@@ -1018,60 +996,69 @@ void KT_STAGECRD::EquationSection(Pass& x)
     const char* feedPhases = x.read(FEEDVALIDPHASES);
     const bool feedFlash = Is(feedPhases, "Vapor-Liquid");
     const bool feedFlashW = Is(feedPhases, "Vapor-Liquid-FreeWater");
-    // A feed's flash; it and the feed's port must both exist.
-    auto flashAt = [&](auto& flashes, const char* c, auto* port) {
-        auto* e = at(flashes, 1, c);
-        if (e && port) return e;
-        x.fail();
-        return decltype(e){};
+    // Each feed of a family (from above or on the stage) through its flash at its own enthalpy:
+    // names n[0..4] in the order below, liquid(e, c, i) the flash's liquid composition, rest(e, c)
+    // the family's further equations.
+    auto feedFlashes = [&](const char* const* n, auto& flashes, auto& set, auto&& portOf, auto& t, auto& p, auto& y,
+                           auto& xl, auto&& liquid, auto&& rest) {
+        x.each(Over(set), [&](const char* c) {
+            auto* port = portOf(c);
+            auto* e = at(flashes, 1, c);
+            if (!e || !port) return x.fail();
+            x.eq(n[0], Minus(e->T, at(t, c)));
+            x.eq(n[1], Minus(e->P, at(p, c)));
+            x.each(Both(e->ComponentList(), port->ComponentList()),
+                   [&](const char* i) { x.eq(n[2], Minus(at(e->Z, i), at(port->Z, i))); });
+            x.each(Over(comps), [&](const char* i) {
+                x.eq(n[3], Minus(at(e->Y, i), at(y, i, c)));
+                x.eq(n[4], Minus(liquid(e, c, i), at(xl, i, c)));
+            });
+            rest(e, c);
+        });
     };
-    auto feedComposition = [&](const char* name, auto* e, auto* port) {
-        x.each(Both(e->ComponentList(), port->ComponentList()),
-               [&](const char* i) { x.eq(name, Minus(at(e->Z, i), at(port->Z, i))); });
+    auto oneLiquid = [&](KT_PROPS_FLASH2* e, const char*, const char* i) { return at(e->X, i); };
+    // The one-liquid flash's enthalpies and fractions, names n[5..9].
+    auto oneLiquidRest = [&](const char* const* n, KT_PROPS_FLASH2* e, const char* c, auto& hl, auto& hv, auto& h,
+                             auto& lf, auto& vf) {
+        x.eq(n[5], Minus(e->HL, at(hl, c)));
+        x.eq(n[6], Minus(e->HV, at(hv, c)));
+        x.eq(n[7], Minus(e->H, at(h, c)));
+        x.eq(n[8], Minus(e->LF, at(lf, c)));
+        x.eq(n[9], Minus(e->VF, at(vf, c)));
     };
     // Liquid-1 share BETA weighting the two liquids' values.
     auto mix = [&](auto* beta, auto* one, auto* two) { return Plus(Times(beta, one), Times(Minus(1, beta), two)); };
+    auto twoLiquids = [&](auto& shares) {
+        return [&](KT_PROPS_FLASH2W* e, const char* c, const char* i) { return mix(at(shares, c), at(e->X1, i), at(e->X2, i)); };
+    };
+    static const char* const aboveNames[] = {"KT_Eqn342", "KT_Eqn343", "KT_Eqn344", "KT_Eqn345", "KT_Eqn346",
+                                             "KT_Eqn347", "KT_Eqn348", "KT_Eqn349", "KT_Eqn350", "KT_Eqn351"};
+    static const char* const aboveWaterNames[] = {"KT_Eqn352", "KT_Eqn353", "KT_Eqn354", "KT_Eqn355", "KT_Eqn356"};
+    static const char* const onNames[] = {"KT_Eqn367", "KT_Eqn368", "KT_Eqn369", "KT_Eqn370", "KT_Eqn371",
+                                          "KT_Eqn372", "KT_Eqn373", "KT_Eqn374", "KT_Eqn375", "KT_Eqn376"};
+    static const char* const onWaterNames[] = {"KT_Eqn377", "KT_Eqn378", "KT_Eqn379", "KT_Eqn380", "KT_Eqn381"};
     x.stmt([&] {
         if (feedFlash) {
-            x.each(Over(ABOVES), [&](const char* c) {
-                auto* e = flashAt(PFLASH2AB, c, fab(c));
-                if (!e) return;
-                x.eq("KT_Eqn342", Minus(e->T, at(T_ABC, c)));
-                x.eq("KT_Eqn343", Minus(e->P, at(P_ABC, c)));
-                feedComposition("KT_Eqn344", e, fab(c));
-                x.each(Over(comps), [&](const char* i) {
-                    x.eq("KT_Eqn345", Minus(at(e->Y, i), at(Y_AB, i, c)));
-                    x.eq("KT_Eqn346", Minus(at(e->X, i), at(X_AB, i, c)));
-                });
-                x.eq("KT_Eqn347", Minus(e->HL, at(HL_AB, c)));
-                x.eq("KT_Eqn348", Minus(e->HV, at(HV_AB, c)));
-                x.eq("KT_Eqn349", Minus(e->H, at(H_ABC, c)));
-                x.eq("KT_Eqn350", Minus(e->LF, at(LFAB, c)));
-                x.eq("KT_Eqn351", Minus(e->VF, at(VFAB, c)));
-            });
+            feedFlashes(aboveNames, PFLASH2AB, ABOVES, fab, T_ABC, P_ABC, Y_AB, X_AB, oneLiquid,
+                        [&](KT_PROPS_FLASH2* e, const char* c) {
+                            oneLiquidRest(aboveNames, e, c, HL_AB, HV_AB, H_ABC, LFAB, VFAB);
+                        });
         } else if (feedFlashW) {
-            x.each(Over(ABOVES), [&](const char* c) {
-                auto* e = flashAt(PFLASH2WAB, c, fab(c));
-                if (!e) return;
-                auto* beta = at(BETAAB, c);
-                x.eq("KT_Eqn352", Minus(e->T, at(T_ABC, c)));
-                x.eq("KT_Eqn353", Minus(e->P, at(P_ABC, c)));
-                feedComposition("KT_Eqn354", e, fab(c));
-                x.each(Over(comps), [&](const char* i) {
-                    x.eq("KT_Eqn355", Minus(at(e->Y, i), at(Y_AB, i, c)));
-                    x.eq("KT_Eqn356", Minus(mix(beta, at(e->X1, i), at(e->X2, i)), at(X_AB, i, c)));
-                });
-                x.eq("KT_Eqn357", Minus(Plus(e->LF1, e->LF2), at(LFAB, c)));
-                kt::call<KTProc_PDIVIDE>(x, "KT_Eqn358", 198657688, 0, [&](auto& a) {
-                    a.ref(e->LF1);
-                    a.ref(at(LFAB, c));
-                    a.ref(beta);
-                });
-                x.eq("KT_Eqn359", Minus(mix(beta, &e->HL1, &e->HL2), at(HL_AB, c)));
-                x.eq("KT_Eqn360", Minus(e->HV, at(HV_AB, c)));
-                x.eq("KT_Eqn361", Minus(e->H, at(H_ABC, c)));
-                x.eq("KT_Eqn362", Minus(e->VF, at(VFAB, c)));
-            });
+            // The share from the routine, after the liquid fractions' sum.
+            feedFlashes(aboveWaterNames, PFLASH2WAB, ABOVES, fab, T_ABC, P_ABC, Y_AB, X_AB,
+                        twoLiquids(BETAAB), [&](KT_PROPS_FLASH2W* e, const char* c) {
+                            auto* beta = at(BETAAB, c);
+                            x.eq("KT_Eqn357", Minus(Plus(e->LF1, e->LF2), at(LFAB, c)));
+                            kt::call<KTProc_PDIVIDE>(x, "KT_Eqn358", 198657688, 0, [&](auto& a) {
+                                a.ref(e->LF1);
+                                a.ref(at(LFAB, c));
+                                a.ref(beta);
+                            });
+                            x.eq("KT_Eqn359", Minus(mix(beta, &e->HL1, &e->HL2), at(HL_AB, c)));
+                            x.eq("KT_Eqn360", Minus(e->HV, at(HV_AB, c)));
+                            x.eq("KT_Eqn361", Minus(e->H, at(H_ABC, c)));
+                            x.eq("KT_Eqn362", Minus(e->VF, at(VFAB, c)));
+                        });
         }
     });
     auto fon = [&](const char* c) { return at((*FON).CONNECTION, c); };
@@ -1089,41 +1076,22 @@ void KT_STAGECRD::EquationSection(Pass& x)
     });
     x.stmt([&] {
         if (feedFlash) {
-            x.each(Over(ONS), [&](const char* c) {
-                auto* e = flashAt(PFLASH2ON, c, fon(c));
-                if (!e) return;
-                x.eq("KT_Eqn367", Minus(e->T, at(T_ONC, c)));
-                x.eq("KT_Eqn368", Minus(e->P, at(P_ONC, c)));
-                feedComposition("KT_Eqn369", e, fon(c));
-                x.each(Over(comps), [&](const char* i) {
-                    x.eq("KT_Eqn370", Minus(at(e->Y, i), at(Y_ON, i, c)));
-                    x.eq("KT_Eqn371", Minus(at(e->X, i), at(X_ON, i, c)));
-                });
-                x.eq("KT_Eqn372", Minus(e->HL, at(HL_ON, c)));
-                x.eq("KT_Eqn373", Minus(e->HV, at(HV_ON, c)));
-                x.eq("KT_Eqn374", Minus(e->H, at(H_ONC, c)));
-                x.eq("KT_Eqn375", Minus(e->LF, at(LFON, c)));
-                x.eq("KT_Eqn376", Minus(e->VF, at(VFON, c)));
-            });
+            feedFlashes(onNames, PFLASH2ON, ONS, fon, T_ONC, P_ONC, Y_ON, X_ON, oneLiquid,
+                        [&](KT_PROPS_FLASH2* e, const char* c) {
+                            oneLiquidRest(onNames, e, c, HL_ON, HV_ON, H_ONC, LFON, VFON);
+                        });
         } else if (feedFlashW) {
-            x.each(Over(ONS), [&](const char* c) {
-                auto* e = flashAt(PFLASH2WON, c, fon(c));
-                if (!e) return;
-                auto* beta = at(BETAON, c);
-                x.eq("KT_Eqn377", Minus(e->T, at(T_ONC, c)));
-                x.eq("KT_Eqn378", Minus(e->P, at(P_ONC, c)));
-                feedComposition("KT_Eqn379", e, fon(c));
-                x.each(Over(comps), [&](const char* i) {
-                    x.eq("KT_Eqn380", Minus(at(e->Y, i), at(Y_ON, i, c)));
-                    x.eq("KT_Eqn381", Minus(mix(beta, at(e->X1, i), at(e->X2, i)), at(X_ON, i, c)));
-                });
-                x.eq("KT_Eqn382", Plus(beta, Plus(-1.0, Divide(e->LF2, Plus(1e-10, Plus(e->LF1, e->LF2))))));
-                x.eq("KT_Eqn383", Minus(e->VF, at(VFON, c)));
-                x.eq("KT_Eqn384", Minus(mix(beta, &e->HL1, &e->HL2), at(HL_ON, c)));
-                x.eq("KT_Eqn385", Minus(e->HV, at(HV_ON, c)));
-                x.eq("KT_Eqn386", Minus(e->H, at(H_ONC, c)));
-                x.eq("KT_Eqn387", Minus(Plus(e->LF1, e->LF2), at(LFON, c)));
-            });
+            // The share stated outright: 1 less the second liquid's part of the liquid.
+            feedFlashes(onWaterNames, PFLASH2WON, ONS, fon, T_ONC, P_ONC, Y_ON, X_ON,
+                        twoLiquids(BETAON), [&](KT_PROPS_FLASH2W* e, const char* c) {
+                            auto* beta = at(BETAON, c);
+                            x.eq("KT_Eqn382", Plus(beta, Plus(-1.0, Divide(e->LF2, Plus(1e-10, Plus(e->LF1, e->LF2))))));
+                            x.eq("KT_Eqn383", Minus(e->VF, at(VFON, c)));
+                            x.eq("KT_Eqn384", Minus(mix(beta, &e->HL1, &e->HL2), at(HL_ON, c)));
+                            x.eq("KT_Eqn385", Minus(e->HV, at(HV_ON, c)));
+                            x.eq("KT_Eqn386", Minus(e->H, at(H_ONC, c)));
+                            x.eq("KT_Eqn387", Minus(Plus(e->LF1, e->LF2), at(LFON, c)));
+                        });
         }
     });
     x.stmt([&] { x.eq("KT_Eqn388", Minus(FMV_OUT, Times(FV_OUT, MWV))); });
