@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -272,6 +273,40 @@ TEST(StageCrdCalls, ProcedureLinesNameTheirOutputsAndEntryPoints)
                              "KT_Eqn317[2] g+110 XR55IF_spl12x: out WD_OVER in VL2 VL1 V\n",
                              "KT_Eqn358[1] g+123 XR55IF_spdivi: out BETAAB(\"S1\") in PFLASH2WAB(1,\"S1\").LF1 LFAB(\"S1\")\n"})
         EXPECT_NE(w.find(line), std::string::npos) << line;
+}
+
+// Every call site hands the runtime its own identifier and flag with each of its equations.
+TEST(StageCrdCalls, IdentifiersAndFlagsPerCallSite)
+{
+    const std::map<std::string, std::pair<int, int>> expected{
+        {"KT_Eqn167", {198544520, 0}}, {"KT_Eqn254", {198586464, 1}}, {"KT_Eqn256", {198587792, 0}},
+        {"KT_Eqn257", {198588752, 0}}, {"KT_Eqn258", {198589608, 0}}, {"KT_Eqn260", {198590904, 1}},
+        {"KT_Eqn262", {198592824, 0}}, {"KT_Eqn266", {198597040, 1}}, {"KT_Eqn267", {198599904, 0}},
+        {"KT_Eqn268", {198600560, 1}}, {"KT_Eqn269", {198601240, 1}}, {"KT_Eqn287", {198619024, 0}},
+        {"KT_Eqn297", {198625488, 0}}, {"KT_Eqn306", {198633392, 0}}, {"KT_Eqn307", {198634480, 0}},
+        {"KT_Eqn317", {198639360, 0}}, {"KT_Eqn323", {198641944, 0}}, {"KT_Eqn358", {198657688, 0}}};
+    const std::vector<ModelConfig> configs{
+        MakeConfig("tray routine", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", "2"}, {"HEATOPT", "LMTD"}},
+                   {{"LIQDRAW", {"D1"}}, {"VAPDRAW", {"V1"}}}),
+        MakeConfig("packing", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", "7"}, {"FLOOD_CALC", "Yes"}, {"TOTALLIQDRAW", "Yes"}}),
+        MakeConfig("free water", AB,
+                   {{"TOTALLIQDRAW", "Yes"}, {"VALIDPHASES", "Vapor-Liquid-FreeWater"},
+                    {"FEEDVALIDPHASES", "Vapor-Liquid-FreeWater"}},
+                   {{"LIQDRAW", {"D1"}}, {"OUT_WD", {"W"}}, {"FAB", {"S1"}}})};
+    std::map<std::string, std::set<std::pair<int, int>>> seen;
+    for (const ModelConfig& c : configs) {
+        ModelRun r(kModel, c);
+        ASSERT_TRUE(r.ok()) << r.error;
+        for (const kt::Event& e : kt::GetJournal().events)
+            if (e.kind == kt::Event::ProcEquation && e.model == r.model())
+                seen[e.text.substr(0, e.text.find('['))].insert({e.c, e.d});
+    }
+    std::map<std::string, std::pair<int, int>> got;
+    for (auto& [name, pairs] : seen) {
+        EXPECT_EQ(pairs.size(), 1u) << name;
+        if (name != "KT_Eqn66") got[name] = *pairs.begin();
+    }
+    EXPECT_EQ(got, expected);
 }
 
 // ---- token trees ------------------------------------------------------------------------------
