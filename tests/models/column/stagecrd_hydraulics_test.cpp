@@ -7,6 +7,9 @@
 #include "stagecrd_fixture.h"
 
 #include <cfloat>
+#include <cctype>
+#include <sstream>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -518,6 +521,96 @@ TEST(StageCrdLaterResiduals, LimitedWeepingRatio)
 
 // ---- aggregate members ----------------------------------------------------------------------------
 
+// The sums in their table's order: member, what it sums, the equation (or condition) that sends
+// the same sum and its place among that stream's sums, and whether it reads the loop's component.
+struct Member {
+    const char* name;
+    const char* key;
+    const char* equation;
+    int occurrence;
+    bool readsIterator;
+    double (*call)(KT_STAGECRD&, KT_StringSetIter&);
+};
+#define SUM(N, K, E, O) {#N, K, E, O, false, [](KT_STAGECRD& m, KT_StringSetIter&) { return m.N(); }}
+#define SUM_AT(N, K, E, O) {#N, K, E, O, true, [](KT_STAGECRD& m, KT_StringSetIter& i) { return m.N(i); }}
+#define SUM_IGNORING(N, K, E, O) {#N, K, E, O, false, [](KT_STAGECRD& m, KT_StringSetIter& i) { return m.N(i); }}
+const std::vector<Member> kMembers{
+    SUM(Sigma198420832, "HoldupTotal", "KT_Eqn71", 0),
+    SUM_AT(Sigma198421560, "ReliefComponent", "KT_Eqn72", 0),
+    SUM_AT(Sigma198425656, "FeedComponent", "KT_Eqn72", 1),
+    SUM_AT(Sigma198427240, "AboveLiquidComponent", "KT_Eqn72", 2),
+    SUM(Sigma198428728, "ReliefFlow", "KT_Eqn73", 0),
+    SUM(Sigma198431288, "FeedEnthalpy", "KT_Eqn73", 1),
+    SUM(Sigma198432736, "AboveLiquidEnthalpy", "KT_Eqn73", 2),
+    SUM_AT(Sigma198434504, "ReliefComponent", "KT_Eqn74", 0),
+    SUM_AT(Sigma198439480, "FeedComponent", "KT_Eqn74", 1),
+    SUM_AT(Sigma198441064, "AboveLiquidComponent", "KT_Eqn74", 2),
+    SUM(Sigma198442552, "ReliefFlow", "KT_Eqn75", 0),
+    SUM(Sigma198446232, "FeedEnthalpy", "KT_Eqn75", 1),
+    SUM(Sigma198447680, "AboveLiquidEnthalpy", "KT_Eqn75", 2),
+    SUM_AT(Sigma198449296, "ReliefComponent", "KT_Eqn76", 0),
+    SUM_AT(Sigma198454232, "FeedComponent", "KT_Eqn76", 1),
+    SUM(Sigma198456456, "ReliefFlow", "KT_Eqn77", 0),
+    SUM(Sigma198460088, "FeedEnthalpy", "KT_Eqn77", 1),
+    SUM(Sigma198462096, "OnVapourFlow", "KT_Eqn78", 0),
+    SUM(Sigma198462296, "VapourFeedFlow", "KT_Eqn78", 1),
+    SUM(Sigma198463496, "OnLiquidFlow", "KT_Eqn80", 0),
+    SUM(Sigma198463696, "AboveLiquidFlow", "KT_Eqn80", 1),
+    SUM(Sigma198463888, "LiquidFeedFlow", "KT_Eqn80", 2),
+    SUM(Sigma198470192, "OnVapourEnthalpy", "KT_Eqn91", 0),
+    SUM(Sigma198470904, "VapourFeedEnthalpy", "KT_Eqn91", 1),
+    SUM_AT(Sigma198473896, "OnVapourComponent", "KT_Eqn92", 0),
+    SUM_AT(Sigma198474744, "VapourFeedComponent", "KT_Eqn92", 1),
+    SUM(Sigma198482408, "VapDrawFlow", "KT_Eqn105", 0),
+    SUM(Sigma198482648, "AboveVapourFlow", "KT_Eqn105", 1),
+    SUM_IGNORING(Sigma198484112, "VapDrawFlow", "KT_Eqn106", 0),
+    SUM_AT(Sigma198484912, "AboveVapourComponent", "KT_Eqn106", 1),
+    SUM_IGNORING(Sigma198486720, "AboveVapourFlow", "KT_If28", 0),
+    SUM_IGNORING(Sigma198487600, "AboveVapourFlow", "KT_Eqn107", 0),
+    SUM_AT(Sigma198488152, "AboveVapourComponentEps", "KT_Eqn107", 1),
+    SUM_IGNORING(Sigma198490136, "VapDrawFlow", "KT_Eqn108", 0),
+    SUM_AT(Sigma198491120, "AboveVapourComponent", "KT_Eqn108", 1),
+    SUM(Sigma198492832, "VapDrawFlow", "KT_Eqn109", 0),
+    SUM(Sigma198493632, "AboveVapourEnthalpy", "KT_Eqn109", 1),
+    SUM(Sigma198495168, "AboveVapourFlow", "KT_If30", 0),
+    SUM(Sigma198495912, "AboveVapourFlow", "KT_Eqn110", 0),
+    SUM(Sigma198496464, "AboveVapourEnthalpyEps", "KT_Eqn110", 1),
+    SUM(Sigma198498176, "VapDrawFlow", "KT_Eqn111", 0),
+    SUM(Sigma198499024, "AboveVapourEnthalpy", "KT_Eqn111", 1),
+    SUM_IGNORING(Sigma198500888, "VapDrawFlow", "KT_Eqn112", 0),
+    SUM_AT(Sigma198501872, "AboveVapourComponent", "KT_Eqn112", 1),
+    SUM(Sigma198503640, "VapDrawFlow", "KT_Eqn113", 0),
+    SUM(Sigma198504488, "AboveVapourEnthalpy", "KT_Eqn113", 1),
+    SUM(Sigma198507488, "VapDrawFlow", "KT_Eqn118", 0),
+    SUM(Sigma198508120, "VapDrawFlow", "KT_Eqn119", 0),
+    SUM(Sigma198508360, "AboveVapourFlow", "KT_Eqn119", 1),
+    SUM(Sigma198516224, "OnLiquidEnthalpy", "KT_Eqn135", 0),
+    SUM(Sigma198516944, "AboveLiquidEnthalpy", "KT_Eqn135", 1),
+    SUM(Sigma198517696, "LiquidFeedEnthalpy", "KT_Eqn135", 2),
+    SUM_AT(Sigma198521328, "OnLiquidComponent", "KT_Eqn136", 0),
+    SUM_AT(Sigma198522176, "AboveLiquidComponent", "KT_Eqn136", 1),
+    SUM_AT(Sigma198523064, "LiquidFeedComponent", "KT_Eqn136", 2),
+    SUM(Sigma198530832, "LiqOverflow", "KT_Eqn150", 0),
+    SUM(Sigma198530992, "LiqDrawFlow", "KT_Eqn150", 1),
+    SUM(Sigma198532664, "LiqOverflow", "KT_Eqn154", 0),
+    SUM(Sigma198532824, "LiqDrawFlow", "KT_Eqn154", 1),
+    SUM(Sigma198568328, "PanelLiquidVolume", "KT_Eqn216", 0),
+    SUM(Sigma198569640, "PanelLiquidFlow", "KT_Eqn218", 0),
+    SUM(Sigma198609352, "OnVapourFlow", "KT_Eqn280", 0),
+    SUM(Sigma198609552, "VapourFeedFlow", "KT_Eqn280", 1),
+    SUM_AT(Sigma198611296, "OnVapourComponent", "KT_Eqn281", 0),
+    SUM_AT(Sigma198612144, "VapourFeedComponent", "KT_Eqn281", 1),
+    SUM(Sigma198614504, "OnVapourEnthalpy", "KT_Eqn282", 0),
+    SUM(Sigma198615216, "VapourFeedEnthalpy", "KT_Eqn282", 1),
+    SUM(Sigma198617704, "HeatIn", "KT_Eqn285", 0),
+    SUM(Sigma198619648, "HeatIn", "KT_Eqn288", 0),
+    SUM(Sigma198622088, "HeatIn", "KT_Eqn292", 0),
+    SUM(Sigma198626088, "HeatIn", "KT_Eqn298", 0),
+};
+#undef SUM
+#undef SUM_AT
+#undef SUM_IGNORING
+
 std::string Conn(const char* port, const char* c, const char* member)
 {
     return std::string(port) + ".CONNECTION(\"" + c + "\")." + member;
@@ -616,87 +709,123 @@ TEST(StageCrdAggregates, EachMemberSumsItsSetOnTheCurrentValues)
     ASSERT_TRUE(a.Next());
     KT_StringSetIter b(m.ComponentList().v());
     ASSERT_TRUE(b.Next() && b.Next());
-    // The members in their table's order, each with what it sums.
-    const std::vector<std::pair<const char*, std::function<double()>>> members{
-        {"HoldupTotal", [&] { return m.Sigma198420832(); }},
-        {"ReliefComponent", [&] { return m.Sigma198421560(a); }},
-        {"FeedComponent", [&] { return m.Sigma198425656(a); }},
-        {"AboveLiquidComponent", [&] { return m.Sigma198427240(a); }},
-        {"ReliefFlow", [&] { return m.Sigma198428728(); }},
-        {"FeedEnthalpy", [&] { return m.Sigma198431288(); }},
-        {"AboveLiquidEnthalpy", [&] { return m.Sigma198432736(); }},
-        {"ReliefComponent", [&] { return m.Sigma198434504(a); }},
-        {"FeedComponent", [&] { return m.Sigma198439480(a); }},
-        {"AboveLiquidComponent", [&] { return m.Sigma198441064(a); }},
-        {"ReliefFlow", [&] { return m.Sigma198442552(); }},
-        {"FeedEnthalpy", [&] { return m.Sigma198446232(); }},
-        {"AboveLiquidEnthalpy", [&] { return m.Sigma198447680(); }},
-        {"ReliefComponent", [&] { return m.Sigma198449296(a); }},
-        {"FeedComponent", [&] { return m.Sigma198454232(a); }},
-        {"ReliefFlow", [&] { return m.Sigma198456456(); }},
-        {"FeedEnthalpy", [&] { return m.Sigma198460088(); }},
-        {"OnVapourFlow", [&] { return m.Sigma198462096(); }},
-        {"VapourFeedFlow", [&] { return m.Sigma198462296(); }},
-        {"OnLiquidFlow", [&] { return m.Sigma198463496(); }},
-        {"AboveLiquidFlow", [&] { return m.Sigma198463696(); }},
-        {"LiquidFeedFlow", [&] { return m.Sigma198463888(); }},
-        {"OnVapourEnthalpy", [&] { return m.Sigma198470192(); }},
-        {"VapourFeedEnthalpy", [&] { return m.Sigma198470904(); }},
-        {"OnVapourComponent", [&] { return m.Sigma198473896(a); }},
-        {"VapourFeedComponent", [&] { return m.Sigma198474744(a); }},
-        {"VapDrawFlow", [&] { return m.Sigma198482408(); }},
-        {"AboveVapourFlow", [&] { return m.Sigma198482648(); }},
-        {"VapDrawFlow", [&] { return m.Sigma198484112(b); }},
-        {"AboveVapourComponent", [&] { return m.Sigma198484912(a); }},
-        {"AboveVapourFlow", [&] { return m.Sigma198486720(b); }},
-        {"AboveVapourFlow", [&] { return m.Sigma198487600(b); }},
-        {"AboveVapourComponentEps", [&] { return m.Sigma198488152(a); }},
-        {"VapDrawFlow", [&] { return m.Sigma198490136(b); }},
-        {"AboveVapourComponent", [&] { return m.Sigma198491120(a); }},
-        {"VapDrawFlow", [&] { return m.Sigma198492832(); }},
-        {"AboveVapourEnthalpy", [&] { return m.Sigma198493632(); }},
-        {"AboveVapourFlow", [&] { return m.Sigma198495168(); }},
-        {"AboveVapourFlow", [&] { return m.Sigma198495912(); }},
-        {"AboveVapourEnthalpyEps", [&] { return m.Sigma198496464(); }},
-        {"VapDrawFlow", [&] { return m.Sigma198498176(); }},
-        {"AboveVapourEnthalpy", [&] { return m.Sigma198499024(); }},
-        {"VapDrawFlow", [&] { return m.Sigma198500888(b); }},
-        {"AboveVapourComponent", [&] { return m.Sigma198501872(a); }},
-        {"VapDrawFlow", [&] { return m.Sigma198503640(); }},
-        {"AboveVapourEnthalpy", [&] { return m.Sigma198504488(); }},
-        {"VapDrawFlow", [&] { return m.Sigma198507488(); }},
-        {"VapDrawFlow", [&] { return m.Sigma198508120(); }},
-        {"AboveVapourFlow", [&] { return m.Sigma198508360(); }},
-        {"OnLiquidEnthalpy", [&] { return m.Sigma198516224(); }},
-        {"AboveLiquidEnthalpy", [&] { return m.Sigma198516944(); }},
-        {"LiquidFeedEnthalpy", [&] { return m.Sigma198517696(); }},
-        {"OnLiquidComponent", [&] { return m.Sigma198521328(a); }},
-        {"AboveLiquidComponent", [&] { return m.Sigma198522176(a); }},
-        {"LiquidFeedComponent", [&] { return m.Sigma198523064(a); }},
-        {"LiqOverflow", [&] { return m.Sigma198530832(); }},
-        {"LiqDrawFlow", [&] { return m.Sigma198530992(); }},
-        {"LiqOverflow", [&] { return m.Sigma198532664(); }},
-        {"LiqDrawFlow", [&] { return m.Sigma198532824(); }},
-        {"PanelLiquidVolume", [&] { return m.Sigma198568328(); }},
-        {"PanelLiquidFlow", [&] { return m.Sigma198569640(); }},
-        {"OnVapourFlow", [&] { return m.Sigma198609352(); }},
-        {"VapourFeedFlow", [&] { return m.Sigma198609552(); }},
-        {"OnVapourComponent", [&] { return m.Sigma198611296(a); }},
-        {"VapourFeedComponent", [&] { return m.Sigma198612144(a); }},
-        {"OnVapourEnthalpy", [&] { return m.Sigma198614504(); }},
-        {"VapourFeedEnthalpy", [&] { return m.Sigma198615216(); }},
-        {"HeatIn", [&] { return m.Sigma198617704(); }},
-        {"HeatIn", [&] { return m.Sigma198619648(); }},
-        {"HeatIn", [&] { return m.Sigma198622088(); }},
-        {"HeatIn", [&] { return m.Sigma198626088(); }},
-    };
-    ASSERT_EQ(members.size(), 71u);
-    for (size_t i = 0; i < members.size(); ++i)
-        EXPECT_NEAR(members[i].second(), x.at(members[i].first), 1e-9 * std::fabs(x.at(members[i].first)))
-            << "row " << i + 1 << " " << members[i].first;
+    ASSERT_EQ(kMembers.size(), 71u);
+    for (const Member& row : kMembers) {
+        // A member that does not read its iterator is asked at the second component.
+        const double value = row.call(m, row.readsIterator ? a : b);
+        EXPECT_NEAR(value, x.at(row.key), 1e-9 * std::fabs(x.at(row.key))) << row.name << " " << row.key;
+    }
     // The ones that take an iterator without reading it give the same at every position.
     EXPECT_EQ(m.Sigma198484112(a), m.Sigma198484112(b));
     EXPECT_EQ(m.Sigma198486720(a), m.Sigma198487600(b));
+}
+
+// A sum as the listing sends it, evaluated from the operands' current values: Sigma, then a term
+// per element (operands, literals, and the arithmetic the terms use), then End.
+double EvaluateSum(const std::vector<std::string>& t, size_t& i, const std::function<double(const std::string&)>& value)
+{
+    const std::string& s = t.at(i++);
+    auto next = [&] { return EvaluateSum(t, i, value); };
+    if (s == "Sigma") {
+        double acc = 0.0;
+        while (t.at(i) != "End") acc += next();
+        ++i;
+        return acc;
+    }
+    if (s == "Plus") return next() + next();
+    if (s == "Minus") {
+        const double a = next();
+        return a - next();
+    }
+    if (s == "Times") return next() * next();
+    if (s == "Divide") {
+        const double a = next();
+        return a / next();
+    }
+    char* end = nullptr;
+    const double number = std::strtod(s.c_str(), &end);
+    if (end && *end == '\0' && !s.empty()) return number;
+    return value(s);
+}
+
+// Every member against the sum its equation sends, on states where every operand of every sum
+// holds a value of its own. Four configurations between them state all the sums.
+TEST(StageCrdAggregates, EachMemberEqualsTheSumItsEquationSends)
+{
+    const std::vector<ModelConfig> configs{
+        MakeConfig("forward, vapour efficiency, panels", AB,
+                   {{"STAGENUMBER", "2"}, {"THERMALEFFTYPE", "Vapor"}, {"NHYPASS", "2"}, {"ONS", "{F1}"}, {"ONSVAP", "{F2}"}},
+                   {{"FAB", {"S1", "S2"}}, {"FON", {"F1", "F2", "F3", "F4"}}, {"RELIEF", {"R1", "R2"}},
+                    {"VAPDRAW", {"V1", "V2"}}, {"LIQDRAW", {"D1", "D2"}}, {"IN_HS", {"H1", "H2"}}}),
+        MakeConfig("reverse through the regimes, liquid efficiency", AB,
+                   {{"STAGENUMBER", "2"}, {"REVERSEFLOW", "true"}, {"THERMALEFFTYPE", "Liquid"}, {"ONS", "{F1}"},
+                    {"ONSVAP", "{F2}"}},
+                   {{"FAB", {"S1", "S2"}}, {"FON", {"F1", "F2", "F3", "F4"}}, {"RELIEF", {"R1"}}, {"VAPDRAW", {"V1", "V2"}},
+                    {"LIQDRAW", {"D1", "D2"}}, {"OUT_WD", {"W"}}, {"OUT_HS", {"X"}}, {"IN_HS", {"H1"}}}),
+        MakeConfig("reverse without feeds above", AB, {{"REVERSEFLOW", "true"}, {"HEATOPT", "Constant temperature"}},
+                   {{"FON", {"F1", "F2"}}, {"RELIEF", {"R1", "R2"}}, {"VAPDRAW", {"V1"}}, {"OUT_HS", {"X"}},
+                    {"IN_HS", {"H1", "H2"}}}),
+        MakeConfig("feeds above the top stage", AB, {{"HEATOPT", "LMTD"}},
+                   {{"FAB", {"S1", "S2"}}, {"VAPDRAW", {"V1", "V2"}}, {"OUT_HS", {"X"}}, {"IN_HS", {"H1", "H2"}}}),
+    };
+    std::set<std::string> checked;
+    for (const ModelConfig& c : configs) {
+        ModelRun r(kModel, c);
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.problems(), "") << c.what;
+        // The first stream of each equation and condition: the loop's first component.
+        std::map<std::string, std::vector<std::string>> streams;
+        const std::string block = TopBlock(r);
+        for (const char* kind : {"eq ", "if "})
+            for (const std::string& line : Lines(block, kind)) {
+                std::istringstream words(line.substr(0, line.find(':')));
+                std::string word, name;
+                while (words >> word)
+                    if (word.rfind("KT_", 0) == 0) name = word;
+                if (streams.count(name)) continue;
+                std::istringstream tokens(line.substr(line.find(':') + 1));
+                while (tokens >> word) streams[name].push_back(word);
+            }
+        // Every operand inside a sum a value of its own.
+        std::set<std::string> operands;
+        for (auto& [name, t] : streams)
+            for (size_t i = 0, depth = 0; i < t.size(); ++i) {
+                if (t[i] == "Sigma") ++depth;
+                else if (t[i] == "End" && depth) --depth;
+                else if (depth && std::isupper(static_cast<unsigned char>(t[i][0])) && t[i] != "Plus" &&
+                         t[i] != "Times" && t[i] != "EPS")
+                    operands.insert(t[i]);
+            }
+        double next = 1.0;
+        std::map<std::string, double> held{{"EPS", kEPS}};
+        for (const std::string& path : operands) {
+            held[path] = next += 0.37;
+            r.Values({{path, Num(next)}});
+        }
+        auto value = [&](const std::string& path) {
+            auto it = held.find(path);
+            EXPECT_NE(it, held.end()) << path;
+            return it == held.end() ? 0.0 : it->second;
+        };
+        auto& m = *static_cast<KT_STAGECRD*>(r.model());
+        KT_StringSetIter a(m.ComponentList().v());
+        ASSERT_TRUE(a.Next());
+        for (const Member& row : kMembers) {
+            // Each member where its equation first appears; the configuration gives that one terms.
+            auto stream = streams.find(row.equation);
+            if (stream == streams.end() || checked.count(row.name)) continue;
+            const auto& t = stream->second;
+            size_t at = 0;
+            for (int seen = -1; at < t.size(); ++at)
+                if (t[at] == "Sigma" && ++seen == row.occurrence) break;
+            ASSERT_LT(at, t.size()) << row.name << " in " << row.equation;
+            const double sent = EvaluateSum(t, at, value);
+            EXPECT_NE(sent, 0.0) << row.name << ": no term in " << c.what;
+            EXPECT_NEAR(row.call(m, a), sent, 1e-12 * std::fabs(sent)) << row.name << " in " << row.equation;
+            checked.insert(row.name);
+        }
+    }
+    EXPECT_EQ(checked.size(), kMembers.size());
 }
 
 // The members against the sums their equations send: X - SIGMA with X at zero is -SIGMA.
