@@ -2,6 +2,7 @@
 #include "heat_duty.h"
 #include "kt_procedures.h"
 #include "stage.h"
+#include "stage_equations.h"
 #include "user_kinetics_args.h"
 #include "vessel_calls.h"
 
@@ -63,47 +64,24 @@ void KT_STAGE::LaterStatements(Pass& x)
     const bool apparent = Is(x.read(TRUECOMPS), "No");
     const bool aboveFeeds = KT_SetValue(8) != x.read(ABOVES);
 
-    // A conditional sub-model is reached through a range of one element or none, built anew for
-    // each statement from the condition that sizes its array.
-    auto once = [&](bool holds, auto&& body) {
-        x.each(kt::OverValue(KT_IntSetValue(1, holds ? 1 : 0)), [&](IntElem m) { body(m.value); });
-    };
+    using kt::stage::Link;
+    using kt::stage::LinkEach;
     // An element that is missing fails the pass (the runtime's lookup journals it).
     auto element = [&](auto* e) {
         if (!e) x.fail();
         return e;
     };
-    auto drawn = [&](auto& multiport) {
-        return Sigma(Over((*multiport).ConnectionSet()),
-                     [&](const char* c) { return mem(at((*multiport).CONNECTION, c), &Port::F); });
-    };
+    auto connected = [&](auto& multiport, const char* c) { return element(kt::stage::Port(multiport, c)); };
 
     // ---- reaction sub-models (g+111 to g+117) ----
     const bool powerLaw = nr != 0 && Is(rtype, "POWERLAW");
     const bool userReaction = nr != 0 && Is(rtype, "USERREACTION");
-    auto handOver = [&](bool holds, auto& array, const char* name, auto member, auto& own) {
-        x.stmt([&] {
-            once(holds, [&](int n) {
-                if (auto* e = element(at(array, n))) x.eq(name, Minus(e->*member, own));
-            });
-        });
-    };
-    auto handOverComponents = [&](bool holds, auto& array, const char* name, auto member, auto& own) {
-        x.stmt([&] {
-            once(holds, [&](int n) {
-                auto* e = element(at(array, n));
-                if (!e) return;
-                x.each(Both(e->ComponentList(), comps),
-                       [&](const char* i) { x.eq(name, Minus(at(e->*member, i), at(own, i))); });
-            });
-        });
-    };
-    handOver(powerLaw, POW, "KT_Eqn277", &KT_POWERLAW::T, T);
-    handOver(powerLaw, POW, "KT_Eqn278", &KT_POWERLAW::P, P);
-    handOverComponents(powerLaw, POW, "KT_Eqn279", &KT_POWERLAW::MWS, MWS);
-    handOver(userReaction, USR, "KT_Eqn280", &KT_USERREACTION::T, T);
-    handOver(userReaction, USR, "KT_Eqn281", &KT_USERREACTION::P, P);
-    handOverComponents(userReaction, USR, "KT_Eqn282", &KT_USERREACTION::Z, Z);
+    Link(x, powerLaw, POW, "KT_Eqn277", &KT_POWERLAW::T, T);
+    Link(x, powerLaw, POW, "KT_Eqn278", &KT_POWERLAW::P, P);
+    LinkEach(x, powerLaw, POW, "KT_Eqn279", &KT_POWERLAW::MWS, MWS, comps);
+    Link(x, userReaction, USR, "KT_Eqn280", &KT_USERREACTION::T, T);
+    Link(x, userReaction, USR, "KT_Eqn281", &KT_USERREACTION::P, P);
+    LinkEach(x, userReaction, USR, "KT_Eqn282", &KT_USERREACTION::Z, Z, comps);
 
     // The stage's own call of the user kinetics routine, into RATE or RATEU.
     auto workVector = [&](auto& a, KT_INTEGERPARAMETER& n, auto& array) {
@@ -226,8 +204,8 @@ void KT_STAGE::LaterStatements(Pass& x)
                 x.eq("KT_Eqn316", Minus(u->F, Plus(LIQOUT.F, VAPOUT.F)));
             else if (Is(flow, "Total"))
                 x.eq("KT_Eqn317", Minus(u->F, Plus(Plus(LIQOUT.F, VAPOUT.F),
-                                                   Plus(Plus(drawn(VAPDRAW), drawn(LIQDRAW)),
-                                                        Plus(drawn(LIQ1DRAW), drawn(LIQ2DRAW))))));
+                                                   Plus(Plus(kt::stage::SumFlow(VAPDRAW), kt::stage::SumFlow(LIQDRAW)),
+                                                        Plus(kt::stage::SumFlow(LIQ1DRAW), kt::stage::SumFlow(LIQ2DRAW))))));
             if (Is(phases, "Vapor-Liquid")) {
                 x.eq("KT_Eqn318", Minus(u->V, V));
                 x.eq("KT_Eqn319", Minus(u->LF, LF));
@@ -252,8 +230,8 @@ void KT_STAGE::LaterStatements(Pass& x)
 
     // ---- heat duty and heat streams (g+118) ----
     auto heatIn = [&] {
-        return Sigma(Over((*IN_HS).ConnectionSet()),
-                     [&](const char* c) { return mem(at((*IN_HS).CONNECTION, c), &KT_HEATPORT::Q); });
+        return kt::stage::SumPorts(IN_HS, Over((*IN_HS).ConnectionSet()),
+                                   [](KT_HEATPORT* p) { return mem(p, &KT_HEATPORT::Q); });
     };
     // OUT_HS.Q = sum of IN_HS less the duty, sent as OUT_HS.Q + (duty - sum).
     auto heatStreams = [&](const char* name, auto& duty) { x.eq(name, Plus(OUT_HS.Q, Minus(duty, heatIn()))); };
@@ -328,7 +306,7 @@ void KT_STAGE::LaterStatements(Pass& x)
         } else if (KT_SetValue(8) == x.read(streams)) {
             // Over no connection at all: the ordinal is kept, nothing is stated.
             x.each(Over(streams), [&](const char* c) {
-                x.eq("KT_Eqn360", Identity(mem(at((*IN_HS).CONNECTION, c), &KT_HEATPORT::Q)));
+                x.eq("KT_Eqn360", Identity(mem(kt::stage::Port(IN_HS, c), &KT_HEATPORT::Q)));
             });
         }
     });
@@ -376,7 +354,7 @@ void KT_STAGE::LaterStatements(Pass& x)
         const char* distillate = x.read(DISTL_NAME);
         const bool refluxOnly = Is(subcooling, "Reflux");
         x.each(Over(LIQDRAWS), [&](const char* d) {
-            Port* port = element(at((*LIQDRAW).CONNECTION, d));
+            Port* port = connected(LIQDRAW, d);
             if (!port) return;
             pressure(port, "KT_Eqn371", "KT_Eqn372");
             // The literal, not DISTL_NAME: an external condenser's "Out_LD" is no decanter distillate.
@@ -438,7 +416,7 @@ void KT_STAGE::LaterStatements(Pass& x)
     });
     x.stmt([&] {
         x.each(Over(VAPDRAWS), [&](const char* d) {
-            Port* port = element(at((*VAPDRAW).CONNECTION, d));
+            Port* port = connected(VAPDRAW, d);
             if (!port) return;
             kt::vessel::PressureRamp(x, "KT_Eqn403", 197962832, *this, port->AV, at(FV_OVER, d));
             x.each(Both(port->ComponentList(), comps),
@@ -464,7 +442,7 @@ void KT_STAGE::LaterStatements(Pass& x)
                           auto& hp, auto& rhop) {
         x.stmt([&] {
             x.each(Over(names), [&](const char* d) {
-                Port* port = element(at((*multiport).CONNECTION, d));
+                Port* port = connected(multiport, d);
                 if (!port) return;
                 kt::vessel::TwoLiquidOverflow(x, n.call, n.callNumber, served, other, F_MAX, V, lower, DEL_VU,
                                               port->AV, at(overflow, d));
@@ -491,7 +469,7 @@ void KT_STAGE::LaterStatements(Pass& x)
     auto relief = [&](auto&& body) {
         x.stmt([&] {
             x.each(Over(reliefs), [&](const char* r) {
-                if (auto* port = element(at((*RELIEF).CONNECTION, r))) body(port);
+                if (auto* port = connected(RELIEF, r)) body(port);
             });
         });
     };
@@ -521,21 +499,21 @@ void KT_STAGE::LaterStatements(Pass& x)
     };
     auto feedTotals = [&](const FeedNames& n, auto& names, auto& multiport, auto& ft, auto& fl, auto& fv, auto& lf,
                           auto& vf, auto& h, auto& pf, auto& pratio, auto& zt, auto& gen, auto&& apparentLoop) {
-        auto port = [&](const char* a) { return element(at((*multiport).CONNECTION, a)); };
+        auto feed = [&](const char* a) { return connected(multiport, a); };
         x.stmt([&] {
             if (apparent) {
                 x.each(apparentLoop, [&](const char* a) {
-                    x.eq(n.liquid, Minus(at(fl, a), Times(at(lf, a), mem(port(a), &Port::F))));
+                    x.eq(n.liquid, Minus(at(fl, a), Times(at(lf, a), mem(feed(a), &Port::F))));
                 });
                 x.each(apparentLoop, [&](const char* a) {
-                    x.eq(n.vapour, Minus(at(fv, a), Times(at(vf, a), mem(port(a), &Port::F))));
+                    x.eq(n.vapour, Minus(at(fv, a), Times(at(vf, a), mem(feed(a), &Port::F))));
                 });
                 return;
             }
             // Apparent flow = true flow (1 - sum of the generation); apparent component flow =
             // true flow (true fraction - generation).
             x.each(Over(names), [&](const char* a) {
-                Port* f = port(a);
+                Port* f = feed(a);
                 if (!f) return;
                 x.eq(n.trueFlow, Minus(f->F, Times(at(ft, a), Minus(1.0, Sigma(Over(comps), [&](const char* i) {
                                                                       return at(gen, i, a);
@@ -551,10 +529,10 @@ void KT_STAGE::LaterStatements(Pass& x)
         x.stmt([&] {
             if (apparent)
                 x.each(Both((*multiport).ConnectionSet(), names),
-                       [&](const char* a) { x.eq(n.enthalpy, Minus(mem(port(a), &Port::H), at(h, a))); });
+                       [&](const char* a) { x.eq(n.enthalpy, Minus(mem(feed(a), &Port::H), at(h, a))); });
             else
                 x.each(Over(names), [&](const char* a) {
-                    Port* f = port(a);
+                    Port* f = feed(a);
                     if (!f) return;
                     x.eq(n.trueEnthalpy, Minus(Times(f->F, f->H), Times(at(ft, a), at(h, a))));
                 });
@@ -601,7 +579,7 @@ void KT_STAGE::LaterStatements(Pass& x)
             const bool freeWater = !vapourLiquid && !threePhase && Is(phases, "Vapor-Liquid-FreeWater");
             if (!vapourLiquid && !threePhase && !freeWater) return;
             x.each(Over(names), [&](const char* a) {
-                Port* f = element(at((*multiport).CONNECTION, a));
+                Port* f = connected(multiport, a);
                 if (!f) return;
                 if (threePhase) {
                     if (auto* e = element(at(f3, 1, a))) twoLiquids(a, f, e, n.twoLiquids, n.shareCalls[0]);
@@ -656,19 +634,12 @@ void KT_STAGE::LaterStatements(Pass& x)
 
     // ---- the combined vapour outlet (g+137 to g+143) ----
     using Vapour = KT_PROPS_VAPOR;
-    handOver(aboveFeeds, PVAPOUT, "KT_Eqn498", &Vapour::T, VAPOUT.T);
-    handOver(aboveFeeds, PVAPOUT, "KT_Eqn499", &Vapour::P, P);
-    x.stmt([&] {
-        once(aboveFeeds, [&](int n) {
-            auto* e = element(at(PVAPOUT, n));
-            if (!e) return;
-            x.each(Both(e->ComponentList(), VAPOUT.ComponentList()),
-                   [&](const char* i) { x.eq("KT_Eqn500", Minus(at(e->Z, i), at(VAPOUT.Z, i))); });
-        });
-    });
-    handOver(aboveFeeds, PVAPOUT, "KT_Eqn501", &Vapour::H, VAPOUT.H);
-    handOver(aboveFeeds, PVAPOUT, "KT_Eqn502", &Vapour::RHOV, RHO_VAPOUT);
-    handOver(aboveFeeds, PVAPOUT, "KT_Eqn503", &Vapour::MWV, MW_VAPOUT);
+    Link(x, aboveFeeds, PVAPOUT, "KT_Eqn498", &Vapour::T, VAPOUT.T);
+    Link(x, aboveFeeds, PVAPOUT, "KT_Eqn499", &Vapour::P, P);
+    LinkEach(x, aboveFeeds, PVAPOUT, "KT_Eqn500", &Vapour::Z, VAPOUT.Z, VAPOUT.ComponentList());
+    Link(x, aboveFeeds, PVAPOUT, "KT_Eqn501", &Vapour::H, VAPOUT.H);
+    Link(x, aboveFeeds, PVAPOUT, "KT_Eqn502", &Vapour::RHOV, RHO_VAPOUT);
+    Link(x, aboveFeeds, PVAPOUT, "KT_Eqn503", &Vapour::MWV, MW_VAPOUT);
     x.stmt([&] {
         if (!aboveFeeds) {
             x.eq("KT_Eqn514", Minus(VAPOUT.F, FV_OUT));

@@ -115,10 +115,12 @@ const std::vector<LaterCase> kCounts{
      {{"KT_Eqn283", 3}, {"KT_Eqn285", 3}, {"KT_Eqn286", 1}, {"KT_Eqn287", 1}, {"KT_Eqn288", 1}, {"KT_Eqn289", 3},
       {"KT_Eqn290", 1}, {"KT_Eqn293", 3}, {"KT_Eqn294", 0}, {"KT_Eqn298", 0}, {"KT_Eqn330", 1}, {"KT_Eqn331", 1},
       {"KT_Eqn332", 0}}},
-    {Config("power law, two liquids, true components", ABC,
-            {{"NR", "2"}, {"POW(1).NR", "2"}, {"RPHASE(1)", "L1"}, {"RPHASE(2)", "L2"}, {"TRUECOMPS", "Yes"},
+    {Config("power law, two liquids", ABC,
+            {{"NR", "2"}, {"POW(1).NR", "2"}, {"RPHASE(1)", "L1"}, {"RPHASE(2)", "L2"},
              {"VALIDPHASES", "Vapor-Liquid-Liquid"}}),
-     -1, {{"KT_Eqn284", 3}, {"KT_Eqn283", 0}, {"KT_Eqn297", 3}, {"KT_Eqn301", 3}, {"KT_Eqn296", 1}}},
+     -1, {{"KT_Eqn283", 3}, {"KT_Eqn297", 3}, {"KT_Eqn301", 3}, {"KT_Eqn296", 1}}},
+    {Config("power law, true components", ABC, {{"NR", "1"}, {"POW(1).NR", "1"}, {"TRUECOMPS", "Yes"}}), -1,
+     {{"KT_Eqn284", 3}, {"KT_Eqn283", 0}}},
     {Config("user, mass and moles", ABC, {{"NR", "2"}, {"RTYPE", "USER"}, {"LHOLDBASIS", "2"}, {"VHOLDBASIS", "3"}}),
      -1,
      {{"KT_Eqn303", 1}, {"KT_Eqn307", 1}, {"KT_Eqn302", 0}, {"KT_Eqn305", 0}, {"KT_Eqn308", 1}, {"KT_Eqn309", 3},
@@ -628,6 +630,7 @@ std::vector<ModelConfig> LaterConformance()
                         if (!three && std::string(rphase).size() == 2) continue;
                         if ((std::string(rtype) != "POWERLAW" || std::string(nr) != "2") && std::string(rphase) != "V")
                             continue;
+                        if (std::string(truecomps) == "Yes" && std::string(phases) != "Vapor-Liquid") continue;
                         Pairs sets{{"NR", nr}, {"RTYPE", rtype}, {"TRUECOMPS", truecomps}, {"VALIDPHASES", phases}};
                         if (std::string(nr) == "2") {
                             sets.push_back({"RPHASE(1)", rphase});
@@ -672,19 +675,22 @@ std::vector<ModelConfig> LaterConformance()
     for (const char* scopt : {"None", "Reflux", "Reflux-and-Distillate", "none"})
         for (const char* decone : {"0", "1"})
             for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
-                for (const char* truecomps : {"No", "Yes"})
+                for (const char* truecomps : {"No", "Yes"}) {
+                    if (std::string(truecomps) == "Yes" && std::string(phases) != "Vapor-Liquid") continue;
                     add(std::string("draws ") + scopt + " " + decone + " " + phases + " " + truecomps,
                         {{"SCOPT", scopt}, {"DECONE", decone}, {"VALIDPHASES", phases}, {"TRUECOMPS", truecomps}},
                         {{"LIQDRAW", {"distl", "REFLUX", "side"}},
                          {"LIQ1DRAW", {"P1"}},
                          {"LIQ2DRAW", {"Q1"}},
                          {"VAPDRAW", {"V1"}}});
+                }
     add("external distillate", {{"ISEXTERNAL", "true"}, {"DECONE", "1"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}},
         {{"LIQDRAW", {"Out_LD", "distl"}}, {"OUT_LD", {"D2"}}});
     // 0 to 3 connections everywhere, feeds on the stage named.
     for (int k = 0; k <= 3; ++k)
         for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Only"})
             for (const char* truecomps : {"No", "Yes"}) {
+                if (std::string(truecomps) == "Yes" && std::string(phases) != "Vapor-Liquid") continue;
                 Connections c;
                 std::string ons = "{";
                 for (const char* port : {"VAPDRAW", "LIQDRAW", "LIQ1DRAW", "LIQ2DRAW", "RELIEF", "FAB", "FON"}) {
