@@ -445,6 +445,31 @@ TEST(StageLaterCalls, OutputsAndSolverInputs)
               std::string::npos);
 }
 
+// The dimension sizes the routine receives: X, Y, COEF (components, reactions), then the four
+// work vectors over 1..NINT, 1..NREAL, 1..NINTB, 1..NREALB.
+std::vector<int> g_dims;
+void RecordDims(double*, int* inDims, double* out, int*, int*, int* outOffsets, int*, int*, double*, int*, double*,
+                int*, int*, int*)
+{
+    g_dims.assign(inDims, inDims + 8);
+    out[outOffsets[0] - 1] = 0.0;
+}
+
+TEST(StageLaterCalls, WorkVectorsSizedByTheirCounts)
+{
+    kt::ClearRoutines();
+    kt::RegisterRoutine("Corvane", "XR55IF_sprdkusr", RecordDims);
+    ModelRun r(kModel, Config("work vectors", AB,
+                              {{"NR", "3"}, {"RTYPE", "USER"}, {"NINT", "0"}, {"NREAL", "2"}, {"NINTB", "0"},
+                               {"NREALB", "1"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.problems(), "");
+    g_dims.clear();
+    r.Residual("KT_Eqn309[1_1]");
+    EXPECT_EQ(g_dims, (std::vector<int>{2, 2, 2, 3, 0, 2, 0, 1}));
+    kt::ClearRoutines();
+}
+
 // ---- numeric checks ------------------------------------------------------------------------------------
 
 // A stage of diameter 2 and length 3: the shell 6 pi, the heads 2 pi, 2.7603 pi or 4 pi (PI as
