@@ -1,6 +1,6 @@
-// Times the construction and the assignments of a column stage at a realistic size (50
-// components, 10 feeds above and 10 on the stage, 5 connections per draw) and counts what each
-// allocates.
+// Times the construction, the assignments and the two passes of a column stage at a realistic
+// size (50 components, 10 feeds above and 10 on the stage, 5 connections per draw, 4 panels) and
+// counts what each allocates.
 #include "pass_bench.h"
 
 namespace {
@@ -79,9 +79,9 @@ void Register()
                              {"RELIEF", Names('R', kDraws)}};
     std::string ons = "{";
     for (auto& n : Names('O', kFeeds)) ons += (ons.size() > 1 ? "," : "") + n;
-    s.options.sets = {{"ONS", ons + "}"}};
+    s.options.sets = {{"ONS", ons + "}"}, {"NHYPASS", "4"}};
     s.label = "STAGE/components:" + std::to_string(kComponents) + "/feeds:" + std::to_string(kFeeds) + "+" +
-              std::to_string(kFeeds) + "/draws:" + std::to_string(kDraws);
+              std::to_string(kFeeds) + "/draws:" + std::to_string(kDraws) + "/panels:4";
     benchmark::RegisterBenchmark(("Construction/" + s.label).c_str(), Construction, s);
     benchmark::RegisterBenchmark(("Assignments/" + s.label).c_str(), Assignments, s);
     benchmark::RegisterBenchmark(("CountPass/" + s.label).c_str(), Passes<CountPass>, s.model, s.label, s.options);

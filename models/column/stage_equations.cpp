@@ -5,6 +5,7 @@
 #include "stage_equations.h"
 
 #include <string>
+#include <type_traits>
 
 using namespace kt::op;
 
@@ -311,8 +312,8 @@ void KT_STAGE::EquationSection(Pass& x)
         Link(x, eliqSub, PELIQSUB, "KT_Eqn52", &EF::H, HL_SUB);
         Link(x, eliqSub, PELIQSUB, "KT_Eqn53", &EF::RHOL, RHOLS);
         LinkEach(x, eliqSub, PELIQSUB, "KT_Eqn54", &EF::GEN, GEN_SUB, comps);
-        auto twoLiquidSub = [&](bool holds, auto& array, auto tag, int first) {
-            using S = decltype(tag);
+        auto twoLiquidSub = [&](bool holds, auto& array, auto type, int first) {
+            using S = typename decltype(type)::type;
             static const char* const names[2][11] = {
                 {"KT_Eqn55", "KT_Eqn56", "KT_Eqn57", "KT_Eqn58", "KT_Eqn59", "KT_Eqn60", "KT_Eqn61", "KT_Eqn62",
                  "KT_Eqn63", "KT_Eqn64", "KT_Eqn65"},
@@ -331,8 +332,8 @@ void KT_STAGE::EquationSection(Pass& x)
             Link(x, holds, array, n[9], &S::RHOL1, RHOL1S);
             Link(x, holds, array, n[10], &S::RHOL2, RHOL2S);
         };
-        twoLiquidSub(lleSub, PLLESUB, LLE{false}, 0);
-        twoLiquidSub(lweSub, PLWESUB, LWE{false}, 1);
+        twoLiquidSub(lleSub, PLLESUB, std::type_identity<LLE>{}, 0);
+        twoLiquidSub(lweSub, PLWESUB, std::type_identity<LWE>{}, 1);
     }
 
     // ---- decanter liquids (g+40 to g+57) ----
@@ -375,13 +376,11 @@ void KT_STAGE::EquationSection(Pass& x)
     // ---- liquid properties from the flash (g+59) ----
     x.stmt([&] {
         auto one = [&](auto& array, const char* n1, const char* n2, const char* n3) {
-            using S = std::remove_pointer_t<decltype(at(array, 1))>;
             auto* e = at(array, 1);
             if (!e) return x.fail();
             x.eq(n1, Minus(e->RHOML, RHOML));
             x.eq(n2, Minus(e->RHOL, RHOL));
             x.eq(n3, Minus(e->MWL, MWL));
-            (void)sizeof(S);
         };
         auto two = [&](auto& array, int first) {
             auto* e = at(array, 1);

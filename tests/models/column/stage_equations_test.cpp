@@ -2,6 +2,7 @@
 // volume, hydraulics and the mixed vapour, in both passes, through the listing and the evaluator.
 #include "attachment_fixture.h"
 #include "kt_procedure.h"
+#include "kt_procedures.h"
 #include "stage.h"
 
 #include <cmath>
@@ -325,6 +326,32 @@ TEST(StageGroups, FloodingCouplingsOnePerGroup)
     EXPECT_EQ(Line(r, "KT_Eqn164"), "KT_Eqn164 g+74: Minus TRAY_FLOOD(1).FV_IN FV_HYT");
 }
 
+// The distillate connections of an external condenser: each when its port is connected, in
+// group +1 of both passes, under its label.
+TEST(StageGroups, DistillateConnectionsByPort)
+{
+    for (int ports = 0; ports < 4; ++ports) {
+        Connections conns{{"VAPDRAW", {"V1"}}, {"LIQDRAW", {"L1"}}};
+        if (ports & 1) conns.push_back({"OUT_VD", {"D1"}});
+        if (ports & 2) conns.push_back({"OUT_LD", {"D2"}});
+        ModelRun r(kModel, Cfg("external", {"A"}, {{"ISEXTERNAL", "true"}}, conns));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.problems(), "");
+        std::vector<std::string> counted, stated;
+        for (const kt::Event& e : kt::GetJournal().events) {
+            if (e.model != r.model() || e.a != r.top().groupBase + 1) continue;
+            if (e.kind == kt::Event::ConnectCount) counted.push_back(kt::sim::PathOf(e.obj, r.model()));
+            if (e.kind == kt::Event::ConnectState) stated.push_back(kt::sim::PathOf(e.obj, r.model()));
+        }
+        std::vector<std::string> expected;
+        if (ports & 1) expected.push_back("DISTV");
+        if (ports & 2) expected.push_back("DISTL");
+        EXPECT_EQ(counted, expected) << ports;
+        EXPECT_EQ(stated, expected) << ports;
+        EXPECT_EQ(EarlyLines(r).group["KT_Eqn2"], 1);
+    }
+}
+
 // The counting pass announces each early group as often as the symbolic pass states in it,
 // and a procedure call once for all its outputs.
 TEST(StageGroups, CountingAnnouncesWhatTheSymbolicPassStates)
@@ -471,6 +498,19 @@ TEST(StageCalls, ListsAndSolverInputs)
     });
 }
 
+// A name in LIQDRAWS that is no connection of LIQDRAW: the component balances skip its overflow,
+// the energy balance keeps it.
+TEST(StageTokens, StrayDrawNameOnlyInTheEnergyBalance)
+{
+    ModelRun r(kModel, Cfg("stray", {"A"}, {{"LIQDRAWS", "{D1,ZZ}"}}, {{"LIQDRAW", {"D1"}}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.problems(), "");
+    const std::string balance = Line(r, "KT_Eqn4"), energy = Line(r, "KT_Eqn8");
+    EXPECT_NE(balance.find("Sigma Times FL_OVER(\"D1\") LIQDRAW.CONNECTION(\"D1\").Z(\"A\") End"), std::string::npos) << balance;
+    EXPECT_EQ(balance.find("ZZ"), std::string::npos) << balance;
+    EXPECT_NE(energy.find("Times Sigma FL_OVER(\"D1\") FL_OVER(\"ZZ\") End HL"), std::string::npos) << energy;
+}
+
 // ---- evaluation --------------------------------------------------------------------------------
 
 TEST(StageResiduals, HydraulicsAsPublished)
@@ -561,6 +601,72 @@ TEST(StageResiduals, SteadyStateBalances)
     r.Values({{"LIQIN.F", "12"}});
     // Two more moles of liquid in: the component residuals share them by the inlet's fractions.
     EXPECT_NEAR(r.Residual("KT_Eqn4", 0) + r.Residual("KT_Eqn4", 1), -2.0, 1e-9);
+}
+
+// The base library's routines, faked: each output from the inputs as declared, arrays in the
+// order of their sets.
+void LiquidViscosity(double* in, int* inDims, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*,
+                     int*, double*, int*, int*, int*)
+{
+    double mix = 0.0;
+    for (int j = 0; j < inDims[0]; ++j) mix += (j + 1) * in[inOffsets[2] - 1 + j];
+    out[outOffsets[0] - 1] = in[inOffsets[0] - 1] + 10 * in[inOffsets[1] - 1] + mix;
+}
+void SurfaceTension(double* in, int* inDims, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*,
+                    int*, double*, int*, int*, int*)
+{
+    double liquid = 0.0, vapour = 0.0;
+    for (int j = 0; j < inDims[0]; ++j) liquid += (j + 1) * in[inOffsets[2] - 1 + j];
+    for (int j = 0; j < inDims[1]; ++j) vapour += (j + 1) * in[inOffsets[3] - 1 + j];
+    out[outOffsets[0] - 1] = liquid - vapour;
+}
+// Output k of the hydraulics is k times the diameter plus the pressure.
+void Hydraulics(double* in, int*, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*, int*,
+                double*, int*, int*, int*)
+{
+    for (int k = 0; k < 10; ++k) out[outOffsets[k] - 1] = (k + 1) * in[inOffsets[4] - 1] + in[inOffsets[5] - 1];
+}
+
+// The modes the calls are built with, and the component list where the class takes one.
+TEST(StageCalls, ModesAndComponentLists)
+{
+    ModelRun r(kModel, Cfg("plain", AB, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto& stage = *static_cast<KT_STAGE*>(r.model());
+    auto check = [&](const char* what, auto&& proc, int mode, bool list) {
+        EXPECT_EQ(proc.Mode(), mode) << what;
+        EXPECT_EQ(proc.ComponentListName(), list ? stage.ComponentListName() : nullptr) << what;
+    };
+    check("PVTVOL", kt::MakeProcedure<KTProc_PVTVOL>(false, stage), 0, true);
+    check("PMOLWEIGHTS", kt::MakeProcedure<KTProc_PMOLWEIGHTS>(false, stage), 0, true);
+    check("PPHASEFAC", kt::MakeProcedure<KTProc_PPHASEFAC>(false, stage), 20, false);
+    check("PLEVVES", kt::MakeProcedure<KTProc_PLEVVES>(false, stage), 0, false);
+    check("PLIMIT", kt::MakeProcedure<KTProc_PLIMIT>(false, stage), 0, false);
+    check("PVISC_LIQ", kt::MakeProcedure<KTProc_PVISC_LIQ>(false, stage), 0, true);
+    check("PHYDRA", kt::MakeProcedure<KTProc_PHYDRA>(false, stage), 10, false);
+    check("PVISC_VAP", kt::MakeProcedure<KTProc_PVISC_VAP>(false, stage), 0, true);
+    check("PSURF_TENSY", kt::MakeProcedure<KTProc_PSURF_TENSY>(false, stage), 0, true);
+}
+
+TEST(StageCalls, FakeRoutinesThroughTheEvaluator)
+{
+    kt::ClearRoutines();
+    kt::RegisterRoutine("Vornel", "XR55IF_spvisc_liq", LiquidViscosity);
+    kt::RegisterRoutine("Vornel", "XR55IF_spsurf_tensy", SurfaceTension);
+    kt::RegisterRoutine("Corvane", "XR55IF_sphydr", Hydraulics);
+    ModelRun r(kModel, Cfg("panels", AB, {{"NHYPASS", "1"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    r.Values({{"T", "50"}, {"P", "2"}, {"X(A)", "0.25"}, {"X(B)", "0.75"}, {"Y(A)", "0.6"}, {"Y(B)", "0.4"}, {"DIAM", "1.5"},
+              {"VISCL", Num(50 + 20 + 0.25 + 2 * 0.75)}, {"SURFL", Num(0.25 + 1.5 - 0.6 - 0.8)}, {"P_DIFF", "3.5"},
+              {"FLOOD_FACA", "6.5"}, {"HT_BACKUPD", "17"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn255[1]"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn258[1]"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn254[1]"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn254[3]"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn254[10]"), 0.0, 1e-12);
+    r.Values({{"X(B)", "0.5"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn255[1]"), 0.5, 1e-12);
+    kt::ClearRoutines();
 }
 
 // ---- failures ----------------------------------------------------------------------------------

@@ -496,6 +496,33 @@ std::vector<ModelConfig> ConformanceTable()
         add(std::string("heat ") + heat, {{"HEATOPT", heat}});
     add("pumped feeds", {{"PUMPAB", "{FON1,FON9}"}, {"ONS", "{FON1,FON2}"}}, 2);
     add("reverse flow", {{"REVERSEFLOW", "true"}});
+    for (const char* reverse : {"false", "true"})
+        for (int above : {0, 1})
+            for (const char* truecomps : {"No", "Yes"})
+                out.push_back(Config(std::string("reverse ") + reverse + " above " + std::to_string(above) + " true " + truecomps,
+                                     comps[n++ % 3], {{"REVERSEFLOW", reverse}, {"TRUECOMPS", truecomps}},
+                                     above ? Connections{{"FAB", {"S1"}}} : Connections{}));
+    for (const char* eqheat : {"No", "Yes"})
+        for (const char* truecomps : {"No", "Yes"}) add(std::string("equipment heat ") + eqheat + " true " + truecomps,
+                                                        {{"EQHEATCAP", eqheat}, {"TRUECOMPS", truecomps}});
+    for (const char* stage : {"1", "2", "3"})
+        for (int feeds = 0; feeds < 3; ++feeds)
+            for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Only"}) {
+                std::string ons = feeds == 0 ? "{}" : feeds == 1 ? "{FON1}" : "{FON1,FON2}";
+                add(std::string("murphree stage ") + stage + " feeds " + std::to_string(feeds) + " " + phases,
+                    {{"EFFTYPE", "Murphree"}, {"STAGENUMBER", stage}, {"ONS", ons}, {"VALIDPHASES", phases}}, 2);
+            }
+    for (const char* stagetype : {"0", "1", "2", "3"})
+        for (const char* nhypass : {"2", "8"})
+            for (const char* flood : {"No", "Yes"})
+                add(std::string("stage ") + stagetype + " panels " + nhypass + " flooding " + flood,
+                    {{"STAGETYPE", stagetype}, {"NHYPASS", nhypass}, {"FLOOD_CALC", flood}, {"ONS", "{FON1}"}}, 1);
+    for (const char* version : {"11", "12"})
+        for (const char* reverse : {"false", "true"})
+            out.push_back(Config(std::string("version ") + version + " reverse " + reverse, AB,
+                                 {{"LATESTVERSION", version}, {"REVERSEFLOW", reverse}}, {{"VAPDRAW", {"Backflow"}}}));
+    add("stray liquid draw", {{"LIQDRAWS", "{LIQDRAW1,ZZ}"}}, 1);
+    add("mass fractions", {{"EVALUATEMASSFRACTIONS", "Yes"}});
     return out;
 }
 
