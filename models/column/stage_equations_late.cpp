@@ -655,10 +655,9 @@ void KT_STAGE::LaterStatements(Pass& x)
         auto above = [&] { return Sigma(Over(ABOVES), [&](const char* a) { return at(FV_AB, a); }); };
         x.eq("KT_Eqn504", Minus(VAPOUT.F, Plus(FV_OUT, above())));
         if (stage == 1) return;
-        // Tested anew for each equation, REVERSEFLOW first.
-        auto reversible = [&] {
-            return x.read(REVERSEFLOW) && SetContainsInteger(x.read(NHYPASS), KT_IntSetValue("0\"7\""));
-        };
+        // Tested anew for each equation, REVERSEFLOW first; the literal set is built once.
+        static const KT_IntSetValue zeroOrSeven("0\"7\"");
+        auto reversible = [&] { return x.read(REVERSEFLOW) && SetContainsInteger(x.read(NHYPASS), zeroOrSeven); };
         // Three regimes of the outlet flow: backwards, up to the vapour from above, beyond it.
         auto regimes = [&](const char* outer, const char* inner, auto&& backwards, auto&& aboveOnly, auto&& mixed) {
             x.cond(outer, Lt(VAPOUT.F, 0), backwards,

@@ -521,7 +521,8 @@ std::vector<ModelConfig> ConformanceTable()
         for (const char* reverse : {"false", "true"})
             out.push_back(Config(std::string("version ") + version + " reverse " + reverse, AB,
                                  {{"LATESTVERSION", version}, {"REVERSEFLOW", reverse}}, {{"VAPDRAW", {"Backflow"}}}));
-    add("stray liquid draw", {{"LIQDRAWS", "{LIQDRAW1,ZZ}"}}, 1);
+    // (A stray draw name fails both passes at the draw's own statement: the later statements'
+    // failure table holds it.)
     add("mass fractions", {{"EVALUATEMASSFRACTIONS", "Yes"}});
     return out;
 }
