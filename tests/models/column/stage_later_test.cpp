@@ -3,6 +3,7 @@
 // numeric checks through the evaluator and the configurations that must fail.
 #include "attachment_fixture.h"
 #include "kt_procedure_base.h"
+#include "kt_procedures.h"
 #include "stage.h"
 
 #include <cmath>
@@ -284,6 +285,21 @@ TEST(StageLaterCounts, ReverseFlowConditionals)
     EXPECT_EQ(first.Count("KT_Eqn503"), 1);
 }
 
+// Each relief statement runs its own loop: all connections of one quantity before the next.
+TEST(StageLaterCounts, ReliefStatementByStatement)
+{
+    ModelRun r(kModel, Config("relief", AB, {}, {{"RELIEF", {"R1", "R2"}}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<std::string> order;
+    for (auto& [i, res] : r.Residuals())
+        if (Ordinal(res.first) >= 439 && Ordinal(res.first) <= 445) order.push_back(res.first);
+    EXPECT_EQ(order, (std::vector<std::string>{"KT_Eqn439", "KT_Eqn439", "KT_Eqn440", "KT_Eqn440", "KT_Eqn441",
+                                               "KT_Eqn441", "KT_Eqn441", "KT_Eqn441", "KT_Eqn442", "KT_Eqn442",
+                                               "KT_Eqn443", "KT_Eqn443", "KT_Eqn444", "KT_Eqn444", "KT_Eqn445",
+                                               "KT_Eqn445"}));
+    EXPECT_EQ(Line(r, "KT_Eqn441", 2).find("RELIEF.CONNECTION(\"R2\").Z(\"A\")"), Line(r, "KT_Eqn441", 2).find("RELIEF"));
+}
+
 // ---- token streams -------------------------------------------------------------------------------
 
 TEST(StageLaterStreams, AsStated)
@@ -369,6 +385,11 @@ struct CallRow {
 
 TEST(StageLaterCalls, KeysFlagsAndEntryPoints)
 {
+    static_assert(kt::ProcedureMode<KTProc_PMOLWEIGHTS>::value == 0 && kt::ProcedureMode<KTProc_PRDKUSR>::value == 10 &&
+                  kt::ProcedureMode<KTProc_PRDKUS3>::value == 10 && kt::ProcedureMode<KTProc_PQSPEC>::value == 5 &&
+                  kt::ProcedureMode<KTProc_PMINRAMPA>::value == 0 && kt::ProcedureMode<KTProc_PLMTD>::value == 20 &&
+                  kt::ProcedureMode<KTProc_PL12CHAIRX>::value == 5 && kt::ProcedureMode<KTProc_PCHAIRX>::value == 5 &&
+                  kt::ProcedureMode<KTProc_PDIVIDE>::value == 20);
     const std::vector<std::pair<ModelConfig, std::vector<CallRow>>> runs{
         {Config("power law, lmtd", AB, {{"NR", "1"}, {"POW(1).NR", "1"}, {"HEATOPT", "LMTD"}},
                 {{"LIQDRAW", {"L1"}}, {"VAPDRAW", {"V1"}}}),
