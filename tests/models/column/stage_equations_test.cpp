@@ -326,6 +326,50 @@ TEST(StageGroups, FloodingCouplingsOnePerGroup)
     EXPECT_EQ(Line(r, "KT_Eqn164"), "KT_Eqn164 g+74: Minus TRAY_FLOOD(1).FV_IN FV_HYT");
 }
 
+// The names of one group's instances, in index order.
+std::vector<std::string> GroupNames(const ModelRun& r, int k)
+{
+    std::vector<std::string> out;
+    std::istringstream in(TopBlock(r));
+    std::string line;
+    const std::string g = " g+" + std::to_string(k);
+    while (std::getline(in, line)) {
+        if (line.rfind("eq ", 0) != 0 && line.rfind("proc ", 0) != 0) continue;
+        std::istringstream words(line);
+        std::string kind, index, name, group;
+        words >> kind >> index >> name >> group;
+        if (group == g.substr(1) + ":" || group == g.substr(1)) out.push_back(name.substr(0, name.find('[')));
+    }
+    return out;
+}
+
+// Two liquids: 16 + 2n rows in +60 (two more with subcooling); four panels: the backup fractions
+// before the flooding factors.
+TEST(StageGroups, TwoLiquidRowsAndTheFourPanelOrder)
+{
+    for (auto [comps, scopt, rows] : {std::tuple{std::vector<std::string>{}, "None", 16},
+                                      std::tuple{std::vector<std::string>{"A", "B", "C"}, "None", 22},
+                                      std::tuple{std::vector<std::string>{"A", "B", "C"}, "Reflux", 24}}) {
+        ModelRun r(kModel, Cfg("two liquids", comps, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"SCOPT", scopt}}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(GroupNames(r, 60).size(), static_cast<size_t>(rows)) << comps.size() << " " << scopt;
+    }
+    ModelRun r(kModel, Cfg("four panels", {"A"}, {{"NHYPASS", "4"}, {"STAGENUMBER", "2"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<std::string> expected{"KT_Eqn191", "KT_Eqn193"};
+    auto times = [&](const char* name, int n) { expected.insert(expected.end(), n, name); };
+    times("KT_Eqn201", 4);
+    times("KT_Eqn202", 1);
+    times("KT_Eqn203", 4);
+    times("KT_Eqn204", 1);
+    times("KT_Eqn205", 3);
+    times("KT_Eqn206", 4);
+    for (const char* n : {"KT_Eqn228", "KT_Eqn229", "KT_Eqn230", "KT_Eqn231"}) times(n, 1);
+    times("KT_Eqn232", 4);
+    for (const char* n : {"KT_Eqn233", "KT_Eqn234", "KT_Eqn235", "KT_Eqn236", "KT_Eqn237", "KT_Eqn238"}) times(n, 1);
+    EXPECT_EQ(GroupNames(r, 101), expected);
+}
+
 // The distillate connections of an external condenser: each when its port is connected, in
 // group +1 of both passes, under its label.
 TEST(StageGroups, DistillateConnectionsByPort)
