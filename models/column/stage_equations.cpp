@@ -21,7 +21,6 @@ void KT_STAGE::EquationSection(Pass& x)
     using kt::Over;
     using kt::stage::Link;
     using kt::stage::LinkEach;
-    using kt::stage::Once;
     using kt::stage::Port;
     using kt::stage::SumFlow;
     using kt::stage::SumFlowZ;
@@ -80,7 +79,7 @@ void KT_STAGE::EquationSection(Pass& x)
                                     overflow(LIQ2DRAWS, LIQ2DRAW, FL2_OVER, i)),
                          SumFlowZ(RELIEF, i));
         };
-        // The balance of component i on holdup h: the electrolyte forms add KTC * M * RATEELEC(i)
+        // The balance of component i on its holdup: the electrolyte forms add KTC * M * RATEELEC(i)
         // and tie MC to MCP.
         auto balance = [&](const char* name, const char* tieName, auto& holdup, const char* i, auto&& right) {
             x.eq(name, Minus(perHour(at(holdup, i)), right));

@@ -181,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{Cfg("two liquids", AB, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}),
                       {{"KT_Eqn103", 1}, {"KT_Eqn108", 1}, {"KT_Eqn122", 1}, {"KT_Eqn123", 2}, {"KT_Eqn125", 2}, {"KT_Eqn127", 0}, {"KT_Eqn141", 1}}},
         StatementCase{Cfg("volume fixed", AB, {{"V.SPEC", "4"}}), {{"KT_Eqn95", 0}, {"KT_Eqn96", 0}}},
+        StatementCase{Cfg("volume free", AB, {{"V.SPEC", "1"}}), {{"KT_Eqn95", 1}, {"KT_Eqn96", 1}}},
+        StatementCase{Cfg("one-stage column", AB, {{"LIQUIDHEAD", "Yes"}, {"NSTAGE", "1"}}), {{"KT_Eqn149", 1}, {"KT_Eqn155", 1}}},
+        StatementCase{Cfg("bottom stage without head", AB, {{"STAGENUMBER", "3"}}), {{"KT_Eqn150", 1}, {"KT_Eqn155", 1}}},
         StatementCase{Cfg("mass fractions", AB, {{"EVALUATEMASSFRACTIONS", "yes"}}),
                       {{"KT_Eqn142", 2}, {"KT_Eqn143", 2}, {"KT_Eqn146", 2}}},
         StatementCase{Cfg("mass fractions, no components", {}, {{"EVALUATEMASSFRACTIONS", "Yes"}}), {{"KT_Eqn142", 0}, {"KT_Eqn146", 0}}},
@@ -267,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{Cfg("panels, feeds, vessel", AB, {{"NHYPASS", "3"}, {"ONS", "{F1}"}, {"STAGETYPE", "1"}}, kFeed),
                       {{"KT_Eqn267", 1}, {"KT_Eqn273", 1}}},
         StatementCase{Cfg("packing, feeds, vessel", AB, {{"NHYPASS", "7"}, {"FLOOD_CALC", "Yes"}, {"ONS", "{F1}"}, {"STAGETYPE", "1"}}, kFeed),
-                      {{"KT_Eqn267", 0}, {"KT_Eqn273", 0}, {"KT_Eqn253", 1}}},
+                      {{"KT_Eqn267", 0}, {"KT_Eqn273", 0}, {"KT_Eqn253", 1}, {"KT_Eqn258", 0}}},
         StatementCase{Cfg("panels, feeds, stage type 2", AB, {{"NHYPASS", "3"}, {"ONS", "{F1}"}, {"STAGETYPE", "2"}}, kFeed),
                       {{"KT_Eqn267", 0}, {"KT_Eqn273", 0}}},
         StatementCase{Cfg("pumped feeds", AB, {{"NHYPASS", "2"}, {"ONS", "{F1}"}, {"PUMPAB", "{F2}"}}, kTwoFeeds),
@@ -566,6 +569,9 @@ TEST(StageResiduals, HydraulicsAsPublished)
                        {{"L_WEIR", "1"}, {"LEVEL_TRAY", "0.07"}, {"HT_WEIR", "0.05"}, {"QL_OUT", Num(0.2104 * std::pow(20.0, 1.5))}},
                        {Check("KT_Eqn195", {{"HT_WEIR", "0.04"}})}, 1e-9);
         EXPECT_NEAR(0.2104 * std::pow(20.0, 1.5), 18.82, 0.01);
+        // A level below the weir gives no flow.
+        r.Values({{"LEVEL_TRAY", "0.03"}, {"QL_OUT", "0"}});
+        EXPECT_NEAR(r.Residual("KT_Eqn195"), 0.0, 1e-15);
     }
     {
         // 36 through 0.1 m2 loses 1.2747e-8 * 360^2 m; 0.01 over 800 * 9.80665 * 1e-5 adds 0.1275 m.
@@ -600,6 +606,16 @@ TEST(StageResiduals, HydraulicsAsPublished)
                         {"P_DIFFVP", "0.02"}, {"RHOVIN", "0.05"}, {"FV_INP", "10"}, {"C0", Num(0.02 * 0.05 / (10 * (10 + 1e-5)))}},
                        {Check("KT_Eqn149", {{"LEVEL", "0.6"}}), Check("KT_Eqn249", {{"FV_INP", "11"}})});
     }
+}
+
+// The hydraulic liquid flow of a middle tray never falls below 1e-07.
+TEST(StageResiduals, HydraulicLiquidFlowFloor)
+{
+    ModelRun r(kModel, Cfg("panels", {"A"}, {{"NHYPASS", "2"}, {"STAGENUMBER", "2"}}, {{"LIQDRAW", {"D1"}}}));
+    ExpectBalanced(r, {{"LIQOUT.F", "3"}, {"LIQDRAW.CONNECTION(D1).F", "2"}, {"FL_WEEP", "1"}, {"FL_HYT", "4"}},
+                   {Check("KT_Eqn261", {{"FL_WEEP", "0.5"}})});
+    r.Values({{"FL_WEEP", "9"}, {"FL_HYT", "1e-07"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn261"), 0.0, 1e-20);
 }
 
 TEST(StageResiduals, EnergyMixingRulesAndSplit)
