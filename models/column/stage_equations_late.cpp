@@ -1,5 +1,5 @@
 // The stage's later statements: reactions, heat duty, draws, relief, feeds and the vapour outlet.
-#include "heat_duty.h"
+#include "condenser_heat.h"
 #include "kt_procedures.h"
 #include "stage.h"
 #include "stage_equations.h"
@@ -229,72 +229,39 @@ void KT_STAGE::LaterStatements(Pass& x)
     });
 
     // ---- heat duty and heat streams (g+118) ----
-    auto heatIn = [&] {
-        return kt::stage::SumPorts(IN_HS, Over((*IN_HS).ConnectionSet()),
-                                   [](KT_HEATPORT* p) { return mem(p, &KT_HEATPORT::Q); });
-    };
-    // OUT_HS.Q = sum of IN_HS less the duty, sent as OUT_HS.Q + (duty - sum).
-    auto heatStreams = [&](const char* name, auto& duty) { x.eq(name, Plus(OUT_HS.Q, Minus(duty, heatIn()))); };
-    auto exchanged = [&](auto& medium) { return Times(Times(UA, UCF6), Minus(medium, T)); };
     x.stmt([&] {
-        const char* heat = x.read(HEATOPT);
-        if (Is(heat, "Constant duty")) {
-            if (stage == nstage) {
-                kt::heat::SpecifiedDuty(x, "KT_Eqn333", 197915048, *this, T, QRT);
-                kt::call<KTProc_PMINRAMPA>(x, "KT_Eqn334", 197915808, 0, [&](auto& a) {
-                    a.ref(QRT);
-                    a.ref(VL);
-                    a.ref(DEL_VL);
-                    a.ref(V);
-                    a.ref(Q);
-                });
-            } else {
-                kt::heat::SpecifiedDuty(x, "KT_Eqn335", 197916744, *this, T, Q);
-            }
-            // The streams balance the specified duty, not the limited one: while a limit acts,
-            // QR - Q leaves the heat-stream balance. With IN_HS connected and OUT_HS open, QR is
-            // the heat that comes in, which Q would leave undetermined.
-            heatStreams("KT_Eqn336", QR);
-        } else if (Is(heat, "Constant temperature")) {
-            x.eq("KT_Eqn337", Minus(QR, Q));
-            x.eq("KT_Eqn338", Minus(Q, exchanged(TMED)));
-            heatStreams("KT_Eqn339", Q);
-        } else if (Is(heat, "LMTD")) {
-            x.eq("KT_Eqn340", Minus(QR, Q));
-            x.eq("KT_Eqn341", Minus(Q, Times(Times(UA, UCF6), LMTD)));
-            x.eq("KT_Eqn342",
-                 Minus(Q, Divide(Times(Times(Max(FL_MED, EPS), HEATCP), Minus(TMED_IN, TMED_OUT)), UCF18)));
-            kt::call<KTProc_PLMTD>(x, "KT_Eqn343", 197922176, 0, [&](auto& a) {
-                a.ref(T);
-                a.ref(TMED_IN);
-                a.ref(LIQOUT.T);
-                a.ref(TMED_OUT);
-                a.ref(LMTDFLOWDIR);
-                a.ref(LMTD);
-            });
-            heatStreams("KT_Eqn344", Q);
-        } else if (Is(heat, "Condensing")) {
-            x.eq("KT_Eqn345", Minus(QR, Q));
-            x.eq("KT_Eqn346", Minus(QHT, exchanged(TMED)));
-            x.eq("KT_Eqn347", Minus(QL, Times(Times(FL_MED, LAMBDA_HEAT), MJ_TO_GJ)));
-            x.eq("KT_Eqn348", Minus(Q, Min(QHT, QL)));
-            heatStreams("KT_Eqn349", Q);
-        } else if (Is(heat, "Evaporating")) {
-            x.eq("KT_Eqn350", Minus(QR, Q));
-            x.eq("KT_Eqn351", Minus(QHT, exchanged(TMED)));
-            // QL = -(FL_MED LAMBDA_HEAT MJ_TO_GJ): evaporation takes heat from the stage.
-            x.eq("KT_Eqn352", Plus(QL, Times(Times(FL_MED, LAMBDA_HEAT), MJ_TO_GJ)));
-            x.eq("KT_Eqn353", Minus(Q, Max(QHT, QL)));
-            heatStreams("KT_Eqn354", Q);
-        } else if (Is(heat, "Dynamic")) {
-            x.eq("KT_Eqn355", Minus(QR, Q));
-            x.eq("KT_Eqn356", Minus(Q, exchanged(TMED_OUT)));
-            // The medium's holdup: accumulation plus duty is the heat the flowing medium gives up.
-            x.eq("KT_Eqn357",
-                 Plus(Divide(Times(Times(MASS_MED, HEATCP), Times(Der(TMED_OUT), Divide(3600, TIMESCALER))), UCF18),
-                      Minus(Q, Divide(Times(Times(FL_MED, HEATCP), Minus(TMED_IN, TMED_OUT)), UCF18))));
-            heatStreams("KT_Eqn358", Q);
-        }
+        kt::condenser::HeatForm f{};
+        f.rampDown = stage == nstage;
+        f.qspecLimited = {"KT_Eqn333", 197915048, &T};
+        f.ramp = {"KT_Eqn334", 197915808, nullptr};
+        f.qspec = {"KT_Eqn335", 197916744, &T};
+        f.dutyBalance = "KT_Eqn336";
+        f.tempSpec = "KT_Eqn337";
+        f.tempLaw = "KT_Eqn338";
+        f.tempLawT = &T;
+        f.tempBalance = "KT_Eqn339";
+        f.lmtdSpec = "KT_Eqn340";
+        f.lmtdLaw = "KT_Eqn341";
+        f.lmtdMedium = "KT_Eqn342";
+        f.lmtd = {"KT_Eqn343", 197922176, &LIQOUT.T};
+        f.lmtdBalance = "KT_Eqn344";
+        f.condSpec = "KT_Eqn345";
+        f.condExchanged = "KT_Eqn346";
+        f.condLatent = "KT_Eqn347";
+        f.condDuty = "KT_Eqn348";
+        f.condBalance = "KT_Eqn349";
+        f.evapSpec = "KT_Eqn350";
+        f.evapExchanged = "KT_Eqn351";
+        f.evapLatent = "KT_Eqn352";
+        f.evapDuty = "KT_Eqn353";
+        f.evapBalance = "KT_Eqn354";
+        f.dynSpec = "KT_Eqn355";
+        f.dynLaw = "KT_Eqn356";
+        f.dynMedium = "KT_Eqn357";
+        f.dynBalance = "KT_Eqn358";
+        f.balance = true;
+        // The log-mean routine takes the stage temperature, then the liquid outlet's.
+        kt::condenser::HeatDuty(x, *this, *this, f);
     });
 
     // ---- heat ports, environment, subcooling (g+119 to g+121) ----
