@@ -1,6 +1,6 @@
 // Times the construction, the assignments and the two passes of a column stage at a realistic
-// size (50 components, 10 feeds above and 10 on the stage, 5 connections per draw, 4 panels) and
-// counts what each allocates.
+// size (50 components, 10 feeds above and 10 on the stage, 5 connections per draw and relief, 4
+// panels; and an inner stage with reverse flow) and counts what each allocates.
 #include "pass_bench.h"
 
 namespace {
@@ -86,6 +86,13 @@ void Register()
     benchmark::RegisterBenchmark(("Assignments/" + s.label).c_str(), Assignments, s);
     benchmark::RegisterBenchmark(("CountPass/" + s.label).c_str(), Passes<CountPass>, s.model, s.label, s.options);
     benchmark::RegisterBenchmark(("SymbolicPass/" + s.label).c_str(), Passes<SymbolicPass>, s.model, s.label, s.options);
+    // An inner stage whose vapour may flow back: the outlet's mixing in three arms per component.
+    Setup r = s;
+    r.options.sets = {{"ONS", ons + "}"}, {"NHYPASS", "0"}, {"REVERSEFLOW", "true"}, {"STAGENUMBER", "2"}};
+    r.label = "STAGE/components:" + std::to_string(kComponents) + "/feeds:" + std::to_string(kFeeds) + "+" +
+              std::to_string(kFeeds) + "/draws:" + std::to_string(kDraws) + "/reverse";
+    benchmark::RegisterBenchmark(("CountPass/" + r.label).c_str(), Passes<CountPass>, r.model, r.label, r.options);
+    benchmark::RegisterBenchmark(("SymbolicPass/" + r.label).c_str(), Passes<SymbolicPass>, r.model, r.label, r.options);
 }
 
 }  // namespace

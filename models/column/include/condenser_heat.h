@@ -1,8 +1,9 @@
 #pragma once
-// The heat family both overhead condensers share: the duty by the heat option and the overall
-// heat-transfer coefficient by its law. A condenser states each once, through a HeatForm that
-// holds what the two differ in (names, call identifiers, the process temperature of each duty
-// relation, whether the heat ports close on the duty).
+// The heat family both overhead condensers share, and the column stage its duty: the duty by the
+// heat option and the overall heat-transfer coefficient by its law. A class states each once,
+// through a HeatForm that holds what they differ in (names, call identifiers, the process
+// temperature of each duty relation, whether the heat ports close on the duty, the options only
+// some have).
 #include "kt_base.h"
 #include "kt_expr.h"
 #include "kt_passes.h"
@@ -42,6 +43,21 @@ struct HeatForm {
     const char* evapBalance;
     // The heat ports close on the duty (always, or only with OUT_HS connected).
     bool balance;
+    // A holdup whose liquid can run low (the column's bottom stage): the specified duty limited into
+    // QRT, then ramped down by the liquid volume into Q.
+    bool rampDown = false;
+    HeatCall qspecLimited{};
+    HeatCall ramp{};
+    // "Condensing" and "Dynamic", where a class has them (no name: the option states nothing).
+    const char* condSpec = nullptr;
+    const char* condExchanged = nullptr;
+    const char* condLatent = nullptr;
+    const char* condDuty = nullptr;
+    const char* condBalance = nullptr;
+    const char* dynSpec = nullptr;
+    const char* dynLaw = nullptr;
+    const char* dynMedium = nullptr;
+    const char* dynBalance = nullptr;
 };
 
 // ---- assignments ----
@@ -123,7 +139,24 @@ void HeatDuty(Pass& x, M& m, Port& in, const HeatForm& f)
     };
     const char* heat = x.read(m.HEATOPT);
     if (Is(heat, "Constant duty")) {
-        kt::heat::SpecifiedDuty(x, f.qspec.name, f.qspec.id, m, f.qspec.temperature, m.Q);
+        bool ramped = false;
+        if constexpr (requires { m.QRT; }) {
+            if (f.rampDown) {
+                kt::heat::SpecifiedDuty(x, f.qspecLimited.name, f.qspecLimited.id, m, f.qspecLimited.temperature, m.QRT);
+                kt::call<KTProc_PMINRAMPA>(x, f.ramp.name, f.ramp.id, 0, [&](auto& a) {
+                    a.ref(m.QRT);
+                    a.ref(m.VL);
+                    a.ref(m.DEL_VL);
+                    a.ref(m.V);
+                    a.ref(m.Q);
+                });
+                ramped = true;
+            }
+        }
+        if (!ramped) kt::heat::SpecifiedDuty(x, f.qspec.name, f.qspec.id, m, f.qspec.temperature, m.Q);
+        // The streams balance the specified duty, not the limited one: while a limit acts, QR - Q
+        // leaves the heat-stream balance. With IN_HS connected and OUT_HS open, QR is the heat that
+        // comes in, which Q would leave undetermined.
         balance(f.dutyBalance, m.QR);
     } else if (Is(heat, "Constant temperature")) {
         x.eq(f.tempSpec, Minus(m.QR, m.Q));
@@ -144,6 +177,12 @@ void HeatDuty(Pass& x, M& m, Port& in, const HeatForm& f)
             a.ref(m.LMTD);
         });
         balance(f.lmtdBalance, m.Q);
+    } else if (f.condSpec && Is(heat, "Condensing")) {
+        x.eq(f.condSpec, Minus(m.QR, m.Q));
+        x.eq(f.condExchanged, Minus(m.QHT, exchanged(m.TMED, &m.T)));
+        x.eq(f.condLatent, Minus(m.QL, Times(Times(m.FL_MED, m.LAMBDA_HEAT), m.MJ_TO_GJ)));
+        x.eq(f.condDuty, Minus(m.Q, Min(m.QHT, m.QL)));
+        balance(f.condBalance, m.Q);
     } else if (Is(heat, "Evaporating")) {
         x.eq(f.evapSpec, Minus(m.QR, m.Q));
         x.eq(f.evapExchanged, Minus(m.QHT, exchanged(m.TMED, &m.T)));
@@ -151,6 +190,14 @@ void HeatDuty(Pass& x, M& m, Port& in, const HeatForm& f)
         x.eq(f.evapLatent, Plus(m.QL, Times(Times(m.FL_MED, m.LAMBDA_HEAT), m.MJ_TO_GJ)));
         x.eq(f.evapDuty, Minus(m.Q, Max(m.QHT, m.QL)));
         balance(f.evapBalance, m.Q);
+    } else if (f.dynSpec && Is(heat, "Dynamic")) {
+        x.eq(f.dynSpec, Minus(m.QR, m.Q));
+        x.eq(f.dynLaw, Minus(m.Q, exchanged(m.TMED_OUT, &m.T)));
+        // The medium's holdup: accumulation plus duty is the heat the flowing medium gives up.
+        x.eq(f.dynMedium, Plus(Divide(Times(Times(m.MASS_MED, m.HEATCP), Times(Der(m.TMED_OUT), Divide(3600, m.TIMESCALER))),
+                                      m.UCF18),
+                               Minus(m.Q, Divide(Times(Times(m.FL_MED, m.HEATCP), Minus(m.TMED_IN, m.TMED_OUT)), m.UCF18))));
+        balance(f.dynBalance, m.Q);
     }
 }
 

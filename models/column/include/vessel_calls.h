@@ -3,6 +3,9 @@
 // geometry, and one outlet's availability and overflow from the volumes of two liquids.
 #include "kt_procedures.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace kt::vessel {
 
 template <class Pass, class Level, class Height, class Diameter, class Orientation, class Head, class Volume>
@@ -58,14 +61,16 @@ void PressureOverflow(Pass& x, const char* name, int callNumber, Model& m, Avail
 }
 
 // The served liquid's volume first and its own lower limit; the outputs are the outlet's
-// availability and its overflow rate.
-template <class Pass, class Served, class Other, class FlowMax, class Total, class Lower, class Upper, class Avail,
-          class Overflow>
-void TwoLiquidOverflow(Pass& x, const char* name, int callNumber, Served& served, Other& other, FlowMax& flowMax,
-                       Total& total, Lower& lower, Upper& upper, Avail&& availability, Overflow&& overflow)
+// availability (or the flow that a requested rate, the first input, allows) and its overflow rate.
+template <class Pass, class Request, class Served, class Other, class FlowMax, class Total, class Lower, class Upper,
+          class Avail, class Overflow>
+void TwoLiquidOverflowFrom(Pass& x, const char* name, int callNumber, Request&& request, Served& served, Other& other,
+                           FlowMax& flowMax, Total& total, Lower& lower, Upper& upper, Avail&& availability,
+                           Overflow&& overflow)
 {
     kt::call<KTProc_PL12CHAIRX>(x, name, callNumber, 0, [&](auto& a) {
-        a.value(1.0);
+        if constexpr (std::is_arithmetic_v<std::decay_t<Request>>) a.value(request);
+        else a.ref(request);
         a.ref(served);
         a.ref(other);
         a.ref(flowMax);
@@ -75,6 +80,16 @@ void TwoLiquidOverflow(Pass& x, const char* name, int callNumber, Served& served
         a.ref(availability);
         a.ref(overflow);
     });
+}
+
+// An outlet that takes what it can: the requested fraction is 1.
+template <class Pass, class Served, class Other, class FlowMax, class Total, class Lower, class Upper, class Avail,
+          class Overflow>
+void TwoLiquidOverflow(Pass& x, const char* name, int callNumber, Served& served, Other& other, FlowMax& flowMax,
+                       Total& total, Lower& lower, Upper& upper, Avail&& availability, Overflow&& overflow)
+{
+    TwoLiquidOverflowFrom(x, name, callNumber, 1.0, served, other, flowMax, total, lower, upper,
+                          std::forward<Avail>(availability), std::forward<Overflow>(overflow));
 }
 
 }  // namespace kt::vessel

@@ -1,6 +1,7 @@
 #pragma once
 // The duty a user specifies for a holdup, handed to the routine that keeps it within the
 // holdup's temperature bounds: the same call in every class with a "Constant duty" option.
+#include "kt_passes.h"
 #include "kt_procedures.h"
 
 namespace kt::heat {

@@ -483,8 +483,12 @@ std::vector<ModelConfig> ConformanceTable()
                 add(std::string("stage ") + stagetype + " panels " + nhypass + " flooding " + flood,
                     {{"STAGETYPE", stagetype}, {"NHYPASS", nhypass}, {"FLOOD_CALC", flood}, {"ONS", "{FON1}"}}, 1);
     for (const char* nr : {"-1", "0", "2"})
-        for (const char* rtype : {"POWERLAW", "USER", "USERREACTION"})
-            add(std::string("reactions ") + nr + " " + rtype, {{"NR", nr}, {"RTYPE", rtype}});
+        for (const char* rtype : {"POWERLAW", "USER", "USERREACTION"}) {
+            Pairs sets{{"NR", nr}, {"RTYPE", rtype}};
+            // The kinetics' reactions come from the enclosing block, as the stage's do.
+            if (std::string(rtype) == "POWERLAW" && std::string(nr) == "2") sets.push_back({"POW(1).NR", nr});
+            add(std::string("reactions ") + nr + " " + rtype, sets);
+        }
     for (int distillates = 0; distillates < 4; ++distillates)
         add("external, distillates " + std::to_string(distillates), {{"ISEXTERNAL", "true"}}, 1, distillates);
     for (const char* heat : {"Constant duty", "Constant temperature", "LMTD", "Condensing", "Evaporating", "Dynamic",
@@ -517,7 +521,8 @@ std::vector<ModelConfig> ConformanceTable()
         for (const char* reverse : {"false", "true"})
             out.push_back(Config(std::string("version ") + version + " reverse " + reverse, AB,
                                  {{"LATESTVERSION", version}, {"REVERSEFLOW", reverse}}, {{"VAPDRAW", {"Backflow"}}}));
-    add("stray liquid draw", {{"LIQDRAWS", "{LIQDRAW1,ZZ}"}}, 1);
+    // (A stray draw name fails both passes at the draw's own statement: the later statements'
+    // failure table holds it.)
     add("mass fractions", {{"EVALUATEMASSFRACTIONS", "Yes"}});
     return out;
 }
