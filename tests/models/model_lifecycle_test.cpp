@@ -14,6 +14,7 @@
 #include "frglobal.h"
 #include "frglobal2.h"
 #include "lhhw.h"
+#include "materialstreamkol.h"
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
@@ -145,6 +146,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_KT_VFH_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_KT_VH_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_MATERIALSTREAMKOL*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -214,6 +216,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT>("TUBRX_COOLANT", {{"NPTS", "2"}});
+    ExpectCopyTakesBookkeeping<KT_MATERIALSTREAMKOL>("MATERIALSTREAMKOL", {{"IN_F.ISCONNECTED", "true"}});
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -263,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"KT_VFC_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFC_TUBRX_COOLANT1>},
                                            Family{"KT_VFH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VFH_TUBRX_COOLANT1>},
                                            Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
-                                           Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>}),
+                                           Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>},
+                                           Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -251,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"KT_VFC_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VFH_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VH_TUBRX_COOLANT1", false, "", true},
-                                           HostModel{"KT_VP_TUBRX_COOLANT1", false, "", true}),
+                                           HostModel{"KT_VP_TUBRX_COOLANT1", false, "", true},
+                                           HostModel{.name = "MATERIALSTREAMKOL", .args = " --connect IN_F=S", .declarations = 14}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

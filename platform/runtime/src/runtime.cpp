@@ -521,6 +521,7 @@ KT_Variable::KT_Variable()
     m_value = XRValue(0.0);
     m_matched.SetRaw(XRValue(true));
     m_record.SetRaw(XRValue(false));
+    m_connected.SetRaw(XRValue(false));
     m_spec.SetRaw(XRValue(KT_SpecType{0}));
     m_derivative.SetRaw(XRValue(0.0));
     m_lower.SetRaw(XRValue(-1e35));
@@ -530,7 +531,7 @@ KT_Variable::KT_Variable()
 
 KT_Variable::KT_Variable(const KT_Variable& o)
     : KT_VarParam(o), m_spec(o.m_spec), m_lower(o.m_lower), m_upper(o.m_upper), m_scale(o.m_scale),
-      m_record(o.m_record), m_matched(o.m_matched), m_derivative(o.m_derivative)
+      m_record(o.m_record), m_matched(o.m_matched), m_derivative(o.m_derivative), m_connected(o.m_connected)
 {
     Wire();
 }
@@ -545,6 +546,7 @@ KT_Variable& KT_Variable::operator=(const KT_Variable& o)
     m_record.SetRaw(o.m_record.Raw());
     m_matched.SetRaw(o.m_matched.Raw());
     m_derivative.SetRaw(o.m_derivative.Raw());
+    m_connected.SetRaw(o.m_connected.Raw());
     return *this;
 }
 
@@ -558,6 +560,7 @@ void KT_Variable::Wire()
     m_record.SetIdentity(this, "RECORD", nullptr, 0);
     m_matched.SetIdentity(this, "ISMATCHED", nullptr, 0);
     m_derivative.SetIdentity(this, "DERIVATIVE", nullptr, 0);
+    m_connected.SetIdentity(this, "ISCONNECTED", nullptr, 0);
 }
 
 KT_REALVARIABLE::KT_REALVARIABLE(bool) {}
@@ -1603,6 +1606,7 @@ KT_Containable* KT_Variable::AccessorAt(int i)
     case 5: return &m_record;
     case 6: return &m_matched;
     case 7: return &m_derivative;
+    case 8: return &m_connected;
     default: return nullptr;
     }
 }
