@@ -239,6 +239,13 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_FRGLOBAL2>", &kExternal},
     {"KT_Virtual<KT_FRGLOBAL2>", &kVirtual},
     {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>", &kStructureReference},
+    {"KT_HEATOPTTYPE2_REBOILERCRD", &kStringOption},
+    {"KT_External<KT_MATERIALSTREAMKOL>", &kExternal},
+    {"KT_Virtual<KT_MATERIALSTREAMKOL>", &kVirtual},
+    {"KT_External<KT_REBOILERCRD>", &kExternal},
+    {"KT_Virtual<KT_REBOILERCRD>", &kVirtual},
+    {"KT_External<KT_HEATOPTTYPE2_REBOILERCRD>", &kExternal},
+    {"KT_Virtual<KT_HEATOPTTYPE2_REBOILERCRD>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
