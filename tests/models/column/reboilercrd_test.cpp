@@ -160,3 +160,274 @@ TEST(ReboilerCrdAssignments, IndexSetsAfterTheDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- conformance ------------------------------------------------------------------------------
+
+TEST(ReboilerCrdConformance, PhasesEfficienciesAndFeedSets)
+{
+    static const std::vector<std::vector<std::string>> comps{{}, {"A"}, {"A", "B", "C"}};
+    static const std::vector<std::vector<std::string>> conns{{}, {"S1"}, {"S1", "S2"}};
+    // ONS and ONSVAP: empty, one each, both names, and a name that is no connection.
+    static const std::vector<std::pair<std::string, std::string>> subsets{
+        {"{}", "{}"}, {"{S1}", "{}"}, {"{}", "{S1}"}, {"{S1}", "{S2}"}, {"{S9}", "{S8}"}};
+    int n = 0;
+    for (const char* vp : {"Vapor-Liquid", "Vapor-Liquid-FreeWater", "vapor-liquid-freewater", "Vapor-Liquid-Liquid"})
+        for (const char* thermal : {"None", "Vapor", "LIQUID", "Partial"})
+            for (const char* eff : {"Vaporization", "Murphree"}) {
+                ModelConfig c;
+                c.what = std::string(vp) + " / " + thermal + " / " + eff + " / " + std::to_string(n);
+                c.components = comps[n % 3];
+                c.connections = {{"FON", conns[(n / 3) % 3]}, {"FAB", conns[n % 3]}, {"LIQDRAW", conns[(n + 1) % 3]},
+                                 {"VAPDRAW", conns[(n + 2) % 3]}, {"RELIEF", conns[(n / 2) % 3]}};
+                if (n % 2) c.connections.push_back({"OUT_WD", {"W"}});
+                auto& s = subsets[n % subsets.size()];
+                c.sets = {{"VALIDPHASES", vp}, {"FEEDVALIDPHASES", n % 4 == 3 ? "Vapor-Liquid-Liquid" : vp},
+                          {"THERMALEFFTYPE", thermal}, {"EFFTYPE", eff}, {"ONS", s.first}, {"ONSVAP", s.second}};
+                ++n;
+                kt_test::ExpectConformsWith(kModel, c);
+            }
+}
+
+TEST(ReboilerCrdConformance, HeatOptionsHeadsAndSwitches)
+{
+    static const std::vector<std::vector<std::string>> streams{{}, {"H1"}, {"H1", "H2"}};
+    int n = 0;
+    for (const char* heat : {"Constant duty", "Constant temperature", "lmtd", "Dynamic", "Condensing", "Electric"})
+        for (const char* head : {"Flat", "Elliptical", "Hemispherical", "Conical"})
+            for (const char* yes : {"Yes", "No"}) {
+                ModelConfig c;
+                c.what = std::string(heat) + " / " + head + " / " + yes;
+                c.components = {"A", "B"};
+                c.connections = {{"IN_HS", streams[n % 3]}};
+                if (n % 2) c.connections.push_back({"OUT_HS", {"X"}});
+                if (n % 4 < 2) c.connections.push_back({"OUT_WD", {"W"}});
+                c.sets = {{"HEATOPT", heat}, {"H_TYPE", head}, {"ENVHTTRANS", yes}, {"EQHEATCAP", n % 3 ? yes : "No"},
+                          {"LIQUIDHEAD", n % 5 ? yes : "No"}, {"VALIDPHASES", n % 2 ? "Vapor-Liquid" : "Vapor-Liquid-FreeWater"}};
+                ++n;
+                kt_test::ExpectConformsWith(kModel, c);
+            }
+}
+
+// ---- what each configuration states ---------------------------------------------------------
+
+struct CountCase {
+    ModelConfig config;
+    int first, last, instances;
+    std::map<std::string, int> names;
+};
+std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.config.what; }
+
+const std::vector<std::string> kThree{"A", "B", "C"};
+const Conns kAbove{{"FAB", {"S1"}}};
+
+const std::vector<CountCase> kCounts{
+    // Equilibrium flash links.
+    {Config("vapour efficiency, three components", kThree, {{"THERMALEFFTYPE", "Vapor"}}), 1, 22, 14,
+     {{"KT_Eqn3", 3}, {"KT_Eqn4", 3}, {"KT_Eqn11", 0}}},
+    {Config("free water, liquid efficiency", kThree, {{"THERMALEFFTYPE", "Liquid"}, {"VALIDPHASES", "Vapor-Liquid-FreeWater"}}),
+     1, 22, 18, {{"KT_Eqn1", 0}, {"KT_Eqn13", 3}, {"KT_Eqn15", 3}}},
+    {Config("no efficiency", kThree, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}), 1, 22, 0, {}},
+    // Murphree, holdups and balances: 2C + 10 with C = 3.
+    {Config("Murphree on a flashed feed", kThree, {{"EFFTYPE", "Murphree"}, {"ONS", "{F1}"}}, {{"FON", {"F1"}}}), 23, 64,
+     16, {{"KT_Eqn23", 3}, {"KT_Eqn63", 3}, {"KT_Eqn64", 1}}},
+    {Config("Murphree without feeds on the stage", kThree, {{"EFFTYPE", "Murphree"}}), 23, 26, 0, {}},
+    {Config("free water with efficiency", {"A", "B"}, {{"THERMALEFFTYPE", "Vapor"}, {"VALIDPHASES", "Vapor-Liquid-FreeWater"}}),
+     37, 61, 21, {{"KT_Eqn47", 2}, {"KT_Eqn46", 1}, {"KT_Eqn30", 0}}},
+    // Bypass and outlet states: 23 + 5 NC, 19 + 4 NC, 10 + 2 NC, 6 + NC, 8 + 2 NC, 4 + NC.
+    {Config("vapour, above", kThree, {{"THERMALEFFTYPE", "Vapor"}}, kAbove), 65, 119, 23 + 15, {{"KT_Eqn96", 0}}},
+    {Config("liquid, above", kThree, {{"THERMALEFFTYPE", "liquid"}}, kAbove), 65, 119, 23 + 15, {{"KT_Eqn112", 3}}},
+    {Config("vapour, nothing above", kThree, {{"THERMALEFFTYPE", "VAPOR"}}), 65, 119, 19 + 12, {{"KT_Eqn96", 1}}},
+    {Config("liquid, nothing above", kThree, {{"THERMALEFFTYPE", "Liquid"}}), 65, 119, 19 + 12, {{"KT_Eqn97", 1}}},
+    {Config("none, above", kThree, {}, kAbove), 65, 119, 10 + 6, {{"KT_Eqn69", 1}, {"KT_Eqn92", 1}}},
+    {Config("none, nothing above", kThree, {}), 65, 119, 6 + 3,
+     {{"KT_Eqn98", 1}, {"KT_Eqn99", 1}, {"KT_Eqn100", 3}, {"KT_Eqn102", 1}}},
+    {Config("another efficiency, above", kThree, {{"THERMALEFFTYPE", "Partial"}}, kAbove), 65, 119, 8 + 6, {{"KT_Eqn69", 0}}},
+    {Config("another efficiency, nothing above", kThree, {{"THERMALEFFTYPE", "Partial"}}), 65, 119, 4 + 3, {{"KT_Eqn98", 1}}},
+    // Bottoms, level and heat.
+    {Config("one liquid: level and one overflow", {"A"}, {}), 146, 151, 3,
+     {{"KT_Eqn146[1]", 1}, {"KT_Eqn147[1]", 1}, {"KT_Eqn147[2]", 1}}},
+    {Config("two liquids: two levels and their overflow", {"A"}, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}), 146, 151, 5,
+     {{"KT_Eqn148[1]", 1}, {"KT_Eqn149[1]", 1}, {"KT_Eqn150", 1}, {"KT_Eqn151[2]", 1}}},
+    {Config("free water drawn", {"A", "B"}, {}, {{"OUT_WD", {"W"}}, {"LIQDRAW", {"D1"}}}), 123, 195, 5 + 7 + 3 + 1 + 1 + 7 + 8,
+     {{"KT_Eqn125", 2}, {"KT_Eqn127", 0}, {"KT_Eqn183", 2}, {"KT_Eqn187", 0}, {"KT_Eqn190[2]", 1}}},
+    {Config("constant duty, heat streams in", {"A"}, {}, {{"IN_HS", {"H1", "H2"}}}), 153, 157, 3,
+     {{"KT_Eqn153", 1}, {"KT_Eqn154", 1}, {"KT_Eqn155[1]", 1}, {"KT_Eqn156", 0}}},
+    {Config("constant duty, outlet connected", {"A"}, {}, {{"IN_HS", {"H1"}}, {"OUT_HS", {"X"}}}), 153, 157, 2,
+     {{"KT_Eqn155[1]", 1}, {"KT_Eqn156", 1}}},
+    {Config("constant duty, no streams", {"A"}, {}), 153, 157, 1, {{"KT_Eqn157", 0}}},
+    {Config("lmtd in lower case", {"A"}, {{"HEATOPT", "lmtd"}}), 153, 174, 4, {{"KT_Eqn164[1]", 1}}},
+    {Config("heat loss, another head", {"A"}, {{"ENVHTTRANS", "Yes"}, {"H_TYPE", "Conical"}}), 175, 179, 1, {{"KT_Eqn178", 1}}},
+    // Feeds: names of the sets that are no connection take no part.
+    {Config("feeds named and not", {"A", "B"}, {{"ONS", "{F1,F9}"}}, {{"FON", {"F1", "F2"}}, {"FAB", {"S1"}}}), 208, 257,
+     4 + 13 + 1 + 1 + 1 + 2 + 13,
+     {{"KT_Eqn233", 1}, {"KT_Eqn236", 2}, {"KT_Eqn235", 1}, {"KT_Eqn239", 2}}},
+    {Config("another feed flash", {"A"}, {{"FEEDVALIDPHASES", "Vapor-Liquid-Liquid"}, {"ONS", "{F1}"}},
+            {{"FON", {"F1"}}, {"FAB", {"S1"}}}),
+     208, 257, 8, {}},
+    {Config("free-water feed flashes", {"A", "B"}, {{"FEEDVALIDPHASES", "Vapor-Liquid-FreeWater"}, {"ONS", "{F1}"}},
+            {{"FON", {"F1"}}, {"FAB", {"S1"}}}),
+     208, 257, 8 + 14 + 14, {{"KT_Eqn228[1]", 1}, {"KT_Eqn226", 2}, {"KT_Eqn252", 1}}},
+};
+
+class ReboilerCrdCounts : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(ReboilerCrdCounts, StatesTheInstancesItsConfigurationAllows)
+{
+    const CountCase& c = GetParam();
+    auto r = RunWithOptions(kModel, c.config);
+    kt_test::ExpectStated<KT_REBOILERCRD>(*r, c.first, c.last, c.instances, c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReboilerCrdCounts, ::testing::ValuesIn(kCounts),
+                         [](const auto& info) { return kt_test::TestNameOf(info.param.config.what); });
+
+// Names follow the statements, groups their positions, whichever arms are taken.
+TEST(ReboilerCrdEquations, NamesGroupsAndOperandOrder)
+{
+    struct Case {
+        Pairs sets;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case{{{"HEATOPT", "Dynamic"}}, "KT_Eqn166 g+63: Minus QR Q"},
+             Case{{{"HEATOPT", "Condensing"}}, "KT_Eqn170 g+63: Minus QR Q"},
+             Case{{{"HEATOPT", "Dynamic"}},
+                  "KT_Eqn168 g+63: Plus Divide Times Times MASS_MED HEATCP Times $TMED_OUT Divide 3600 TIMESCALER UCF18 "
+                  "Minus Q Divide Times Times FL_MED HEATCP Minus TMED_IN TMED_OUT UCF18"},
+             Case{{{"THERMALEFFTYPE", "Liquid"}}, "KT_Eqn67 g+29:"},
+             Case{{{"THERMALEFFTYPE", "Liquid"}}, "KT_Eqn80 g+36:"},
+             Case{{{"EFFTYPE", "Vaporization"}}, "KT_Eqn27 g+24:"},
+             Case{{}, "KT_Eqn145 g+60: Plus -1.0 OUT_VAP.AV"},
+             Case{{}, "KT_Eqn142 g+57: Identity PHEAD"},
+             Case{{{"THERMALEFFTYPE", "Vapor"}}, "KT_Eqn94 g+43: Minus Times Plus OUT_VAP.F EPS OUT_VAP.H Plus Times Minus FV_OUT Sigma End HV Sigma Times FV_AB(\"S1\") HV_AB(\"S1\") End"},
+         }) {
+        auto r = RunWithOptions(kModel, Config("line", {"A"}, c.sets, kAbove));
+        ASSERT_TRUE(r->ok()) << r->error;
+        EXPECT_NE(kt_test::OwnBlock(*r).find(c.line), std::string::npos) << c.line;
+    }
+    // The medium balance (the third instance of its group) registers its operands in the order it
+    // sends them, the derivative and the integer 3600 in their places.
+    kt::ClearJournal();
+    auto r = RunWithOptions(kModel, Config("dynamic", {"A"}, {{"HEATOPT", "Dynamic"}}));
+    auto* m = static_cast<KT_REBOILERCRD*>(r->model());
+    std::vector<std::vector<std::string>> instances;
+    bool in = false;
+    for (const kt::Event& e : kt::GetJournal().events) {
+        if (e.phase != kt::Phase::Count || e.model != m) continue;
+        if (e.kind == kt::Event::GroupLimits) {
+            in = e.a == m->m_nFirstGroup + 63;
+            if (in) instances.emplace_back();
+        } else if (e.kind == kt::Event::NonZero && in) {
+            instances.back().push_back(e.obj == &m->TMED_OUT.DERIVATIVE() ? "$TMED_OUT" : e.obj->Name());
+        }
+    }
+    ASSERT_GE(instances.size(), 3u);
+    EXPECT_EQ(instances[2], (std::vector<std::string>{"MASS_MED", "HEATCP", "$TMED_OUT", "TIMESCALER", "UCF18", "Q", "FL_MED",
+                                                      "HEATCP", "TMED_IN", "TMED_OUT", "UCF18"}));
+}
+
+}  // namespace
+
+namespace {
+
+using kt_test::Check;
+using kt_test::ModelRun;
+using kt_test::Num;
+
+// ---- numbers ----------------------------------------------------------------------------------
+
+ModelConfig Numbers(const std::string& what, Pairs sets, Conns conns = {})
+{
+    ModelConfig c = Config(what, {"A", "B"}, std::move(sets), std::move(conns));
+    return c;
+}
+
+TEST(ReboilerCrdNumbers, HeadEnergyAndHeat)
+{
+    {
+        // rho g (h + dz) in bar: 700 kg/m3, 9.80665 m/s2, 1.5 m above an outlet 0.5 m lower.
+        ModelRun r(kModel, Numbers("head", {{"LIQUIDHEAD", "Yes"}, {"EQHEATCAP", "No"}}));
+        kt_test::ExpectBalanced(r,
+                                {{"RHOML", "700"}, {"LEVEL", "1.5"}, {"VESHEAD", "0.5"}, {"PHEAD", Num(700 * 9.80665 * 2.0 * 1e-5)},
+                                 {"MV", "2"}, {"HV", "-100"}, {"ML", "10"}, {"HL", "-250"}, {"P", "5"}, {"V", "3"},
+                                 {"E", Num(2 * -100.0 + 10 * -250.0 - 1e-4 * 5 * 3)}},
+                                {Check("KT_Eqn141", {{"LEVEL", "1.6"}}), Check("KT_Eqn139", {{"P", "6"}})});
+    }
+    {
+        // The medium holds its temperature when the duty is what it gives up flowing through.
+        ModelRun r(kModel, Numbers("dynamic", {{"HEATOPT", "Dynamic"}}));
+        kt_test::ExpectBalanced(r,
+                                {{"MASS_MED", "500"}, {"HEATCP", "4"}, {"FL_MED", "1000"}, {"TMED_IN", "150"}, {"TMED_OUT", "140"},
+                                 {"Q", Num(1000 * 4 * 10.0 / 1e6)}},
+                                {Check("KT_Eqn168", {{"TMED_OUT.DERIVATIVE", "1"}})});
+    }
+    {
+        // Condensing: the smaller of what the surface passes and what the medium gives.
+        ModelRun r(kModel, Numbers("condensing", {{"HEATOPT", "Condensing"}}));
+        kt_test::ExpectBalanced(r, {{"QHT", "3"}, {"QL", "2"}, {"Q", "2"}},
+                                {Check("KT_Eqn173", {{"QL", "4"}}), Check("KT_Eqn173", {{"QHT", "1"}})});
+    }
+}
+
+// The vessel's outer area: the shell and two heads, flat, 2:1 ellipsoidal or hemispherical.
+TEST(ReboilerCrdNumbers, VesselAreaByHeadType)
+{
+    const double pi = 3.141593, d = 2.0, h = 5.0;
+    struct Case {
+        const char* head;
+        const char* name;
+        double k;
+    };
+    for (const Case& c : {Case{"Flat", "KT_Eqn175", 0.5}, Case{"Elliptical", "KT_Eqn176", 0.69008649},
+                          Case{"Hemispherical", "KT_Eqn177", 1.0}}) {
+        ModelRun r(kModel, Numbers(c.head, {{"ENVHTTRANS", "Yes"}, {"H_TYPE", c.head}}));
+        kt_test::ExpectBalanced(r, {{"DIAM", Num(d)}, {"HT", Num(h)}, {"AENV", Num(pi * d * h + c.k * pi * d * d)}},
+                                {Check(c.name, {{"DIAM", "2.1"}})}, 1e-12);
+    }
+}
+
+// One vapour feed and no flashed one: the entering vapour is that feed's composition.
+TEST(ReboilerCrdNumbers, MurphreeInletVapourFromAVapourFeedAlone)
+{
+    for (const char* thermal : {"None", "Vapor"}) {
+        ModelRun r(kModel, Numbers(thermal, {{"EFFTYPE", "Murphree"}, {"ONSVAP", "{F1}"}, {"THERMALEFFTYPE", thermal}},
+                                   {{"FON", {"F1"}}}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const bool plain = std::string(thermal) == "None";
+        const std::string flash = plain ? "PFLASH2(1)" : "PFLASH2EQ(1)";
+        const std::string name = plain ? "KT_Eqn23" : "KT_Eqn25";
+        ASSERT_EQ(r.Count(name), 2);
+        r.Values({{"FON.CONNECTION(F1).F", "10"}, {"FON.CONNECTION(F1).Z(A)", "0.3"}, {"FON.CONNECTION(F1).Z(B)", "0.7"},
+                  {"EFF_THERMAL_VAP", "1"}, {flash + ".YIN(A)", "0.3"}, {flash + ".YIN(B)", "0.7"}});
+        EXPECT_NEAR(r.Residual(name, 0), 0.0, 1e-12);
+        EXPECT_NEAR(r.Residual(name, 1), 0.0, 1e-12);
+        r.Values({{flash + ".YIN(A)", "0.5"}});
+        EXPECT_NEAR(r.Residual(name, 0), 10 * 0.2, 1e-12);
+    }
+}
+
+// A steady state by hand: what enters through the liquid inlet, a feed and the liquid from above
+// leaves as relief, vapour and liquid.
+TEST(ReboilerCrdNumbers, ComponentBalancesSumToTheMoleBalance)
+{
+    ModelRun r(kModel, Numbers("balance", {}, {{"FON", {"F1"}}, {"FAB", {"S1"}}, {"RELIEF", {"R1"}}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.Count("KT_Eqn63"), 2);
+    r.Values({{"IN_LIQ.F", "10"}, {"IN_LIQ.Z(A)", "0.4"}, {"IN_LIQ.Z(B)", "0.6"},
+              {"FON.CONNECTION(F1).F", "5"}, {"FON.CONNECTION(F1).Z(A)", "0.2"}, {"FON.CONNECTION(F1).Z(B)", "0.8"},
+              {"FL_AB(S1)", "3"}, {"X_AB(A,S1)", "0.5"}, {"X_AB(B,S1)", "0.5"},
+              {"RELIEF.CONNECTION(R1).F", "1"}, {"RELIEF.CONNECTION(R1).Z(A)", "0.5"}, {"RELIEF.CONNECTION(R1).Z(B)", "0.5"},
+              {"FV_OUT", "7"}, {"Y(A)", "0.5"}, {"Y(B)", "0.5"}, {"FL_OUT", "10"}, {"X(A)", "0.25"}, {"X(B)", "0.75"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn63", 0), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn63", 1), 0.0, 1e-12);
+    // One more mole of liquid out: the component residuals share it by composition.
+    r.Values({{"FL_OUT", "11"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn63", 0) + r.Residual("KT_Eqn63", 1), 1.0, 1e-12);
+    // Accumulation takes up an imbalance at the time scale's rate.
+    r.Values({{"FL_OUT", "10"}, {"MC(A).DERIVATIVE", "1"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn63", 0), 1.0, 1e-12);
+}
+
+}  // namespace
