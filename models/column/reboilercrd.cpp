@@ -2,6 +2,8 @@
 // equations are in reboilercrd_equations.cpp.
 #include "reboilercrd.h"
 
+#include "condenser_common.h"
+
 #define KT_CLASS KT_REBOILERCRD
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "reboilercrd.def"
@@ -179,3 +181,95 @@ void KT_REBOILERCRD::Assignments(kt::Assigner& a)
         a.spec(138, QR, 1);
     }
 }
+
+// ---- numeric twins of the sums of the equations ----
+
+// A name that is no connection of FON takes no part, as in the equations.
+KT_StrSetValue KT_REBOILERCRD::VapourFeeds()
+{
+    KT_StrSetValue names(ONSVAP.v());
+    names *= (*FON).ConnectionSet().v();
+    return names;
+}
+
+KT_StrSetValue KT_REBOILERCRD::LiquidFeeds()
+{
+    KT_StrSetValue rest(ONS_TOT.v());
+    rest -= ONS.v();
+    rest -= ONSVAP.v();
+    rest *= (*FON).ConnectionSet().v();
+    return rest;
+}
+
+namespace {
+
+using namespace kt::condenser;
+using kt::agg::ValueOf;
+using kt::mem;
+
+double FlowTimesEnthalpy(KT_MATERIALPORT* p) { return Flow(p) * Enthalpy(p); }
+
+template <class F>
+double OverReliefs(KT_KT_MOMATERIALPORTR& reliefs, F&& term)
+{
+    return kt::agg::Sigma(reliefs.ConnectionSet().v(), [&](const char* c) { return term(at(reliefs.CONNECTION, c)); });
+}
+
+double Draws(KT_KT_MOMATERIALPORT& draws)
+{
+    return kt::agg::Sigma(draws.ConnectionSet().v(), [&](const char* c) { return Flow(at(draws.CONNECTION, c)); });
+}
+
+}  // namespace
+
+double KT_REBOILERCRD::Sigma196898696(KT_StringSetIter&) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)); }); }
+double KT_REBOILERCRD::Sigma196899192(KT_StringSetIter& i) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)) * ValueOf(at(Y_ON, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196900040(KT_StringSetIter& i) { return OverFeeds(*FON, VapourFeeds(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, i.v()); }); }
+double KT_REBOILERCRD::Sigma196902056(KT_StringSetIter&) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)); }); }
+double KT_REBOILERCRD::Sigma196902552(KT_StringSetIter& i) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)) * ValueOf(at(Y_ON, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196903400(KT_StringSetIter& i) { return OverFeeds(*FON, VapourFeeds(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, i.v()); }); }
+double KT_REBOILERCRD::Sigma196905664(KT_StringSetIter&) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)); }); }
+double KT_REBOILERCRD::Sigma196906296(KT_StringSetIter& i) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)) * ValueOf(at(Y_ON, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196907144(KT_StringSetIter& i) { return OverFeeds(*FON, VapourFeeds(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, i.v()); }); }
+double KT_REBOILERCRD::Sigma196909352(KT_StringSetIter&) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)); }); }
+double KT_REBOILERCRD::Sigma196909984(KT_StringSetIter& i) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)) * ValueOf(at(Y_ON, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196910832(KT_StringSetIter& i) { return OverFeeds(*FON, VapourFeeds(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, i.v()); }); }
+double KT_REBOILERCRD::Sigma196929448() { return kt::agg::Sigma(ComponentList().v(), [&](const char* j) { return ValueOf(at(MC, j)); }); }
+double KT_REBOILERCRD::Sigma196930024(KT_StringSetIter& i) { return OverReliefs(*RELIEF, [&](KT_MATERIALPORTR* p) { return ValueOf(mem(p, &KT_MATERIALPORTR::F)) * ValueOf(at(mem(p, &KT_MATERIALPORTR::Z), i.v())); }); }
+double KT_REBOILERCRD::Sigma196933536(KT_StringSetIter& i) { return OverFeeds(*FON, (*FON).ConnectionSet().v(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, i.v()); }); }
+double KT_REBOILERCRD::Sigma196935120(KT_StringSetIter& i) { return kt::agg::Sigma(ABOVES.v(), [&](const char* j) { return ValueOf(at(FL_AB, j)) * ValueOf(at(X_AB, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196936592() { return OverReliefs(*RELIEF, [](KT_MATERIALPORTR* p) { return ValueOf(mem(p, &KT_MATERIALPORTR::F)); }); }
+double KT_REBOILERCRD::Sigma196938696() { return OverFeeds(*FON, (*FON).ConnectionSet().v(), FlowTimesEnthalpy); }
+double KT_REBOILERCRD::Sigma196940152() { return kt::agg::Sigma(ABOVES.v(), [&](const char* j) { return ValueOf(at(FL_AB, j)) * ValueOf(at(HL_AB, j)); }); }
+double KT_REBOILERCRD::Sigma196941280() { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)); }); }
+double KT_REBOILERCRD::Sigma196941472() { return OverFeeds(*FON, VapourFeeds(), Flow); }
+double KT_REBOILERCRD::Sigma196942664() { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FL_ON, j)); }); }
+double KT_REBOILERCRD::Sigma196942864() { return kt::agg::Sigma(ABOVES.v(), [&](const char* j) { return ValueOf(at(FL_AB, j)); }); }
+double KT_REBOILERCRD::Sigma196943056() { return OverFeeds(*FON, LiquidFeeds(), Flow); }
+double KT_REBOILERCRD::Sigma196950352() { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)) * ValueOf(at(HV_ON, j)); }); }
+double KT_REBOILERCRD::Sigma196951064() { return OverFeeds(*FON, VapourFeeds(), FlowTimesEnthalpy); }
+double KT_REBOILERCRD::Sigma196953616(KT_StringSetIter& i) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FV_ON, j)) * ValueOf(at(Y_ON, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196954464(KT_StringSetIter& i) { return OverFeeds(*FON, VapourFeeds(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, i.v()); }); }
+double KT_REBOILERCRD::Sigma196961584() { return Draws(*VAPDRAW); }
+double KT_REBOILERCRD::Sigma196961824() { return kt::agg::Sigma(ABOVES.v(), [&](const char* j) { return ValueOf(at(FV_AB, j)); }); }
+double KT_REBOILERCRD::Sigma196963120(KT_StringSetIter&) { return Draws(*VAPDRAW); }
+double KT_REBOILERCRD::Sigma196964104(KT_StringSetIter& i) { return kt::agg::Sigma(ABOVES.v(), [&](const char* j) { return ValueOf(at(FV_AB, j)) * ValueOf(at(Y_AB, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196965848() { return Sigma196961584(); }
+double KT_REBOILERCRD::Sigma196966696() { return kt::agg::Sigma(ABOVES.v(), [&](const char* j) { return ValueOf(at(FV_AB, j)) * ValueOf(at(HV_AB, j)); }); }
+double KT_REBOILERCRD::Sigma196969544() { return Sigma196961584(); }
+double KT_REBOILERCRD::Sigma196976296() { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FL_ON, j)) * ValueOf(at(HL_ON, j)); }); }
+double KT_REBOILERCRD::Sigma196977008() { return Sigma196940152(); }
+double KT_REBOILERCRD::Sigma196977760() { return OverFeeds(*FON, LiquidFeeds(), FlowTimesEnthalpy); }
+double KT_REBOILERCRD::Sigma196981392(KT_StringSetIter& i) { return kt::agg::Sigma(ONS.v(), [&](const char* j) { return ValueOf(at(FL_ON, j)) * ValueOf(at(X_ON, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196982240(KT_StringSetIter& i) { return kt::agg::Sigma(ABOVES.v(), [&](const char* j) { return ValueOf(at(FL_AB, j)) * ValueOf(at(X_AB, i.v(), j)); }); }
+double KT_REBOILERCRD::Sigma196983128(KT_StringSetIter& i) { return OverFeeds(*FON, LiquidFeeds(), [&](KT_MATERIALPORT* p) { return Flow(p) * Fraction(p, i.v()); }); }
+double KT_REBOILERCRD::Sigma196989936() { return kt::agg::Sigma((*LIQDRAW).ConnectionSet().v(), [&](const char* j) { return ValueOf(at(FL_OVER, j)); }); }
+double KT_REBOILERCRD::Sigma196990096() { return Draws(*LIQDRAW); }
+double KT_REBOILERCRD::Sigma196991720() { return Sigma196989936(); }
+double KT_REBOILERCRD::Sigma196991880() { return Sigma196990096(); }
+double KT_REBOILERCRD::Sigma197011232() { return kt::condenser::HeatInflows(*IN_HS); }
+double KT_REBOILERCRD::Sigma197013176() { return Sigma197011232(); }
+double KT_REBOILERCRD::Sigma197015616() { return Sigma197011232(); }
+double KT_REBOILERCRD::Sigma197019328() { return Sigma197011232(); }
+double KT_REBOILERCRD::Sigma197022864() { return Sigma197011232(); }
+double KT_REBOILERCRD::Sigma197025928() { return Sigma197011232(); }

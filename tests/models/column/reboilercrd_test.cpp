@@ -431,3 +431,47 @@ TEST(ReboilerCrdNumbers, ComponentBalancesSumToTheMoleBalance)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- aggregate members ------------------------------------------------------------------------
+
+TEST(ReboilerCrdAggregates, SumTheCurrentValuesOverTheEquationsSets)
+{
+    kt_test::ModelRun r(kModel, Config("sums", {"A", "B"}, {{"ONS", "{F1}"}, {"ONSVAP", "{F2,F9}"}},
+                                       {{"FON", {"F1", "F2", "F3"}}, {"FAB", {"S1"}}, {"IN_HS", {"H1", "H2"}}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    r.Values({{"FV_ON(F1)", "2"}, {"Y_ON(A,F1)", "0.25"}, {"Y_ON(B,F1)", "0.75"}, {"FL_ON(F1)", "3"},
+              {"FON.CONNECTION(F1).F", "100"}, {"FON.CONNECTION(F2).F", "5"}, {"FON.CONNECTION(F2).Z(A)", "0.4"},
+              {"FON.CONNECTION(F2).Z(B)", "0.6"}, {"FON.CONNECTION(F2).H", "-10"}, {"FON.CONNECTION(F3).F", "7"},
+              {"FON.CONNECTION(F3).H", "-20"}, {"FL_AB(S1)", "4"}, {"HL_AB(S1)", "-30"}, {"MC(A)", "1.5"}, {"MC(B)", "2.5"},
+              {"IN_HS.CONNECTION(H1).Q", "0.2"}, {"IN_HS.CONNECTION(H2).Q", "0.3"}});
+    auto* m = static_cast<KT_REBOILERCRD*>(r.model());
+    KT_StringSetIter i(m->ComponentList().v());
+    ASSERT_TRUE(i.Next());  // on A
+    EXPECT_DOUBLE_EQ(m->Sigma196898696(i), 2.0);
+    EXPECT_DOUBLE_EQ(m->Sigma196899192(i), 0.5);
+    // F9 is no connection: only F2 counts.
+    EXPECT_DOUBLE_EQ(m->Sigma196900040(i), 2.0);
+    EXPECT_DOUBLE_EQ(m->Sigma196941472(), 5.0);
+    EXPECT_DOUBLE_EQ(m->Sigma196951064(), -50.0);
+    // The liquid feeds: F3 alone (F1 is flashed, F2 vapour).
+    EXPECT_DOUBLE_EQ(m->Sigma196943056(), 7.0);
+    EXPECT_DOUBLE_EQ(m->Sigma196977760(), -140.0);
+    EXPECT_DOUBLE_EQ(m->Sigma196929448(), 4.0);
+    EXPECT_DOUBLE_EQ(m->Sigma196940152(), -120.0);
+    EXPECT_DOUBLE_EQ(m->Sigma196977008(), m->Sigma196940152());
+    EXPECT_DOUBLE_EQ(m->Sigma196942664(), 3.0);
+    for (double (KT_REBOILERCRD::*heat)() : {&KT_REBOILERCRD::Sigma197011232, &KT_REBOILERCRD::Sigma197013176,
+                                              &KT_REBOILERCRD::Sigma197025928})
+        EXPECT_DOUBLE_EQ((m->*heat)(), 0.5);
+    ASSERT_TRUE(i.Next());  // on B
+    EXPECT_DOUBLE_EQ(m->Sigma196899192(i), 1.5);
+    EXPECT_DOUBLE_EQ(m->Sigma196898696(i), 2.0);
+    // Multiports without connections: empty sums.
+    for (double (KT_REBOILERCRD::*empty)() : {&KT_REBOILERCRD::Sigma196936592, &KT_REBOILERCRD::Sigma196961584,
+                                               &KT_REBOILERCRD::Sigma196989936, &KT_REBOILERCRD::Sigma196990096})
+        EXPECT_DOUBLE_EQ((m->*empty)(), 0.0);
+}
+
+}  // namespace
