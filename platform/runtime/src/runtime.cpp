@@ -1344,23 +1344,58 @@ void RecordConnection(Event::Kind k, const KT_ModelType* model, const KT_Contain
     kt::Record(std::move(e));
 }
 
+// The name of the connection a binding makes on a whole multiport: the connection member's, with
+// the index of an array element ("IS6_3", "FON_S1").
+std::string BoundName(const KT_Container& connection)
+{
+    std::string name = connection.Name();
+    for (const KT_Index& i : connection.Indices()) name += "_" + (i.isString ? i.s : std::to_string(i.i));
+    return name;
+}
+
+// An end as the connection's equations see it: a whole multiport stands for the connection the
+// binding made on it (made here when make is set, and then connected), any other end for itself.
+KT_Container* BoundEnd(KT_Container& end, const KT_Container& connection, bool make, int context)
+{
+    auto* multiport = dynamic_cast<KT_MULTIPORT_BaseType*>(&end);
+    if (!multiport) return &end;
+    const std::string name = BoundName(connection);
+    // The runtime's own look-up and binding; the connect line of the statement tells of both.
+    bool was = kt::GetJournal().enabled;
+    kt::GetJournal().enabled = false;
+    KT_PortType* port = multiport->FindConnectionPort(name.c_str());
+    if (!port && make) {
+        port = multiport->CreateConnectionPort(name.c_str(), static_cast<unsigned>(context));
+        if (port) port->ISCONNECTED().SetRaw(XRValue(true));
+    }
+    kt::GetJournal().enabled = was;
+    if (!port) RecordMissing(&end, "connection " + name + (make ? " not made" : " not bound"));
+    return port;
+}
+
 }  // namespace
 
 void KT_ModelType::Connection(int context, int level, int ordinal, KT_Container& connection, KT_Container& from,
                               KT_Container& to)
 {
     RecordConnection(Event::Connect, this, connection, from, to, ordinal, level, context);
+    BoundEnd(from, connection, true, context);
+    BoundEnd(to, connection, true, context);
 }
 
 void KT_ModelType::Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group, int& count)
 {
     int before = count;
-    SharedVariables(from, to, [&](KT_Variable& a, KT_Variable& b) {
-        SetGroupLimits(group);
-        ++count;
-        AddNonZero(a);
-        AddNonZero(b);
-    });
+    KT_Container* a = BoundEnd(from, connection, false, 0);
+    KT_Container* b = BoundEnd(to, connection, false, 0);
+    if (a && b) {
+        SharedVariables(*a, *b, [&](KT_Variable& x, KT_Variable& y) {
+            SetGroupLimits(group);
+            ++count;
+            AddNonZero(x);
+            AddNonZero(y);
+        });
+    }
     RecordConnection(Event::ConnectCount, this, connection, from, to, group, count - before);
 }
 
@@ -1371,7 +1406,8 @@ KT_Connection* KT_ModelType::Connection(KT_Container& connection, KT_Container& 
         RecordMissing(&connection, "connection object");
         return nullptr;
     }
-    m_connection = KT_Connection(&from, &to, group);
+    // An end never bound states nothing, as the counting pass counted nothing for it.
+    m_connection = KT_Connection(BoundEnd(from, connection, false, 0), BoundEnd(to, connection, false, 0), group);
     return &m_connection;
 }
 
