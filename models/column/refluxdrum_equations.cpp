@@ -172,18 +172,7 @@ void KT_REFLUXDRUM::EquationSection(Pass& x)
         kt::vessel::LevelVolume(x, name, callNumber, level, HT, DIAM, ORIENTATION, H_TYPE, volume);
     };
     auto oneLiquidOverflow = [&](const char* name, int callNumber, KT_MATERIALPORT& port, auto& overflow) {
-        kt::call<KTProc_PCHAIRX>(x, name, callNumber, 0, [&](auto& a) {
-            a.value(1.0);
-            a.ref(VL);
-            a.ref(F_MAX);
-            a.ref(V_HEEL);
-            a.ref(V);
-            a.ref(DEL_VL);
-            a.ref(DEL_VU);
-            a.value(1);
-            a.ref(port.AV);
-            a.ref(overflow);
-        });
+        kt::vessel::LiquidOverflow(x, name, callNumber, *this, V, port.AV, overflow);
     };
     // The served liquid's volume and lower limit first, the other liquid's volume second.
     auto twoLiquidOverflow = [&](const char* name, int callNumber, auto& served, auto& other, auto& lower,

@@ -1,80 +1,18 @@
 // Column stage: the aggregate members, one expression each, evaluated from current values.
 #include "stage.h"
 
-#include "kt_aggregates.h"
+#include "aggregate_terms.h"
 
 namespace {
 
-using kt::agg::Sigma;
-using kt::agg::ValueOf;
+using namespace kt::aggterm;
 using kt::at;
 
-// The names of a multiport's connections, and those of a set that are also connections of it.
-template <class MP>
-const XRValue& Names(MP& port)
-{
-    return (*port).ConnectionSet().v();
-}
-KT_StrSetValue Both(const XRValue& a, const XRValue& b)
-{
-    KT_StrSetValue s(a);
-    s *= b;
-    return s;
-}
-
-// Members of a connection; a connection or member that is missing reads as not a number.
-template <class MP>
-auto* Port(MP& port, const char* k)
-{
-    return at((*port).CONNECTION, k);
-}
-template <class P>
-double Flow(P* p)
-{
-    return ValueOf(p ? &p->F : nullptr);
-}
-template <class P>
-double Enthalpy(P* p)
-{
-    return ValueOf(p ? &p->H : nullptr);
-}
-template <class P>
-double Fraction(P* p, const char* c)
-{
-    return ValueOf(p ? at(p->Z, c) : nullptr);
-}
-template <class A>
-double Val(A& array, const char* k)
-{
-    return ValueOf(at(array, k));
-}
-template <class A>
-double Val(A& array, const char* i, const char* j)
-{
-    return ValueOf(at(array, i, j));
-}
-
-// A multiport's flows times the loop component's mole fraction, over its own connections.
-template <class MP>
-double ComponentFlow(MP& port, KT_StringSetIter& c)
-{
-    return Sigma(Names(port), [&](const char* k) { return Flow(Port(port, k)) * Fraction(Port(port, k), c.v()); });
-}
 // An overflow rate times the draw's mole fraction, over the draws that are connected.
 template <class A, class MP>
 double OverflowComponent(A& rates, const KT_STRINGSET& draws, MP& port, KT_StringSetIter& c)
 {
     return Sigma(Both(draws.v(), Names(port)), [&](const char* k) { return Val(rates, k) * Fraction(Port(port, k), c.v()); });
-}
-template <class MP>
-double TotalFlow(MP& port)
-{
-    return Sigma(Names(port), [&](const char* k) { return Flow(Port(port, k)); });
-}
-template <class A>
-double Total(A& array, const XRValue& set)
-{
-    return Sigma(set, [&](const char* k) { return Val(array, k); });
 }
 
 }  // namespace
@@ -177,13 +115,7 @@ struct KT_STAGE_Aggregates {
     {
         return Sigma(m.PUMPAB.v(), [&](const char* k) { return Flow(Port(m.FON, k)) * Enthalpy(Port(m.FON, k)); });
     }
-    static double HeatIn(KT_STAGE& m)
-    {
-        return Sigma(Names(m.IN_HS), [&](const char* k) {
-            auto* p = Port(m.IN_HS, k);
-            return ValueOf(p ? &p->Q : nullptr);
-        });
-    }
+    static double HeatIn(KT_STAGE& m) { return kt::aggterm::HeatIn(m.IN_HS); }
     static double SubcooledGeneration(KT_STAGE& m, It&) { return Total(m.GEN_SUB, m.ComponentList().v()); }
     static double AboveGeneration(KT_STAGE& m, It& c)
     {

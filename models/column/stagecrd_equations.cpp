@@ -1,7 +1,9 @@
 // The petroleum stage's equations, stated once for the counting and the symbolic pass. Residuals
 // are written as the trees they are sent as.
-#include "kt_procedures.h"
 #include "stagecrd.h"
+#include "heat_duty.h"
+#include "kt_procedures.h"
+#include "vessel_calls.h"
 
 using namespace kt::op;
 
@@ -552,6 +554,548 @@ void KT_STAGECRD::EquationSection(Pass& x)
             x.eq("KT_Eqn164", Minus(E, Plus(Minus(Plus(Times(MV, HV), Times(ML, HL)), Times(Times(UCF13, P), V)),
                                             Divide(Times(Times(EQUIPMASS, EQUIPCP), T), UCF18))));
     });
+
+    // ---- stage pressure, liquid head and the outlet ports (g+61 to g+66) ----
+    const int stageNo = x.read(STAGENUMBER);
+    const int lastStage = x.read(NSTAGE);
+    const int nhypass = x.read(NHYPASS);
+    const char* floodCalc = x.read(FLOOD_CALC);
+    const bool flooding = Is(floodCalc, "Yes");
+    const bool simpleHydraulics = SetContainsInteger(nhypass, KT_IntSetValue("0\"7\"")) != 0;
+    x.stmt([&] {
+        if (stageNo == lastStage) return;
+        if (simpleHydraulics) {
+            x.eq("KT_Eqn165", Minus(Minus(IN_VAP.P, P), P_DIFF));
+            return;
+        }
+        x.eq("KT_Eqn166", Plus(Minus(IN_VAP.P, P), Minus(F_FAC, P_DIFF)));
+        kt::call<KTProc_PPHASEFAC>(x, "KT_Eqn167", 198544520, 0, [&](auto& a) {
+            a.ref(IN_VAP.F);
+            a.ref(F_FAC);
+            a.ref(ZFACTOR);
+        });
+        x.eq("KT_Eqn168", Plus(-1.0, ZFACTOR));
+    });
+    x.stmt([&] {
+        // UEC1 g in m/s2, UCF8 Pa to bar.
+        if (stageNo == lastStage && Is(x.read(LIQUIDHEAD), "Yes"))
+            x.eq("KT_Eqn169", Minus(PHEAD, Times(Times(RHOML, UEC1), Times(Plus(VESHEAD, LEVEL), UCF8))));
+        else
+            x.eq("KT_Eqn170", Identity(PHEAD));
+    });
+    x.stmt([&] { x.eq("KT_Eqn171", Minus(OUT_LIQ.P, Plus(P, PHEAD))); });
+    x.stmt([&] { x.eq("KT_Eqn172", Minus(OUT_VAP.P, P)); });
+    x.stmt([&] { x.eq("KT_Eqn173", Plus(-1.0, OUT_LIQ.AV)); });
+    x.stmt([&] { x.eq("KT_Eqn174", Plus(-1.0, OUT_VAP.AV)); });
+
+    // ---- what the flooding sub-models are handed (g+67 to g+95) ----
+    using TF = KT_TRAY_FLOOD;
+    const bool trayFlood = kt::stagecrd::TrayFlood(nhypass, floodCalc, stageNo, lastStage);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn175", &TF::HT, HT);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn176", &TF::FL, FL_OUT);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn177", &TF::FV_IN, FV_HYT);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn178", &TF::RHOL, RHOL);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn179", &TF::RHOV_IN, RHOVHYT);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn180", &TF::MWL, MWL);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn181", &TF::MWV_IN, MWVHYT);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn182", &TF::SURFL, SURFL);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn183", &TF::HOLE_AREA, HOLE_AREA);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn184", &TF::HOLE_DIA, HOLE_DIA);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn185", &TF::ACTIVE_AREA, STAGEAREA);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn186", &TF::SYS_FOAM_FAC, SYS_FOAM_FAC);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn187", &TF::L_WEIR, L_WEIR);
+    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn188", &TF::FLOOD_FAC, FLOOD_FAC);
+    using PF = KT_PACK_FLOOD;
+    const bool packFlood = kt::stagecrd::PackFlood(nhypass, floodCalc, stageNo, lastStage);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn189", &PF::T, T);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn190", &PF::P, P);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn191", &PF::FL, FL_OUT);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn192", &PF::FV_IN, FV_HYT);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn193", &PF::RHOL, RHOL);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn194", &PF::RHOV_IN, RHOVHYT);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn195", &PF::MWL, MWL);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn196", &PF::MWV_IN, MWVHYT);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn197", &PF::VISCL, VISCL);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn198", &PF::PACK_FAC, PACK_FAC);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn199", &PF::ACTIVE_AREA, STAGEAREA);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn200", &PF::HT, HT);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn201", &PF::C0, C0);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn202", &PF::SYS_FOAM_FAC, SYS_FOAM_FAC);
+    flashLink(packFlood, PACK_FLOOD, "KT_Eqn203", &PF::FLOOD_FAC, FLOOD_FAC);
+
+    // ---- liquid hydraulics: trays, packing, panels or the vessel (g+96) ----
+    // The tray routine's results for one to four panels: backups and flooding factors, then the
+    // stage's flooding factor and backup fraction as the largest over the panels.
+    static const char* const panelNames[] = {
+        "KT_Eqn221", "KT_Eqn222", "KT_Eqn223", "KT_Eqn224", "KT_Eqn225", "KT_Eqn226", "KT_Eqn227",
+        "KT_Eqn228", "KT_Eqn229", "KT_Eqn230", "KT_Eqn231", "KT_Eqn232", "KT_Eqn233", "KT_Eqn234",
+        "KT_Eqn235", "KT_Eqn236", "KT_Eqn237", "KT_Eqn238", "KT_Eqn239", "KT_Eqn240", "KT_Eqn241",
+        "KT_Eqn242", "KT_Eqn243", "KT_Eqn244", "KT_Eqn245", "KT_Eqn246", "KT_Eqn247", "KT_Eqn248"};
+    auto panelResults = [&] {
+        if (nhypass < 1 || nhypass > 4) return;
+        const char* const* name = panelNames + (nhypass - 1) * (nhypass + 2);
+        KT_LENGTH* backups[] = {&HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD};
+        KT_REALVARIABLE* floods[] = {&FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC, &FLOOD_FACD};
+        for (int k = 1; k <= nhypass; ++k) x.eq(*name++, Minus(at(HT_BACKUPM, k), backups[k - 1]));
+        for (int k = 1; k <= nhypass; ++k) x.eq(*name++, Minus(at(FLOOD_FACM, k), floods[k - 1]));
+        auto largest = [&](auto& panels, auto&& emit) {
+            auto e = [&](int k) { return at(panels, k); };
+            switch (nhypass) {
+            case 1: return emit(e(1));
+            case 2: return emit(Max(e(1), e(2)));
+            case 3: return emit(Max(Max(e(1), e(2)), e(3)));
+            default: return emit(Max(Max(Max(e(1), e(2)), e(3)), e(4)));
+            }
+        };
+        largest(FLOOD_FACM, [&](auto&& top) { x.eq(name[0], Minus(FLOOD_FAC, top)); });
+        largest(HT_BACKUP_FRACM, [&](auto&& top) { x.eq(name[1], Minus(HT_BACKUP_FRAC, top)); });
+    };
+    x.stmt([&] {
+        if (stageNo < lastStage && Is(x.read(TOTALLIQDRAW), "No")) {
+            if (vaporLiquid) {
+                x.eq("KT_Eqn204", Minus(VL, Times(LEVEL, STAGEAREA)));
+            } else {
+                x.eq("KT_Eqn205", Minus(VL1, Times(LEVELL1, STAGEAREA)));
+                x.eq("KT_Eqn206", Minus(VL2, Times(LEVELL2, STAGEAREA)));
+                x.eq("KT_Eqn207", Minus(LEVEL, Plus(LEVELL1, LEVELL2)));
+            }
+            if (nhypass < 5) x.eq("KT_Eqn208", Minus(FL_OUT, Plus(Times(QL_OUT, RHOL), FL_WEEP)));
+            else x.eq("KT_Eqn209", Minus(FL_OUT, Times(QL_OUT, RHOL)));
+            // Francis weir: the crest over the weir in mm (UCF2), no flow below it.
+            auto weir = [&](auto&& flow, auto&& length, auto&& level, auto&& height) {
+                return Minus(flow, Times(Times(UEC7, length), Power(Max(Times(Minus(level, height), UCF2), 0), 1.5)));
+            };
+            if (nhypass == 0) {
+                x.eq("KT_Eqn210", weir(QL_OUT, L_WEIR, LEVEL, HT_WEIR));
+                if (flooding) {
+                    x.eq("KT_Eqn211", Minus(HT_DOWNCOMER, Times(UEC6, Sqr(Divide(QL_OUT, DCE_AREA)))));
+                    x.eq("KT_Eqn212", Minus(HT_BACKUP, Plus(Plus(Divide(Max(0, P_DIFF), Times(Times(RHOML, UEC1), UCF8)), LEVEL),
+                                                            HT_DOWNCOMER)));
+                    x.eq("KT_Eqn213", Minus(HT_BACKUP_FRAC, Min(1.0, Divide(HT_BACKUP, HT))));
+                }
+            } else if (nhypass == 7) {
+                x.eq("KT_Eqn214", Minus(Times(Times(RHOL, VL), STAGEAREA), Times(Times(K_PACK, FL_OUT), V)));
+            } else if (nhypass < 5) {
+                x.each(Over(HYPASS), [&](int i) {
+                    x.eq("KT_Eqn215", Minus(Times(at(VLP, i), EFFO),
+                                            Plus(Times(Times(at(A_ACTFRACM, i), STAGEAREA), at(LEVELPM, i)),
+                                                 Times(at(DCE_AREAM, i), at(HT_BACKUPM, i)))));
+                });
+                x.eq("KT_Eqn216", Minus(VL, Sigma(Over(HYPASS), [&](int j) { return at(VLP, j); })));
+                x.each(Over(HYPASS), [&](int i) {
+                    x.eq("KT_Eqn217", weir(at(QL_OUTM, i), at(L_WEIRM, i), at(LEVELPM, i), at(HT_WEIRM, i)));
+                });
+                x.eq("KT_Eqn218", Minus(QL_OUT, Sigma(Over(HYPASS), [&](int j) { return at(QL_OUTM, j); })));
+                // Each panel's level keeps its proportion to the one before at time zero.
+                x.each(kt::OverValue(KT_IntSetValue(2, nhypass)), [&](int i) {
+                    x.eq("KT_Eqn219", Minus(Times(at(LEVELPM, i), at(LEVELPM0, i - 1)),
+                                            Times(at(LEVELPM, i - 1), at(LEVELPM0, i))));
+                });
+                x.each(Over(HYPASS), [&](int i) {
+                    x.eq("KT_Eqn220", Minus(at(HT_DOWNCOMERM, i),
+                                            Times(UEC6, Sqr(Divide(Times(at(A_ACTFRACM, i), QL_OUT), at(DCE_AREAM, i))))));
+                });
+                panelResults();
+                // Each panel's own backup over the tray spacing: the least-loaded panel's would
+                // hide a flooding one from the largest taken above.
+                x.each(Over(HYPASS), [&](int i) {
+                    x.eq("KT_Eqn249", Minus(at(HT_BACKUP_FRACM, i), Min(1.0, Divide(at(HT_BACKUPM, i), HT))));
+                });
+            } else {
+                x.eq("KT_Eqn250", Minus(VL, VL_HYD));
+                x.eq("KT_Eqn251", Minus(FLOOD_FAC, FLOOD_FACA));
+            }
+            if (nhypass < 5) {
+                // Weeping: the drain vanishes once the vapour reaches its onset flow.
+                x.eq("KT_Eqn252", Minus(Times(Times(RATIO_FV_INX, Plus(FV_IN_NORM, EPS)), COF_WEEP_PT), IN_VAP.F));
+                x.eq("KT_Eqn253",
+                     Minus(FL_WEEP, Times(Times(COF_WEEP_RATE, RHOML), Times(LEVEL, Minus(1.0, RATIO_FV_IN)))));
+                kt::call<KTProc_PLIMIT>(x, "KT_Eqn254", 198586464, 1, [&](auto& a) {
+                    a.ref(RATIO_FV_INX);
+                    a.ref(ZERO);
+                    a.ref(ONE);
+                    a.ref(RATIO_FV_IN);
+                });
+            }
+            return;
+        }
+        x.eq("KT_Eqn255", Identity(OUT_LIQ.F));
+        if (vaporLiquid) {
+            kt::vessel::LevelVolume(x, "KT_Eqn256", 198587792, LEVEL, HT, DIAM, ORIENTATION, H_TYPE, VL);
+        } else {
+            kt::vessel::LevelVolume(x, "KT_Eqn257", 198588752, LEVELL1, HT, DIAM, ORIENTATION, H_TYPE, VL1);
+            kt::vessel::LevelVolume(x, "KT_Eqn258", 198589608, LEVELL2, HT, DIAM, ORIENTATION, H_TYPE, VL2);
+            x.eq("KT_Eqn259", Minus(LEVEL, Plus(LEVELL1, LEVELL2)));
+        }
+    });
+
+    // ---- surface tension, for the tray routine or the tray flooding sub-model (g+97) ----
+    x.stmt([&] {
+        if (!((nhypass > 0 && nhypass < 7) || (nhypass == 0 && flooding))) return;
+        kt::call<KTProc_PSURF_TENSY>(x, "KT_Eqn260", 198590904, 1, [&](auto& a) {
+            a.ref(T);
+            a.ref(P);
+            a.vector(Over(comps), [&](const char* i) { return at(X, i); });
+            a.vector(Over(comps), [&](const char* i) { return at(Y, i); });
+            a.ref(SURFL);
+        });
+    });
+
+    // ---- vapour inflow against the pressure drop (g+98) ----
+    auto liquidViscosity = [&](const char* name, int callNumber) {
+        kt::call<KTProc_PVISC_LIQ>(x, name, callNumber, 1, [&](auto& a) {
+            a.ref(T);
+            a.ref(P);
+            a.vector(Over(comps), [&](const char* i) { return at(X, i); });
+            a.ref(VISCL);
+        });
+    };
+    x.stmt([&] {
+        if (simpleHydraulics) {
+            if (stageNo < lastStage) {
+                // The liquid head's share of the drop (switched by C1) is not the vapour's.
+                auto head = [&] { return Times(Times(C1, RHOML), Times(Times(UEC1, LEVEL), UCF8)); };
+                x.eq("KT_Eqn261", Plus(P_DIFFV, Minus(head(), P_DIFF)));
+                kt::call<KTProc_PLIMIT>(x, "KT_Eqn262", 198592824, 0, [&](auto& a) {
+                    a.ref(P_DIFFV);
+                    a.ref(ZERO);
+                    a.ref(LARGE);
+                    a.ref(P_DIFFVP);
+                });
+                if (LogicalNot(x.read(*reverseFlow))) {
+                    x.eq("KT_Eqn263", Minus(Times(P_DIFFVP, RHOVIN), Times(Times(IN_VAP.F, Plus(IN_VAP.F, EPS)), C0)));
+                } else {
+                    x.eq("KT_Eqn264", Minus(DP_RHO, Plus(Divide(Times(Max(0, P_DIFFV), RHOVIN), C0),
+                                                         Divide(Times(Min(0, Plus(P_DIFF, head())), RHOV),
+                                                                Times(C0, REV_COF)))));
+                    x.eq("KT_Eqn265", Minus(Divide(DP_RHO, Plus(Abs(IN_VAP.F), EPS)), IN_VAP.F));
+                }
+            }
+            if (nhypass == 7 && flooding) liquidViscosity("KT_Eqn266", 198597040);
+            return;
+        }
+        if (stageNo >= lastStage) return;
+        kt::call<KTProc_PHYDRAP>(x, "KT_Eqn267", 198599904, 0, [&](auto& a) {
+            a.ref(BLOCKID);
+            a.ref(ICOL);
+            a.ref(STAGENUMBER);
+            a.ref(SECT);
+            a.ref(TPTYPE);
+            a.ref(DIAM);
+            a.ref(P);
+            a.ref(FL_HYT);
+            a.ref(FV_HYT);
+            a.ref(RHOL);
+            a.ref(RHOVHYT);
+            a.ref(MWL);
+            a.ref(MWVHYT);
+            a.ref(VISCL);
+            a.ref(VISCVHYT);
+            a.ref(SURFL);
+            a.ref(P_DIFF);
+            a.ref(VL_HYD);
+            for (auto* out : {&FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC, &FLOOD_FACD}) a.ref(*out);
+            for (auto* out : {&HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD}) a.ref(*out);
+        });
+        liquidViscosity("KT_Eqn268", 198600560);
+        kt::call<KTProc_PVISC_VAP>(x, "KT_Eqn269", 198601240, 1, [&](auto& a) {
+            a.ref(TV_HYT);
+            a.ref(PV_HYT);
+            a.vector(Over(COMPTPSAR), [&](const char* i) { return at(Y_HYT, i); });
+            a.ref(VISCVHYT);
+        });
+        // F-factor u sqrt(rho) and flow parameter (L/V) sqrt(rhoV/rhoL), both on a mass basis.
+        x.eq("KT_Eqn270", Minus(Times(Times(FFACTOR, Sqrt(RHOVHYT)), UCF1), Times(FV_HYT, Sqrt(MWVHYT))));
+        x.eq("KT_Eqn271", Minus(Times(Times(FLOWPARAM, Plus(FV_HYT, EPS)), Sqrt(Times(RHOL, MWVHYT))),
+                                Times(FL_HYT, Sqrt(Times(RHOVHYT, MWL)))));
+        if (nhypass < 5) x.eq("KT_Eqn272", Minus(FL_HYT, Max(Minus(FL_OUT, FL_WEEP), 1e-07)));
+        else x.eq("KT_Eqn273", Minus(FL_HYT, FL_OUT));
+    });
+
+    // ---- the hydraulic vapour: its property sub-model and its mixing (g+99 to g+105) ----
+    const bool hydraulicVapour = kt::stagecrd::HydraulicVapour(nhypass, x.read(EFFTYPE), floodCalc);
+    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn274", &Vap::T, TV_HYT);
+    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn275", &Vap::P, PV_HYT);
+    x.stmt([&] {
+        once(hydraulicVapour, [&](int m) {
+            auto* e = element(PVAPHYT, m);
+            if (!e) return;
+            x.each(Both(e->ComponentList(), COMPTPSAR),
+                   [&](const char* i) { x.eq("KT_Eqn276", Minus(at(e->Z, i), at(Y_HYT, i))); });
+        });
+    });
+    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn277", &Vap::H, HV_HYT);
+    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn278", &Vap::RHOV, RHOVHYT);
+    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn279", &Vap::MWV, MWVHYT);
+    x.stmt([&] {
+        if (!hydraulicVapour) return;
+        x.eq("KT_Eqn280", Minus(FV_HYT, Plus(Plus(IN_VAP.F, onsVapour()), vapourFeeds())));
+        x.each(Over(comps), [&](const char* i) {
+            x.eq("KT_Eqn281",
+                 Minus(Times(Plus(FV_HYT, EPS), at(Y_HYT, i)),
+                       Plus(Plus(Times(Plus(IN_VAP.F, EPS), at(IN_VAP.Z, i)),
+                                 Sigma(Over(ONS), [&, i](const char* c) { return Times(at(FV_ON, c), at(Y_ON, i, c)); })),
+                            Sigma(Over(ONSVAP), [&, i](const char* c) { return Times(feedF(c), feedZ(c, i)); }))));
+        });
+        x.eq("KT_Eqn282",
+             Minus(Times(Plus(FV_HYT, EPS), HV_HYT),
+                   Plus(Plus(Times(Plus(IN_VAP.F, EPS), IN_VAP.H),
+                             Sigma(Over(ONS), [&](const char* c) { return Times(at(FV_ON, c), at(HV_ON, c)); })),
+                        Sigma(Over(ONSVAP), [&](const char* c) { return Times(feedF(c), feedH(c)); }))));
+        x.eq("KT_Eqn283", Minus(PV_HYT, P));
+    });
+
+    // ---- heat duty and environment loss (g+106 to g+108) ----
+    x.stmt([&] {
+        if (!noThermal) x.eq("KT_Eqn284", Minus(T, T_EQ));
+    });
+    x.stmt([&] {
+        auto& heatStreams = (*IN_HS).ConnectionSet();
+        auto heatIn = [&] {
+            return Sigma(Over(heatStreams),
+                         [&](const char* c) { return mem(at((*IN_HS).CONNECTION, c), &KT_HEATPORT::Q); });
+        };
+        const bool heatOut = !LogicalNot(x.read(OUT_HS.ISCONNECTED()));
+        const char* heat = x.read(HEATOPT);
+        if (Is(heat, "Constant duty")) {
+            if (KT_SetValue(8) != x.read(heatStreams) && !heatOut) {
+                x.eq("KT_Eqn285", Minus(QR, heatIn()));
+                x.eq("KT_Eqn286", Identity(OUT_HS.Q));
+            }
+            kt::heat::SpecifiedDuty(x, "KT_Eqn287", 198619024, *this, T, Q);
+            if (heatOut) x.eq("KT_Eqn288", Plus(OUT_HS.Q, Minus(QR, heatIn())));
+        } else if (Is(heat, "Constant temperature")) {
+            x.eq("KT_Eqn290", Minus(QR, Q));
+            // UA in kW/K, Q in GJ/h: UCF6.
+            x.eq("KT_Eqn291", Minus(Q, Times(Times(UA, UCF6), Minus(TMED, T))));
+            if (heatOut) x.eq("KT_Eqn292", Plus(OUT_HS.Q, Minus(Q, heatIn())));
+        } else if (Is(heat, "LMTD")) {
+            x.eq("KT_Eqn293", Minus(QR, Q));
+            x.eq("KT_Eqn294", Minus(Q, Times(Times(UA, UCF6), LMTD)));
+            x.eq("KT_Eqn295", Minus(Q, Divide(Times(Times(Max(FL_MED, EPS), HEATCP), Minus(TMED_IN, TMED_OUT)), UCF18)));
+            x.eq("KT_Eqn296", Minus(T_STAGE, T));
+            kt::call<KTProc_PLMTD>(x, "KT_Eqn297", 198625488, 0, [&](auto& a) {
+                a.ref(T);
+                a.ref(TMED_IN);
+                a.ref(T_STAGE);
+                a.ref(TMED_OUT);
+                a.ref(LMTDFLOWDIR);
+                a.ref(LMTD);
+            });
+            if (heatOut) x.eq("KT_Eqn298", Plus(OUT_HS.Q, Minus(Q, heatIn())));
+        }
+    });
+    x.stmt([&] {
+        if (!Is(x.read(ENVHTTRANS), "Yes")) return x.eq("KT_Eqn304", Identity(QENV));
+        // The shell, and on the last stage the vessel's two heads.
+        auto shell = [&] { return Times(Times(PI, DIAM), HT); };
+        auto disc = [&] { return Times(Times(PI, DIAM), DIAM); };
+        if (stageNo == lastStage) {
+            const char* head = x.read(H_TYPE);
+            if (Is(head, "Flat")) x.eq("KT_Eqn299", Minus(AENV, Plus(shell(), Times(0.5, disc()))));
+            else if (Is(head, "Elliptical")) x.eq("KT_Eqn300", Minus(AENV, Plus(shell(), Times(0.69008649, disc()))));
+            else if (Is(head, "Hemispherical")) x.eq("KT_Eqn301", Minus(AENV, Plus(shell(), disc())));
+        } else {
+            x.eq("KT_Eqn302", Minus(AENV, shell()));
+        }
+        x.eq("KT_Eqn303", Minus(QENV, Times(Times(UENV, AENV), Times(UCF6, Minus(T, TAMB)))));
+    });
+
+    // ---- side draws, water draw and relief (g+109 to g+118) ----
+    const bool waterDraw = !LogicalNot(x.read(OUT_WD.ISCONNECTED()));
+    // The port's state: its composition over the components both lists hold.
+    auto portState = [&](auto* port, const char* zName, auto& z, const char* hName, auto& h, const char* vName,
+                         auto& rho) {
+        x.each(Both(port->ComponentList(), comps),
+               [&](const char* i) { x.eq(zName, Minus(at(port->Z, i), at(z, i))); });
+        x.eq(hName, Minus(port->H, h));
+        x.eq(vName, Minus(1.0, Times(port->V, rho)));
+    };
+    x.stmt([&] {
+        x.each(Over(liqDraws), [&](const char* c) {
+            auto* port = at((*LIQDRAW).CONNECTION, c);
+            if (!port) return x.fail();
+            x.eq("KT_Eqn305", Minus(port->P, P));
+            if (vaporLiquid) {
+                kt::vessel::LiquidOverflow(x, "KT_Eqn306", 198633392, *this, V, port->AV, at(FL_OVER, c));
+            } else {
+                kt::vessel::TwoLiquidOverflow(x, "KT_Eqn307", 198634480, VL1, VL2, F_MAX, V, DEL_VL1, DEL_VU, port->AV,
+                                              at(FL_OVER, c));
+            }
+            if (noThermal) x.eq("KT_Eqn308", Minus(port->T, T));
+            else if (liquidThermal) x.eq("KT_Eqn309", Minus(port->T, TL_OUT));
+            else if (vaporThermal) x.eq("KT_Eqn310", Minus(port->T, T_EQ));
+            if (waterDraw) portState(port, "KT_Eqn311", X1, "KT_Eqn312", HL1, "KT_Eqn313", RHOL1);
+            else portState(port, "KT_Eqn314", X, "KT_Eqn315", HL, "KT_Eqn316", RHOL);
+        });
+    });
+    x.stmt([&] {
+        if (!waterDraw) return;
+        kt::vessel::TwoLiquidOverflow(x, "KT_Eqn317", 198639360, VL2, VL1, F_MAX, V, DEL_VL2, DEL_VU, OUT_WD.AV, WD_OVER);
+        x.each(Both(OUT_WD.ComponentList(), comps),
+               [&](const char* i) { x.eq("KT_Eqn318", Minus(at(OUT_WD.Z, i), at(X2, i))); });
+        x.eq("KT_Eqn319", Minus(OUT_WD.T, T));
+        x.eq("KT_Eqn320", Minus(OUT_WD.P, P));
+        x.eq("KT_Eqn321", Minus(OUT_WD.H, HL2));
+        x.eq("KT_Eqn322", Minus(1.0, Times(OUT_WD.V, RHOL2)));
+    });
+    x.stmt([&] {
+        x.each(Over(vapDraws), [&](const char* c) {
+            auto* port = at((*VAPDRAW).CONNECTION, c);
+            if (!port) return x.fail();
+            kt::vessel::PressureOverflow(x, "KT_Eqn323", 198641944, *this, port->AV, at(FV_OVER, c));
+            if (noThermal) x.eq("KT_Eqn324", Minus(port->T, T));
+            else if (liquidThermal) x.eq("KT_Eqn325", Minus(port->T, T_EQ));
+            else if (vaporThermal) x.eq("KT_Eqn326", Minus(port->T, TV_OUT));
+            x.each(Both(port->ComponentList(), comps),
+                   [&](const char* i) { x.eq("KT_Eqn327", Minus(at(port->Z, i), at(Y, i))); });
+            x.eq("KT_Eqn328", Minus(port->P, P));
+            x.eq("KT_Eqn329", Minus(port->H, HV));
+            x.eq("KT_Eqn330", Minus(1.0, Times(port->V, RHOV)));
+        });
+    });
+    // Relief: one statement per kind, each over every connection.
+    auto eachRelief = [&](auto&& body) {
+        x.stmt([&] {
+            x.each(Over(reliefs), [&](const char* c) {
+                auto* port = at((*RELIEF).CONNECTION, c);
+                if (!port) return x.fail();
+                body(port);
+            });
+        });
+    };
+    eachRelief([&](Relief* r) { x.eq("KT_Eqn331", Plus(-1.0, r->SLIP)); });
+    eachRelief([&](Relief* r) { x.eq("KT_Eqn332", Plus(-1.0, r->AV)); });
+    eachRelief([&](Relief* r) {
+        x.each(Both(r->ComponentList(), comps), [&](const char* i) { x.eq("KT_Eqn333", Minus(at(r->Z, i), at(Y, i))); });
+    });
+    eachRelief([&](Relief* r) { x.eq("KT_Eqn334", Minus(r->T, T)); });
+    eachRelief([&](Relief* r) { x.eq("KT_Eqn335", Minus(r->P, P)); });
+    eachRelief([&](Relief* r) { x.eq("KT_Eqn336", Minus(r->H, HV)); });
+    eachRelief([&](Relief* r) { x.eq("KT_Eqn337", Minus(1.0, Times(r->V, RHOV))); });
+
+    // ---- feeds from above and on the stage, and the outlet mass flows (g+119 to g+130) ----
+    auto& aboveFeedsSet = (*FAB).ConnectionSet();
+    auto fab = [&](const char* c) { return at((*FAB).CONNECTION, c); };
+    auto fabF = [&](const char* c) { return mem(fab(c), &Port::F); };
+    x.stmt([&] {
+        x.each(Both(ABOVES, aboveFeedsSet),
+               [&](const char* c) { x.eq("KT_Eqn338", Minus(at(FL_AB, c), Times(at(LFAB, c), fabF(c)))); });
+    });
+    x.stmt([&] {
+        x.each(Both(ABOVES, aboveFeedsSet),
+               [&](const char* c) { x.eq("KT_Eqn339", Minus(at(FV_AB, c), Times(at(VFAB, c), fabF(c)))); });
+    });
+    x.stmt([&] {
+        x.each(Both(aboveFeedsSet, ABOVES),
+               [&](const char* c) { x.eq("KT_Eqn340", Minus(mem(fab(c), &Port::H), at(H_ABC, c))); });
+    });
+    x.stmt([&] {
+        x.each(Over(ABOVES), [&](const char* c) { x.eq("KT_Eqn341", Minus(at(P_ABC, c), Times(at(P_RATAB, c), P))); });
+    });
+    const char* feedPhases = x.read(FEEDVALIDPHASES);
+    const bool feedFlash = Is(feedPhases, "Vapor-Liquid");
+    const bool feedFlashW = Is(feedPhases, "Vapor-Liquid-FreeWater");
+    // Each feed of a family (from above or on the stage) through its flash at its own enthalpy:
+    // names n[0..4] in the order below, liquid(e, c, i) the flash's liquid composition, rest(e, c)
+    // the family's further equations.
+    auto feedFlashes = [&](const char* const* n, auto& flashes, auto& set, auto&& portOf, auto& t, auto& p, auto& y,
+                           auto& xl, auto&& liquid, auto&& rest) {
+        x.each(Over(set), [&](const char* c) {
+            auto* port = portOf(c);
+            auto* e = at(flashes, 1, c);
+            if (!e || !port) return x.fail();
+            x.eq(n[0], Minus(e->T, at(t, c)));
+            x.eq(n[1], Minus(e->P, at(p, c)));
+            x.each(Both(e->ComponentList(), port->ComponentList()),
+                   [&](const char* i) { x.eq(n[2], Minus(at(e->Z, i), at(port->Z, i))); });
+            x.each(Over(comps), [&](const char* i) {
+                x.eq(n[3], Minus(at(e->Y, i), at(y, i, c)));
+                x.eq(n[4], Minus(liquid(e, c, i), at(xl, i, c)));
+            });
+            rest(e, c);
+        });
+    };
+    auto oneLiquid = [&](KT_PROPS_FLASH2* e, const char*, const char* i) { return at(e->X, i); };
+    // The one-liquid flash's enthalpies and fractions, names n[5..9].
+    auto oneLiquidRest = [&](const char* const* n, KT_PROPS_FLASH2* e, const char* c, auto& hl, auto& hv, auto& h,
+                             auto& lf, auto& vf) {
+        x.eq(n[5], Minus(e->HL, at(hl, c)));
+        x.eq(n[6], Minus(e->HV, at(hv, c)));
+        x.eq(n[7], Minus(e->H, at(h, c)));
+        x.eq(n[8], Minus(e->LF, at(lf, c)));
+        x.eq(n[9], Minus(e->VF, at(vf, c)));
+    };
+    // Liquid-1 share BETA weighting the two liquids' values.
+    auto mix = [&](auto* beta, auto* one, auto* two) { return Plus(Times(beta, one), Times(Minus(1, beta), two)); };
+    auto twoLiquids = [&](auto& shares) {
+        return [&](KT_PROPS_FLASH2W* e, const char* c, const char* i) { return mix(at(shares, c), at(e->X1, i), at(e->X2, i)); };
+    };
+    static const char* const aboveNames[] = {"KT_Eqn342", "KT_Eqn343", "KT_Eqn344", "KT_Eqn345", "KT_Eqn346",
+                                             "KT_Eqn347", "KT_Eqn348", "KT_Eqn349", "KT_Eqn350", "KT_Eqn351"};
+    static const char* const aboveWaterNames[] = {"KT_Eqn352", "KT_Eqn353", "KT_Eqn354", "KT_Eqn355", "KT_Eqn356"};
+    static const char* const onNames[] = {"KT_Eqn367", "KT_Eqn368", "KT_Eqn369", "KT_Eqn370", "KT_Eqn371",
+                                          "KT_Eqn372", "KT_Eqn373", "KT_Eqn374", "KT_Eqn375", "KT_Eqn376"};
+    static const char* const onWaterNames[] = {"KT_Eqn377", "KT_Eqn378", "KT_Eqn379", "KT_Eqn380", "KT_Eqn381"};
+    x.stmt([&] {
+        if (feedFlash) {
+            feedFlashes(aboveNames, PFLASH2AB, ABOVES, fab, T_ABC, P_ABC, Y_AB, X_AB, oneLiquid,
+                        [&](KT_PROPS_FLASH2* e, const char* c) {
+                            oneLiquidRest(aboveNames, e, c, HL_AB, HV_AB, H_ABC, LFAB, VFAB);
+                        });
+        } else if (feedFlashW) {
+            // The share from the routine, after the liquid fractions' sum.
+            feedFlashes(aboveWaterNames, PFLASH2WAB, ABOVES, fab, T_ABC, P_ABC, Y_AB, X_AB,
+                        twoLiquids(BETAAB), [&](KT_PROPS_FLASH2W* e, const char* c) {
+                            auto* beta = at(BETAAB, c);
+                            x.eq("KT_Eqn357", Minus(Plus(e->LF1, e->LF2), at(LFAB, c)));
+                            kt::call<KTProc_PDIVIDE>(x, "KT_Eqn358", 198657688, 0, [&](auto& a) {
+                                a.ref(e->LF1);
+                                a.ref(at(LFAB, c));
+                                a.ref(beta);
+                            });
+                            x.eq("KT_Eqn359", Minus(mix(beta, &e->HL1, &e->HL2), at(HL_AB, c)));
+                            x.eq("KT_Eqn360", Minus(e->HV, at(HV_AB, c)));
+                            x.eq("KT_Eqn361", Minus(e->H, at(H_ABC, c)));
+                            x.eq("KT_Eqn362", Minus(e->VF, at(VFAB, c)));
+                        });
+        }
+    });
+    auto fon = [&](const char* c) { return at((*FON).CONNECTION, c); };
+    x.stmt([&] {
+        x.each(Over(ONS), [&](const char* c) { x.eq("KT_Eqn363", Minus(at(FL_ON, c), Times(at(LFON, c), feedF(c)))); });
+    });
+    x.stmt([&] {
+        x.each(Over(ONS), [&](const char* c) { x.eq("KT_Eqn364", Minus(at(FV_ON, c), Times(at(VFON, c), feedF(c)))); });
+    });
+    x.stmt([&] {
+        x.each(Both(feeds, ONS), [&](const char* c) { x.eq("KT_Eqn365", Minus(feedH(c), at(H_ONC, c))); });
+    });
+    x.stmt([&] {
+        x.each(Over(ONS), [&](const char* c) { x.eq("KT_Eqn366", Minus(at(P_ONC, c), Times(at(P_RATON, c), P))); });
+    });
+    x.stmt([&] {
+        if (feedFlash) {
+            feedFlashes(onNames, PFLASH2ON, ONS, fon, T_ONC, P_ONC, Y_ON, X_ON, oneLiquid,
+                        [&](KT_PROPS_FLASH2* e, const char* c) {
+                            oneLiquidRest(onNames, e, c, HL_ON, HV_ON, H_ONC, LFON, VFON);
+                        });
+        } else if (feedFlashW) {
+            // The share stated outright: 1 less the second liquid's part of the liquid.
+            feedFlashes(onWaterNames, PFLASH2WON, ONS, fon, T_ONC, P_ONC, Y_ON, X_ON,
+                        twoLiquids(BETAON), [&](KT_PROPS_FLASH2W* e, const char* c) {
+                            auto* beta = at(BETAON, c);
+                            x.eq("KT_Eqn382", Plus(beta, Plus(-1.0, Divide(e->LF2, Plus(1e-10, Plus(e->LF1, e->LF2))))));
+                            x.eq("KT_Eqn383", Minus(e->VF, at(VFON, c)));
+                            x.eq("KT_Eqn384", Minus(mix(beta, &e->HL1, &e->HL2), at(HL_ON, c)));
+                            x.eq("KT_Eqn385", Minus(e->HV, at(HV_ON, c)));
+                            x.eq("KT_Eqn386", Minus(e->H, at(H_ONC, c)));
+                            x.eq("KT_Eqn387", Minus(Plus(e->LF1, e->LF2), at(LFON, c)));
+                        });
+        }
+    });
+    x.stmt([&] { x.eq("KT_Eqn388", Minus(FMV_OUT, Times(FV_OUT, MWV))); });
+    x.stmt([&] { x.eq("KT_Eqn389", Minus(FML_OUT, Times(FL_OUT, MWL))); });
 }
 
 template void KT_STAGECRD::EquationSection(kt::CountPass<KT_STAGECRD>&);

@@ -13,6 +13,15 @@ class CORVANE_API KT_STAGECRD : public KT_GENERICMODEL {
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "stagecrd.def"
 #include "kt_class_body.inc"
+
+    // Numeric twins of the sums and the minimum of the equations, for other model libraries.
+#define KT_STAGECRD_SUM(N, E) double N();
+#define KT_STAGECRD_SUM_AT(N, E) double N(KT_StringSetIter& i);
+#define KT_STAGECRD_MIN(N, E) double N(KT_IntegerSetIter& h, int position, double value);
+#include "stagecrd_aggregates.def"
+#undef KT_STAGECRD_SUM
+#undef KT_STAGECRD_SUM_AT
+#undef KT_STAGECRD_MIN
 };
 
 KT_DECLARE_WRAPPERS(KT_STAGECRD)

@@ -2,6 +2,7 @@
 // sixty statements under each option, conformance, and residuals at states built by hand.
 #include "model_run.h"
 #include "stagecrd.h"
+#include "stagecrd_fixture.h"
 
 #include <cmath>
 #include <map>
@@ -20,55 +21,9 @@ using kt_test::ModelRun;
 using kt_test::Num;
 using kt_test::Pairs;
 using Conns = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using namespace kt_test::stagecrd;
 
 const char* const kModel = "STAGECRD";
-
-// The top model's block of a listing.
-std::string TopBlock(const ModelRun& r)
-{
-    std::string text = r.run->Listing();
-    size_t next = text.find("\nmodel ");
-    return next == std::string::npos ? text : text.substr(0, next + 1);
-}
-
-std::vector<std::string> Lines(const std::string& text, const std::string& start)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(start, 0) == 0) out.push_back(line);
-    return out;
-}
-
-// Equation lines of the top block stating `name` (every arm of a run-time conditional counts).
-int Stated(const std::string& block, const std::string& name)
-{
-    int n = 0;
-    for (const std::string& l : Lines(block, "eq "))
-        if (l.find(" " + name + " g+") != std::string::npos) ++n;
-    for (const std::string& l : Lines(block, "proc "))
-        if (l.find(" " + name + "[") != std::string::npos) ++n;
-    return n;
-}
-
-// Distinct equation indices of one group.
-int IndicesOfGroup(const std::string& block, int k)
-{
-    std::set<int> idx;
-    const std::string g = " g+" + std::to_string(k) + ":";
-    for (const std::string& l : Lines(block, "eq "))
-        if (l.find(g) != std::string::npos) idx.insert(std::stoi(l.substr(3)));
-    return static_cast<int>(idx.size());
-}
-
-std::string MissingNames()
-{
-    std::string s;
-    for (const kt::Event& e : kt::GetJournal().events)
-        if (e.kind == kt::Event::Missing) s += e.text + "\n";
-    return s;
-}
 
 // ---- declarations ---------------------------------------------------------------------------
 
