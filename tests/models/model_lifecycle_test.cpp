@@ -31,6 +31,7 @@
 #include "reboilercrd.h"
 #include "refluxdrum.h"
 #include "stagecrd.h"
+#include "stripper.h"
 #include "teemixer.h"
 #include "teesplitter.h"
 #include "stage.h"
@@ -149,6 +150,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_MATERIALSTREAMKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REBOILERCRD*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -219,6 +221,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT>("TUBRX_COOLANT", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_MATERIALSTREAMKOL>("MATERIALSTREAMKOL", {{"IN_F.ISCONNECTED", "true"}});
+    ExpectCopyTakesBookkeeping<KT_REBOILERCRD>("REBOILERCRD");
+    ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -270,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
                                            Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>},
                                            Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>},
-                                           Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>}),
+                                           Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
+                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -246,6 +246,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_REBOILERCRD>", &kVirtual},
     {"KT_External<KT_HEATOPTTYPE2_REBOILERCRD>", &kExternal},
     {"KT_Virtual<KT_HEATOPTTYPE2_REBOILERCRD>", &kVirtual},
+    {"KT_External<KT_STRIPPER>", &kExternal},
+    {"KT_Virtual<KT_STRIPPER>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -253,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"KT_VH_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VP_TUBRX_COOLANT1", false, "", true},
                                            HostModel{.name = "MATERIALSTREAMKOL", .args = " --connect IN_F=S", .declarations = 14},
-                                           HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238}),
+                                           HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
+                                           HostModel{"STRIPPER"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
