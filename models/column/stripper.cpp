@@ -187,7 +187,8 @@ void KT_STRIPPER::JoinPorts(Link& link)
         link.join(39, "KT_Connect2", IS5, stage(1, &Stage::OUT_LIQ), stage(2, &Stage::IN_LIQ));
     });
     link.top([&] {
-        for (int i : InnerStages(link.read(STAGES), nstage).Ints()) {
+        const KT_SetValue inner = InnerStages(link.read(STAGES), nstage);
+        for (int i : inner.Ints()) {
             link.join(40, "KT_Connect2", at(IS6, i), stage(i - 1, &Stage::OUT_LIQ), stage(i, &Stage::IN_LIQ));
             link.join(41, "KT_Connect3", at(IS7, i), stage(i, &Stage::OUT_VAP), stage(i - 1, &Stage::IN_VAP));
         }
@@ -258,7 +259,8 @@ void KT_STRIPPER::EquationSection(Pass& x)
         x.eq(names[2], Minus(above->MWVIN, below->MWV));
     };
     x.stmt([&] {
-        for (int i : InnerStages(x.read(STAGES), nstage).Ints()) {
+        const KT_SetValue inner = InnerStages(x.read(STAGES), nstage);
+        for (int i : inner.Ints()) {
             const char* names[3] = {"KT_Eqn13", "KT_Eqn14", "KT_Eqn15"};
             vapourFrom(names, stage(i - 1), stage(i));
         }
