@@ -685,6 +685,20 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     auto weighted = [&](auto* beta, auto&& first, auto&& second) {
         return Plus(Times(beta, first), Times(Minus(1, beta), second));
     };
+    // A free-water feed flash's state and phases, its two liquids merged by the first one's share.
+    static const char* const kAboveWaterFlash[] = {"KT_Eqn222", "KT_Eqn223", "KT_Eqn224", "KT_Eqn225", "KT_Eqn226"};
+    static const char* const kOnWaterFlash[] = {"KT_Eqn247", "KT_Eqn248", "KT_Eqn249", "KT_Eqn250", "KT_Eqn251"};
+    auto waterFlashState = [&](F2W* f, KT_MATERIALPORT* port, const char* c, const FeedArrays& a, const char* const* names) {
+        auto* beta = at(a.beta, c);
+        x.eq(names[0], Minus(f->T, at(a.t, c)));
+        x.eq(names[1], Minus(f->P, at(a.p, c)));
+        x.each(Both(f->ComponentList(), port->ComponentList()),
+               [&](const char* j) { x.eq(names[2], Minus(at(f->Z, j), at(port->Z, j))); });
+        x.each(Over(comps), [&](const char* j) {
+            x.eq(names[3], Minus(at(f->Y, j), at(a.y, j, c)));
+            x.eq(names[4], Minus(weighted(beta, at(f->X1, j), at(f->X2, j)), at(a.xl, j, c)));
+        });
+    };
     x.stmt([&] {
         const FeedArrays a{T_ABC, P_ABC, Y_AB, X_AB, HL_AB, HV_AB, H_ABC, LFAB, VFAB, BETAAB};
         x.each(Both(ABOVES, aboves), [&](const char* c) {
@@ -696,14 +710,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
                 auto* f = element(at(PFLASH2WAB, 1, c));
                 if (!f) return;
                 auto* beta = at(BETAAB, c);
-                x.eq("KT_Eqn222", Minus(f->T, at(T_ABC, c)));
-                x.eq("KT_Eqn223", Minus(f->P, at(P_ABC, c)));
-                x.each(Both(f->ComponentList(), port->ComponentList()),
-                       [&](const char* j) { x.eq("KT_Eqn224", Minus(at(f->Z, j), at(port->Z, j))); });
-                x.each(Over(comps), [&](const char* j) {
-                    x.eq("KT_Eqn225", Minus(at(f->Y, j), at(Y_AB, j, c)));
-                    x.eq("KT_Eqn226", Minus(weighted(beta, at(f->X1, j), at(f->X2, j)), at(X_AB, j, c)));
-                });
+                waterFlashState(f, port, c, a, kAboveWaterFlash);
                 x.eq("KT_Eqn227", Minus(Plus(f->LF1, f->LF2), at(LFAB, c)));
                 kt::call<KTProc_PDIVIDE>(x, "KT_Eqn228", 197053920, 0, [&](auto& d) {
                     d.ref(f->LF1);
@@ -740,14 +747,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
                 auto* f = element(at(PFLASH2WON, 1, c));
                 if (!f) return;
                 auto* beta = at(BETAON, c);
-                x.eq("KT_Eqn247", Minus(f->T, at(T_ONC, c)));
-                x.eq("KT_Eqn248", Minus(f->P, at(P_ONC, c)));
-                x.each(Both(f->ComponentList(), port->ComponentList()),
-                       [&](const char* j) { x.eq("KT_Eqn249", Minus(at(f->Z, j), at(port->Z, j))); });
-                x.each(Over(comps), [&](const char* j) {
-                    x.eq("KT_Eqn250", Minus(at(f->Y, j), at(Y_ON, j, c)));
-                    x.eq("KT_Eqn251", Minus(weighted(beta, at(f->X1, j), at(f->X2, j)), at(X_ON, j, c)));
-                });
+                waterFlashState(f, port, c, a, kOnWaterFlash);
                 x.eq("KT_Eqn252", Plus(beta, Plus(-1.0, Divide(f->LF2, Plus(1e-10, Plus(f->LF1, f->LF2))))));
                 x.eq("KT_Eqn253", Minus(f->VF, at(VFON, c)));
                 x.eq("KT_Eqn254", Minus(weighted(beta, f->HL1, f->HL2), at(HL_ON, c)));
