@@ -456,24 +456,10 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     x.stmt([&] { x.eq("KT_Eqn145", Plus(-1.0, OUT_VAP.AV)); });
 
     // ---- level, liquid volumes and bottoms overflow (g+61) ----
-    auto oneLiquidOverflow = [&](const char* name, int callNumber, auto* availability, auto* overflow) {
-        kt::call<KTProc_PCHAIRX>(x, name, callNumber, 0, [&](auto& a) {
-            a.value(1.0);
-            a.ref(VL);
-            a.ref(F_MAX);
-            a.ref(V_HEEL);
-            a.ref(V);
-            a.ref(DEL_VL);
-            a.ref(DEL_VU);
-            a.value(1);
-            a.ref(availability);
-            a.ref(overflow);
-        });
-    };
     x.stmt([&] {
         if (vaporLiquid) {
             kt::vessel::LevelVolume(x, "KT_Eqn146", 197005688, LEVEL, HT, DIAM, ORIENTATION, H_TYPE, VL);
-            oneLiquidOverflow("KT_Eqn147", 197006760, &OUT_B.AV, &BOTTOMS_LIQ_OVER);
+            kt::vessel::LiquidOverflow(x, "KT_Eqn147", 197006760, *this, V, OUT_B.AV, BOTTOMS_LIQ_OVER);
         } else {
             kt::vessel::LevelVolume(x, "KT_Eqn148", 197007664, LEVELL1, HT, DIAM, ORIENTATION, H_TYPE, VL1);
             kt::vessel::LevelVolume(x, "KT_Eqn149", 197008520, LEVELL2, HT, DIAM, ORIENTATION, H_TYPE, VL2);
@@ -558,7 +544,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
             if (!d) return;
             x.eq("KT_Eqn180", Minus(d->P, Plus(P, PHEAD)));
             if (vaporLiquid)
-                oneLiquidOverflow("KT_Eqn181", 197032560, &d->AV, at(FL_OVER, c));
+                kt::vessel::LiquidOverflow(x, "KT_Eqn181", 197032560, *this, V, d->AV, at(FL_OVER, c));
             else
                 kt::vessel::TwoLiquidOverflow(x, "KT_Eqn182", 197033648, VL1, VL2, F_MAX, V, DEL_VL1, DEL_VU, d->AV,
                                               at(FL_OVER, c));
@@ -593,18 +579,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
         x.each(Over(vapDraws), [&](const char* c) {
             auto* d = element(at((*VAPDRAW).CONNECTION, c));
             if (!d) return;
-            kt::call<KTProc_PCHAIRX>(x, "KT_Eqn196", 197039768, 0, [&](auto& a) {
-                a.value(1.0);
-                a.ref(P);
-                a.ref(F_MAX);
-                a.ref(P_MIN);
-                a.ref(P_MAX);
-                a.ref(DEL_PL);
-                a.ref(DEL_PU);
-                a.value(0);
-                a.ref(d->AV);
-                a.ref(at(FV_OVER, c));
-            });
+            kt::vessel::PressureOverflow(x, "KT_Eqn196", 197039768, *this, d->AV, at(FV_OVER, c));
             x.each(Both(d->ComponentList(), comps), [&](const char* j) { x.eq("KT_Eqn197", Minus(at(d->Z, j), at(Y, j))); });
             x.eq("KT_Eqn198", Minus(d->T, T));
             x.eq("KT_Eqn199", Minus(d->P, P));
