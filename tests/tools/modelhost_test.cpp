@@ -258,3 +258,32 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A model that holds sub-models lists its own declarations first, in table order; its
+// sub-models' blocks follow.
+TEST(HostOwnDeclarations, ContainersListTheirOwnFirst)
+{
+    struct Case {
+        const char* args;
+        size_t count;
+        const char* first;
+        const char* last;
+    };
+    for (const Case& c : {Case{"STRIPPER --components A,B", 76, "EPS", "IS11"},
+                          Case{"REBOILERCRD --components A,B", 238, "DEL_PL", "PFLASH2WON"},
+                          Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"}}) {
+        Result r = Host(c.args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::string own = r.out.substr(0, r.out.find("\nmodel "));
+        std::vector<std::string> names;
+        for (size_t at = own.find("\ndeclare "); at != std::string::npos; at = own.find("\ndeclare ", at + 1))
+            names.push_back(own.substr(at + 9, own.find(' ', at + 9) - at - 9));
+        ASSERT_EQ(names.size(), c.count) << c.args;
+        EXPECT_EQ(names.front(), c.first);
+        EXPECT_EQ(names.back(), c.last);
+    }
+}
+
+}  // namespace
