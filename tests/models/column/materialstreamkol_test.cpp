@@ -15,14 +15,10 @@ const char* const kModel = "MATERIALSTREAMKOL";
 
 using Conns = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
+// A stream configuration: its ports' connections first, then the user's values.
 ModelConfig Stream(std::string what, std::vector<std::string> comps, Conns conns, Pairs sets = {})
 {
-    ModelConfig c;
-    c.what = std::move(what);
-    c.components = std::move(comps);
-    c.connections = std::move(conns);
-    c.sets = std::move(sets);
-    return c;
+    return kt_test::MakeConfig(std::move(what), std::move(comps), std::move(sets), std::move(conns));
 }
 
 TEST(MaterialStreamKolConformance, PortsFlowSpecificationsAndComponentLists)

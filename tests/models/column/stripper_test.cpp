@@ -9,6 +9,7 @@
 namespace {
 
 using kt_test::Config;
+using kt_test::Lines;
 using kt_test::Conns;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
@@ -16,16 +17,6 @@ using kt_test::Ordinals;
 using kt_test::Pairs;
 
 const char* const kModel = "STRIPPER";
-
-std::vector<std::string> Lines(const std::string& text, const std::string& start)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(start, 0) == 0) out.push_back(line);
-    return out;
-}
 
 TEST(StripperDeclarations, SeventySixInTableOrderConnectionMembersLast)
 {
