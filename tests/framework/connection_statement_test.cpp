@@ -136,3 +136,64 @@ TEST(ConnectionStatement, NoConnectionObjectFailsTheSymbolicPass)
 }
 
 }  // namespace
+
+// A whole multiport as an end: the binding gives it a connection named after the connection member
+// (with the element's index for an array of connection members), arrays over the multiport's
+// connections follow at once, and the statement ties the other end to that connection's port.
+class KT_BOUND : public KT_GENERICMODEL {
+#define KT_CLASS KT_BOUND
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "joined/bound.def"
+#include "kt_class_body.inc"
+};
+
+#define KT_CLASS KT_BOUND
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "joined/bound.def"
+#define KT_TYPE_ID "Model BOUND\tV7.2"
+#include "kt_class_impl.inc"
+
+void KT_BOUND::IndexSets(kt::Assigner& a, int pass) { a.indexSet(1, KT_LINK_SET1, KT_IntSetValue(2, 3), pass); }
+
+void KT_BOUND::Assignments(kt::Assigner& a)
+{
+    a.connect(3, JOIN, IN1, FEEDS);
+    // The element over the new connection exists as soon as the statement returns.
+    a.set(4, kt::at(FLOWS, "JOIN"), 1.0);
+    a.each(KT_LINK_SET1, [&](int i) { a.connect(5, kt::at(LINK, i), IN1, FEEDS); });
+}
+
+template <class P>
+void KT_BOUND::EquationSection(P& x)
+{
+    x.stmt([&] { x.connect("join0", JOIN, IN1, FEEDS); });
+    x.stmt([&] { x.each(kt::Over(KT_LINK_SET1), [&](kt::IntElem i) { x.connect("KT_Connect2", kt::at(LINK, i.value), IN1, FEEDS); }); });
+}
+
+namespace {
+
+TEST(ConnectionStatement, AWholeMultiportEndGetsAConnectionOfItsOwn)
+{
+    kt::sim::Run run([] { return static_cast<KT_ModelType*>(kt::Factory<KT_BOUND>()); }, "BOUND");
+    kt::sim::Options o;
+    o.components = {"A"};
+    o.haveComponents = true;
+    std::string error;
+    ASSERT_TRUE(run.Apply(o, error)) << error;
+    run.Execute();
+    for (const std::string& problem : run.Conformance()) ADD_FAILURE() << problem;
+    const std::string listing = run.Listing();
+    for (const char* line : {"connect #3 JOIN: IN1 -> FEEDS level=5 context=7\nassign #4 FLOWS(\"JOIN\") := 1.0 real",
+                             "connect #5 LINK(2): IN1 -> FEEDS", "connect #5 LINK(3): IN1 -> FEEDS",
+                             "eq 0 join0 g+1: Minus IN1.F FEEDS.CONNECTION(\"JOIN\").F",
+                             "KT_Connect2 g+2: Minus IN1.F FEEDS.CONNECTION(\"LINK_2\").F",
+                             "KT_Connect2 g+2: Minus IN1.F FEEDS.CONNECTION(\"LINK_3\").F"})
+        EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+    auto* m = static_cast<KT_BOUND*>(run.Model());
+    auto* port = static_cast<KT_MATERIALPORT*>((*m->FEEDS).FindConnectionPort("JOIN"));
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->ISCONNECTED().v());
+    EXPECT_EQ(run.Models().front().countResult, run.Models().front().symbolicResult);
+}
+
+}  // namespace

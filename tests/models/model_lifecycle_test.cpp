@@ -14,6 +14,7 @@
 #include "frglobal.h"
 #include "frglobal2.h"
 #include "lhhw.h"
+#include "materialstreamkol.h"
 #include "model_run.h"
 #include "pack_flood.h"
 #include "powerlaw.h"
@@ -31,8 +32,10 @@
 #include "pumpperfcurve.h"
 #include "reactorbase.h"
 #include "reactorbase2.h"
+#include "reboilercrd.h"
 #include "refluxdrum.h"
 #include "stagecrd.h"
+#include "stripper.h"
 #include "teemixer.h"
 #include "teesplitter.h"
 #include "stage.h"
@@ -155,6 +158,9 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PSV_HEMS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_DIENER*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_BASE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_MATERIALSTREAMKOL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_REBOILERCRD*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -229,6 +235,9 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PSV_HEMS>("PSV_HEMS");
     ExpectCopyTakesBookkeeping<KT_PSV_DIENER>("PSV_DIENER");
     ExpectCopyTakesBookkeeping<KT_PSV_BASE>("PSV_BASE", {}, false);
+    ExpectCopyTakesBookkeeping<KT_MATERIALSTREAMKOL>("MATERIALSTREAMKOL", {{"IN_F.ISCONNECTED", "true"}});
+    ExpectCopyTakesBookkeeping<KT_REBOILERCRD>("REBOILERCRD");
+    ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -283,7 +292,10 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_SPECVOLC", 108, 0, BuiltWithFalse<KT_PSV_SPECVOLC>},
                                            Family{"PSV_HEMS", 58, 0, BuiltWithFalse<KT_PSV_HEMS>},
                                            Family{"PSV_DIENER", 96, 0, BuiltWithFalse<KT_PSV_DIENER>},
-                                           Family{"PSV_BASE", 240, 0, BuiltWithFalse<KT_PSV_BASE>}),
+                                           Family{"PSV_BASE", 240, 0, BuiltWithFalse<KT_PSV_BASE>},
+                                           Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>},
+                                           Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
+                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -169,6 +169,17 @@ inline std::vector<int> AssignmentOrdinals(const std::string& listing)
     return out;
 }
 
+// The lines of a text that start with start, in order.
+inline std::vector<std::string> Lines(const std::string& text, const std::string& start)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(start, 0) == 0) out.push_back(line);
+    return out;
+}
+
 // The listing's line that holds text, from that text on; empty when there is none.
 inline std::string ListingLine(const std::string& listing, const std::string& text)
 {

@@ -263,6 +263,15 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_STAGCALCTYPE_PSV_BASE>", &kVirtual},
     {"KT_External<KT_PSV_BASE>", &kExternal},
     {"KT_Virtual<KT_PSV_BASE>", &kVirtual},
+    {"KT_HEATOPTTYPE2_REBOILERCRD", &kStringOption},
+    {"KT_External<KT_MATERIALSTREAMKOL>", &kExternal},
+    {"KT_Virtual<KT_MATERIALSTREAMKOL>", &kVirtual},
+    {"KT_External<KT_REBOILERCRD>", &kExternal},
+    {"KT_Virtual<KT_REBOILERCRD>", &kVirtual},
+    {"KT_External<KT_HEATOPTTYPE2_REBOILERCRD>", &kExternal},
+    {"KT_Virtual<KT_HEATOPTTYPE2_REBOILERCRD>", &kVirtual},
+    {"KT_External<KT_STRIPPER>", &kExternal},
+    {"KT_Virtual<KT_STRIPPER>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -255,7 +255,39 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"TUBRX_COOLANT1"},                                           HostModel{"PSV_SPECVOLC", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No"},
                                            HostModel{"PSV_HEMS", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No"},
                                            HostModel{"PSV_DIENER", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No --set CONSTANTSIGMA=No"},
-                                           HostModel{"PSV_BASE"}),
+                                           HostModel{"PSV_BASE"},
+                                           HostModel{.name = "MATERIALSTREAMKOL", .args = " --connect IN_F=S", .declarations = 14},
+                                           HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
+                                           HostModel{"STRIPPER"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A model that holds sub-models lists its own declarations first, in table order; its
+// sub-models' blocks follow.
+TEST(HostOwnDeclarations, ContainersListTheirOwnFirst)
+{
+    struct Case {
+        const char* args;
+        size_t count;
+        const char* first;
+        const char* last;
+    };
+    for (const Case& c : {Case{"STRIPPER --components A,B", 76, "EPS", "IS11"},
+                          Case{"REBOILERCRD --components A,B", 238, "DEL_PL", "PFLASH2WON"},
+                          Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"}}) {
+        Result r = Host(c.args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::string own = r.out.substr(0, r.out.find("\nmodel "));
+        std::vector<std::string> names;
+        for (size_t at = own.find("\ndeclare "); at != std::string::npos; at = own.find("\ndeclare ", at + 1))
+            names.push_back(own.substr(at + 9, own.find(' ', at + 9) - at - 9));
+        ASSERT_EQ(names.size(), c.count) << c.args;
+        EXPECT_EQ(names.front(), c.first);
+        EXPECT_EQ(names.back(), c.last);
+    }
+}
 
 }  // namespace

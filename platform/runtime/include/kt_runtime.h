@@ -309,6 +309,8 @@ public:
     KT_BoolProp& RECORD() { return m_record; }
     KT_BoolProp& ISMATCHED() { return m_matched; }
     KT_Derivative& DERIVATIVE() { return m_derivative; }
+    // Whether the flowsheet connects the variable (a control signal feeds it).
+    KT_BoolProp& ISCONNECTED() { return m_connected; }
     const char* KindWord() const override { return "variable"; }
     bool IsSolverVariable() const override;
     double KT_LOWERValue() const override;
@@ -321,7 +323,7 @@ public:
     void InitializeSystemAttributes();
 
 protected:
-    int AccessorCount() const override { return 8; }
+    int AccessorCount() const override { return 9; }
     KT_Containable* AccessorAt(int i) override;
 
 private:
@@ -331,6 +333,7 @@ private:
     KT_ValueProp m_valueProp;
     KT_BoolProp m_record, m_matched;
     KT_Derivative m_derivative;
+    KT_BoolProp m_connected;
 };
 
 class TVXEXP_API KT_REALVARIABLE : public KT_Variable {

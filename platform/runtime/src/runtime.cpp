@@ -522,6 +522,7 @@ KT_Variable::KT_Variable()
     m_value = XRValue(0.0);
     m_matched.SetRaw(XRValue(true));
     m_record.SetRaw(XRValue(false));
+    m_connected.SetRaw(XRValue(false));
     m_spec.SetRaw(XRValue(KT_SpecType{0}));
     m_derivative.SetRaw(XRValue(0.0));
     m_lower.SetRaw(XRValue(-1e35));
@@ -531,7 +532,7 @@ KT_Variable::KT_Variable()
 
 KT_Variable::KT_Variable(const KT_Variable& o)
     : KT_VarParam(o), m_spec(o.m_spec), m_lower(o.m_lower), m_upper(o.m_upper), m_scale(o.m_scale),
-      m_record(o.m_record), m_matched(o.m_matched), m_derivative(o.m_derivative)
+      m_record(o.m_record), m_matched(o.m_matched), m_derivative(o.m_derivative), m_connected(o.m_connected)
 {
     Wire();
 }
@@ -546,6 +547,7 @@ KT_Variable& KT_Variable::operator=(const KT_Variable& o)
     m_record.SetRaw(o.m_record.Raw());
     m_matched.SetRaw(o.m_matched.Raw());
     m_derivative.SetRaw(o.m_derivative.Raw());
+    m_connected.SetRaw(o.m_connected.Raw());
     return *this;
 }
 
@@ -559,6 +561,7 @@ void KT_Variable::Wire()
     m_record.SetIdentity(this, "RECORD", nullptr, 0);
     m_matched.SetIdentity(this, "ISMATCHED", nullptr, 0);
     m_derivative.SetIdentity(this, "DERIVATIVE", nullptr, 0);
+    m_connected.SetIdentity(this, "ISCONNECTED", nullptr, 0);
 }
 
 KT_REALVARIABLE::KT_REALVARIABLE(bool) {}
@@ -1337,23 +1340,58 @@ void RecordConnection(Event::Kind k, const KT_ModelType* model, const KT_Contain
     kt::Record(std::move(e));
 }
 
+// The name of the connection a binding makes on a whole multiport: the connection member's, with
+// the index of an array element ("IS6_3", "FON_S1").
+std::string BoundName(const KT_Container& connection)
+{
+    std::string name = connection.Name();
+    for (const KT_Index& i : connection.Indices()) name += "_" + (i.isString ? i.s : std::to_string(i.i));
+    return name;
+}
+
+// An end as the connection's equations see it: a whole multiport stands for the connection the
+// binding made on it (made here when make is set, and then connected), any other end for itself.
+KT_Container* BoundEnd(KT_Container& end, const KT_Container& connection, bool make, int context)
+{
+    auto* multiport = dynamic_cast<KT_MULTIPORT_BaseType*>(&end);
+    if (!multiport) return &end;
+    const std::string name = BoundName(connection);
+    // The runtime's own look-up and binding; the connect line of the statement tells of both.
+    bool was = kt::GetJournal().enabled;
+    kt::GetJournal().enabled = false;
+    KT_PortType* port = multiport->FindConnectionPort(name.c_str());
+    if (!port && make) {
+        port = multiport->CreateConnectionPort(name.c_str(), static_cast<unsigned>(context));
+        if (port) port->ISCONNECTED().SetRaw(XRValue(true));
+    }
+    kt::GetJournal().enabled = was;
+    if (!port) RecordMissing(&end, "connection " + name + (make ? " not made" : " not bound"));
+    return port;
+}
+
 }  // namespace
 
 void KT_ModelType::Connection(int context, int level, int ordinal, KT_Container& connection, KT_Container& from,
                               KT_Container& to)
 {
     RecordConnection(Event::Connect, this, connection, from, to, ordinal, level, context);
+    BoundEnd(from, connection, true, context);
+    BoundEnd(to, connection, true, context);
 }
 
 void KT_ModelType::Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group, int& count)
 {
     int before = count;
-    SharedVariables(from, to, [&](KT_Variable& a, KT_Variable& b) {
-        SetGroupLimits(group);
-        ++count;
-        AddNonZero(a);
-        AddNonZero(b);
-    });
+    KT_Container* a = BoundEnd(from, connection, false, 0);
+    KT_Container* b = BoundEnd(to, connection, false, 0);
+    if (a && b) {
+        SharedVariables(*a, *b, [&](KT_Variable& x, KT_Variable& y) {
+            SetGroupLimits(group);
+            ++count;
+            AddNonZero(x);
+            AddNonZero(y);
+        });
+    }
     RecordConnection(Event::ConnectCount, this, connection, from, to, group, count - before);
 }
 
@@ -1364,7 +1402,8 @@ KT_Connection* KT_ModelType::Connection(KT_Container& connection, KT_Container& 
         RecordMissing(&connection, "connection object");
         return nullptr;
     }
-    m_connection = KT_Connection(&from, &to, group);
+    // An end never bound states nothing, as the counting pass counted nothing for it.
+    m_connection = KT_Connection(BoundEnd(from, connection, false, 0), BoundEnd(to, connection, false, 0), group);
     return &m_connection;
 }
 
@@ -1604,6 +1643,7 @@ KT_Containable* KT_Variable::AccessorAt(int i)
     case 5: return &m_record;
     case 6: return &m_matched;
     case 7: return &m_derivative;
+    case 8: return &m_connected;
     default: return nullptr;
     }
 }

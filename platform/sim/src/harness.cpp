@@ -229,10 +229,13 @@ bool Run::Apply(const Options& o, std::string& error)
             continue;
         }
         for (auto& n : names) {
-            if (!mp->CreateConnectionPort(n.c_str(), static_cast<unsigned>(o.context))) {
+            KT_PortType* made = mp->CreateConnectionPort(n.c_str(), static_cast<unsigned>(o.context));
+            if (!made) {
                 error = "connection " + n + " of " + port + " could not be made";
                 return false;
             }
+            // A connection made here joins the port to a stream; a --set may still clear it.
+            made->ISCONNECTED().SetRaw(XRValue(true));
         }
     }
     Dims();

@@ -104,6 +104,7 @@ KT_Containable* Accessor(KT_Containable* obj, const std::string& name)
         if (name == "RECORD") return &v->RECORD();
         if (name == "ISMATCHED") return &v->ISMATCHED();
         if (name == "DERIVATIVE") return &v->DERIVATIVE();
+        if (name == "ISCONNECTED") return &v->ISCONNECTED();
     }
     if (name == "ISCONNECTED")
         if (auto* port = dynamic_cast<KT_PortType*>(obj)) return &port->ISCONNECTED();

@@ -20,16 +20,6 @@ using namespace attachment_test;
 const char* const kModel = "STAGE";
 const char* const kId = "Model STAGE\tV7.2";
 
-std::vector<std::string> Lines(const std::string& text, const std::string& start)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(start, 0) == 0) out.push_back(line);
-    return out;
-}
-
 // ---- declarations ------------------------------------------------------------------------------
 
 TEST(StageDeclarations, TheItemsInOrderByKindDirectionAndHostPort)
