@@ -544,7 +544,8 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
             } else if (vapourLiquid) {
                 pressureRamp("KT_Eqn277", 192364296, av("VAPOR"));
                 volumeRamp("KT_Eqn278", 192365336, VL, V_TANK, av("LIQUID"), FL_OVERFLOW);
-                x.eq("KT_Eqn279", Minus(AV_OUT, SetMax(kt::Literal("Liquid\"Vapor\""), [&](const char* s) { return av(s); })));
+                static const KT_StrSetValue liquidVapor("Liquid\"Vapor\"");
+                x.eq("KT_Eqn279", Minus(AV_OUT, SetMax(kt::OverValue(liquidVapor), [&](const char* s) { return av(s); })));
                 if (x.read(PDRIVEN)) {
                     x.eq("KT_Eqn280",
                          Minus(FV_OUT, Times(F_OUT, Plus(Times(Times(VF_OUT, av("VAPOR")), av("LIQUID")),

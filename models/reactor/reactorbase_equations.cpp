@@ -10,16 +10,12 @@ namespace {
 
 using kt::Is;
 
-// The phases of AV that the outlet availability takes the larger of.
-struct LiquidVapor {
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        KT_StrSetValue phases("Liquid\"Vapor\"");
-        KT_StringSetIter it(phases);
-        while (it.Next() && !p.failed) f(p.read(it));
-    }
-};
+// The phases of AV that the outlet availability takes the larger of, built once.
+const KT_StrSetValue& LiquidVapor()
+{
+    static const KT_StrSetValue phases("Liquid\"Vapor\"");
+    return phases;
+}
 
 }  // namespace
 
@@ -164,7 +160,7 @@ void KT_REACTORBASE::EquationSection(Pass& x)
             } else if (vaporLiquid) {
                 pressureRamp("KT_Eqn62", 192073880, vapor());
                 levelRamp("KT_Eqn63", 192074912, V_TANK, liquid());
-                x.eq("KT_Eqn64", Equals(AV_OUT, SetMax(LiquidVapor{}, [&](const char* s) { return at(AV, s); })));
+                x.eq("KT_Eqn64", Equals(AV_OUT, SetMax(kt::OverValue(LiquidVapor()), [&](const char* s) { return at(AV, s); })));
                 if (x.read(PDRIVEN)) {
                     x.eq("KT_Eqn65",
                          Equals(FV_OUT, Times(FOUT, Plus(Times(Times(VF_OUT, vapor()), liquid()),
