@@ -3,6 +3,7 @@
 #include "kt_base.h"
 #include "kt_procedures.h"
 #include "reactorbase2.h"
+#include "reactorbase2_ranges.h"
 #include "vessel_statements.h"
 
 using namespace kt::op;
@@ -246,27 +247,6 @@ void Ties(Pass& x, KT_REACTORBASE2& m, A& array, C&& holds, const kt::attach::Bi
                    [&](const char* c) { x.eq(row.name, Equals(row.member(*e, c), row.operand(m, c))); });
         });
 }
-
-// The elements of NCCONS (CICONS) and, for each, the substreams its feed port carries: the pairs
-// of a double sum, walked in that order.
-struct FeedSubstream {
-    KT_APPORT* port;
-    int s;
-};
-template <bool Nc>
-struct FeedSubstreams {
-    KT_REACTORBASE2* m;
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        auto& feeds = (*m->IN_F);
-        Over(Nc ? m->NCCONS : m->CICONS).walk(p, [&](const char* c) {
-            KT_APPORT* port = at(feeds.CONNECTION, c);
-            if (!port) return p.fail();
-            Over(Nc ? port->NCSET : port->CISET).walk(p, [&](kt::IntElem s) { f(FeedSubstream{port, s.value}); });
-        });
-    }
-};
 
 }  // namespace
 
@@ -565,13 +545,13 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
     x.stmt([&] {
         auto& out = OUT_P;
         auto ncFeed = [&] {
-            return Sigma(FeedSubstreams<true>{this}, [&](FeedSubstream e) {
+            return Sigma(kt::reactor::FeedSubstreams<true>{this}, [&](kt::reactor::FeedSubstream e) {
                 return Times(0.001, Times(at(e.port->FM_NC, e.s), at(e.port->HM_NC, e.s)));
             });
         };
         auto ciFeed = [&] {
-            return Sigma(FeedSubstreams<false>{this},
-                         [&](FeedSubstream e) { return Times(at(e.port->F_CI, e.s), at(e.port->H_CI, e.s)); });
+            return Sigma(kt::reactor::FeedSubstreams<false>{this},
+                         [&](kt::reactor::FeedSubstream e) { return Times(at(e.port->F_CI, e.s), at(e.port->H_CI, e.s)); });
         };
         auto ncProduct = [&] {
             return Sigma(Over(NCSOLID), [&](int j) { return Times(0.001, Times(at(out.FM_NC, j), at(out.HM_NC, j))); });
@@ -738,10 +718,14 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
         if (x.read(NCSOLID) == none) {
             x.eq("KT_Eqn359", Identity(SUM_NC));
             x.eq("KT_Eqn360", Identity(VNC));
+        } else {
+            NcSolids(x);
         }
         if (x.read(CISOLID) == none) {
             x.eq("KT_Eqn412", Identity(SUM_CI));
             x.eq("KT_Eqn413", Identity(VCI));
+        } else {
+            CiSolids(x);
         }
     });
 }
