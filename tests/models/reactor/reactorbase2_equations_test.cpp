@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <set>
 #include <sstream>
 #include <string>
@@ -100,6 +101,29 @@ struct StatementCase {
 std::ostream& operator<<(std::ostream& os, const StatementCase& c) { return os << c.config.what; }
 
 const std::vector<std::string> kThree{"A", "B", "C"};
+
+// Solids in both substreams: NC from the first feed, CI from the first two; COAL carries the NC
+// analyses and SAND the first CI attribute group.
+Pairs Solids(const char* rtype, const char* phases, const char* streamClass = "MCINCPSD")
+{
+    return {{"RTYPE", rtype},
+            {"VALIDPHASES", phases},
+            {"SOLIDSPRESENT", "Yes"},
+            {"STREAMCLASS", streamClass},
+            {"NC_IN_FEED(\"S1\")", "Yes"},
+            {"CI_IN_FEED(\"S1\")", "Yes"},
+            {"CI_IN_FEED(\"S2\")", "Yes"},
+            {"PROXANALCOMPS", "{COAL}"},
+            {"ULTANALCOMPS", "{COAL}"},
+            {"SULFANALCOMPS", "{COAL}"},
+            {"CAUSR1COMPS", "{SAND}"}};
+}
+
+Pairs With(Pairs base, Pairs more)
+{
+    for (auto& p : more) base.push_back(p);
+    return base;
+}
 const Conns kTwoFeeds{{"IN_F", {"S1", "S2"}}};
 
 int Sum(const std::map<int, std::set<int>>& by, int first, int last)
@@ -170,6 +194,34 @@ const std::vector<StatementCase> kStatements{
     {Config("CSTR solids without substreams", kThree, {{"RTYPE", "CSTR"}, {"SOLIDSPRESENT", "Yes"}}),
      {{191, 5}},
      {{"KT_Eqn358", 1}, {"KT_Eqn359", 1}, {"KT_Eqn360", 1}, {"KT_Eqn412", 1}, {"KT_Eqn413", 1}}},
+    // Solids present: one NC feed copied, two CI feeds mixed, ten size intervals each.
+    {Config("CSTR liquid with both substreams", {"A"}, Solids("CSTR", "Liquid-Only"), kTwoFeeds),
+     {},
+     {{"KT_Eqn361[1]", 1}, {"KT_Eqn362[1]", 1}, {"KT_Eqn367", 1}, {"KT_Eqn368", 0}, {"KT_Eqn369", 10},
+      {"KT_Eqn370", 4}, {"KT_Eqn389", 1}, {"KT_Eqn393", 10}, {"KT_Eqn396", 2}, {"KT_Eqn410", 0},
+      {"KT_Eqn418[1]", 2}, {"KT_Eqn419[1_1]", 1}, {"KT_Eqn423", 0}, {"KT_Eqn424", 1}, {"KT_Eqn436", 10},
+      {"KT_Eqn437", 10}, {"KT_Eqn460", 1}, {"KT_Eqn465", 10}, {"KT_Eqn479", 10}, {"KT_Eqn489", 0}}},
+    {Config("PFR with both substreams", {"A"}, Solids("PFR", "Vapor-Only"), kTwoFeeds),
+     {},
+     {{"KT_Eqn382", 10}, {"KT_Eqn388", 1}, {"KT_Eqn389", 0}, {"KT_Eqn410", 1}, {"KT_Eqn411", 1},
+      {"KT_Eqn448", 10}, {"KT_Eqn459", 1}, {"KT_Eqn463", 0}, {"KT_Eqn490", 1}}},
+    // Block-fixed attributes leave the copies and balances of COAL's analyses out.
+    {Config("CSTR, COAL fixed by the block", {"A"}, With(Solids("CSTR", "Liquid-Only"), {{"BLKNCATTR", "{COAL}"}}),
+            kTwoFeeds),
+     {},
+     {{"KT_Eqn370", 0}, {"KT_Eqn394", 0}, {"KT_Eqn392", 1}, {"KT_Eqn408", 1}}},
+    // A stirred liquid with the CI substream alone, PSD on, one CI feed: 41 + 4n, n = 1, after
+    // KT_Eqn358 and the absent NC substream.
+    {Config("CSTR liquid, CI alone", {"A"},
+            {{"RTYPE", "CSTR"}, {"VALIDPHASES", "Liquid-Only"}, {"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", "MIXCIPSD"},
+             {"CI_IN_FEED(\"S1\")", "Yes"}}),
+     {{191, 3 + 41 + 4}},
+     {{"KT_Eqn423", 1}, {"KT_Eqn425", 10}, {"KT_Eqn436", 0}}},
+    // A CAUSR group of k components gives 10k instances in each of its statements.
+    {Config("CSTR, two components in a CI group", {"A"},
+            With(Solids("CSTR", "Liquid-Only", "MIXCISLD"), {{"CAUSR1COMPS", "{SAND,GRIT}"}}), kTwoFeeds),
+     {},
+     {{"KT_Eqn437", 20}, {"KT_Eqn465", 20}, {"KT_Eqn479", 20}, {"KT_Eqn438", 0}}},
     // Pressure drop and heat by their settings.
     {Config("specified drop", kThree, {{"P_DROPR.SPEC", "4"}}), {{184, 1}}, {{"KT_Eqn313[1]", 1}, {"KT_Eqn314", 0}}},
     {Config("LMTD", kThree, {{"HEATOPT", "lmtd"}}), {{181, 4}}, {{"KT_Eqn302[1]", 1}}},
@@ -189,7 +241,10 @@ class ReactorBase2Statements : public ::testing::TestWithParam<StatementCase> {}
 TEST_P(ReactorBase2Statements, OpenTheEquationsOfTheirConfiguration)
 {
     const StatementCase& c = GetParam();
-    ModelRun r(kModel, c.config);
+    ModelConfig config = c.config;
+    config.componentLists = {{"NC1", {"COAL"}}, {"CI1", {"SAND", "GRIT"}}};
+    if (c.config.what.find("two components") == std::string::npos) config.componentLists = c.config.componentLists;
+    ModelRun r(kModel, config);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.problems(), "");
     auto by = IndicesByStatement(r);
@@ -267,6 +322,14 @@ const std::vector<TokenCase> kTokens{
                     "F_OUT FL_OVERFLOW Z_OUT(\"A\") Times Times KTC M GEN(\"A\")"},
       {"KT_Eqn207", "Minus MC(\"A\") Plus Times MCP(\"A\") Plus 1.0 GEN(\"A\") Times TOL_MCP GEN(\"A\")"},
       {"KT_Eqn209", "Plus -1.0 Sigma Z_OUT(\"A\") End"}}},
+    {Config("stirred solids", {"A"}, Solids("CSTR", "Liquid-Only"), kTwoFeeds),
+     {{"KT_Eqn460", "Minus OUT_P.F_CI(1) Divide Times Plus Plus Times OUT_P.F MWL Sigma OUT_P.FM_NC(1) End Times "
+                    "OUT_P.F_CI(1) MW_CI(1) SUM_CI Plus Plus Times M MWL Times SUM_CI MW_CI(1) SUM_NC"},
+      {"KT_Eqn463", "Plus Times $M_CI(\"SAND\") Divide 3600 TIMESCALER Minus Times OUT_P.F_CI(1) OUT_P.Z_CI(1,\"SAND\") "
+                    "Times F_CIOUT Z_CIOUT(\"SAND\")"},
+      {"KT_Eqn417", "Minus OUT_P.V_CI(1) Divide 1 RHO_CI"},
+      {"KT_Eqn395", "Minus MPROX(\"COAL\",\"MOISTURE\") Times 0.01 Times OUT_P.PROXANAL(1,\"COAL\",\"MOISTURE\") "
+                    "M_NC(\"COAL\")"}}},
 };
 
 class ReactorBase2Tokens : public ::testing::TestWithParam<TokenCase> {};
@@ -342,6 +405,37 @@ TEST(ReactorBase2Tokens, CallsCarryTheirKeysAndFlags)
     }
 }
 
+// The solid property calls take their substream's component list and the flags their Parts give.
+TEST(ReactorBase2Tokens, SolidCallsTakeTheirSubstreamsList)
+{
+    ModelRun r(kModel, Config("solids", {"A"}, Solids("CSTR", "Liquid-Only"), kTwoFeeds));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto* m = static_cast<KT_REACTORBASE2*>(r.model());
+    struct Seen {
+        int key = 0, flag = -1;
+        const KT_COMPONENTLISTNAME* list = nullptr;
+    };
+    std::map<std::string, Seen> seen;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::ProcEquation && e.model == r.model() && e.phase == kt::Phase::Symbolic)
+            seen[e.text] = {e.c, e.d, static_cast<const KT_ProcedureType*>(e.proc)->ComponentListName()};
+    const KT_COMPONENTLISTNAME* nc = &m->NCSOLIDS;
+    const KT_COMPONENTLISTNAME* ci = &m->CISOLIDS;
+    const std::vector<std::tuple<std::string, int, int, const KT_COMPONENTLISTNAME*>> want{
+        {"KT_Eqn361[1]", 192531520, 1, nc}, {"KT_Eqn362[1]", 192532496, 1, nc},
+        {"KT_Eqn414[1]", 192599952, 1, ci}, {"KT_Eqn415[1]", 192600568, 1, ci},
+        {"KT_Eqn416[1]", 192601112, 0, ci}, {"KT_Eqn418[1]", 192601976, 0, ci},
+        {"KT_Eqn419[1_1]", 192602432, 0, ci}, {"KT_Eqn315[1]", 192421152, 0, m->ComponentListName()}};
+    for (auto& [name, key, flag, list] : want) {
+        EXPECT_EQ(seen[name].key, key) << name;
+        EXPECT_EQ(seen[name].flag, flag) << name;
+        EXPECT_EQ(seen[name].list, list) << name;
+    }
+    // One molecular-weight call per CI feed, each with its own output.
+    EXPECT_EQ(r.run->Listing().find("KT_Eqn418[1] g+195 XR55IF_spmolweight: out MWIN_CI(\"S2\")") != std::string::npos,
+              true);
+}
+
 // ---- residuals against physics -------------------------------------------------------------------
 
 struct PhysicsCase {
@@ -386,6 +480,20 @@ const std::vector<PhysicsCase> kPhysics{
       {"TIMESCALER", "3600"}},
      "KT_Eqn203",
      "FOUT=11"},
+    // Moisture-free mixing of the fixed carbon over two feeds: 10 kg/h at 50 % FC and 10 %
+    // moisture with 30 kg/h at 40 % and 20 %; the mix holds 17.5 % moisture, so 1410 / 33 % FC.
+    {Config("dry mixing of an analysis", {"A"},
+            With(Solids("Instantaneous", "Vapor-Only", "MIXNC"), {{"NC_IN_FEED(\"S2\")", "Yes"}}), kTwoFeeds),
+     {{"IN_F.CONNECTION(\"S1\").FM_NC(1)", "10"}, {"IN_F.CONNECTION(\"S1\").ZM_NC(1,\"COAL\")", "1"},
+      {"IN_F.CONNECTION(\"S1\").PROXANAL(1,\"COAL\",\"FC\")", "50"},
+      {"IN_F.CONNECTION(\"S1\").PROXANAL(1,\"COAL\",\"MOISTURE\")", "10"},
+      {"IN_F.CONNECTION(\"S2\").FM_NC(1)", "30"}, {"IN_F.CONNECTION(\"S2\").ZM_NC(1,\"COAL\")", "1"},
+      {"IN_F.CONNECTION(\"S2\").PROXANAL(1,\"COAL\",\"FC\")", "40"},
+      {"IN_F.CONNECTION(\"S2\").PROXANAL(1,\"COAL\",\"MOISTURE\")", "20"},
+      {"FM_NCOUT", "40"}, {"ZM_NCOUT(\"COAL\")", "1"}, {"PROXANAL_OUT(\"COAL\",\"MOISTURE\")", "17.5"},
+      {"PROXANAL_OUT(\"COAL\",\"FC\")", "42.72727272727273"}},
+     "KT_Eqn377",
+     "PROXANAL_OUT(\"COAL\",\"FC\")=40"},
 };
 
 class ReactorBase2Physics : public ::testing::TestWithParam<PhysicsCase> {};
@@ -427,6 +535,21 @@ const std::vector<MissingCase> kMissing{
     {Config("no LIQUID among the phases", {"A"},
             {{"RTYPE", "CSTR"}, {"VALIDPHASES", "Liquid-Only"}, {"STRAVAIL", "{Vapor}"}}),
      "LIQUID"},
+    {Config("no MOISTURE among the proximate attributes", {"A"},
+            With(Solids("CSTR", "Liquid-Only"), {{"PROXANALATTS", "{ASH,FC,VM}"}}), kTwoFeeds),
+     "MOISTURE"},
+    {Config("no ASH among the proximate attributes", {"A"},
+            With(Solids("CSTR", "Liquid-Only"), {{"PROXANALATTS", "{FC,MOISTURE,VM}"}}), kTwoFeeds),
+     "ASH"},
+    {Config("no SULFUR among the ultimate attributes", {"A"},
+            With(Solids("CSTR", "Liquid-Only"), {{"ULTANALATTS", "{ASH,CARBON}"}}), kTwoFeeds),
+     "SULFUR"},
+    {Config("a proximate component without an ultimate analysis", {"A"},
+            With(Solids("Instantaneous", "Liquid-Only"), {{"ULTANALCOMPS", "{}"}}), kTwoFeeds),
+     "COAL"},
+    {Config("a CI group component outside the CI list", {"A"},
+            With(Solids("CSTR", "Liquid-Only"), {{"CAUSR1COMPS", "{GRIT}"}}), kTwoFeeds),
+     "GRIT"},
 };
 
 class ReactorBase2Missing : public ::testing::TestWithParam<MissingCase> {};
