@@ -613,21 +613,9 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
     // Vessel volume and the volumes below the levels.
     x.stmt([&] {
         if (!cstr) return;
-        kt::call<KTProc_PVTVOL>(x, "KT_Eqn315", 192421152, 0, [&](auto& a) {
-            a.ref(L);
-            a.ref(DIAM);
-            a.ref(HTYPE);
-            a.ref(V);
-        });
+        kt::reactor::VesselVolume(x, *this, "KT_Eqn315", 192421152);
         auto below = [&](const char* name, int key, auto& level, auto& volume) {
-            kt::call<KTProc_PLEVVES>(x, name, key, 0, [&](auto& a) {
-                a.ref(level);
-                a.ref(L);
-                a.ref(DIAM);
-                a.ref(VSTYPE);
-                a.ref(HTYPE);
-                a.ref(volume);
-            });
+            kt::reactor::VolumeBelow(x, *this, name, key, level, volume);
         };
         if (!Is(v, "Vapor-Only")) {
             if (Is(v, "Solid-Only")) {

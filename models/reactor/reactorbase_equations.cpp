@@ -216,21 +216,9 @@ void KT_REACTORBASE::EquationSection(Pass& x)
     // Vessel volume and liquid volumes from the geometry.
     x.stmt([&] {
         if (!cstr) return;
-        kt::call<KTProc_PVTVOL>(x, "KT_Eqn97", 192101808, 0, [&](auto& a) {
-            a.ref(L);
-            a.ref(DIAM);
-            a.ref(HTYPE);
-            a.ref(V);
-        });
+        kt::reactor::VesselVolume(x, *this, "KT_Eqn97", 192101808);
         auto level = [&](const char* name, int callNumber, auto& height, auto& volume) {
-            kt::call<KTProc_PLEVVES>(x, name, callNumber, 0, [&](auto& a) {
-                a.ref(height);
-                a.ref(L);
-                a.ref(DIAM);
-                a.ref(VSTYPE);
-                a.ref(HTYPE);
-                a.ref(volume);
-            });
+            kt::reactor::VolumeBelow(x, *this, name, callNumber, height, volume);
         };
         if (!Is(v, "Vapor-Only")) level("KT_Eqn98", 192102808, LEVEL, VL);
         if (threePhase) level("KT_Eqn99", 192103832, LEVEL2, VL2);

@@ -120,4 +120,30 @@ void PressureDrop(Pass& x, M& m, const char* ramped, int rampKey, const char* eq
     }
 }
 
+// The vessel's volume from its length, diameter and head type.
+template <class Pass, class M>
+void VesselVolume(Pass& x, M& m, const char* name, int key)
+{
+    kt::call<KTProc_PVTVOL>(x, name, key, 0, [&](auto& a) {
+        a.ref(m.L);
+        a.ref(m.DIAM);
+        a.ref(m.HTYPE);
+        a.ref(m.V);
+    });
+}
+
+// The volume below a level of the vessel.
+template <class Pass, class M, class Level, class Volume>
+void VolumeBelow(Pass& x, M& m, const char* name, int key, Level& level, Volume& volume)
+{
+    kt::call<KTProc_PLEVVES>(x, name, key, 0, [&](auto& a) {
+        a.ref(level);
+        a.ref(m.L);
+        a.ref(m.DIAM);
+        a.ref(m.VSTYPE);
+        a.ref(m.HTYPE);
+        a.ref(volume);
+    });
+}
+
 }  // namespace kt::reactor

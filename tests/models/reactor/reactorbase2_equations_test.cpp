@@ -70,7 +70,14 @@ TEST(ReactorBase2Conformance, OptionsFeedsPortsAndSolids)
                     c.sets.push_back({"STREAMCLASS", classes[n % classes.size()]});
                     if (feeds >= 1 && n % 3 != 1) c.sets.push_back({"NC_IN_FEED(\"S1\")", "Yes"});
                     if (feeds >= 2 && n % 3 != 2) c.sets.push_back({"CI_IN_FEED(\"S2\")", "Yes"});
+                    if (feeds >= 2 && n % 5 == 0) c.sets.push_back({"NC_IN_FEED(\"S2\")", "Yes"});
                     if (feeds >= 3) c.sets.push_back({"CI_IN_FEED(\"S3\")", "Yes"});
+                    // The analyses of COAL and the first CI group, with 0, 1 or 3 components fixed by the block.
+                    for (const char* g : {"PROXANALCOMPS", "ULTANALCOMPS", "SULFANALCOMPS", "GENANALCOMPS"})
+                        c.sets.push_back({g, "{COAL}"});
+                    c.sets.push_back({"CAUSR1COMPS", "{SAND}"});
+                    const char* fixed[] = {"{}", "{COAL}", "{COAL,PEAT,LIGNITE}"};
+                    c.sets.push_back({"BLKNCATTR", fixed[(n / 11) % 3]});
                 }
                 ++n;
                 kt_test::ExpectConforms(kModel, c);
