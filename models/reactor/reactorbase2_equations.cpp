@@ -351,21 +351,23 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
                 x.eq(closure, Plus(-1.0, sumZ()));
             };
             auto phaseHoldups = [&](const char* name) {
-                x.each(Over(comps),
-                       [&](const char* i) { x.eq(name, Minus(at(MC, i), Plus(Times(ML, at(X, i)), Times(MV, at(Y, i))))); });
+                x.each(Over(comps), [&](const char* i) {
+                    x.eq(name, Minus(at(MC, i), Plus(Times(ML, at(X, i)), Times(MV, at(Y, i)))));
+                });
             };
             // Holdups on true components: generation scaled by KTC, MC tied to MCP.
             auto trueHoldups = [&](const char* name) {
                 x.each(Over(comps), [&](const char* i) {
-                    x.eq(name, Minus(at(MC, i), Plus(Times(at(MCP, i), Plus(1.0, at(GEN, i))), Times(TOL_MCP, at(GEN, i)))));
+                    x.eq(name,
+                         Minus(at(MC, i), Plus(Times(at(MCP, i), Plus(1.0, at(GEN, i))), Times(TOL_MCP, at(GEN, i)))));
                 });
             };
             auto generated = [&](const char* i) { return Times(Times(KTC, M), at(GEN, i)); };
             auto twoPhases = [&](const char* balance, const char* holdups, const char* closure) {
                 x.each(Over(comps), [&](const char* i) {
-                    x.eq(balance, Plus(perHour(Der(at(MC, i))),
-                                       Plus(Times(Plus(FL_OUT, FL_OVERFLOW), at(X, i)),
-                                            Minus(Times(Plus(FV_OUT, FV_OVERFLOW), at(Y, i)), Times(FOUT, at(ZOUT, i))))));
+                    x.eq(balance, Plus(perHour(Der(at(MC, i))), Plus(Times(Plus(FL_OUT, FL_OVERFLOW), at(X, i)),
+                                                                     Minus(Times(Plus(FV_OUT, FV_OVERFLOW), at(Y, i)),
+                                                                           Times(FOUT, at(ZOUT, i))))));
                 });
                 phaseHoldups(holdups);
                 x.eq(closure, Minus(M, sumMC()));
@@ -377,12 +379,14 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
             } else if (Is(v, "Liquid-Only")) {
                 if (Is(truecomps(), "YES")) {
                     x.each(Over(comps), [&](const char* i) {
-                        x.eq("KT_Eqn206", Minus(perHour(Der(at(MCP, i))),
-                                                Plus(Minus(Times(FOUT, at(ZOUT, i)), Times(Plus(F_OUT, FL_OVERFLOW), at(Z_OUT, i))),
-                                                     generated(i))));
+                        x.eq("KT_Eqn206",
+                             Minus(perHour(Der(at(MCP, i))),
+                                   Plus(Minus(Times(FOUT, at(ZOUT, i)), Times(Plus(F_OUT, FL_OVERFLOW), at(Z_OUT, i))),
+                                        generated(i))));
                     });
                     trueHoldups("KT_Eqn207");
-                    x.each(Over(comps), [&](const char* i) { x.eq("KT_Eqn208", Minus(at(MC, i), Times(M, at(Z_OUT, i)))); });
+                    x.each(Over(comps),
+                           [&](const char* i) { x.eq("KT_Eqn208", Minus(at(MC, i), Times(M, at(Z_OUT, i)))); });
                     x.eq("KT_Eqn209", Plus(-1.0, sumZ()));
                 } else {
                     onePhase("KT_Eqn210", "KT_Eqn211", "KT_Eqn212", FL_OVERFLOW);
@@ -393,10 +397,11 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
                 if (Is(truecomps(), "YES")) {
                     x.each(Over(comps), [&](const char* i) {
                         x.eq("KT_Eqn216",
-                             Minus(perHour(Der(at(MCP, i))),
-                                   Plus(Minus(Minus(Times(FOUT, at(ZOUT, i)), Times(Plus(FV_OUT, FV_OVERFLOW), at(Y, i))),
-                                              Times(Plus(FL_OUT, FL_OVERFLOW), at(X, i))),
-                                        generated(i))));
+                             Minus(
+                                 perHour(Der(at(MCP, i))),
+                                 Plus(Minus(Minus(Times(FOUT, at(ZOUT, i)), Times(Plus(FV_OUT, FV_OVERFLOW), at(Y, i))),
+                                            Times(Plus(FL_OUT, FL_OVERFLOW), at(X, i))),
+                                      generated(i))));
                     });
                     trueHoldups("KT_Eqn217");
                     phaseHoldups("KT_Eqn218");
@@ -484,7 +489,8 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
             }
         } else if (cstr) {
             // Availability and overflow of a volume-monitored outlet (solid or liquid).
-            auto volumeRamp = [&](const char* name, int key, auto& held, auto& limit, auto&& availability, auto& overflow) {
+            auto volumeRamp = [&](const char* name, int key, auto& held, auto& limit, auto&& availability,
+                                  auto& overflow) {
                 kt::call<KTProc_PCHAIRX>(x, name, key, 0, [&](auto& a) {
                     a.value(1.0);
                     a.ref(held);
@@ -525,11 +531,13 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
                 pressureRamp("KT_Eqn277", 192364296, av("VAPOR"));
                 volumeRamp("KT_Eqn278", 192365336, VL, V_TANK, av("LIQUID"), FL_OVERFLOW);
                 static const KT_StrSetValue liquidVapor("Liquid\"Vapor\"");
-                x.eq("KT_Eqn279", Minus(AV_OUT, SetMax(kt::OverValue(liquidVapor), [&](const char* s) { return av(s); })));
+                x.eq("KT_Eqn279",
+                     Minus(AV_OUT, SetMax(kt::OverValue(liquidVapor), [&](const char* s) { return av(s); })));
                 if (x.read(PDRIVEN)) {
                     x.eq("KT_Eqn280",
-                         Minus(FV_OUT, Times(F_OUT, Plus(Times(Times(VF_OUT, av("VAPOR")), av("LIQUID")),
-                                                         Times(av("VAPOR"), Minus(Minus(2.0, av("VAPOR")), av("LIQUID")))))));
+                         Minus(FV_OUT,
+                               Times(F_OUT, Plus(Times(Times(VF_OUT, av("VAPOR")), av("LIQUID")),
+                                                 Times(av("VAPOR"), Minus(Minus(2.0, av("VAPOR")), av("LIQUID")))))));
                 } else {
                     x.eq("KT_Eqn281", Minus(FL_OUT, Times(FL_OUTR, av("LIQUID"))));
                     x.eq("KT_Eqn282", Minus(FV_OUT, Times(FV_OUTR, av("VAPOR"))));
@@ -550,8 +558,9 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
             });
         };
         auto ciFeed = [&] {
-            return Sigma(kt::reactor::FeedSubstreams<false>{this},
-                         [&](kt::reactor::FeedSubstream e) { return Times(at(e.port->F_CI, e.s), at(e.port->H_CI, e.s)); });
+            return Sigma(kt::reactor::FeedSubstreams<false>{this}, [&](kt::reactor::FeedSubstream e) {
+                return Times(at(e.port->F_CI, e.s), at(e.port->H_CI, e.s));
+            });
         };
         auto ncProduct = [&] {
             return Sigma(Over(NCSOLID), [&](int j) { return Times(0.001, Times(at(out.FM_NC, j), at(out.HM_NC, j))); });
@@ -562,9 +571,11 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
         auto flowIn = [&](auto& h) { return Minus(Times(FIN, h), Times(F_OUT, H_OUT)); };
         auto dE = [&] { return perHour(Der(E)); };
         if (Is(rt, "Instantaneous")) {
-            x.eq("KT_Eqn286", Minus(Minus(Plus(Plus(flowIn(HIN), Q), Plus(ncFeed(), ciFeed())), ncProduct()), ciProduct()));
+            x.eq("KT_Eqn286",
+                 Minus(Minus(Plus(Plus(flowIn(HIN), Q), Plus(ncFeed(), ciFeed())), ncProduct()), ciProduct()));
         } else if (pfr) {
-            auto ncDelayed = Sigma(Over(NCSOLID), [&](int j) { return Times(0.001, Times(at(FM_NCIN, j), at(HM_NCDELAY, j))); });
+            auto ncDelayed =
+                Sigma(Over(NCSOLID), [&](int j) { return Times(0.001, Times(at(FM_NCIN, j), at(HM_NCDELAY, j))); });
             auto ciDelayed = Sigma(Over(CISOLID), [&](int j) { return Times(at(F_CIIN, j), at(H_CIDELAY, j)); });
             x.eq("KT_Eqn287",
                  Minus(Minus(Plus(Plus(flowIn(HDELAY), Q), Plus(ncDelayed, ciDelayed)), ncProduct()), ciProduct()));
@@ -646,7 +657,8 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
                          Minus(Times(at(out.Z, c), Plus(LF1, VF)), Plus(Times(LF1, at(X1, c)), Times(VF, at(Y, c)))));
                 });
                 x.eq("KT_Eqn326", Minus(Times(out.H, Plus(LF1, VF)), Plus(Times(LF1, HL1), Times(VF, HV))));
-                x.eq("KT_Eqn327", Minus(1.0, Divide(Times(out.V, Plus(VF, LF1)), Plus(Divide(VF, RHOV), Divide(LF1, RHOL1)))));
+                x.eq("KT_Eqn327",
+                     Minus(1.0, Divide(Times(out.V, Plus(VF, LF1)), Plus(Divide(VF, RHOV), Divide(LF1, RHOL1)))));
             }
             x.eq("KT_Eqn328", Minus(water.F, Times(F_OUT, LF2)));
             x.each(kt::Both(water.ComponentList(), comps),
@@ -676,7 +688,8 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
             if (cstr) {
                 x.eq("KT_Eqn345", Minus(F_OUT, Times(RHO, Plus(Divide(FL_OUT, RHOL), Divide(FV_OUT, RHOV)))));
                 product([&](const char* c) {
-                    x.eq("KT_Eqn346", Minus(Times(at(out.Z, c), F_OUT), Plus(Times(FL_OUT, at(X, c)), Times(FV_OUT, at(Y, c)))));
+                    x.eq("KT_Eqn346",
+                         Minus(Times(at(out.Z, c), F_OUT), Plus(Times(FL_OUT, at(X, c)), Times(FV_OUT, at(Y, c)))));
                 });
                 x.eq("KT_Eqn347", Minus(Times(out.H, F_OUT), Plus(Times(FL_OUT, HL), Times(FV_OUT, HV))));
             } else {

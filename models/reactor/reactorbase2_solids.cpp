@@ -127,8 +127,9 @@ void KT_REACTORBASE2::NcSolids(Pass& x)
                 copy("KT_Eqn372", SULFANALATTS, SULFANAL_OUT, port->SULFANAL);
             });
             x.each(Over(GENANALCOMPS), [&](const char* c) {
-                x.each(Over(GENANALATTS),
-                       [&](const char* t) { x.eq("KT_Eqn373", Minus(at(GENANAL_OUT, c, t), at(port->GENANAL, 1, c, t))); });
+                x.each(Over(GENANALATTS), [&](const char* t) {
+                    x.eq("KT_Eqn373", Minus(at(GENANAL_OUT, c, t), at(port->GENANAL, 1, c, t)));
+                });
             });
         });
     } else {
@@ -149,8 +150,9 @@ void KT_REACTORBASE2::NcSolids(Pass& x)
                 x.each(atts, [&](const char* t) {
                     x.eq(name, Minus(Times(leaving(c), Times(at(mine, c, t), dry(moistureOut(c)))),
                                      Sigma(Over(NCCONS), [&](const char* j) {
-                                         return Times(Times(feedFlow(j), feedZ(j, c)),
-                                                      Times(at(mem(feed(j), theirs), 1, c, t), dry(moistureOfFeed(j, c))));
+                                         return Times(
+                                             Times(feedFlow(j), feedZ(j, c)),
+                                             Times(at(mem(feed(j), theirs), 1, c, t), dry(moistureOfFeed(j, c))));
                                      })));
                 });
             };
@@ -166,7 +168,8 @@ void KT_REACTORBASE2::NcSolids(Pass& x)
         });
         x.each(Over(GENANALCOMPS), [&](const char* c) {
             x.each(Over(GENANALATTS), [&](const char* t) {
-                x.eq("KT_Eqn381", Minus(Times(leaving(c), at(GENANAL_OUT, c, t)), Sigma(Over(NCCONS), [&](const char* j) {
+                x.eq("KT_Eqn381", Minus(Times(leaving(c), at(GENANAL_OUT, c, t)),
+                                        Sigma(Over(NCCONS), [&](const char* j) {
                                             return Times(Times(feedFlow(j), feedZ(j, c)),
                                                          at(mem(feed(j), &KT_APPORT::GENANAL), 1, c, t));
                                         })));
@@ -199,11 +202,12 @@ void KT_REACTORBASE2::NcSolids(Pass& x)
         // The solid leaves with the slurry in proportion to its share of the held mass.
         auto share = [&](const char* name, auto&& fluidOut, auto&& fluidHeld) {
             x.eq(name, Minus(outFlow(),
-                             Divide(Times(Plus(Plus(fluidOut, outFlow()), Sigma(kt::Both(out.CISET, CISOLID), [&](int s) {
-                                                  return Times(at(out.F_CI, s), at(MW_CI, s));
-                                              })),
+                             Divide(Times(Plus(Plus(fluidOut, outFlow()),
+                                               Sigma(kt::Both(out.CISET, CISOLID),
+                                                     [&](int s) { return Times(at(out.F_CI, s), at(MW_CI, s)); })),
                                           SUM_NC),
-                                    Plus(Plus(fluidHeld, Times(SUM_CI, Sigma(Over(CISOLID), [&](int s) { return at(MW_CI, s); }))),
+                                    Plus(Plus(fluidHeld,
+                                              Times(SUM_CI, Sigma(Over(CISOLID), [&](int s) { return at(MW_CI, s); }))),
                                          SUM_NC))));
         };
         if (Is(v, "Liquid-Only"))
@@ -227,14 +231,16 @@ void KT_REACTORBASE2::NcSolids(Pass& x)
                                                       Times(Times(outFlow(), outZ(c)), moistureOfProduct(c))))));
             x.eq("KT_Eqn395", Minus(at(MPROX, c, "MOISTURE"), Times(0.01, Times(moistureOfProduct(c), at(M_NC, c)))));
             // The held attribute on a moisture-free basis, its balance then its value, per attribute.
-            auto held = [&](const char* balance, const char* value, auto&& atts, auto& holdup, auto& mine, auto& theirs) {
+            auto held = [&](const char* balance, const char* value, auto&& atts, auto& holdup, auto& mine,
+                            auto& theirs) {
                 x.each(atts, [&](const char* t) {
-                    x.eq(balance, Minus(perHour(Der(at(holdup, c, t))),
-                                        Times(0.01, Minus(Times(leaving(c), Times(at(mine, c, t), dry(moistureOut(c)))),
-                                                          Times(Times(outFlow(), outZ(c)),
-                                                                Times(at(theirs, 1, c, t), dry(moistureOfProduct(c))))))));
-                    x.eq(value, Minus(at(holdup, c, t),
-                                      Times(0.01, Times(Times(at(theirs, 1, c, t), at(M_NC, c)), dry(moistureOfProduct(c))))));
+                    x.eq(balance,
+                         Minus(perHour(Der(at(holdup, c, t))),
+                               Times(0.01, Minus(Times(leaving(c), Times(at(mine, c, t), dry(moistureOut(c)))),
+                                                 Times(Times(outFlow(), outZ(c)),
+                                                       Times(at(theirs, 1, c, t), dry(moistureOfProduct(c))))))));
+                    x.eq(value, Minus(at(holdup, c, t), Times(0.01, Times(Times(at(theirs, 1, c, t), at(M_NC, c)),
+                                                                          dry(moistureOfProduct(c))))));
                 });
             };
             held("KT_Eqn396", "KT_Eqn397", Less(PROXANALATTS, ashAndMoisture), MPROX, PROXANAL_OUT, out.PROXANAL);
@@ -247,9 +253,10 @@ void KT_REACTORBASE2::NcSolids(Pass& x)
         });
         x.each(Over(GENANALCOMPS), [&](const char* c) {
             x.each(Over(GENANALATTS), [&](const char* t) {
-                x.eq("KT_Eqn404", Minus(perHour(Der(at(MGEN, c, t))),
-                                        Times(0.01, Minus(Times(leaving(c), at(GENANAL_OUT, c, t)),
-                                                          Times(Times(outFlow(), outZ(c)), at(out.GENANAL, 1, c, t))))));
+                x.eq("KT_Eqn404",
+                     Minus(perHour(Der(at(MGEN, c, t))),
+                           Times(0.01, Minus(Times(leaving(c), at(GENANAL_OUT, c, t)),
+                                             Times(Times(outFlow(), outZ(c)), at(out.GENANAL, 1, c, t))))));
                 x.eq("KT_Eqn405", Minus(at(MGEN, c, t), Times(0.01, Times(at(out.GENANAL, 1, c, t), at(M_NC, c)))));
             });
         });
@@ -260,7 +267,8 @@ void KT_REACTORBASE2::NcSolids(Pass& x)
             x.each(kt::UpTo(NINTERVALSNC),
                    [&](int n) { x.eq("KT_Eqn409", Minus(at(WM_NC, n), Times(at(out.PSD_NC, 1, n), SUM_NC))); });
     } else if (Is(rt, "PFR")) {
-        x.each(Over(NCSOLIDS), [&](const char* c) { x.eq("KT_Eqn410", Minus(at(ZM_NCDELAY, c), delayed(at(ZM_NCIN, c)))); });
+        x.each(Over(NCSOLIDS),
+               [&](const char* c) { x.eq("KT_Eqn410", Minus(at(ZM_NCDELAY, c), delayed(at(ZM_NCIN, c)))); });
         x.eq("KT_Eqn411", Minus(at(HM_NCDELAY, 1), delayed(HM_NCIN)));
     }
 }
@@ -312,8 +320,9 @@ void KT_REACTORBASE2::CiSolids(Pass& x)
             a.ref(at(MWIN_CI, j));
         });
     });
-    kt::call<KTProc_PMOLWEIGHTS>(x, "KT_Eqn419", 192602432, 0, list,
-                                 [&](auto& a) { a.vector(Over(CISOLIDS), [&](const char* c) { return at(MWS_CI, c); }); });
+    kt::call<KTProc_PMOLWEIGHTS>(x, "KT_Eqn419", 192602432, 0, list, [&](auto& a) {
+        a.vector(Over(CISOLIDS), [&](const char* c) { return at(MWS_CI, c); });
+    });
 
     x.eq("KT_Eqn420", Minus(at(out.T_CI, 1), T));
     x.eq("KT_Eqn421", Minus(at(F_CIIN, 1), Sigma(Over(CICONS), feedFlow)));
@@ -385,11 +394,12 @@ void KT_REACTORBASE2::CiSolids(Pass& x)
     if (Is(rt, "CSTR")) {
         // The substream leaves with the outlet mass in proportion to its moles per held mass.
         auto share = [&](const char* name, auto&& fluidOut, auto&& fluidHeld) {
-            x.eq(name, Minus(outFlow(),
-                             Divide(Times(Plus(Plus(fluidOut, Sigma(Over(NCSOLID), [&](int s) { return at(out.FM_NC, s); })),
-                                               Times(outFlow(), at(MW_CI, 1))),
-                                          SUM_CI),
-                                    Plus(Plus(fluidHeld, Times(SUM_CI, at(MW_CI, 1))), SUM_NC))));
+            x.eq(name,
+                 Minus(outFlow(),
+                       Divide(Times(Plus(Plus(fluidOut, Sigma(Over(NCSOLID), [&](int s) { return at(out.FM_NC, s); })),
+                                         Times(outFlow(), at(MW_CI, 1))),
+                                    SUM_CI),
+                              Plus(Plus(fluidHeld, Times(SUM_CI, at(MW_CI, 1))), SUM_NC))));
         };
         if (Is(v, "Liquid-Only"))
             share("KT_Eqn460", Times(out.F, MWL), Times(M, MWL));
@@ -422,11 +432,12 @@ void KT_REACTORBASE2::CiSolids(Pass& x)
             });
         for (const CiGroup& g : kCiGroups)
             eachOf(g, [&](const char* c, const char* t) {
-                x.eq(g.value,
-                     Minus(at(this->*g.held, c, t), Times(Times(at(out.*g.port, 1, c, t), at(M_CI, c)), at(MWS_CI, c))));
+                x.eq(g.value, Minus(at(this->*g.held, c, t),
+                                    Times(Times(at(out.*g.port, 1, c, t), at(M_CI, c)), at(MWS_CI, c))));
             });
     } else if (Is(rt, "PFR")) {
-        x.each(Over(CISOLIDS), [&](const char* c) { x.eq("KT_Eqn489", Minus(at(Z_CIDELAY, c), delayed(at(Z_CIIN, c)))); });
+        x.each(Over(CISOLIDS),
+               [&](const char* c) { x.eq("KT_Eqn489", Minus(at(Z_CIDELAY, c), delayed(at(Z_CIIN, c)))); });
         x.eq("KT_Eqn490", Minus(at(H_CIDELAY, 1), delayed(H_CIIN)));
     }
 }

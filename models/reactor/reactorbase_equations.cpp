@@ -160,7 +160,8 @@ void KT_REACTORBASE::EquationSection(Pass& x)
             } else if (vaporLiquid) {
                 pressureRamp("KT_Eqn62", 192073880, vapor());
                 levelRamp("KT_Eqn63", 192074912, V_TANK, liquid());
-                x.eq("KT_Eqn64", Equals(AV_OUT, SetMax(kt::OverValue(LiquidVapor()), [&](const char* s) { return at(AV, s); })));
+                x.eq("KT_Eqn64",
+                     Equals(AV_OUT, SetMax(kt::OverValue(LiquidVapor()), [&](const char* s) { return at(AV, s); })));
                 if (x.read(PDRIVEN)) {
                     x.eq("KT_Eqn65",
                          Equals(FV_OUT, Times(FOUT, Plus(Times(Times(VF_OUT, vapor()), liquid()),

@@ -79,8 +79,9 @@ void HeatTransfer(Pass& x, M& m, const char* const (&eq)[15], int dutyKey, int l
     } else if (Is(heat, "Dynamic")) {
         auto perHour = [&](auto&& derivative) { return Times(derivative, Divide(3600, m.TIMESCALER)); };
         x.eq(eq[13], Equals(m.Q, exchanged(m.TMED_OUT)));
-        x.eq(eq[14], Equals(Divide(Times(Times(m.MASS_MED, m.HEATCP), perHour(Der(m.TMED_OUT))), m.UCF18),
-                            Minus(Divide(Times(Times(m.FL_MED, m.HEATCP), Minus(m.TMED_IN, m.TMED_OUT)), m.UCF18), m.Q)));
+        x.eq(eq[14],
+             Equals(Divide(Times(Times(m.MASS_MED, m.HEATCP), perHour(Der(m.TMED_OUT))), m.UCF18),
+                    Minus(Divide(Times(Times(m.FL_MED, m.HEATCP), Minus(m.TMED_IN, m.TMED_OUT)), m.UCF18), m.Q)));
     }
 }
 

@@ -315,28 +315,35 @@ const std::vector<TokenCase> kTokens{
       {"KT_Eqn197", "Plus LF Plus -1.0 VF"},
       {"KT_Eqn249", "Minus Times 4 V Times Times PI DIAM Times DIAM L"}}},
     {Config("instantaneous", {"A"}, {}, {{"IN_F", {"S1"}}, {"OUT_HS", {"X"}}}),
-     {{"KT_Eqn286", "Minus Minus Plus Plus Minus Times FIN HIN Times F_OUT H_OUT Q Plus Sigma End Sigma End Sigma End "
-                    "Sigma End"},
+     {{"KT_Eqn286",
+       "Minus Minus Plus Plus Minus Times FIN HIN Times F_OUT H_OUT Q Plus Sigma End Sigma End Sigma End "
+       "Sigma End"},
       {"KT_Eqn354", "Plus -1.0 OUT_P.SLIP"}}},
     {Config("stirred vapour-liquid", {"A"}, {{"RTYPE", "CSTR"}, {"VALIDPHASES", "Vapor-Liquid"}}),
-     {{"KT_Eqn291", "Minus Times $E Divide 3600 TIMESCALER Plus Minus Minus Plus Plus Minus Minus Times FIN HIN "
-                    "Times Plus FV_OUT FV_OVERFLOW HV Times Plus FL_OUT FL_OVERFLOW HL Sigma End Sigma End Sigma End "
-                    "Sigma End Q"},
-      {"KT_Eqn293", "Minus E Plus Plus Minus Times M H_OUT Times UCF13 Times P V Times 0.001 Times SUM_NC Sigma End "
-                    "Times SUM_CI Sigma End"}}},
+     {{"KT_Eqn291",
+       "Minus Times $E Divide 3600 TIMESCALER Plus Minus Minus Plus Plus Minus Minus Times FIN HIN "
+       "Times Plus FV_OUT FV_OVERFLOW HV Times Plus FL_OUT FL_OVERFLOW HL Sigma End Sigma End Sigma End "
+       "Sigma End Q"},
+      {"KT_Eqn293",
+       "Minus E Plus Plus Minus Times M H_OUT Times UCF13 Times P V Times 0.001 Times SUM_NC Sigma End "
+       "Times SUM_CI Sigma End"}}},
     {Config("true components", {"A"}, {{"RTYPE", "CSTR"}, {"VALIDPHASES", "Liquid-Only"}, {"TRUECOMPS", "Yes"}}),
-     {{"KT_Eqn206", "Minus Times $MCP(\"A\") Divide 3600 TIMESCALER Plus Minus Times FOUT ZOUT(\"A\") Times Plus "
-                    "F_OUT FL_OVERFLOW Z_OUT(\"A\") Times Times KTC M GEN(\"A\")"},
+     {{"KT_Eqn206",
+       "Minus Times $MCP(\"A\") Divide 3600 TIMESCALER Plus Minus Times FOUT ZOUT(\"A\") Times Plus "
+       "F_OUT FL_OVERFLOW Z_OUT(\"A\") Times Times KTC M GEN(\"A\")"},
       {"KT_Eqn207", "Minus MC(\"A\") Plus Times MCP(\"A\") Plus 1.0 GEN(\"A\") Times TOL_MCP GEN(\"A\")"},
       {"KT_Eqn209", "Plus -1.0 Sigma Z_OUT(\"A\") End"}}},
     {Config("stirred solids", {"A"}, Solids("CSTR", "Liquid-Only"), kTwoFeeds),
-     {{"KT_Eqn460", "Minus OUT_P.F_CI(1) Divide Times Plus Plus Times OUT_P.F MWL Sigma OUT_P.FM_NC(1) End Times "
-                    "OUT_P.F_CI(1) MW_CI(1) SUM_CI Plus Plus Times M MWL Times SUM_CI MW_CI(1) SUM_NC"},
-      {"KT_Eqn463", "Plus Times $M_CI(\"SAND\") Divide 3600 TIMESCALER Minus Times OUT_P.F_CI(1) OUT_P.Z_CI(1,\"SAND\") "
-                    "Times F_CIOUT Z_CIOUT(\"SAND\")"},
+     {{"KT_Eqn460",
+       "Minus OUT_P.F_CI(1) Divide Times Plus Plus Times OUT_P.F MWL Sigma OUT_P.FM_NC(1) End Times "
+       "OUT_P.F_CI(1) MW_CI(1) SUM_CI Plus Plus Times M MWL Times SUM_CI MW_CI(1) SUM_NC"},
+      {"KT_Eqn463",
+       "Plus Times $M_CI(\"SAND\") Divide 3600 TIMESCALER Minus Times OUT_P.F_CI(1) OUT_P.Z_CI(1,\"SAND\") "
+       "Times F_CIOUT Z_CIOUT(\"SAND\")"},
       {"KT_Eqn417", "Minus OUT_P.V_CI(1) Divide 1 RHO_CI"},
-      {"KT_Eqn395", "Minus MPROX(\"COAL\",\"MOISTURE\") Times 0.01 Times OUT_P.PROXANAL(1,\"COAL\",\"MOISTURE\") "
-                    "M_NC(\"COAL\")"}}},
+      {"KT_Eqn395",
+       "Minus MPROX(\"COAL\",\"MOISTURE\") Times 0.01 Times OUT_P.PROXANAL(1,\"COAL\",\"MOISTURE\") "
+       "M_NC(\"COAL\")"}}},
 };
 
 class ReactorBase2Tokens : public ::testing::TestWithParam<TokenCase> {};
@@ -361,7 +368,8 @@ TEST(ReactorBase2Tokens, PlugFlowConditionalsShareTheirIndices)
     const std::string text = r.run->Listing();
     std::map<std::string, int> index;
     for (const kt::Event& e : kt::GetJournal().events)
-        if (e.kind == kt::Event::Equation && e.model == r.model() && e.phase == kt::Phase::Symbolic) index[e.text] = e.a;
+        if (e.kind == kt::Event::Equation && e.model == r.model() && e.phase == kt::Phase::Symbolic)
+            index[e.text] = e.a;
     const int s1 = index["KT_Eqn251"];
     const int s2 = index["KT_Eqn255"];
     EXPECT_EQ(index["KT_Eqn252"], s1);
@@ -375,8 +383,9 @@ TEST(ReactorBase2Tokens, PlugFlowConditionalsShareTheirIndices)
                                               ": Gt Times Time Times 0.0002777777777777778 TIMESCALER TAU");
     EXPECT_EQ(LineOf(text, "if KT_If41"), "if KT_If41 depth=2 first=" + at2 + " last=" + at2 + ": Gt FVOL0 EPS");
     EXPECT_EQ(Tokens(text, "KT_Eqn251"), "Plus $VCUM VCUM");
-    EXPECT_EQ(Tokens(text, "KT_Eqn256"),
-              "Minus V Plus Minus VCUM VCUM_OLD Times FVOL0 Minus TAU Times Time Times 0.0002777777777777778 TIMESCALER");
+    EXPECT_EQ(
+        Tokens(text, "KT_Eqn256"),
+        "Minus V Plus Minus VCUM VCUM_OLD Times FVOL0 Minus TAU Times Time Times 0.0002777777777777778 TIMESCALER");
     EXPECT_EQ(Tokens(text, "KT_Eqn257"), "Minus TAU Divide V EPS");
 }
 
@@ -441,6 +450,29 @@ TEST(ReactorBase2Tokens, SolidCallsTakeTheirSubstreamsList)
     // One molecular-weight call per CI feed, each with its own output.
     EXPECT_EQ(r.run->Listing().find("KT_Eqn418[1] g+195 XR55IF_spmolweight: out MWIN_CI(\"S2\")") != std::string::npos,
               true);
+}
+
+// A call naming a list that is not there fails the pass before building anything; a named list
+// serves the counting pass as the symbolic one.
+TEST(ReactorBase2Tokens, CallNamingAMissingListFailsThePass)
+{
+    ModelRun r(kModel, Config("defaults", {"A"}, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto* m = static_cast<KT_REACTORBASE2*>(r.model());
+    int count = 0;
+    const long long before = kt::GetAllocStats().allocations;
+    kt::CountPass<KT_REACTORBASE2> missing(*m, count, 0);
+    bool declared = false;
+    kt::call<KTProc_PMOLWEIGHT>(missing, "KT_Eqn416", 1, 0, nullptr, [&](auto&) { declared = true; });
+    EXPECT_TRUE(missing.failed);
+    EXPECT_FALSE(declared);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(kt::GetAllocStats().allocations, before);
+    kt::CountPass<KT_REACTORBASE2> named(*m, count, 0);
+    kt::call<KTProc_PMOLWEIGHTS>(named, "KT_Eqn419", 1, 0, &m->CISOLIDS,
+                                 [&](auto& a) { a.vector(kt::UpTo(2), [&](int) { return &m->T; }); });
+    EXPECT_FALSE(named.failed);
+    EXPECT_EQ(count, 2);
 }
 
 // ---- residuals against physics -------------------------------------------------------------------
