@@ -228,7 +228,8 @@ const std::vector<StatementCase> kStatements{
     {Config("CSTR, two components in a CI group", {"A"},
             With(Solids("CSTR", "Liquid-Only", "MIXCISLD"), {{"CAUSR1COMPS", "{SAND,GRIT}"}}), kTwoFeeds),
      {},
-     {{"KT_Eqn437", 20}, {"KT_Eqn465", 20}, {"KT_Eqn479", 20}, {"KT_Eqn438", 0}}},
+     {{"KT_Eqn437", 20}, {"KT_Eqn465", 20}, {"KT_Eqn479", 20}, {"KT_Eqn438", 0}, {"KT_Eqn419[1_1]", 1},
+      {"KT_Eqn419[1_2]", 1}}},
     // Pressure drop and heat by their settings.
     {Config("specified drop", kThree, {{"P_DROPR.SPEC", "4"}}), {{184, 1}}, {{"KT_Eqn313[1]", 1}, {"KT_Eqn314", 0}}},
     {Config("LMTD", kThree, {{"HEATOPT", "lmtd"}}), {{181, 4}}, {{"KT_Eqn302[1]", 1}}},
