@@ -259,7 +259,7 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
     auto rtype = [&] { return static_cast<const char*>(x.read(RTYPE)); };
     // Tests made left to right, stopping at the first that fails.
     auto holdup = [&](const char* v, const char* tc = nullptr) {
-        return [=, this, &x] { return Is(phases(), v) && (!tc || Is(truecomps(), tc)); };
+        return [=] { return Is(phases(), v) && (!tc || Is(truecomps(), tc)); };
     };
     auto inlet = [&](const char* v, const char* tc = nullptr) {
         return [=, this, &x] {
