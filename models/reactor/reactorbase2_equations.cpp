@@ -420,11 +420,8 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
             } else if (Is(v, "Liquid-Only")) {
                 x.eq("KT_Eqn228", Minus(M, Times(RHOL, VL)));
             } else if (Is(v, "Liquid-FreeWater")) {
-                x.eq("KT_Eqn229", Minus(ML1, Times(RHOL1, VL1)));
-                x.eq("KT_Eqn230", Minus(ML2, Times(RHOL2, VL2)));
-                x.eq("KT_Eqn231", Minus(ML1, Times(LF1, M)));
-                x.eq("KT_Eqn232", Minus(ML2, Times(LF2, M)));
-                x.eq("KT_Eqn233", Minus(VL, Plus(VL1, VL2)));
+                kt::reactor::TwoLiquidHoldups(x, *this,
+                                              {"KT_Eqn229", "KT_Eqn230", "KT_Eqn231", "KT_Eqn232", "KT_Eqn233"});
             } else if (Is(v, "Vapor-Liquid")) {
                 x.eq("KT_Eqn234", Minus(ML, Times(RHOL, VL)));
                 x.eq("KT_Eqn235", Minus(MV, Times(RHOV, VV)));

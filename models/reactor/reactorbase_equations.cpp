@@ -66,11 +66,7 @@ void KT_REACTORBASE::EquationSection(Pass& x)
             } else if (Is(v, "Liquid-Only")) {
                 x.eq("KT_Eqn17", Equals(M, Times(RHOL, VL)));
             } else if (Is(v, "Liquid-FreeWater")) {
-                x.eq("KT_Eqn18", Equals(ML1, Times(RHOL1, VL1)));
-                x.eq("KT_Eqn19", Equals(ML2, Times(RHOL2, VL2)));
-                x.eq("KT_Eqn20", Equals(ML1, Times(LF1, M)));
-                x.eq("KT_Eqn21", Equals(ML2, Times(LF2, M)));
-                x.eq("KT_Eqn22", Equals(VL, Plus(VL1, VL2)));
+                kt::reactor::TwoLiquidHoldups(x, *this, {"KT_Eqn18", "KT_Eqn19", "KT_Eqn20", "KT_Eqn21", "KT_Eqn22"});
             } else if (Is(v, "Vapor-Liquid")) {
                 x.eq("KT_Eqn23", Equals(ML, Times(RHOL, VL)));
                 x.eq("KT_Eqn24", Equals(MV, Times(RHOV, VV)));

@@ -121,6 +121,19 @@ void PressureDrop(Pass& x, M& m, const char* ramped, int rampKey, const char* eq
     }
 }
 
+// Two liquids held apart: each one's holdup from its density and volume and from its share of the
+// total, the liquid volume their sum.
+template <class Pass, class M>
+void TwoLiquidHoldups(Pass& x, M& m, const char* const (&eq)[5])
+{
+    using namespace kt::op;
+    x.eq(eq[0], Minus(m.ML1, Times(m.RHOL1, m.VL1)));
+    x.eq(eq[1], Minus(m.ML2, Times(m.RHOL2, m.VL2)));
+    x.eq(eq[2], Minus(m.ML1, Times(m.LF1, m.M)));
+    x.eq(eq[3], Minus(m.ML2, Times(m.LF2, m.M)));
+    x.eq(eq[4], Minus(m.VL, Plus(m.VL1, m.VL2)));
+}
+
 // The vessel's volume from its length, diameter and head type.
 template <class Pass, class M>
 void VesselVolume(Pass& x, M& m, const char* name, int key)
