@@ -34,6 +34,18 @@ Setup Vessel()
     return s;
 }
 
+// The plug-flow vessel with the same feeds and both solid substreams: the delays, the run-time
+// conditionals and the inlet property sub-model of several feeds.
+Setup PlugFlow()
+{
+    Setup s = Vessel();
+    s.options.sets[0] = {"RTYPE", "PFR"};
+    s.options.sets[1] = {"VALIDPHASES", "Vapor-Liquid-Liquid"};
+    s.options.sets.push_back({"CI_IN_FEED(\"S3\")", "Yes"});
+    s.label = "REACTORBASE2/PFR/components:" + std::to_string(kComponents) + "/feeds:" + std::to_string(kFeeds);
+    return s;
+}
+
 void Count(benchmark::State& state, Allocs total)
 {
     state.counters["runtime_allocs"] = benchmark::Counter(static_cast<double>(total.runtime), benchmark::Counter::kAvgIterations);
@@ -105,10 +117,11 @@ void Register()
             kt::SetPhase(kt::Phase::None);
         });
     });
-    // Its equations come later: the passes state the mixer's alone for now.
-    const Setup v = Vessel();
-    benchmark::RegisterBenchmark(("CountPass/" + label).c_str(), Passes<CountPass>, v.model, v.label, v.options);
-    benchmark::RegisterBenchmark(("SymbolicPass/" + label).c_str(), Passes<SymbolicPass>, v.model, v.label, v.options);
+    for (const Setup& v : {Vessel(), PlugFlow()}) {
+        benchmark::RegisterBenchmark(("CountPass/" + v.label).c_str(), Passes<CountPass>, v.model, v.label, v.options);
+        benchmark::RegisterBenchmark(("SymbolicPass/" + v.label).c_str(), Passes<SymbolicPass>, v.model, v.label,
+                                     v.options);
+    }
 }
 
 }  // namespace

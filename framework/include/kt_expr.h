@@ -185,6 +185,19 @@ struct LiteralRange {
 };
 inline LiteralRange Literal(const char* literal) { return LiteralRange{KT_StrSetValue(literal)}; }
 
+// The elements of a string set value the range does not own, such as a literal a statement
+// builds once and keeps: walking it builds nothing, so the counting pass stays free of allocations.
+struct StrValueRange {
+    const KT_StrSetValue* value;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        KT_StringSetIter it(*value);
+        while (it.Next() && !p.failed) f(static_cast<const char*>(p.read(it)));
+    }
+};
+inline StrValueRange OverValue(const KT_StrSetValue& v) { return StrValueRange{&v}; }
+
 // The range 1..n, n an integer parameter's current value read the pass's way (or a fixed
 // count), rebuilt at each walk: array arguments follow the sizes, not the arrays' own sets.
 // A count that does not resolve fails the pass rather than pass for an empty range.

@@ -14,15 +14,15 @@ namespace kt {
 template <class P>
 struct ProcedureMode;
 
-// A declaration object built the way the library's models build it: their own mode, and their
-// own component list where the class takes one.
+// A declaration object built the way the library's models build it: their own mode, and where
+// the class takes a component list, the one the call names or else the model's own.
 template <class Proc, class M>
-Proc MakeProcedure(bool setup, M& model)
+Proc MakeProcedure(bool setup, M& model, KT_COMPONENTLISTNAME* list = nullptr)
 {
     constexpr int mode = ProcedureMode<Proc>::value;
     static_assert(mode >= 0, "no mode is fixed for a declaration no model constructs");
     if constexpr (std::is_constructible_v<Proc, bool, int, KT_COMPONENTLISTNAME*>)
-        return Proc(setup, mode, model.ComponentListName());
+        return Proc(setup, mode, list ? list : model.ComponentListName());
     else
         return Proc(setup, mode);
 }
@@ -206,10 +206,10 @@ public:
     // A procedure-call statement: the object lives on the stack for this instance, declared
     // once; the call's nonzeros go to the model's total rather than one AddNonZero each.
     template <class Proc, class Args>
-    void call(const char*, int, int, Args&& args)
+    void call(const char*, int, int, Args&& args, KT_COMPONENTLISTNAME* list = nullptr)
     {
         if (this->failed) return;
-        Proc proc = MakeProcedure<Proc>(true, model);
+        Proc proc = MakeProcedure<Proc>(true, model, list);
         ProcArgs<CountPass, Proc> a(*this, proc);
         args(a);
         if (this->failed) return;
@@ -284,14 +284,14 @@ public:
     // A procedure-call statement: a new object from the runtime allocator, declared twice (the
     // layout, then the elements), its equations stated; the runtime keeps what it needs of it.
     template <class Proc, class Args>
-    void call(const char* name, int callNumber, int callFlag, Args&& args)
+    void call(const char* name, int callNumber, int callFlag, Args&& args, KT_COMPONENTLISTNAME* list = nullptr)
     {
         if (this->failed) return;
         void* mem = HostNew(sizeof(Proc));
         if (!mem) return this->fail();
         Proc* proc;
         try {
-            proc = ::new (mem) Proc(MakeProcedure<Proc>(false, model));
+            proc = ::new (mem) Proc(MakeProcedure<Proc>(false, model, list));
         } catch (...) {
             HostDelete(mem);
             throw;
@@ -368,6 +368,16 @@ template <class Proc, class Pass, class Args>
 void call(Pass& pass, const char* name, int callNumber, int callFlag, Args&& args)
 {
     pass.template call<Proc>(name, callNumber, callFlag, std::forward<Args>(args));
+}
+
+// The same with another component list than the model's for a declaration that takes one (a
+// solid substream's list); a missing list fails the pass.
+template <class Proc, class Pass, class Args>
+void call(Pass& pass, const char* name, int callNumber, int callFlag, KT_COMPONENTLISTNAME* list, Args&& args)
+{
+    static_assert(std::is_constructible_v<Proc, bool, int, KT_COMPONENTLISTNAME*>, "the declaration takes no list");
+    if (!list) return pass.fail();
+    pass.template call<Proc>(name, callNumber, callFlag, std::forward<Args>(args), list);
 }
 
 // Writes a class's assignments: each value carries the call's context and level and the

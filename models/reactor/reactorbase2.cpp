@@ -44,12 +44,6 @@ void Holdups(kt::Assigner& a, int ordinal, A& holdup, KT_Set& comps, KT_Set& att
 
 }  // namespace
 
-// The equations come with the counting and symbolic passes; until then the section states nothing.
-template <class Pass>
-void KT_REACTORBASE2::EquationSection(Pass&)
-{
-}
-
 // Pass 0 sees NS and TRUECOMPS as the previous call left them; pass 1 after this call's own.
 void KT_REACTORBASE2::IndexSets(kt::Assigner& a, int pass)
 {

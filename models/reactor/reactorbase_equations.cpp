@@ -2,7 +2,7 @@
 #include "kt_base.h"
 #include "kt_procedures.h"
 #include "reactorbase.h"
-#include "heat_duty.h"
+#include "vessel_statements.h"
 
 using namespace kt::op;
 
@@ -10,16 +10,12 @@ namespace {
 
 using kt::Is;
 
-// The phases of AV that the outlet availability takes the larger of.
-struct LiquidVapor {
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        KT_StrSetValue phases("Liquid\"Vapor\"");
-        KT_StringSetIter it(phases);
-        while (it.Next() && !p.failed) f(p.read(it));
-    }
-};
+// The phases of AV that the outlet availability takes the larger of, built once.
+const KT_StrSetValue& LiquidVapor()
+{
+    static const KT_StrSetValue phases("Liquid\"Vapor\"");
+    return phases;
+}
 
 }  // namespace
 
@@ -39,7 +35,6 @@ void KT_REACTORBASE::EquationSection(Pass& x)
     const bool liquidOnly = Is(v, "Liquid-Only") || Is(v, "Liquid-FreeWater");
     // Rates per model time unit to rates per hour.
     auto perHour = [&](auto&& derivative) { return Times(derivative, Divide(3600, TIMESCALER)); };
-    auto hours = [&] { return Times(Time(), Times(0.0002777777777777778, TIMESCALER)); };
     auto vapor = [&] { return at(AV, "VAPOR"); };
     auto liquid = [&] { return at(AV, "LIQUID"); };
 
@@ -71,11 +66,7 @@ void KT_REACTORBASE::EquationSection(Pass& x)
             } else if (Is(v, "Liquid-Only")) {
                 x.eq("KT_Eqn17", Equals(M, Times(RHOL, VL)));
             } else if (Is(v, "Liquid-FreeWater")) {
-                x.eq("KT_Eqn18", Equals(ML1, Times(RHOL1, VL1)));
-                x.eq("KT_Eqn19", Equals(ML2, Times(RHOL2, VL2)));
-                x.eq("KT_Eqn20", Equals(ML1, Times(LF1, M)));
-                x.eq("KT_Eqn21", Equals(ML2, Times(LF2, M)));
-                x.eq("KT_Eqn22", Equals(VL, Plus(VL1, VL2)));
+                kt::reactor::TwoLiquidHoldups(x, *this, {"KT_Eqn18", "KT_Eqn19", "KT_Eqn20", "KT_Eqn21", "KT_Eqn22"});
             } else if (Is(v, "Vapor-Liquid")) {
                 x.eq("KT_Eqn23", Equals(ML, Times(RHOL, VL)));
                 x.eq("KT_Eqn24", Equals(MV, Times(RHOV, VV)));
@@ -95,24 +86,10 @@ void KT_REACTORBASE::EquationSection(Pass& x)
             }
         } else if (pfr) {
             auto delayed = [&](auto&& what) { return Delay(what, Times(TAU, Divide(3600, TIMESCALER))); };
-            x.eq("KT_Eqn37", Equals(Times(4, V), Times(Times(PI, DIAM), Times(DIAM, L))));
-            kt::call<KTProc_PSOLMODE>(x, "KT_Eqn38", 192056136, 0, [&](auto& a) { a.ref(SOLMODE); });
-            x.cond(
-                "KT_If22", Lt(Abs(Plus(-1.0, SOLMODE)), 1e-05),
-                [&] { x.eq("KT_Eqn39", Equals(Plus(Der(VCUM), VCUM), 0.0)); },
-                [&] { x.eq("KT_Eqn40", Equals(perHour(Der(VCUM)), FVOL)); });
-            x.eq("KT_Eqn41", Equals(VCUM_OLD, delayed(VCUM)));
-            x.eq("KT_Eqn42", Equals(FVOL0, Delay(FVOL, Time())));
-            x.cond(
-                "KT_If23", Gt(hours(), TAU), [&] { x.eq("KT_Eqn43", Equals(V, Minus(VCUM, VCUM_OLD))); },
-                [&] {
-                    x.cond(
-                        "KT_If24", Gt(FVOL0, EPS),
-                        [&] {
-                            x.eq("KT_Eqn44", Equals(V, Plus(Minus(VCUM, VCUM_OLD), Times(FVOL0, Minus(TAU, hours())))));
-                        },
-                        [&] { x.eq("KT_Eqn45", Equals(TAU, Divide(V, EPS))); });
-                });
+            kt::reactor::PlugFlowVolume(x, *this,
+                                        {"KT_Eqn37", "KT_Eqn38", "KT_Eqn39", "KT_Eqn40", "KT_Eqn41", "KT_Eqn42",
+                                         "KT_Eqn43", "KT_Eqn44", "KT_Eqn45"},
+                                        192056136, {"KT_If22", "KT_If23", "KT_If24"});
             x.eq("KT_Eqn46", Equals(TDELAY, delayed(TIN)));
             x.each(Over(comps), [&](const char* i) { x.eq("KT_Eqn47", Equals(at(ZDELAY, i), delayed(at(ZIN, i)))); });
             x.eq("KT_Eqn48", Equals(HDELAY, delayed(HIN)));
@@ -179,7 +156,8 @@ void KT_REACTORBASE::EquationSection(Pass& x)
             } else if (vaporLiquid) {
                 pressureRamp("KT_Eqn62", 192073880, vapor());
                 levelRamp("KT_Eqn63", 192074912, V_TANK, liquid());
-                x.eq("KT_Eqn64", Equals(AV_OUT, SetMax(LiquidVapor{}, [&](const char* s) { return at(AV, s); })));
+                x.eq("KT_Eqn64",
+                     Equals(AV_OUT, SetMax(kt::OverValue(LiquidVapor()), [&](const char* s) { return at(AV, s); })));
                 if (x.read(PDRIVEN)) {
                     x.eq("KT_Eqn65",
                          Equals(FV_OUT, Times(FOUT, Plus(Times(Times(VF_OUT, vapor()), liquid()),
@@ -219,85 +197,25 @@ void KT_REACTORBASE::EquationSection(Pass& x)
 
     // Duty by the heat-transfer option.
     x.stmt([&] {
-        const char* heat = x.read(HEATOPT);
-        auto exchanged = [&](auto& hot) { return Times(Times(UA, UCF6), Minus(hot, T)); };
-        if (Is(heat, "Constant duty")) {
-            kt::heat::SpecifiedDuty(x, "KT_Eqn78", 192087864, *this, T, Q);
-            bool streamsIn = KT_SetValue(8) != x.read((*IN_HS).ConnectionSet());
-            if (streamsIn && LogicalNot(x.read(OUT_HS.ISCONNECTED()))) x.eq("KT_Eqn79", Equals(OUT_HS.Q, 0.0));
-        } else if (Is(heat, "Constant temperature")) {
-            x.eq("KT_Eqn80", Equals(Q, exchanged(T_MED)));
-        } else if (Is(heat, "LMTD")) {
-            x.eq("KT_Eqn81", Equals(Q, Times(Times(UA, UCF6), LMTD)));
-            x.eq("KT_Eqn82", Equals(Plus(Q, Divide(Times(Times(Max(FL_MED, EPS), HEATCP), Minus(TMED_OUT, TMED_IN)), UCF18)),
-                                    0.0));
-            x.eq("KT_Eqn83", Equals(TNORM, T));
-            kt::call<KTProc_PLMTD>(x, "KT_Eqn84", 192092408, 0, [&](auto& a) {
-                a.ref(TNORM);
-                a.ref(TMED_IN);
-                a.ref(T);
-                a.ref(TMED_OUT);
-                a.ref(LMTDSPEC);
-                a.ref(LMTD);
-            });
-        } else if (Is(heat, "Condensing")) {
-            x.eq("KT_Eqn85", Equals(QHT, exchanged(T_MED)));
-            x.eq("KT_Eqn86", Equals(QL, Times(Times(FL_MED, LAMBDA_HEAT), MJ_TO_GJ)));
-            x.eq("KT_Eqn87", Equals(Q, Min(QHT, QL)));
-        } else if (Is(heat, "Evaporating")) {
-            x.eq("KT_Eqn88", Equals(QHT, exchanged(T_MED)));
-            x.eq("KT_Eqn89", Equals(Plus(QL, Times(Times(FL_MED, LAMBDA_HEAT), MJ_TO_GJ)), 0.0));
-            x.eq("KT_Eqn90", Equals(Q, Max(QHT, QL)));
-        } else if (Is(heat, "Dynamic")) {
-            x.eq("KT_Eqn91", Equals(Q, exchanged(TMED_OUT)));
-            x.eq("KT_Eqn92", Equals(Divide(Times(Times(MASS_MED, HEATCP), perHour(Der(TMED_OUT))), UCF18),
-                                    Minus(Divide(Times(Times(FL_MED, HEATCP), Minus(TMED_IN, TMED_OUT)), UCF18), Q)));
-        }
+        kt::reactor::HeatTransfer(x, *this,
+                                  {"KT_Eqn78", "KT_Eqn79", "KT_Eqn80", "KT_Eqn81", "KT_Eqn82", "KT_Eqn83", "KT_Eqn84",
+                                   "KT_Eqn85", "KT_Eqn86", "KT_Eqn87", "KT_Eqn88", "KT_Eqn89", "KT_Eqn90", "KT_Eqn91",
+                                   "KT_Eqn92"},
+                                  192087864, 192092408);
     });
 
     // The heat streams close on the duty.
-    x.stmt([&] {
-        auto& streams = (*IN_HS);
-        x.eq("KT_Eqn93", Equals(OUT_HS.Q, Minus(Sigma(Over(streams.ConnectionSet()), [&](const char* c) {
-                                                   return kt::mem(at(streams.CONNECTION, c), &KT_HEATPORT::Q);
-                                               }),
-                                               Q)));
-    });
-
-    x.stmt([&] { x.eq("KT_Eqn94", Equals(P, Minus(PIN, P_DROP))); });
-
+    x.stmt([&] { kt::reactor::HeatStreams(x, *this, "KT_Eqn93"); });
+    x.stmt([&] { kt::reactor::OutletPressure(x, *this, "KT_Eqn94"); });
     // Pressure drop: ramped from the specified drop, or equal to it.
-    x.stmt([&] {
-        if (x.read(P_DROPR.SPEC()) == KT_SpecType{4}) {
-            kt::call<KTProc_PMINRAMP>(x, "KT_Eqn95", 192100552, 0, [&](auto& a) {
-                a.ref(P_DROPR);
-                a.ref(P);
-                a.ref(P_MIN);
-                a.ref(P_DROP);
-            });
-        } else {
-            x.eq("KT_Eqn96", Equals(P_DROPR, P_DROP));
-        }
-    });
+    x.stmt([&] { kt::reactor::PressureDrop(x, *this, "KT_Eqn95", 192100552, "KT_Eqn96"); });
 
     // Vessel volume and liquid volumes from the geometry.
     x.stmt([&] {
         if (!cstr) return;
-        kt::call<KTProc_PVTVOL>(x, "KT_Eqn97", 192101808, 0, [&](auto& a) {
-            a.ref(L);
-            a.ref(DIAM);
-            a.ref(HTYPE);
-            a.ref(V);
-        });
+        kt::reactor::VesselVolume(x, *this, "KT_Eqn97", 192101808);
         auto level = [&](const char* name, int callNumber, auto& height, auto& volume) {
-            kt::call<KTProc_PLEVVES>(x, name, callNumber, 0, [&](auto& a) {
-                a.ref(height);
-                a.ref(L);
-                a.ref(DIAM);
-                a.ref(VSTYPE);
-                a.ref(HTYPE);
-                a.ref(volume);
-            });
+            kt::reactor::VolumeBelow(x, *this, name, callNumber, height, volume);
         };
         if (!Is(v, "Vapor-Only")) level("KT_Eqn98", 192102808, LEVEL, VL);
         if (threePhase) level("KT_Eqn99", 192103832, LEVEL2, VL2);

@@ -114,6 +114,19 @@ TEST(SetRanges, LiteralSetInItsOwnOrder)
     EXPECT_EQ(Tokens(Sigma(kt::Literal(""), names)), "Sigma End");
 }
 
+// A kept set value is walked in its order, as often as asked, without being copied.
+TEST(SetRanges, KeptSetValueWalkedInPlace)
+{
+    using namespace kt::op;
+    auto names = [](const char* e) { return e; };
+    const KT_StrSetValue kept("Liquid\"Vapor\"");
+    auto range = kt::OverValue(kept);
+    EXPECT_EQ(range.value, &kept);
+    EXPECT_EQ(Tokens(Sigma(range, names)), "Sigma \"Liquid\" \"Vapor\" End");
+    EXPECT_EQ(Tokens(Sigma(range, names)), "Sigma \"Liquid\" \"Vapor\" End");
+    EXPECT_EQ(Tokens(Sigma(kt::OverValue(KT_StrSetValue("")), names)), "Sigma End");
+}
+
 // Integer sets intersect the same way: the first set's order, the second's members.
 TEST(SetRanges, IntersectionOfTwoIntegerSets)
 {

@@ -32,6 +32,12 @@ class CORVANE_API KT_REACTORBASE2 : public KT_INLETMIXERFWD {
     // shared by every instance and refilled at each call; the library runs single-threaded.
     KT_SetValue& UnionFn124820416();
     KT_SetValue& UnionFn124821288();
+
+    // The last statement's substreams, present (in reactorbase2_solids.cpp).
+    template <class Pass>
+    void NcSolids(Pass& x);
+    template <class Pass>
+    void CiSolids(Pass& x);
 };
 
 KT_DECLARE_WRAPPERS(KT_REACTORBASE2)
