@@ -2,6 +2,7 @@
 #include "kt_base.h"
 #include "kt_procedures.h"
 #include "reactorbase.h"
+#include "vessel_calls.h"
 #include "vessel_statements.h"
 
 using namespace kt::op;
@@ -120,32 +121,10 @@ void KT_REACTORBASE::EquationSection(Pass& x)
                                     })));
         } else if (cstr) {
             auto pressureRamp = [&](const char* name, int callNumber, auto&& availability) {
-                kt::call<KTProc_PCHAIRX>(x, name, callNumber, 0, [&](auto& a) {
-                    a.value(1.0);
-                    a.ref(P);
-                    a.ref(F_MAX);
-                    a.ref(P_MIN);
-                    a.ref(P_MAX);
-                    a.ref(DEL_PL);
-                    a.ref(DEL_PU);
-                    a.value(0);
-                    a.ref(availability);
-                    a.ref(FV_OVERFLOW);
-                });
+                kt::vessel::PressureOverflow(x, name, callNumber, *this, availability, FV_OVERFLOW);
             };
             auto levelRamp = [&](const char* name, int callNumber, auto& volume, auto&& availability) {
-                kt::call<KTProc_PCHAIRX>(x, name, callNumber, 0, [&](auto& a) {
-                    a.value(1.0);
-                    a.ref(VL);
-                    a.ref(F_MAX);
-                    a.ref(V_HEEL);
-                    a.ref(volume);
-                    a.ref(DEL_VL);
-                    a.ref(DEL_VU);
-                    a.value(1);
-                    a.ref(availability);
-                    a.ref(FL_OVERFLOW);
-                });
+                kt::vessel::LiquidOverflow(x, name, callNumber, *this, volume, availability, FL_OVERFLOW);
             };
             if (Is(v, "Vapor-Only")) {
                 pressureRamp("KT_Eqn58", 192070688, AV_OUT);
