@@ -1,6 +1,7 @@
 // The relief valve's equations, stated once for the counting and the symbolic pass.
 #include "flash_attachment.h"
 #include "psv_base.h"
+#include "relief_calls.h"
 
 namespace {
 
@@ -144,8 +145,17 @@ template <class Pass>
 void KT_PSV_BASE::EquationSection(Pass& x)
 {
     namespace psv = kt::psv;
+    using namespace kt::op;
+    using kt::Is;
     using kt::attach::Bind;
     const Choice c = psv::ChoiceOf(*this, [&](auto& item) -> decltype(auto) { return x.read(item); });
+    const char* phases = c.phases;
+    auto& comps = ComponentList();
+    // Pressure-driven reverse flow: GLOBALRFLOW first, PDRIVEN only when it holds.
+    auto* rflow = kt::ptr(GLOBALRFLOW);
+    if (!rflow) return x.fail();
+    const bool reverse = x.read(*rflow) && x.read(PDRIVEN);
+    const auto forward = Ge(IN_F.P, OUT_P.P);
 
     // The inlet state (none where the inlet pressure is the stagnation pressure), the stagnation
     // state, the outlet state and the purge.
@@ -170,6 +180,320 @@ void KT_PSV_BASE::EquationSection(Pass& x)
     Bind(x, *this, PPURGE, psv::PPURGE(c), kPurge);
 
     x.stmt([&] { kt::call<KTProc_PSOLMODE>(x, "KT_Eqn193", 191746864, 0, [&](auto& a) { a.ref(SOLMODE); }); });
+
+    // A port's composition against the valve's, over the components both carry.
+    auto tie = [&](const char* name, auto& port, auto& array, auto& own) {
+        x.each(kt::Both(port.ComponentList(), comps),
+               [&](const char* k) { x.eq(name, Minus(kt::at(array, k), kt::at(own, k))); });
+    };
+
+    // The mixture viscosity by phase, the throat's Reynolds number and the correction factor.
+    auto viscosity = [&] {
+        if (!Is(x.read(VISCCORR), "Yes")) return x.eq("KT_Eqn253", Plus(-1.0, KV));
+        auto property = [&]<class Proc>(const char* name, int site, auto& composition, auto& out) {
+            kt::call<Proc>(x, name, site, 1, [&](auto& a) {
+                a.ref(T);
+                a.ref(P0);
+                a.vector(kt::Over(comps), [&](const char* k) { return kt::at(composition, k); });
+                a.ref(out);
+            });
+        };
+        auto copy = [&](const char* name, int site) {
+            kt::call<KTProc_PCOPY1>(x, name, site, 1, [&](auto& a) {
+                a.ref(VAPVISC);
+                a.ref(VISG);
+            });
+        };
+        auto correlation = [&] { return Minus(VISL, Exp(Plus(VISCA, Divide(VISCB, Plus(T, C_TO_K))))); };
+        const bool userLiquid = !Is(x.read(PROPUSER_LIQVISC), "No");
+        const bool userVapour = !Is(x.read(PROPUSER_VAPVISC), "No");
+        const bool polymer = !Is(x.read(POLYMER_IN_FEED), "No");
+        if (Is(phases, "Vapor-Only")) {
+            x.eq("KT_Eqn239", Minus(VISMX, VISG));
+            if (!userVapour) property.template operator()<KTProc_PVISC_VAP>("KT_Eqn240", 191768160, Z, VISG);
+            else copy("KT_Eqn241", 191768784);
+        } else if (Is(phases, "Liquid-Only")) {
+            x.eq("KT_Eqn242", Minus(VISMX, VISL));
+            // A polymer's liquid viscosity comes with its attributes, further down.
+            if (!userLiquid) {
+                if (!polymer) property.template operator()<KTProc_PVISC_LIQ>("KT_Eqn243", 191770336, Z, VISL);
+            } else {
+                x.eq("KT_Eqn244", correlation());
+            }
+        } else if (Is(phases, "Vapor-Liquid") || Is(phases, "Vapor-Liquid-Liquid")) {
+            auto liquidVolume = [&] { return Divide(Times(LF, RHO), RHOL); };
+            x.eq("KT_Eqn245", Minus(VISMX, Plus(Times(liquidVolume(), VISL), Times(Minus(1.0, liquidVolume()), VISG))));
+            if (!userLiquid) {
+                if (Is(phases, "Vapor-Liquid-Liquid"))
+                    x.each(kt::Over(comps), [&](const char* k) {
+                        x.eq("KT_Eqn246", Minus(kt::at(X, k), Plus(Times(BETA, kt::at(X1, k)),
+                                                                   Times(Minus(1, BETA), kt::at(X2, k)))));
+                    });
+                if (!polymer) property.template operator()<KTProc_PVISC_LIQ>("KT_Eqn247", 191774512, X, VISL);
+            } else {
+                x.eq("KT_Eqn248", correlation());
+            }
+            if (!userVapour) property.template operator()<KTProc_PVISC_VAP>("KT_Eqn249", 191776184, Y, VISG);
+            else copy("KT_Eqn250", 191776808);
+        }
+        // 0.0007854842510407667 is 1/1273.1, as the correlation was fitted (pi/4000 differs by 0.011 %).
+        x.eq("KT_Eqn251", Minus(Times(0.0007854842510407667, Times(RE, VISMX)), Divide(FM, Times(D0, HR_TO_S))));
+        kt::call<KTProc_PVISCCORR>(x, "KT_Eqn252", 191778104, 1, [&](auto& a) {
+            a.ref(RE);
+            a.ref(KV);
+        });
+    };
+
+    // Flow, component and energy balances: with a nitrogen purge mixed in (EPS keeps the feed
+    // flow off zero without reverse flow), with true-component generation, or plain.
+    auto balances = [&] {
+        const bool entropy = Is(x.read(FLASH_CALC), "Constant Entropy");
+        if (psv::PPURGE(c)) {
+            kt::call<KTProc_PCOPY1>(x, "KT_Eqn254", 191779096, 1, [&](auto& a) {
+                a.ref(P_OUT);
+                a.ref(P_PURGE);
+            });
+            auto feed = [&] { return Plus(IN_F.F, EPS); };
+            if (reverse) {
+                x.eq("KT_Eqn255", Minus(OUT_P.F, Plus(IN_F.F, F_PURGE)));
+                x.each(kt::Over(comps), [&](const char* k) {
+                    x.eq("KT_Eqn257", Minus(Times(OUT_P.F, kt::at(Z_OUT, k)),
+                                            Plus(Times(IN_F.F, kt::at(Z, k)), Times(F_PURGE, kt::at(Z_PURGE, k)))));
+                });
+                if (entropy)
+                    x.eq("KT_Eqn259", Minus(Times(OUT_P.F, S_OUT), Plus(Times(IN_F.F, S_IN), Times(F_PURGE, S_PURGE))));
+                else
+                    x.eq("KT_Eqn261", Minus(Times(OUT_P.F, H_OUT), Plus(Times(IN_F.F, H), Times(F_PURGE, H_PURGE))));
+            } else {
+                x.eq("KT_Eqn256", Minus(OUT_P.F, Plus(feed(), F_PURGE)));
+                x.each(kt::Both(OUT_P.ComponentList(), IN_F.ComponentList(), comps), [&](const char* k) {
+                    x.eq("KT_Eqn258", Minus(Times(OUT_P.F, kt::at(OUT_P.Z, k)),
+                                            Plus(Times(feed(), kt::at(IN_F.Z, k)), Times(F_PURGE, kt::at(Z_PURGE, k)))));
+                });
+                if (entropy)
+                    x.eq("KT_Eqn260", Minus(Times(OUT_P.F, S_OUT), Plus(Times(feed(), S_IN), Times(F_PURGE, S_PURGE))));
+                else
+                    x.eq("KT_Eqn262",
+                         Minus(Times(OUT_P.F, OUT_P.H), Plus(Times(feed(), IN_F.H), Times(F_PURGE, H_PURGE))));
+            }
+            // Nitrogen with traces of the feed; its own fraction closes the sum.
+            x.each(kt::Over(comps), [&](const char* k) {
+                x.eq("KT_Eqn263", Minus(kt::at(Z_TRACE, k), Times(0.0001, kt::at(Z, k))));
+                if (XRValue::CompareCI(k, "N2") == 0) return;
+                kt::call<KTProc_PCOPY1>(x, "KT_Eqn264", 191787544, 1, [&](auto& a) {
+                    a.ref(kt::at(Z_TRACE, k));
+                    a.ref(kt::at(Z_PURGE, k));
+                });
+            });
+            x.eq("KT_Eqn265", Plus(-1.0, Sigma(kt::Over(comps), [&](const char* k) { return kt::at(Z_PURGE, k); })));
+        } else if (Is(x.read(TRUECOMPS), "Yes")) {
+            x.eq("Flow_balance", Minus(IN_F.F, Times(OUT_P.F, Minus(1.0, Sigma(kt::Over(comps), [&](const char* k) {
+                                                                     return kt::at(GEN, k);
+                                                                 })))));
+            x.each(kt::Both(IN_F.ComponentList(), comps), [&](const char* k) {
+                x.eq("Component_balance", Minus(Times(IN_F.F, kt::at(IN_F.Z, k)),
+                                                Times(OUT_P.F, Minus(kt::at(Z_OUT, k), kt::at(GEN, k)))));
+            });
+            if (entropy) x.eq("Entropy_balance", Minus(Times(OUT_P.F, S_OUT), Times(IN_F.F, S_IN)));
+            else x.eq("Enthapy_balance", Minus(Times(IN_F.F, IN_F.H), Times(OUT_P.F, H_OUT)));
+        } else {
+            x.eq("Flow_balance", Minus(OUT_P.F, IN_F.F));
+            x.each(kt::Over(comps), [&](const char* k) { x.eq("Component_balance", Minus(kt::at(Z, k), kt::at(Z_OUT, k))); });
+            if (entropy) x.eq("Entropy_balance", Minus(S_OUT, S_IN));
+            else x.eq("Enthapy_balance", Minus(H, H_OUT));
+        }
+    };
+
+    // The entry-side mass flux, and the stagnation pressure by Bernoulli on the mean density.
+    auto entryFlux = [&] { return Times(Times(FLUXABS, CD), Sqr(Divide(D0, DF))); };
+    auto bernoulli = [&] {
+        return Minus(P0, Plus(P, Times(Divide(Times(0.5, Sqr(entryFlux())), Times(0.5, Times(MW, Plus(RHO, RHOS)))),
+                                       UCF8)));
+    };
+    // The stagnation state by FHEMS_STAG's integral: it takes the inlet state and P0, P and the
+    // entry-side flux FIN; with true components its feed is the true flow FTVCS.
+    auto stagnationIntegral = [&] {
+        KT_PSV_HEMS* s = kt::at(FHEMS_STAG, 1);
+        if (!s) return x.fail();
+        auto& own = s->ComponentList();
+        if (Is(c.trueComps, "Yes")) {
+            x.each(kt::Both(own, comps),
+                   [&](const char* k) { x.eq("KT_Eqn291", Minus(kt::at(s->GENVC, k), kt::at(GENVCS, k))); });
+            x.eq("KT_Eqn292", Minus(Times(s->S_IN, FTVCS), Times(IN_F.F, S_IN)));
+            x.eq("KT_Eqn293", Minus(IN_F.F, Times(FTVCS, Minus(1.0, Sigma(kt::Over(comps), [&](const char* k) {
+                                                             return kt::at(GENVCS, k);
+                                                         })))));
+            x.each(kt::Both(IN_F.ComponentList(), own, comps), [&](const char* k) {
+                x.eq("KT_Eqn294", Minus(Times(IN_F.F, kt::at(IN_F.Z, k)),
+                                        Times(FTVCS, Minus(kt::at(s->Z, k), kt::at(GENVCS, k)))));
+            });
+            x.eq("KT_Eqn295", Minus(s->FIN, IN_F.F));
+            x.eq("KT_Eqn296", Minus(s->S_INO, S_IN));
+            x.each(kt::Both(own, comps), [&](const char* k) { x.eq("KT_Eqn297", Minus(kt::at(s->ZIN, k), kt::at(Z, k))); });
+        } else {
+            x.each(kt::Both(own, comps), [&](const char* k) { x.eq("KT_Eqn298", Minus(kt::at(s->Z, k), kt::at(Z, k))); });
+            x.eq("KT_Eqn299", Minus(s->S_IN, S_IN));
+        }
+        x.eq("KT_Eqn300", Minus(s->VFACTOR, VFACTOR));
+        if (Is(phases, "Vapor-Liquid")) {
+            x.eq("KT_Eqn301", Minus(s->LFACTOR, LFACTOR));
+        } else if (Is(phases, "Vapor-Liquid-Liquid")) {
+            x.eq("KT_Eqn302", Minus(s->L1FACTOR, L1FACTOR));
+            x.eq("KT_Eqn303", Minus(s->L2FACTOR, L2FACTOR));
+        }
+        x.eq("KT_Eqn304", Minus(s->MW, MW));
+        x.eq("KT_Eqn305", Minus(s->P, P0));
+        x.eq("KT_Eqn306", Minus(s->POUT, P));
+        x.eq("KT_Eqn307", Minus(s->INTEGRATION_POINTS, INTEGRATION_POINTS));
+        x.eq("KT_Eqn308", Minus(s->FLUX, FIN));
+        x.eq("KT_Eqn309", Minus(FIN, entryFlux()));
+    };
+    // The inlet stagnation state: given, by the isentropic gas nozzle, by Bernoulli, or for two
+    // phases by the Simpson integral of FHEMS_STAG or Bernoulli on the static mixture density.
+    auto stagnation = [&] {
+        if (Is(c.inletIsStag, "Yes")) {
+            x.eq("InletPressure", Minus(P0, P));
+            x.eq("KT_Eqn280", Minus(H, H0));
+            x.eq("KT_Eqn281", Minus(T, T0));
+        } else if (Is(phases, "Vapor-Only")) {
+            kt::relief::HeatCapacity<KTProc_PCP_MOL_VAP>(x, *this, "VapHeatCapConP", 191796064, 1, T0, P0, Z, CP_V);
+            kt::relief::HeatCapacity<KTProc_PCV_MOL_VAP>(x, *this, "VapHeatCapConV", 191796752, 1, T0, P0, Z, CV_V);
+            x.eq("KT_Eqn284", Minus(GM1, Divide(Plus(-1.0, K), K)));
+            x.eq("KT_Eqn285", Minus(K, Max(1.00001, Divide(CP_V, CV_V))));
+            x.eq("KT_Eqn286", Minus(A, Times(Times(Sqr(entryFlux()), Divide(1, Times(RHO, MW))), GM1)));
+            x.eq("KT_Eqn287", Minus(B, Times(2, Power(Divide(P, UCF8), Divide(1, K)))));
+            x.eq("KT_Eqn288", Minus(C, Power(Divide(P, UCF8), Divide(Plus(-1.0, K), K))));
+            x.eq("StagPressure", Minus(Divide(P0, UCF8), Power(Plus(Divide(A, B), C), Divide(1, GM1))));
+        } else if (Is(phases, "Liquid-Only")) {
+            x.eq("StagPressure", bernoulli());
+        } else if (Is(phases, "Vapor-Liquid") || Is(phases, "Vapor-Liquid-Liquid")) {
+            if (Is(c.stag, "Ideal HEM (Simpson)")) return stagnationIntegral();
+            if (Is(phases, "Vapor-Liquid"))
+                x.eq("Molardensityin", Minus(1.0, Times(RHOS, Plus(Divide(LFS, RHOLS), Divide(VFS, RHOVS)))));
+            else
+                x.eq("Molardensityin", Minus(1.0, Times(RHOS, Plus(Plus(Divide(LF1S, RHOL1S), Divide(LF2S, RHOL2S)),
+                                                                  Divide(VFS, RHOVS)))));
+            x.eq("StagPressure", bernoulli());
+        }
+    };
+
+    // The valve's inlet and outlet states on the ports; with reverse flow the upstream side
+    // follows the port pressures.
+    x.stmt([&] {
+        if (!reverse) {
+            x.eq("KT_Eqn216", Minus(DF, DI));
+            x.eq("KT_Eqn217", Minus(IN_F.P, P));
+            tie("KT_Eqn218", IN_F, IN_F.Z, Z);
+            x.eq("KT_Eqn219", Minus(IN_F.H, H));
+            x.eq("KT_Eqn220", Minus(OUT_P.P, P_OUT));
+            x.eq("KT_Eqn221", Minus(OUT_P.T, T_OUT));
+            tie("KT_Eqn222", OUT_P, OUT_P.Z, Z_OUT);
+            x.eq("KT_Eqn223", Minus(OUT_P.H, H_OUT));
+            return;
+        }
+        x.cond(
+            "KT_If9", forward,
+            [&] {
+                x.eq("KT_Eqn194", Minus(DF, DI));
+                x.eq("KT_Eqn195", Minus(IN_F.P, P));
+                tie("KT_Eqn196", IN_F, IN_F.Z, Z);
+                x.eq("KT_Eqn197", Minus(IN_F.H, H));
+                x.eq("KT_Eqn198", Minus(OUT_P.P, P_OUT));
+                x.eq("KT_Eqn199", Minus(OUT_P.T, T_OUT));
+                tie("KT_Eqn200", OUT_P, OUT_P.Z, Z_OUT);
+                x.eq("KT_Eqn201", Minus(OUT_P.H, H_OUT));
+                x.eq("KT_Eqn202", Minus(IN_F.TREV, T));
+                x.eq("KT_Eqn203", Minus(IN_F.HREV, H));
+                tie("KT_Eqn204", IN_F, IN_F.ZREV, Z);
+            },
+            [&] {
+                x.eq("KT_Eqn205", Minus(DF, D_O));
+                x.eq("KT_Eqn206", Minus(OUT_P.P, P));
+                tie("KT_Eqn207", OUT_P, OUT_P.ZREV, Z);
+                x.eq("KT_Eqn208", Minus(OUT_P.HREV, H));
+                x.eq("KT_Eqn209", Minus(IN_F.P, P_OUT));
+                x.eq("KT_Eqn210", Minus(IN_F.TREV, T_OUT));
+                tie("KT_Eqn211", IN_F, IN_F.ZREV, Z_OUT);
+                x.eq("KT_Eqn212", Minus(IN_F.HREV, H_OUT));
+                x.eq("KT_Eqn213", Minus(OUT_P.T, T));
+                x.eq("KT_Eqn214", Minus(OUT_P.H, H));
+                tie("KT_Eqn215", OUT_P, OUT_P.Z, Z);
+            });
+    });
+
+    auto molWeight = [&](const char* name, int site) {
+        kt::call<KTProc_PMOLWEIGHT>(x, name, site, 0, [&](auto& a) {
+            a.vector(kt::Over(comps), [&](const char* k) { return kt::at(Z, k); });
+            a.ref(MW);
+        });
+    };
+    // Mixture molar weight and densities; with two liquids their split BETA and mixing rules.
+    x.stmt([&] {
+        if (Is(phases, "Vapor-Liquid")) {
+            molWeight("Molecular_weight_in", 191756928);
+            x.eq("Molar_density_in", Minus(1.0, Times(RHO, Plus(Divide(LF, RHOL), Divide(VF, RHOV)))));
+            x.eq("Molar_density_out", Minus(1.0, Times(RHO_O, Plus(Divide(LFO, RHOLO), Divide(VFO, RHOVO)))));
+        } else if (Is(phases, "Vapor-Liquid-Liquid")) {
+            x.eq("KT_Eqn227", Minus(LF, Plus(LF1, LF2)));
+            kt::call<KTProc_PDIVIDE>(x, "KT_Eqn228", 191759616, 0, [&](auto& a) {
+                a.ref(LF1);
+                a.ref(LF);
+                a.ref(BETA);
+            });
+            x.eq("KT_Eqn229", Minus(MWL, Plus(Times(BETA, MWL1), Times(Minus(1, BETA), MWL2))));
+            molWeight("KT_Eqn230", 191760792);
+            x.eq("KT_Eqn231", Minus(1.0, Times(RHOL, Plus(Divide(BETA, RHOL1), Divide(Minus(1, BETA), RHOL2)))));
+            x.eq("KT_Eqn232", Minus(1.0, Times(RHO, Plus(Divide(LF, RHOL), Divide(VF, RHOV)))));
+            x.eq("KT_Eqn233", Minus(1.0, Times(RHO_O, Plus(Plus(Divide(LF1O, RHOL1O), Divide(LF2O, RHOL2O)),
+                                                          Divide(VFO, RHOVO)))));
+            x.eq("KT_Eqn234", Minus(HL, Plus(Times(BETA, HL1), Times(Minus(1, BETA), HL2))));
+        }
+    });
+    // The inlet vapour volume fraction and, for two phases, the discharge coefficient.
+    x.stmt([&] {
+        if (Is(phases, "Vapor-Only")) return x.eq("KT_Eqn235", Plus(-1.0, E0));
+        if (Is(phases, "Liquid-Only")) return x.eq("KT_Eqn236", Identity(E0));
+        x.eq("InletVolumeFraction", Minus(E0, Divide(VF, Plus(VF, Divide(Times(LF, RHOV), RHOL)))));
+        x.eq("DischargeCoeff2p", Minus(CD, Plus(Times(ALPHA_V, E0), Times(ALPHA_L, Minus(1, E0)))));
+    });
+    x.stmt([&] { viscosity(); });
+    x.stmt([&] { balances(); });
+    x.stmt([&] { x.eq("Availability", Minus(OUT_P.AV, IN_F.AV)); });
+    x.stmt([&] {
+        if (reverse) x.eq("KT_Eqn275", Minus(OUT_P.AVREV, IN_F.AVREV));
+    });
+    x.stmt([&] { x.eq("Slip_eq", Plus(-1.0, OUT_P.SLIP)); });
+    x.stmt([&] { x.eq("Molar_density", Plus(-1.0, Times(OUT_P.V, RHO_O))); });
+    x.stmt([&] { x.eq("PressureDrop", Plus(OUT_P.P, Minus(P_DROP, IN_F.P))); });
+    x.stmt([&] { stagnation(); });
+    x.stmt([&] {
+        if (reverse) x.eq("KT_Eqn313", Minus(ETA_A, Divide(P_OUT, P0)));
+        else x.eq("KT_Eqn314", Minus(ETA_A, Min(Divide(OUT_P.P, P0), 1.0)));
+    });
+    // The signed drop and flux from their magnitudes: by the port pressures with reverse flow,
+    // else forward with the drop held within DPMIN and DPMAX.
+    x.stmt([&] {
+        if (reverse) {
+            x.cond(
+                "KT_If48", forward,
+                [&] {
+                    x.eq("KT_Eqn315", Minus(P_DROP, P_DROPABS));
+                    x.eq("KT_Eqn316", Minus(FLUX, FLUXABS));
+                },
+                [&] {
+                    x.eq("KT_Eqn317", Plus(P_DROP, P_DROPABS));
+                    x.eq("KT_Eqn318", Plus(FLUX, FLUXABS));
+                });
+            return;
+        }
+        kt::call<KTProc_PLIMIT>(x, "KT_Eqn319", 191818472, 0, [&](auto& a) {
+            a.ref(P_DROP);
+            a.ref(DPMIN);
+            a.ref(DPMAX);
+            a.ref(P_DROPABS);
+        });
+        x.eq("KT_Eqn320", Minus(FLUX, FLUXABS));
+    });
 }
 
 template void KT_PSV_BASE::EquationSection(kt::CountPass<KT_PSV_BASE>&);
