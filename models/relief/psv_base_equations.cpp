@@ -139,6 +139,171 @@ const Binding<KT_PROPS_VAP_ENTR, M> kPurge[] = {
     KT_BIND("KT_Eqn191", S, S_PURGE), KT_BIND("KT_Eqn192", H, H_PURGE),
 };
 
+// The flow methods' ties, per arm and case: the method's member first, the valve's second.
+const Binding<KT_PSV_SIMPLE, M> kSimple[] = {
+    KT_BIND("KT_Eqn321", P_DROP, P_DROPABS), KT_BIND("KT_Eqn322", RHO, RHO), KT_BIND("KT_Eqn323", MW, MW),
+    KT_BIND("KT_Eqn324", FLUX, FLUXABS),     KT_BIND("KT_Eqn325", AREA_RATIO, AREA_RATIO),
+};
+const Binding<KT_PSV_VAP, M> kCompressible[] = {
+    KT_BIND("KT_Eqn326", RHO, RHO),     KT_BIND("KT_Eqn327", MW, MW),
+    KT_BIND("KT_Eqn328", FLUX, FLUXABS), KT_BIND("KT_Eqn329", AREA_RATIO, AREA_RATIO),
+    KT_BIND_COMPS("KT_Eqn330", Y, Z, ComponentList()),
+    KT_BIND("KT_Eqn331", T, T0),        KT_BIND("KT_Eqn332", P, P0),
+    KT_BIND("KT_Eqn333", ETA_A, ETA_A), KT_BIND("KT_Eqn334", CRITICAL_FLOW, CRITICAL_FLOW),
+};
+// A vapour alone is the method's vapour and its liquid at once.
+const Binding<KT_PSV_SW, M> kSwVapourComps[] = {
+    KT_BIND_COMPS("KT_Eqn335", Y, Z, ComponentList()), KT_BIND_COMPS("KT_Eqn336", X, Z, ComponentList()),
+};
+const Binding<KT_PSV_SW, M> kSwVapour[] = {
+    KT_BIND("KT_Eqn339", HV, H_OUT), KT_BIND("KT_Eqn340", HL, H_OUT), KT_BIND("KT_Eqn341", MWV, MW),
+    KT_BIND("KT_Eqn342", MWL, MW),   KT_BIND("KT_Eqn343", RHOV, RHO),  KT_BIND("KT_Eqn344", RHOL, RHO),
+};
+const Binding<KT_PSV_SW, M> kSwPhases[] = {
+    KT_BIND_COMPS("KT_Eqn345", Y, Y, ComponentList()),
+    KT_BIND("KT_Eqn346", VF, VF),     KT_BIND("KT_Eqn347", VFACTOR, VFACTOR), KT_BIND("KT_Eqn348", HV, HV),
+    KT_BIND("KT_Eqn349", HL, HL),     KT_BIND("KT_Eqn350", MWV, MWV),         KT_BIND("KT_Eqn351", MWL, MWL),
+    KT_BIND("KT_Eqn352", RHOV, RHOV), KT_BIND("KT_Eqn353", RHOL, RHOL),
+};
+const Binding<KT_PSV_SW, M> kSwOneLiquid[] = {
+    KT_BIND("KT_Eqn354", LFACTOR, LFACTOR), KT_BIND_COMPS("KT_Eqn355", X, X, ComponentList()), KT_BIND("KT_Eqn356", LF, LF),
+};
+const Binding<KT_PSV_SW, M> kSwTwoLiquids[] = {
+    KT_BIND("KT_Eqn357", L1FACTOR, L1FACTOR), KT_BIND("KT_Eqn358", L2FACTOR, L2FACTOR),
+    KT_BIND_COMPS("KT_Eqn359", X1, X1, ComponentList()), KT_BIND_COMPS("KT_Eqn360", X2, X2, ComponentList()),
+    KT_BIND("KT_Eqn361", LF1, LF1), KT_BIND("KT_Eqn362", LF2, LF2), KT_BIND("KT_Eqn363", LF, LF),
+    KT_BIND("KT_Eqn364", BETA, BETA),
+};
+const Binding<KT_PSV_SW, M> kSwCommon[] = {
+    KT_BIND("KT_Eqn365", T, T0),     KT_BIND("KT_Eqn366", P, P0),  KT_BIND("KT_Eqn367", ETA_A, ETA_A),
+    KT_BIND("KT_Eqn368", E0, E0),    KT_BIND("KT_Eqn369", CRITICAL_FLOW, CRITICAL_FLOW),
+    KT_BIND("KT_Eqn370", FLUX, FLUXABS),
+};
+const Binding<KT_PSV_HEMD, M> kDiersApparent[] = {
+    KT_BIND("KT_Eqn375", S_IN, S_IN), KT_BIND_COMPS("KT_Eqn376", Z, Z, ComponentList()),
+};
+const Binding<KT_PSV_HEMD, M> kDiersVapour[] = {
+    KT_BIND_COMPS("KT_Eqn377", Y, Y, ComponentList()), KT_BIND("KT_Eqn378", VF, VF),
+};
+const Binding<KT_PSV_HEMD, M> kDiersOneLiquid[] = {
+    KT_BIND_COMPS("KT_Eqn379", X, X, ComponentList()), KT_BIND("KT_Eqn380", LF, LF),
+};
+// The method reads its total liquid fraction with two liquids too: the same tie as with one.
+const Binding<KT_PSV_HEMD, M> kDiersTwoLiquids[] = {
+    KT_BIND_COMPS("KT_Eqn381", X1, X1, ComponentList()), KT_BIND_COMPS("KT_Eqn382", X2, X2, ComponentList()),
+    KT_BIND("KT_Eqn383", LF1, LF1), KT_BIND("KT_Eqn384", LF2, LF2), KT_BIND("KT_Eqn385", BETA, BETA),
+    KT_BIND("KT_Eqn380", LF, LF),
+};
+const Binding<KT_PSV_HEMD, M> kDiersCommon[] = {
+    KT_BIND("KT_Eqn386", MWV, MWV),         KT_BIND("KT_Eqn387", MWL, MWL),     KT_BIND("KT_Eqn388", MW, MW),
+    KT_BIND("KT_Eqn389", RHOV, RHOV),       KT_BIND("KT_Eqn390", RHOL, RHOL),   KT_BIND("KT_Eqn391", T, T0),
+    KT_BIND("KT_Eqn392", P, P0),            KT_BIND("KT_Eqn393", ETA_A, ETA_A), KT_BIND("KT_Eqn394", HEM_ETA, HEM_ETA),
+    KT_BIND("KT_Eqn395", CRITICAL_FLOW, CRITICAL_FLOW), KT_BIND("KT_Eqn396", FLUX, FLUXABS),
+};
+const Binding<KT_PSV_HFF, M> kFrozenApparent[] = {
+    KT_BIND_COMPS("KT_Eqn401", Z, Z, ComponentList()), KT_BIND("KT_Eqn402", S_IN, S_IN),
+};
+const Binding<KT_PSV_HFF, M> kFrozenVapour[] = {
+    KT_BIND_COMPS("KT_Eqn403", Y, Y, ComponentList()), KT_BIND("KT_Eqn404", VF, VF), KT_BIND("KT_Eqn405", SV0, SV_IN),
+};
+const Binding<KT_PSV_HFF, M> kFrozenOneLiquid[] = {
+    KT_BIND_COMPS("KT_Eqn406", X, X, ComponentList()), KT_BIND("KT_Eqn407", LF, LF), KT_BIND("KT_Eqn408", SL0, SL_IN),
+};
+const Binding<KT_PSV_HFF, M> kFrozenTwoLiquids[] = {
+    KT_BIND_COMPS("KT_Eqn409", X1, X1, ComponentList()), KT_BIND_COMPS("KT_Eqn410", X2, X2, ComponentList()),
+    KT_BIND("KT_Eqn411", LF1, LF1),     KT_BIND("KT_Eqn412", LF2, LF2),     KT_BIND("KT_Eqn413", LF, LF),
+    KT_BIND("KT_Eqn414", BETA, BETA),   KT_BIND("KT_Eqn415", SL10, SL1_IN), KT_BIND("KT_Eqn416", SL20, SL2_IN),
+};
+const Binding<KT_PSV_HFF, M> kFrozenCommon[] = {
+    KT_BIND("KT_Eqn417", MWV, MWV),   KT_BIND("KT_Eqn418", MWL, MWL),   KT_BIND("KT_Eqn419", MW, MW),
+    KT_BIND("KT_Eqn420", RHOV, RHOV), KT_BIND("KT_Eqn421", RHOL, RHOL), KT_BIND("KT_Eqn422", T, T0),
+    KT_BIND("KT_Eqn423", P, P0),      KT_BIND("KT_Eqn424", ETA_A, ETA_A),
+    KT_BIND("KT_Eqn425", CRITICAL_FLOW, CRITICAL_FLOW), KT_BIND("KT_Eqn426", FLUX, FLUXABS),
+};
+const Binding<KT_PSV_HEMS, M> kSimpsonApparent[] = {
+    KT_BIND_COMPS("KT_Eqn434", Z, Z, ComponentList()), KT_BIND("KT_Eqn435", S_IN, S_IN),
+};
+const Binding<KT_PSV_HEMS, M> kSimpsonOneLiquid[] = {KT_BIND("KT_Eqn437", LFACTOR, LFACTOR)};
+const Binding<KT_PSV_HEMS, M> kSimpsonTwoLiquids[] = {
+    KT_BIND("KT_Eqn438", L1FACTOR, L1FACTOR), KT_BIND("KT_Eqn439", L2FACTOR, L2FACTOR),
+};
+const Binding<KT_PSV_HEMS, M> kSimpsonCommon[] = {
+    KT_BIND("KT_Eqn440", MW, MW),     KT_BIND("KT_Eqn441", P, P0),
+    KT_BIND("KT_Eqn442", POUT, P_OUT), KT_BIND("KT_Eqn443", INTEGRATION_POINTS, INTEGRATION_POINTS),
+    KT_BIND("KT_Eqn444", FLUX, FLUXABS),
+};
+const Binding<KT_PSV_DIENER, M> kDienerApparent[] = {
+    KT_BIND_COMPS("KT_Eqn452", Z, Z, ComponentList()), KT_BIND("KT_Eqn453", S_IN, S_IN),
+};
+const Binding<KT_PSV_DIENER, M> kDienerVapour[] = {KT_BIND("KT_Eqn454", VFACTOR, VFACTOR), KT_BIND("KT_Eqn455", VFO, VFO)};
+const Binding<KT_PSV_DIENER, M> kDienerOneLiquid[] = {
+    KT_BIND("KT_Eqn456", LFACTOR, LFACTOR), KT_BIND("KT_Eqn457", LFO, LFO), KT_BIND("KT_Eqn458", RHOLO, RHOLO),
+};
+const Binding<KT_PSV_DIENER, M> kDienerCommon[] = {
+    KT_BIND("KT_Eqn466", MWVO, MWVO),     KT_BIND("KT_Eqn467", MWLO, MWLO),             KT_BIND("KT_Eqn468", MW, MW),
+    KT_BIND("KT_Eqn469", P, P0),          KT_BIND("KT_Eqn470", A0, A0),                 KT_BIND("KT_Eqn471", AREA_RATIO, AREA_RATIO),
+    KT_BIND("KT_Eqn472", POUT, P_OUT),    KT_BIND("KT_Eqn473", RHOVO, RHOVO),           KT_BIND("KT_Eqn474", C_DIENER, C_DIENER),
+    KT_BIND("KT_Eqn475", KV, KV_DIENER),  KT_BIND("KT_Eqn476", INTEGRATION_POINTS, INTEGRATION_POINTS),
+    KT_BIND("KT_Eqn477", FLUX, FLUXABS),
+};
+const Binding<KT_PSV_SUBCOOLED, M> kSubcooled[] = {
+    KT_BIND("KT_Eqn478", T, T0),         KT_BIND("KT_Eqn479", P, P0),     KT_BIND("KT_Eqn480", VFACTOR, VFACTOR),
+    KT_BIND("KT_Eqn481", MWL, MWL),      KT_BIND("KT_Eqn482", RHOL, RHOL), KT_BIND("KT_Eqn483", MWV, MWV),
+    KT_BIND("KT_Eqn484", RHOV, RHOV),    KT_BIND("KT_Eqn485", HL, HL),     KT_BIND("KT_Eqn486", HV, HV),
+    KT_BIND("KT_Eqn487", FLUX, FLUXABS), KT_BIND("KT_Eqn488", P_OUT, P_OUT), KT_BIND("KT_Eqn489", ETA, ETA_A),
+    KT_BIND("KT_Eqn490", CRITICAL_FLOW, CRITICAL_FLOW),
+};
+const Binding<KT_PSV_SUBCOOLED, M> kSubcooledOneLiquid[] = {
+    KT_BIND_COMPS("KT_Eqn491", X, X, ComponentList()), KT_BIND("KT_Eqn492", LFACTOR, LFACTOR),
+};
+const Binding<KT_PSV_SUBCOOLED, M> kSubcooledTwoLiquids[] = {
+    KT_BIND_COMPS("KT_Eqn493", X1, X1, ComponentList()), KT_BIND_COMPS("KT_Eqn494", X2, X2, ComponentList()),
+    KT_BIND("KT_Eqn495", BETA, BETA), KT_BIND("KT_Eqn496", L1FACTOR, L1FACTOR), KT_BIND("KT_Eqn497", L2FACTOR, L2FACTOR),
+};
+
+// Rows of ties inside one statement: a scalar once, a per-component member over the components
+// the sub-model shares with the row's set.
+template <class Pass, class Sub, size_t N>
+void Ties(Pass& x, M& m, Sub& s, const Binding<Sub, M> (&rows)[N])
+{
+    using kt::op::Equals;
+    for (const auto& row : rows) {
+        if (!row.also) {
+            x.eq(row.name, Equals(row.member(s, nullptr), row.operand(m, nullptr)));
+            continue;
+        }
+        x.each(kt::StrRange{&s.ComponentList(), row.also(m)},
+               [&](const char* k) { x.eq(row.name, Equals(row.member(s, k), row.operand(m, k))); });
+    }
+}
+
+// A method's flash on true components while the feed carries apparent ones: its generation
+// rates, its entropy and composition against the true flow `flow` (the entropy balance with the
+// method's side first where `methodFirst`), and where the method keeps them its own copies of the
+// feed's flow, entropy and composition. Seven ordinals from `first`.
+template <class Pass, class Sub, class Flow, class Gen>
+void TrueComponents(Pass& x, M& m, Sub& s, int first, bool methodFirst, Flow& flow, Gen& gen)
+{
+    using namespace kt::op;
+    using kt::at;
+    auto& comps = m.ComponentList();
+    auto& own = s.ComponentList();
+    x.each(kt::Both(own, comps), [&](const char* k) { x.eq(kt::EqnName(first), Minus(at(s.GENVC, k), at(gen, k))); });
+    if (methodFirst) x.eq(kt::EqnName(first + 1), Minus(Times(s.S_IN, flow), Times(m.IN_F.F, m.S_IN)));
+    else x.eq(kt::EqnName(first + 1), Minus(Times(m.IN_F.F, m.S_IN), Times(flow, s.S_IN)));
+    x.eq(kt::EqnName(first + 2),
+         Minus(m.IN_F.F, Times(flow, Minus(1.0, Sigma(kt::Over(comps), [&](const char* k) { return at(gen, k); })))));
+    x.each(kt::Both(m.IN_F.ComponentList(), own, comps), [&](const char* k) {
+        x.eq(kt::EqnName(first + 3),
+             Minus(Times(m.IN_F.F, at(m.IN_F.Z, k)), Times(flow, Minus(at(s.Z, k), at(gen, k)))));
+    });
+    if constexpr (requires { s.FIN; }) {
+    x.eq(kt::EqnName(first + 4), Minus(s.FIN, m.IN_F.F));
+    x.eq(kt::EqnName(first + 5), Minus(s.S_INO, m.S_IN));
+    x.each(kt::Both(own, comps), [&](const char* k) { x.eq(kt::EqnName(first + 6), Minus(at(s.ZIN, k), at(m.Z, k))); });
+    }
+}
+
 }  // namespace
 
 template <class Pass>
@@ -315,23 +480,10 @@ void KT_PSV_BASE::EquationSection(Pass& x)
     auto stagnationIntegral = [&] {
         KT_PSV_HEMS* s = kt::at(FHEMS_STAG, 1);
         if (!s) return x.fail();
-        auto& own = s->ComponentList();
         if (Is(c.trueComps, "Yes")) {
-            x.each(kt::Both(own, comps),
-                   [&](const char* k) { x.eq("KT_Eqn291", Minus(kt::at(s->GENVC, k), kt::at(GENVCS, k))); });
-            x.eq("KT_Eqn292", Minus(Times(s->S_IN, FTVCS), Times(IN_F.F, S_IN)));
-            x.eq("KT_Eqn293", Minus(IN_F.F, Times(FTVCS, Minus(1.0, Sigma(kt::Over(comps), [&](const char* k) {
-                                                             return kt::at(GENVCS, k);
-                                                         })))));
-            x.each(kt::Both(IN_F.ComponentList(), own, comps), [&](const char* k) {
-                x.eq("KT_Eqn294", Minus(Times(IN_F.F, kt::at(IN_F.Z, k)),
-                                        Times(FTVCS, Minus(kt::at(s->Z, k), kt::at(GENVCS, k)))));
-            });
-            x.eq("KT_Eqn295", Minus(s->FIN, IN_F.F));
-            x.eq("KT_Eqn296", Minus(s->S_INO, S_IN));
-            x.each(kt::Both(own, comps), [&](const char* k) { x.eq("KT_Eqn297", Minus(kt::at(s->ZIN, k), kt::at(Z, k))); });
+            TrueComponents(x, *this, *s, 291, true, FTVCS, GENVCS);
         } else {
-            x.each(kt::Both(own, comps), [&](const char* k) { x.eq("KT_Eqn298", Minus(kt::at(s->Z, k), kt::at(Z, k))); });
+            x.each(kt::Both(s->ComponentList(), comps), [&](const char* k) { x.eq("KT_Eqn298", Minus(kt::at(s->Z, k), kt::at(Z, k))); });
             x.eq("KT_Eqn299", Minus(s->S_IN, S_IN));
         }
         x.eq("KT_Eqn300", Minus(s->VFACTOR, VFACTOR));
@@ -493,6 +645,95 @@ void KT_PSV_BASE::EquationSection(Pass& x)
             a.ref(P_DROPABS);
         });
         x.eq("KT_Eqn320", Minus(FLUX, FLUXABS));
+    });
+
+    // The selected flow method: the valve's state in, its mass flux (and mostly its critical
+    // flag) back. Neither the Simpson nor the Diener method hands its flag back.
+    x.stmt([&] {
+        const bool twoPhase = Is(phases, "Vapor-Liquid");
+        const bool threePhase = !twoPhase && Is(phases, "Vapor-Liquid-Liquid");
+        const bool trueComps = Is(c.trueComps, "Yes");
+        auto method = [&](auto& array, auto&& body) {
+            auto* s = kt::at(array, 1);
+            if (!s) return x.fail();
+            body(*s);
+        };
+        if (psv::FSIMPLE(c)) {
+            method(FSIMPLE, [&](KT_PSV_SIMPLE& s) { Ties(x, *this, s, kSimple); });
+        } else if (psv::FVAP(c)) {
+            method(FVAP, [&](KT_PSV_VAP& s) { Ties(x, *this, s, kCompressible); });
+        } else if (psv::FSW(c)) {
+            method(FSW, [&](KT_PSV_SW& s) {
+                if (Is(phases, "Vapor-Only")) {
+                    Ties(x, *this, s, kSwVapourComps);
+                    x.eq("KT_Eqn337", Plus(-1.0, s.VF));
+                    x.eq("KT_Eqn338", Identity(s.LF));
+                    Ties(x, *this, s, kSwVapour);
+                } else {
+                    Ties(x, *this, s, kSwPhases);
+                    if (twoPhase) Ties(x, *this, s, kSwOneLiquid);
+                    else if (threePhase) Ties(x, *this, s, kSwTwoLiquids);
+                }
+                Ties(x, *this, s, kSwCommon);
+            });
+        } else if (psv::FHEMD(c)) {
+            method(FHEMD, [&](KT_PSV_HEMD& s) {
+                if (trueComps) TrueComponents(x, *this, s, 371, false, FTVC, GENVC);
+                else Ties(x, *this, s, kDiersApparent);
+                Ties(x, *this, s, kDiersVapour);
+                if (twoPhase) Ties(x, *this, s, kDiersOneLiquid);
+                else if (threePhase) Ties(x, *this, s, kDiersTwoLiquids);
+                Ties(x, *this, s, kDiersCommon);
+            });
+        } else if (psv::FHFF(c)) {
+            method(FHFF, [&](KT_PSV_HFF& s) {
+                if (trueComps) TrueComponents(x, *this, s, 397, false, FTVC, GENVC);
+                else Ties(x, *this, s, kFrozenApparent);
+                Ties(x, *this, s, kFrozenVapour);
+                if (twoPhase) Ties(x, *this, s, kFrozenOneLiquid);
+                else if (threePhase) Ties(x, *this, s, kFrozenTwoLiquids);
+                Ties(x, *this, s, kFrozenCommon);
+            });
+        } else if (psv::FHEMS(c)) {
+            method(FHEMS, [&](KT_PSV_HEMS& s) {
+                if (trueComps) TrueComponents(x, *this, s, 427, true, FTVC, GENVC);
+                else Ties(x, *this, s, kSimpsonApparent);
+                x.eq("KT_Eqn436", Minus(s.VFACTOR, VFACTOR));
+                if (twoPhase) Ties(x, *this, s, kSimpsonOneLiquid);
+                else if (threePhase) Ties(x, *this, s, kSimpsonTwoLiquids);
+                Ties(x, *this, s, kSimpsonCommon);
+            });
+        } else if (psv::FDIENER(c)) {
+            method(FDIENER, [&](KT_PSV_DIENER& s) {
+                if (trueComps) TrueComponents(x, *this, s, 445, false, FTVC, GENVC);
+                else Ties(x, *this, s, kDienerApparent);
+                Ties(x, *this, s, kDienerVapour);
+                if (twoPhase) {
+                    Ties(x, *this, s, kDienerOneLiquid);
+                } else if (threePhase) {
+                    // The two outlet liquids handed over as one mixed liquid.
+                    x.eq("KT_Eqn459", Minus(s.L1FACTOR, L1FACTOR));
+                    x.eq("KT_Eqn460", Minus(s.L2FACTOR, L2FACTOR));
+                    x.eq("KT_Eqn461", Minus(LFO, Plus(LF1O, LF2O)));
+                    x.eq("KT_Eqn462", Minus(s.LFO, LFO));
+                    kt::call<KTProc_PDIVIDE>(x, "KT_Eqn463", 191871080, 0, [&](auto& a) {
+                        a.ref(LF1O);
+                        a.ref(LFO);
+                        a.ref(BETAO);
+                    });
+                    x.eq("KT_Eqn464", Minus(1.0, Times(s.RHOLO, Plus(Divide(BETAO, RHOL1O),
+                                                                      Divide(Minus(1, BETAO), RHOL2O)))));
+                    x.eq("KT_Eqn465", Minus(MWLO, Plus(Times(BETAO, MWL1O), Times(Minus(1, BETAO), MWL2O))));
+                }
+                Ties(x, *this, s, kDienerCommon);
+            });
+        } else if (psv::FSC(c)) {
+            method(FSC, [&](KT_PSV_SUBCOOLED& s) {
+                Ties(x, *this, s, kSubcooled);
+                if (twoPhase) Ties(x, *this, s, kSubcooledOneLiquid);
+                else if (threePhase) Ties(x, *this, s, kSubcooledTwoLiquids);
+            });
+        }
     });
 }
 
