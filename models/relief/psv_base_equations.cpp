@@ -304,6 +304,14 @@ void TrueComponents(Pass& x, M& m, Sub& s, int first, bool methodFirst, Flow& fl
     }
 }
 
+// A polymer-carrying sub-model's moments and segment flows against the valve's: three names.
+template <class Pass, class Sub>
+void PolymerTies(Pass& x, M& m, Sub* s, int first)
+{
+    if (!s) return x.fail();
+    kt::relief::PolymerBindings(x, m, s, {kt::EqnName(first), kt::EqnName(first + 1), kt::EqnName(first + 2)});
+}
+
 }  // namespace
 
 template <class Pass>
@@ -529,6 +537,128 @@ void KT_PSV_BASE::EquationSection(Pass& x)
         }
     };
 
+    // Catalyst and polymer attributes carried from feed to product; with polymer the moments of
+    // every property and method sub-model that exists tied to the valve's, and the moments scaled
+    // into the product's attributes (per site where the catalyst has sites).
+    auto polymer = [&] {
+        using kt::at;
+        auto catalyst = [&](const char* perSite, const char* plain) {
+            x.each(kt::Both(OUT_P.SITES, IN_F.SITES), [&](int t) {
+                x.each(kt::Both(OUT_P.CATSITEATTS, IN_F.CATSITEATTS), [&](const char* a) {
+                    x.eq(perSite, Minus(at(OUT_P.CATSITE, t, a), at(IN_F.CATSITE, t, a)));
+                });
+            });
+            x.each(kt::Both(OUT_P.CATATTS, IN_F.CATATTS),
+                   [&](const char* a) { x.eq(plain, Minus(at(OUT_P.CATSCALAR, a), at(IN_F.CATSCALAR, a))); });
+        };
+        if (Is(x.read(POLYMER_IN_FEED), "No")) {
+            if (Is(x.read(CATALYST_IN_FEED), "Yes")) catalyst("KT_Eqn499", "KT_Eqn500");
+            return;
+        }
+        // Each sub-model by its own rule: with true components the plain flashes do not exist.
+        if (psv::PLIQIN(c)) PolymerTies(x, *this, at(PLIQIN, 1), 501);
+        else if (psv::PFLASH2IN(c)) PolymerTies(x, *this, at(PFLASH2IN, 1), 504);
+        else if (psv::PFLASH3IN(c)) PolymerTies(x, *this, at(PFLASH3IN, 1), 507);
+        if (psv::PLIQ(c)) {
+            PolymerTies(x, *this, at(PLIQ, 1), 510);
+            PolymerTies(x, *this, at(PLIQO, 1), 513);
+        } else if (psv::PFLASH2(c)) {
+            PolymerTies(x, *this, at(PFLASH2, 1), 516);
+            PolymerTies(x, *this, at(PFLASH2O, 1), 519);
+        } else if (psv::PFLASH3(c)) {
+            PolymerTies(x, *this, at(PFLASH3, 1), 522);
+            PolymerTies(x, *this, at(PFLASH3O, 1), 525);
+        }
+        if (psv::FHEMD(c)) PolymerTies(x, *this, at(FHEMD, 1), 528);
+        else if (psv::FSW(c)) PolymerTies(x, *this, at(FSW, 1), 531);
+        else if (psv::FHFF(c)) PolymerTies(x, *this, at(FHFF, 1), 534);
+        else if (psv::FHEMS(c)) PolymerTies(x, *this, at(FHEMS, 1), 537);
+        else if (psv::FDIENER(c)) PolymerTies(x, *this, at(FDIENER, 1), 540);
+        else if (psv::FSC(c)) PolymerTies(x, *this, at(FSC, 1), 543);
+        if (psv::FHEMS_STAG(c)) PolymerTies(x, *this, at(FHEMS_STAG, 1), 546);
+        if (Is(x.read(VISCCORR), "Yes") && Is(x.read(PROPUSER_LIQVISC), "No")) {
+            auto viscosity = [&](const char* name, int site, auto& composition) {
+                kt::call<KTProc_PVISC_MOL_LIQP>(x, name, site, 0, [&](auto& a) {
+                    a.ref(T);
+                    a.ref(P0);
+                    a.vector(kt::Over(comps), [&](const char* k) { return at(composition, k); });
+                    a.ref(ZMOMC);
+                    a.vector(kt::Over(SEGMENTS), [&](const char* g) { return at(SFLOWC, g); });
+                    a.ref(SMOMC);
+                    a.ref(VISL);
+                });
+            };
+            if (Is(phases, "Liquid-Only")) viscosity("KT_Eqn549", 191924664, Z);
+            else if (Is(phases, "Vapor-Liquid") || Is(phases, "Vapor-Liquid-Liquid")) viscosity("KT_Eqn550", 191926048, X);
+        }
+        auto* distribution = kt::ptr(DISTRIBUTION);
+        if (!distribution) return x.fail();
+        if (Is(x.read(*distribution), "On"))
+            x.each(kt::Both(OUT_P.RSET, IN_F.RSET),
+                   [&](int r) { x.eq("KT_Eqn551", Minus(at(OUT_P.W, r), at(IN_F.W, r))); });
+        // The moments in the product's attributes, scaled (by 1000 for the mass-based ones).
+        // The scales and the product's moment attributes are named, not looked for: one missing
+        // fails the pass before its equation begins.
+        auto scaled = [&](auto&& moment, const char* scale) { return Divide(moment, at(POLSCALES, scale)); };
+        auto sites = [&](auto&& term) { return Sigma(kt::Over(SITES), term); };
+        auto present = [&](auto*... e) {
+            if ((... && e)) return true;
+            x.fail();
+            return false;
+        };
+        auto everySite = [&](auto&& element) {
+            bool all = true;
+            x.each(kt::Over(SITES), [&](int t) { all = all && element(t); });
+            return present(all ? &SITES : nullptr);
+        };
+        if (x.read(SITES) == KT_SetValue(8)) {
+            x.each(kt::Both(OUT_P.SEGMENTS, IN_F.SEGMENTS), [&](const char* g) {
+                x.each(kt::Both(OUT_P.SEGATTS, IN_F.SEGATTS),
+                       [&](const char* a) { x.eq("KT_Eqn552", Minus(at(OUT_P.POLSEG, g, a), at(IN_F.POLSEG, g, a))); });
+            });
+            x.each(kt::Both(OUT_P.ATTS, IN_F.ATTS),
+                   [&](const char* a) { x.eq("KT_Eqn553", Minus(at(OUT_P.POLSCALAR, a), at(IN_F.POLSCALAR, a))); });
+            if (!present(at(POLSCALES, "ZMOM"), at(OUT_P.POLSCALAR, "ZMOM"))) return;
+            x.eq("KT_Eqn554", Minus(scaled(Times(0.001, ZMOMC), "ZMOM"), at(OUT_P.POLSCALAR, "ZMOM")));
+            x.each(kt::Over(SEGMENTS), [&](const char* g) {
+                if (!present(at(POLSCALES, "SFLOW"), at(OUT_P.POLSEG, g, "SFLOW"))) return;
+                x.eq("KT_Eqn555", Minus(scaled(Times(0.001, at(SFLOWC, g)), "SFLOW"), at(OUT_P.POLSEG, g, "SFLOW")));
+            });
+            if (SetContainsString("SMOM", x.read(ATTS))) {
+                if (present(at(POLSCALES, "SMOM"), at(OUT_P.POLSCALAR, "SMOM")))
+                    x.eq("KT_Eqn556", Minus(scaled(SMOMC, "SMOM"), at(OUT_P.POLSCALAR, "SMOM")));
+            } else {
+                x.eq("KT_Eqn557", Identity(SMOMC));
+            }
+            return;
+        }
+        x.each(kt::Both(OUT_P.SEGMENTS, IN_F.SEGMENTS), [&](const char* g) {
+            x.each(kt::Both(OUT_P.SITES, IN_F.SITES), [&](int t) {
+                x.each(kt::Both(OUT_P.SITESEGATTS, IN_F.SITESEGATTS), [&](const char* a) {
+                    x.eq("KT_Eqn558", Minus(at(OUT_P.POLSITESEG, g, t, a), at(IN_F.POLSITESEG, g, t, a)));
+                });
+            });
+        });
+        x.each(kt::Both(OUT_P.SITES, IN_F.SITES), [&](int t) {
+            x.each(kt::Both(OUT_P.SITEATTS, IN_F.SITEATTS),
+                   [&](const char* a) { x.eq("KT_Eqn559", Minus(at(OUT_P.POLSITE, t, a), at(IN_F.POLSITE, t, a))); });
+        });
+        catalyst("KT_Eqn560", "KT_Eqn561");
+        if (!present(at(POLSCALES, "SZMOM")) || !everySite([&](int t) { return at(OUT_P.POLSITE, t, "SZMOM"); })) return;
+        x.eq("KT_Eqn562", Minus(scaled(Times(0.001, ZMOMC), "SZMOM"),
+                                sites([&](int t) { return at(OUT_P.POLSITE, t, "SZMOM"); })));
+        x.each(kt::Over(SEGMENTS), [&](const char* g) {
+            if (!present(at(POLSCALES, "SSFLOW")) ||
+                !everySite([&](int t) { return at(OUT_P.POLSITESEG, g, t, "SSFLOW"); }))
+                return;
+            x.eq("KT_Eqn563", Minus(scaled(Times(0.001, at(SFLOWC, g)), "SSFLOW"),
+                                    sites([&](int t) { return at(OUT_P.POLSITESEG, g, t, "SSFLOW"); })));
+        });
+        if (!SetContainsString("SSMOM", x.read(SITEATTS))) return x.eq("KT_Eqn565", Identity(SMOMC));
+        if (present(at(POLSCALES, "SSMOM")) && everySite([&](int t) { return at(OUT_P.POLSITE, t, "SSMOM"); }))
+            x.eq("KT_Eqn564", Minus(scaled(SMOMC, "SSMOM"), sites([&](int t) { return at(OUT_P.POLSITE, t, "SSMOM"); })));
+    };
+
     // The valve's inlet and outlet states on the ports; with reverse flow the upstream side
     // follows the port pressures.
     x.stmt([&] {
@@ -735,6 +865,11 @@ void KT_PSV_BASE::EquationSection(Pass& x)
             });
         }
     });
+
+    x.stmt([&] {
+        if (Is(x.read(FLOW_CONNECTED), "Connected")) x.eq("Inlet_flow", Minus(IN_F.F, Divide(FM, MW)));
+    });
+    x.stmt([&] { polymer(); });
 }
 
 template void KT_PSV_BASE::EquationSection(kt::CountPass<KT_PSV_BASE>&);
