@@ -150,7 +150,7 @@ void KT_PSV_BASE::Assignments(kt::Assigner& a)
     a.evenSplit(91, comps, X1);
     a.evenSplit(92, comps, X2);
     a.evenSplit(93, comps, Y);
-    // The purge's value comes before its specification.
+    // The purge's value comes before its SPEC code.
     a.set(94, F_PURGE, 0.0001);
     a.spec(95, F_PURGE, 4);
     a.set(96, T_PURGE, 25);
