@@ -3,6 +3,8 @@
 #include "psv_base.h"
 #include "relief_calls.h"
 
+#include <span>
+
 namespace {
 
 using M = KT_PSV_BASE;
@@ -223,6 +225,7 @@ const Binding<KT_PSV_HFF, M> kFrozenCommon[] = {
 const Binding<KT_PSV_HEMS, M> kSimpsonApparent[] = {
     KT_BIND_COMPS("KT_Eqn434", Z, Z, ComponentList()), KT_BIND("KT_Eqn435", S_IN, S_IN),
 };
+const Binding<KT_PSV_HEMS, M> kSimpsonVapour[] = {KT_BIND("KT_Eqn436", VFACTOR, VFACTOR)};
 const Binding<KT_PSV_HEMS, M> kSimpsonOneLiquid[] = {KT_BIND("KT_Eqn437", LFACTOR, LFACTOR)};
 const Binding<KT_PSV_HEMS, M> kSimpsonTwoLiquids[] = {
     KT_BIND("KT_Eqn438", L1FACTOR, L1FACTOR), KT_BIND("KT_Eqn439", L2FACTOR, L2FACTOR),
@@ -261,10 +264,27 @@ const Binding<KT_PSV_SUBCOOLED, M> kSubcooledTwoLiquids[] = {
     KT_BIND("KT_Eqn495", BETA, BETA), KT_BIND("KT_Eqn496", L1FACTOR, L1FACTOR), KT_BIND("KT_Eqn497", L2FACTOR, L2FACTOR),
 };
 
+// The ties of a method with its own flash, block by block: the true-component block (from
+// `trueFirst`) or the apparent state, the vapour, one liquid or two, and what every case ties.
+template <class Sub>
+struct FlashMethod {
+    int trueFirst;
+    bool methodFirst;  // the true-component entropy balance with the method's side first
+    std::span<const Binding<Sub, M>> apparent, vapour, oneLiquid, twoLiquids, common;
+};
+
+const FlashMethod<KT_PSV_HEMD> kDiers{371, false, kDiersApparent, kDiersVapour, kDiersOneLiquid, kDiersTwoLiquids,
+                                      kDiersCommon};
+const FlashMethod<KT_PSV_HFF> kFrozen{397, false, kFrozenApparent, kFrozenVapour, kFrozenOneLiquid, kFrozenTwoLiquids,
+                                      kFrozenCommon};
+const FlashMethod<KT_PSV_HEMS> kSimpson{427, true, kSimpsonApparent, kSimpsonVapour, kSimpsonOneLiquid,
+                                        kSimpsonTwoLiquids, kSimpsonCommon};
+const FlashMethod<KT_PSV_DIENER> kDiener{445, false, kDienerApparent, kDienerVapour, kDienerOneLiquid, {}, kDienerCommon};
+
 // Rows of ties inside one statement: a scalar once, a per-component member over the components
 // the sub-model shares with the row's set.
-template <class Pass, class Sub, size_t N>
-void Ties(Pass& x, M& m, Sub& s, const Binding<Sub, M> (&rows)[N])
+template <class Pass, class Sub>
+void Ties(Pass& x, M& m, Sub& s, std::span<const Binding<Sub, M>> rows)
 {
     using kt::op::Equals;
     for (const auto& row : rows) {
@@ -275,6 +295,11 @@ void Ties(Pass& x, M& m, Sub& s, const Binding<Sub, M> (&rows)[N])
         x.each(kt::StrRange{&s.ComponentList(), row.also(m)},
                [&](const char* k) { x.eq(row.name, Equals(row.member(s, k), row.operand(m, k))); });
     }
+}
+template <class Pass, class Sub, size_t N>
+void Ties(Pass& x, M& m, Sub& s, const Binding<Sub, M> (&rows)[N])
+{
+    Ties(x, m, s, std::span<const Binding<Sub, M>>(rows));
 }
 
 // A method's flash on true components while the feed carries apparent ones: its generation
@@ -302,6 +327,25 @@ void TrueComponents(Pass& x, M& m, Sub& s, int first, bool methodFirst, Flow& fl
     x.eq(kt::EqnName(first + 5), Minus(s.S_INO, m.S_IN));
     x.each(kt::Both(own, comps), [&](const char* k) { x.eq(kt::EqnName(first + 6), Minus(at(s.ZIN, k), at(m.Z, k))); });
     }
+}
+
+// A method with its own flash, block by block: the true-component block (from `trueFirst`) or
+// the apparent state, the vapour, one liquid or two, and what every case ties.
+template <class Pass, class Sub, class TwoLiquids>
+void FlashMethodTies(Pass& x, M& m, Sub& s, const FlashMethod<Sub>& rows, const char* phases, bool trueComps,
+                     TwoLiquids&& twoLiquids)
+{
+    if (trueComps) TrueComponents(x, m, s, rows.trueFirst, rows.methodFirst, m.FTVC, m.GENVC);
+    else Ties(x, m, s, rows.apparent);
+    Ties(x, m, s, rows.vapour);
+    if (kt::Is(phases, "Vapor-Liquid")) Ties(x, m, s, rows.oneLiquid);
+    else if (kt::Is(phases, "Vapor-Liquid-Liquid")) twoLiquids();
+    Ties(x, m, s, rows.common);
+}
+template <class Pass, class Sub>
+void FlashMethodTies(Pass& x, M& m, Sub& s, const FlashMethod<Sub>& rows, const char* phases, bool trueComps)
+{
+    FlashMethodTies(x, m, s, rows, phases, trueComps, [&] { Ties(x, m, s, rows.twoLiquids); });
 }
 
 // A polymer-carrying sub-model's moments and segment flows against the valve's: three names.
@@ -807,41 +851,15 @@ void KT_PSV_BASE::EquationSection(Pass& x)
                 Ties(x, *this, s, kSwCommon);
             });
         } else if (psv::FHEMD(c)) {
-            method(FHEMD, [&](KT_PSV_HEMD& s) {
-                if (trueComps) TrueComponents(x, *this, s, 371, false, FTVC, GENVC);
-                else Ties(x, *this, s, kDiersApparent);
-                Ties(x, *this, s, kDiersVapour);
-                if (twoPhase) Ties(x, *this, s, kDiersOneLiquid);
-                else if (threePhase) Ties(x, *this, s, kDiersTwoLiquids);
-                Ties(x, *this, s, kDiersCommon);
-            });
+            method(FHEMD, [&](KT_PSV_HEMD& s) { FlashMethodTies(x, *this, s, kDiers, phases, trueComps); });
         } else if (psv::FHFF(c)) {
-            method(FHFF, [&](KT_PSV_HFF& s) {
-                if (trueComps) TrueComponents(x, *this, s, 397, false, FTVC, GENVC);
-                else Ties(x, *this, s, kFrozenApparent);
-                Ties(x, *this, s, kFrozenVapour);
-                if (twoPhase) Ties(x, *this, s, kFrozenOneLiquid);
-                else if (threePhase) Ties(x, *this, s, kFrozenTwoLiquids);
-                Ties(x, *this, s, kFrozenCommon);
-            });
+            method(FHFF, [&](KT_PSV_HFF& s) { FlashMethodTies(x, *this, s, kFrozen, phases, trueComps); });
         } else if (psv::FHEMS(c)) {
-            method(FHEMS, [&](KT_PSV_HEMS& s) {
-                if (trueComps) TrueComponents(x, *this, s, 427, true, FTVC, GENVC);
-                else Ties(x, *this, s, kSimpsonApparent);
-                x.eq("KT_Eqn436", Minus(s.VFACTOR, VFACTOR));
-                if (twoPhase) Ties(x, *this, s, kSimpsonOneLiquid);
-                else if (threePhase) Ties(x, *this, s, kSimpsonTwoLiquids);
-                Ties(x, *this, s, kSimpsonCommon);
-            });
+            method(FHEMS, [&](KT_PSV_HEMS& s) { FlashMethodTies(x, *this, s, kSimpson, phases, trueComps); });
         } else if (psv::FDIENER(c)) {
             method(FDIENER, [&](KT_PSV_DIENER& s) {
-                if (trueComps) TrueComponents(x, *this, s, 445, false, FTVC, GENVC);
-                else Ties(x, *this, s, kDienerApparent);
-                Ties(x, *this, s, kDienerVapour);
-                if (twoPhase) {
-                    Ties(x, *this, s, kDienerOneLiquid);
-                } else if (threePhase) {
-                    // The two outlet liquids handed over as one mixed liquid.
+                // The two outlet liquids handed over as one mixed liquid.
+                FlashMethodTies(x, *this, s, kDiener, phases, trueComps, [&] {
                     x.eq("KT_Eqn459", Minus(s.L1FACTOR, L1FACTOR));
                     x.eq("KT_Eqn460", Minus(s.L2FACTOR, L2FACTOR));
                     x.eq("KT_Eqn461", Minus(LFO, Plus(LF1O, LF2O)));
@@ -854,8 +872,7 @@ void KT_PSV_BASE::EquationSection(Pass& x)
                     x.eq("KT_Eqn464", Minus(1.0, Times(s.RHOLO, Plus(Divide(BETAO, RHOL1O),
                                                                       Divide(Minus(1, BETAO), RHOL2O)))));
                     x.eq("KT_Eqn465", Minus(MWLO, Plus(Times(BETAO, MWL1O), Times(Minus(1, BETAO), MWL2O))));
-                }
-                Ties(x, *this, s, kDienerCommon);
+                });
             });
         } else if (psv::FSC(c)) {
             method(FSC, [&](KT_PSV_SUBCOOLED& s) {
