@@ -271,8 +271,34 @@ struct FlashMethod {
     int trueFirst;
     bool methodFirst;  // the true-component entropy balance with the method's side first
     std::span<const Binding<Sub, M>> apparent, vapour, oneLiquid, twoLiquids, common;
+    decltype(&M::FTVC) flow = &M::FTVC;  // the true flow and generation rates it works on
+    decltype(&M::GENVC) generation = &M::GENVC;
 };
 
+// The stagnation state's integral works on the stagnation copies of the true flow.
+const Binding<KT_PSV_HEMS, M> kStagnationApparent[] = {
+    KT_BIND_COMPS("KT_Eqn298", Z, Z, ComponentList()), KT_BIND("KT_Eqn299", S_IN, S_IN),
+};
+const Binding<KT_PSV_HEMS, M> kStagnationVapour[] = {KT_BIND("KT_Eqn300", VFACTOR, VFACTOR)};
+const Binding<KT_PSV_HEMS, M> kStagnationOneLiquid[] = {KT_BIND("KT_Eqn301", LFACTOR, LFACTOR)};
+const Binding<KT_PSV_HEMS, M> kStagnationTwoLiquids[] = {
+    KT_BIND("KT_Eqn302", L1FACTOR, L1FACTOR), KT_BIND("KT_Eqn303", L2FACTOR, L2FACTOR),
+};
+const Binding<KT_PSV_HEMS, M> kStagnationCommon[] = {
+    KT_BIND("KT_Eqn304", MW, MW),     KT_BIND("KT_Eqn305", P, P0),
+    KT_BIND("KT_Eqn306", POUT, P),    KT_BIND("KT_Eqn307", INTEGRATION_POINTS, INTEGRATION_POINTS),
+    KT_BIND("KT_Eqn308", FLUX, FIN),
+};
+
+const FlashMethod<KT_PSV_HEMS> kStagnation{291,
+                                           true,
+                                           kStagnationApparent,
+                                           kStagnationVapour,
+                                           kStagnationOneLiquid,
+                                           kStagnationTwoLiquids,
+                                           kStagnationCommon,
+                                           &M::FTVCS,
+                                           &M::GENVCS};
 const FlashMethod<KT_PSV_HEMD> kDiers{371, false, kDiersApparent, kDiersVapour, kDiersOneLiquid, kDiersTwoLiquids,
                                       kDiersCommon};
 const FlashMethod<KT_PSV_HFF> kFrozen{397, false, kFrozenApparent, kFrozenVapour, kFrozenOneLiquid, kFrozenTwoLiquids,
@@ -335,7 +361,7 @@ template <class Pass, class Sub, class TwoLiquids>
 void FlashMethodTies(Pass& x, M& m, Sub& s, const FlashMethod<Sub>& rows, const char* phases, bool trueComps,
                      TwoLiquids&& twoLiquids)
 {
-    if (trueComps) TrueComponents(x, m, s, rows.trueFirst, rows.methodFirst, m.FTVC, m.GENVC);
+    if (trueComps) TrueComponents(x, m, s, rows.trueFirst, rows.methodFirst, m.*rows.flow, m.*rows.generation);
     else Ties(x, m, s, rows.apparent);
     Ties(x, m, s, rows.vapour);
     if (kt::Is(phases, "Vapor-Liquid")) Ties(x, m, s, rows.oneLiquid);
@@ -532,24 +558,7 @@ void KT_PSV_BASE::EquationSection(Pass& x)
     auto stagnationIntegral = [&] {
         KT_PSV_HEMS* s = kt::at(FHEMS_STAG, 1);
         if (!s) return x.fail();
-        if (Is(c.trueComps, "Yes")) {
-            TrueComponents(x, *this, *s, 291, true, FTVCS, GENVCS);
-        } else {
-            x.each(kt::Both(s->ComponentList(), comps), [&](const char* k) { x.eq("KT_Eqn298", Minus(kt::at(s->Z, k), kt::at(Z, k))); });
-            x.eq("KT_Eqn299", Minus(s->S_IN, S_IN));
-        }
-        x.eq("KT_Eqn300", Minus(s->VFACTOR, VFACTOR));
-        if (Is(phases, "Vapor-Liquid")) {
-            x.eq("KT_Eqn301", Minus(s->LFACTOR, LFACTOR));
-        } else if (Is(phases, "Vapor-Liquid-Liquid")) {
-            x.eq("KT_Eqn302", Minus(s->L1FACTOR, L1FACTOR));
-            x.eq("KT_Eqn303", Minus(s->L2FACTOR, L2FACTOR));
-        }
-        x.eq("KT_Eqn304", Minus(s->MW, MW));
-        x.eq("KT_Eqn305", Minus(s->P, P0));
-        x.eq("KT_Eqn306", Minus(s->POUT, P));
-        x.eq("KT_Eqn307", Minus(s->INTEGRATION_POINTS, INTEGRATION_POINTS));
-        x.eq("KT_Eqn308", Minus(s->FLUX, FIN));
+        FlashMethodTies(x, *this, *s, kStagnation, phases, Is(c.trueComps, "Yes"));
         x.eq("KT_Eqn309", Minus(FIN, entryFlux()));
     };
     // The inlet stagnation state: given, by the isentropic gas nozzle, by Bernoulli, or for two
