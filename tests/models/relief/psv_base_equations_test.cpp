@@ -445,6 +445,20 @@ TEST(PsvBaseEquationPhysics, GasStagnationPressure)
                             1e-6);
 }
 
+// For a small flux the nozzle relation is Bernoulli's: P0 - P = G^2 / 2 rho.
+TEST(PsvBaseEquationPhysics, GasStagnationAtSmallFlux)
+{
+    auto r = Evaluated({{"VALIDPHASES", "Vapor-Only"}, {"INLETSTAGPRESSURE", "No"}});
+    const double k = 1.4, gm1 = (k - 1) / k, p = 10 / 1e-05, g = 1, rho = 10;
+    r->Values({{"P", "10"}, {"UCF8", "1e-05"}, {"CD", "1"}, {"D0", "0.1"}, {"DF", "0.1"}, {"FLUXABS", Num(g)},
+               {"RHO", Num(rho)}, {"MW", "1"}, {"K", Num(k)}, {"GM1", Num(gm1)}, {"A", Num(g * g / rho * gm1)},
+               {"B", Num(2 * std::pow(p, 1 / k))}, {"C", Num(std::pow(p, gm1))},
+               {"P0", Num((p + g * g / (2 * rho)) * 1e-05)}});
+    EXPECT_NEAR(r->Residual("StagPressure"), 0.0, 1e-7);
+    r->Values({{"P0", Num((p + g * g / rho) * 1e-05)}});
+    EXPECT_GT(std::fabs(r->Residual("StagPressure")), 1e-2);
+}
+
 TEST(PsvBaseEquationPhysics, VolumeFractionDischargeCoefficientAndDensity)
 {
     auto r = Evaluated({{"VALIDPHASES", "Vapor-Liquid"}});
@@ -500,6 +514,26 @@ TEST(PsvBaseEquationPhysics, ExitPressureRatio)
                             {Check("KT_Eqn314", {{"OUT_P.P", "5"}})}, 1e-12);
     r->Values({{"OUT_P.P", "5"}, {"ETA_A", "0.5"}});
     EXPECT_NEAR(r->Residual("KT_Eqn314"), 0.0, 1e-12);
+}
+
+// ---- what the host lists ---------------------------------------------------------------------------
+
+TEST(PsvBaseEquationListing, DefaultsAndReverseFlow)
+{
+    kt_test::ExpectListing(kModel, {kt_test::MakeConfig("defaults", kABC, {}),
+                                    {"proc 38 KT_Eqn193[1] g+193 XR55IF_spsolmode: out SOLMODE",
+                                     "KT_Eqn216 g+194: Minus DF DI", "KT_Eqn223 g+194: Minus OUT_P.H H_OUT",
+                                     "Molecular_weight_in[1] g+195", "Molar_density_in g+195", "InletVolumeFraction g+196",
+                                     "KT_Eqn253 g+197", "Enthapy_balance g+198", "Availability g+199", "Slip_eq g+201",
+                                     "Molar_density g+202", "PressureDrop g+203", "InletPressure g+204",
+                                     "KT_Eqn314 g+205", "KT_Eqn319[1] g+206", "KT_Eqn320 g+206",
+                                     "KT_Eqn321 g+207", "KT_Eqn325 g+207", "Inlet_flow g+208"},
+                                    {"if KT_If", "KT_Eqn194 "}});
+    kt_test::ExpectListing(kModel, {kt_test::MakeConfig("reverse", kABC, kReverse),
+                                    {"if KT_If9 depth=1 first=39 last=55: Ge IN_F.P OUT_P.P",
+                                     "if KT_If48 depth=1 first=76 last=77: Ge IN_F.P OUT_P.P", "KT_Eqn215 g+194",
+                                     "KT_Eqn275 g+200", "KT_Eqn313 g+205"},
+                                    {"KT_Eqn216 ", "KT_Eqn319"}});
 }
 
 // ---- failures -------------------------------------------------------------------------------------
