@@ -39,13 +39,14 @@ std::vector<TeeCase> EquationCases()
                         if (visc[0] == 'N' && (liq[0] == 'Y' || vap[0] == 'Y')) continue;
                         cases.push_back({std::string(ph) + " visc " + visc + liq + vap + " " + flash, kABC,
                                          {{"VALIDPHASES", ph}, {"VISCCORR", visc}, {"PROPUSER_LIQVISC", liq},
-                                          {"PROPUSER_VAPVISC", vap}, {"FLASH_CALC", flash}}});
+                                          {"PROPUSER_VAPVISC", vap}, {"FLASH_CALC", flash}},
+                                         {}});
                     }
     // The purge, with and without reverse flow, by either energy balance.
     for (const char* flash : {"Constant Enthalpy", "Constant Entropy"})
         for (bool reverse : {false, true})
             cases.push_back({std::string("purge ") + flash + (reverse ? " reverse" : ""), {"A", "N2", "B"},
-                             With(reverse ? kReverse : Pairs{}, {{"FLASH_CALC", flash}})});
+                             With(reverse ? kReverse : Pairs{}, {{"FLASH_CALC", flash}}), {}});
     cases.push_back({"true components, no purge", kABC, {{"FLASH_CALC", "Constant Entropy"}}, kTrueComps});
     cases.push_back({"stagnation integral with true components", kABC,
                      With(kStagSimpson, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}), kTrueComps});
@@ -192,8 +193,10 @@ TEST(PsvBaseEquationCounts, TrueComponentBlock)
     ASSERT_TRUE(r->ok()) << r->error;
     const auto stated = StatedBy(r->run->Listing());
     EXPECT_EQ(Instances(stated, 207), 3 * 3 + 14 + 3 + 1);
-    for (auto& s : stated)
-        if (s.name == "KT_Eqn373") EXPECT_EQ(s.tokens, "Minus IN_F.F Times FTVC Minus 1.0 Sigma GENVC(\"A\") GENVC(\"B\") GENVC(\"C\") End");
+    for (auto& s : stated) {
+        if (s.name == "KT_Eqn373")
+            EXPECT_EQ(s.tokens, "Minus IN_F.F Times FTVC Minus 1.0 Sigma GENVC(\"A\") GENVC(\"B\") GENVC(\"C\") End");
+    }
 }
 
 // The purge's closure names every component once; the traces and their copies skip nitrogen.
@@ -415,6 +418,23 @@ std::unique_ptr<ModelRun> Evaluated(const Pairs& sets, const std::vector<std::st
 }
 
 using kt_test::Num;
+
+// A mixture of three components weighing 10, 20 and 30, in the order given.
+void MolarWeight(double* in, int*, double* out, int*, int* inOffsets, int* outOffsets, int*, int*, double*,
+                 int*, double*, int*, int*, int*)
+{
+    double mw = 0;
+    for (int i = 0; i < 3; ++i) mw += 10 * (i + 1) * relief_test::In(in, inOffsets, 0, i);
+    out[outOffsets[0] - 1] = mw;
+}
+
+TEST(PsvBaseEquationPhysics, MixtureMolarWeight)
+{
+    kt::RegisterRoutine("Vornel", "XR55IF_spmolweight", MolarWeight);
+    auto r = Evaluated({});
+    kt_test::ExpectBalanced(*r, {{"Z(\"A\")", "0.2"}, {"Z(\"B\")", "0.3"}, {"Z(\"C\")", "0.5"}, {"MW", "23"}},
+                            {Check("Molecular_weight_in[1]", {{"Z(\"A\")", "0.3"}})}, 1e-12);
+}
 
 // Bernoulli on the mean of stagnation and static density: G = 225 kg/m2 s on the entry side.
 TEST(PsvBaseEquationPhysics, LiquidStagnationPressure)
