@@ -193,10 +193,10 @@ TEST(PsvBaseEquationCounts, TrueComponentBlock)
     ASSERT_TRUE(r->ok()) << r->error;
     const auto stated = StatedBy(r->run->Listing());
     EXPECT_EQ(Instances(stated, 207), 3 * 3 + 14 + 3 + 1);
-    for (auto& s : stated) {
-        if (s.name == "KT_Eqn373")
-            EXPECT_EQ(s.tokens, "Minus IN_F.F Times FTVC Minus 1.0 Sigma GENVC(\"A\") GENVC(\"B\") GENVC(\"C\") End");
-    }
+    std::string flow;
+    for (auto& s : stated)
+        if (s.name == "KT_Eqn373") flow = s.tokens;
+    EXPECT_EQ(flow, "Minus IN_F.F Times FTVC Minus 1.0 Sigma GENVC(\"A\") GENVC(\"B\") GENVC(\"C\") End");
 }
 
 // The purge's closure names every component once; the traces and their copies skip nitrogen.
