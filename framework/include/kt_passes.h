@@ -355,7 +355,7 @@ public:
 inline const char* EqnName(int n)
 {
     static const auto names = [] {
-        std::array<std::string, 256> t;
+        std::array<std::string, 1024> t;
         for (int i = 0; i < static_cast<int>(t.size()); ++i) t[i] = "KT_Eqn" + std::to_string(i);
         return t;
     }();
