@@ -40,7 +40,7 @@ TEST(MaterialStreamKolConformance, PortsFlowSpecificationsAndComponentLists)
 
 // Which arm of the flow specification a configuration states, and that nothing exists without a
 // connected port.
-TEST(MaterialStreamKol, FlowSpecificationArms)
+TEST(MaterialStreamKol, FlowSpecArms)
 {
     struct Case {
         const char* what;
