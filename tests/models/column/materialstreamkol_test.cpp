@@ -1,5 +1,5 @@
-// The column stream: conformance over its ports, flow specifications and component lists, the arms
-// of its flow specification, its empty-list forms and its molar weight and mass fractions.
+// The column stream: conformance over its ports, flow options and component lists, the arms
+// of its flow option, its empty-list forms and its molar weight and mass fractions.
 #include "materialstreamkol.h"
 #include "model_run.h"
 
@@ -21,7 +21,7 @@ ModelConfig Stream(std::string what, std::vector<std::string> comps, Conns conns
     return kt_test::MakeConfig(std::move(what), std::move(comps), std::move(sets), std::move(conns));
 }
 
-TEST(MaterialStreamKolConformance, PortsFlowSpecificationsAndComponentLists)
+TEST(MaterialStreamKolConformance, PortsFlowOptionsAndComponentLists)
 {
     const std::vector<std::pair<const char*, Conns>> ports{
         {"no port", {}}, {"IN_F", {{"IN_F", {"S"}}}}, {"OUT_P", {{"OUT_P", {"S"}}}},
@@ -38,7 +38,7 @@ TEST(MaterialStreamKolConformance, PortsFlowSpecificationsAndComponentLists)
                     kModel, Stream(std::string(port) + " / " + flow + " / " + std::to_string(cl.size()), cl, conns, sets));
 }
 
-// Which arm of the flow specification a configuration states, and that nothing exists without a
+// Which arm of the flow option a configuration states, and that nothing exists without a
 // connected port.
 TEST(MaterialStreamKol, FlowSpecArms)
 {
