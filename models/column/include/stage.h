@@ -8,13 +8,6 @@
 #include "tray_flood.h"
 #include "userreaction.h"
 
-// The sub-model arrays are instantiated and exported beside their classes; the stage uses those
-// (its own implicit copies would be hidden, and the linker keeps hidden visibility).
-extern template class KT_ARRAY_I<KT_PACK_FLOOD, KT_PACK_FLOOD>;
-extern template class KT_ARRAY_I<KT_POWERLAW, KT_POWERLAW>;
-extern template class KT_ARRAY_I<KT_TRAY_FLOOD, KT_TRAY_FLOOD>;
-extern template class KT_ARRAY_I<KT_USERREACTION, KT_USERREACTION>;
-
 // The stage's own options.
 KT_STRING_OPTION(CORVANE_API, KT_FLOWOPTTYPE_STAGE)
 KT_INTEGER_OPTION_DEFAULT(CORVANE_API, KT_HOLDUPBASIS_STAGE)
