@@ -1,0 +1,146 @@
+#pragma once
+// What the petroleum stage and the petroleum reboiler state alike: the links of the equilibrium
+// flashes and of the non-equilibrium property sub-models, and the outlets that copy the
+// equilibrium state under the other phase's thermal efficiency.
+#include "kt_base.h"
+#include "kt_generated.h"
+
+namespace kt::crd {
+
+template <class Pass, class M>
+struct Statements {
+    Pass& x;
+    M& m;
+
+    // A conditional sub-model is reached through a range of one element or none, built anew for
+    // each statement from the condition that sizes its array.
+    template <class Body>
+    void Once(bool holds, Body&& body)
+    {
+        x.each(kt::OverValue(KT_IntSetValue(1, holds ? 1 : 0)), [&](kt::IntElem i) { body(i); });
+    }
+
+    // An element that should exist; a missing one fails the pass.
+    template <class E>
+    E* Element(E* e)
+    {
+        if (!e) x.fail();
+        return e;
+    }
+
+    // member of element m = var, one statement, while `holds`.
+    template <class A, class Member, class V>
+    void Link(bool holds, A& array, const char* name, Member member, V& var)
+    {
+        using namespace kt::op;
+        x.stmt([&] {
+            Once(holds, [&](int i) {
+                if (auto* e = Element(kt::at(array, i))) x.eq(name, Minus(kt::mem(e, member), var));
+            });
+        });
+    }
+
+    // The same over the element's components that the model also holds.
+    template <class A, class Member, class V>
+    void LinkComponents(bool holds, A& array, const char* name, Member member, V& var)
+    {
+        using namespace kt::op;
+        x.stmt([&] {
+            Once(holds, [&](int i) {
+                auto* e = Element(kt::at(array, i));
+                if (!e) return;
+                x.each(Both(e->ComponentList(), m.ComponentList()),
+                       [&](const char* c) { x.eq(name, Minus(kt::at(kt::mem(e, member), c), kt::at(var, c))); });
+            });
+        });
+    }
+
+    // The equilibrium flash's results into the *_EQ items: 22 statements, KT_Eqn1 to KT_Eqn22.
+    void EquilibriumFlashLinks(bool vaporLiquid, bool freeWater, bool noThermal)
+    {
+        using F2 = KT_PROPS_FLASH2;
+        using F2W = KT_PROPS_FLASH2W;
+        const bool eq = vaporLiquid && !noThermal;
+        const bool eqW = freeWater && !noThermal;
+        Link(eq, m.PFLASH2EQ, "KT_Eqn1", &F2::T, m.T_EQ);
+        Link(eq, m.PFLASH2EQ, "KT_Eqn2", &F2::P, m.P);
+        LinkComponents(eq, m.PFLASH2EQ, "KT_Eqn3", &F2::Y, m.Y_EQ);
+        LinkComponents(eq, m.PFLASH2EQ, "KT_Eqn4", &F2::X, m.X_EQ);
+        Link(eq, m.PFLASH2EQ, "KT_Eqn5", &F2::HV, m.HV_EQ);
+        Link(eq, m.PFLASH2EQ, "KT_Eqn6", &F2::HL, m.HL_EQ);
+        Link(eq, m.PFLASH2EQ, "KT_Eqn7", &F2::LF, m.LF_EQ);
+        Link(eq, m.PFLASH2EQ, "KT_Eqn8", &F2::VF, m.VF_EQ);
+        Link(eq, m.PFLASH2EQ, "KT_Eqn9", &F2::MWV, m.MWV_EQ);
+        Link(eq, m.PFLASH2EQ, "KT_Eqn10", &F2::RHOV, m.RHOV_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn11", &F2W::T, m.T_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn12", &F2W::P, m.P);
+        LinkComponents(eqW, m.PFLASH2WEQ, "KT_Eqn13", &F2W::Y, m.Y_EQ);
+        LinkComponents(eqW, m.PFLASH2WEQ, "KT_Eqn14", &F2W::X1, m.X1_EQ);
+        LinkComponents(eqW, m.PFLASH2WEQ, "KT_Eqn15", &F2W::X2, m.X2_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn16", &F2W::HL1, m.HL1_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn17", &F2W::HL2, m.HL2_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn18", &F2W::LF1, m.LF1_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn19", &F2W::LF2, m.LF2_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn20", &F2W::VF, m.VF_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn21", &F2W::MWV, m.MWV_EQ);
+        Link(eqW, m.PFLASH2WEQ, "KT_Eqn22", &F2W::RHOV, m.RHOV_EQ);
+    }
+
+    // The non-equilibrium vapour's property sub-model: six statements.
+    void VapourProperties(bool vaporThermal, const char* const (&names)[6])
+    {
+        using Vap = KT_PROPS_VAPOR;
+        Link(vaporThermal, m.PVAPOUT, names[0], &Vap::T, m.TV_OUT);
+        Link(vaporThermal, m.PVAPOUT, names[1], &Vap::P, m.P);
+        LinkComponents(vaporThermal, m.PVAPOUT, names[2], &Vap::Z, m.Y);
+        Link(vaporThermal, m.PVAPOUT, names[3], &Vap::H, m.HV);
+        Link(vaporThermal, m.PVAPOUT, names[4], &Vap::RHOV, m.RHOV);
+        Link(vaporThermal, m.PVAPOUT, names[5], &Vap::MWV, m.MWV);
+    }
+
+    // The non-equilibrium liquid's property sub-model: seven statements.
+    void LiquidProperties(bool liquidThermal, const char* const (&names)[7])
+    {
+        using Liq = KT_PROPS_LIQUID;
+        Link(liquidThermal, m.PLIQOUT, names[0], &Liq::T, m.TL_OUT);
+        Link(liquidThermal, m.PLIQOUT, names[1], &Liq::P, m.P);
+        LinkComponents(liquidThermal, m.PLIQOUT, names[2], &Liq::Z, m.X);
+        Link(liquidThermal, m.PLIQOUT, names[3], &Liq::H, m.HL);
+        Link(liquidThermal, m.PLIQOUT, names[4], &Liq::RHOL, m.RHOL);
+        Link(liquidThermal, m.PLIQOUT, names[5], &Liq::MWL, m.MWL);
+        Link(liquidThermal, m.PLIQOUT, names[6], &Liq::RHOML, m.RHOML);
+    }
+
+    // With the efficiency on the liquid the vapour leaves in equilibrium.
+    void EquilibriumVapour(const char* const (&names)[6])
+    {
+        using namespace kt::op;
+        x.eq(names[0], Minus(m.FV_OUT, m.FV_OUT_EQ));
+        x.each(Over(m.ComponentList()), [&](const char* i) { x.eq(names[1], Minus(kt::at(m.Y, i), kt::at(m.Y_EQ, i))); });
+        x.eq(names[2], Minus(m.HV, m.HV_EQ));
+        x.eq(names[3], Minus(m.RHOV, m.RHOV_EQ));
+        x.eq(names[4], Minus(m.MWV, m.MWV_EQ));
+        x.eq(names[5], Minus(m.TV_OUT, m.T_EQ));
+    }
+
+    // With the efficiency on the vapour the liquid leaves in equilibrium.
+    void EquilibriumLiquid(const char* const (&names)[7])
+    {
+        using namespace kt::op;
+        x.each(Over(m.ComponentList()), [&](const char* i) { x.eq(names[0], Minus(kt::at(m.X, i), kt::at(m.X_EQ, i))); });
+        x.eq(names[1], Minus(m.FL_OUT, m.FL_OUT_EQ));
+        x.eq(names[2], Minus(m.TL_OUT, m.T_EQ));
+        x.eq(names[3], Minus(m.RHOL, m.RHOL_EQ));
+        x.eq(names[4], Minus(m.RHOML, m.RHOML_EQ));
+        x.eq(names[5], Minus(m.HL, m.HL_EQ));
+        x.eq(names[6], Minus(m.MWL, m.MWL_EQ));
+    }
+};
+
+template <class Pass, class M>
+Statements<Pass, M> StatementsOf(Pass& x, M& m)
+{
+    return Statements<Pass, M>{x, m};
+}
+
+}  // namespace kt::crd
