@@ -120,35 +120,10 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     });
 
     // ---- holdups and volumes (g+25) ----
-    x.stmt([&] {
-        if (vaporLiquid) {
-            x.eq("KT_Eqn41", Minus(M, Plus(ML, MV)));
-            x.eq("KT_Eqn42", Minus(ML, Times(LF, M)));
-            x.eq("KT_Eqn43", Minus(ML, Times(VL, RHOL)));
-            x.eq("KT_Eqn44", Minus(MV, Times(VV, RHOV)));
-            x.eq("KT_Eqn45", Minus(V, Plus(VL, VV)));
-        } else if (freeWater) {
-            // BETA: the first liquid's share of the two; 1e-10 keeps it 1 with no liquid at all.
-            x.eq("KT_Eqn46", Plus(BETA, Plus(-1.0, Divide(LF2, Plus(1e-10, Plus(LF1, LF2))))));
-            x.each(Over(comps), [&](const char* i) {
-                x.eq("KT_Eqn47", Minus(at(X, i), Plus(Times(BETA, at(X1, i)), Times(Minus(1, BETA), at(X2, i)))));
-            });
-            x.eq("KT_Eqn48", Minus(HL, Plus(Times(BETA, HL1), Times(Minus(1, BETA), HL2))));
-            x.eq("KT_Eqn49", Minus(M, Plus(Plus(ML1, ML2), MV)));
-            x.eq("KT_Eqn50", Minus(ML, Plus(ML1, ML2)));
-            x.eq("KT_Eqn51", Minus(ML, Times(LF, M)));
-            x.eq("KT_Eqn52", Minus(ML1, Times(LF1, M)));
-            x.eq("KT_Eqn53", Minus(ML2, Times(LF2, M)));
-            x.eq("KT_Eqn54", Minus(MWL, Plus(Times(BETA, MWL1), Times(Minus(1, BETA), MWL2))));
-            x.eq("KT_Eqn55", Minus(ML1, Times(VL1, RHOL1)));
-            x.eq("KT_Eqn56", Minus(ML2, Times(VL2, RHOL2)));
-            x.eq("KT_Eqn57", Minus(1.0, Times(RHOL, Plus(Divide(BETA, RHOL1), Divide(Minus(1, BETA), RHOL2)))));
-            x.eq("KT_Eqn58", Minus(RHOML, Times(RHOL, MWL)));
-            x.eq("KT_Eqn59", Minus(MV, Times(VV, RHOV)));
-            x.eq("KT_Eqn60", Minus(VL, Plus(VL1, VL2)));
-            x.eq("KT_Eqn61", Minus(V, Times(M, Plus(Plus(Divide(LF1, RHOL1), Divide(LF2, RHOL2)), Divide(VF, RHOV)))));
-        }
-    });
+    s.Holdups(vaporLiquid, freeWater,
+              {"KT_Eqn41", "KT_Eqn42", "KT_Eqn43", "KT_Eqn44", "KT_Eqn45", "KT_Eqn46", "KT_Eqn47", "KT_Eqn48", "KT_Eqn49", "KT_Eqn50",
+               "KT_Eqn51", "KT_Eqn52", "KT_Eqn53", "KT_Eqn54", "KT_Eqn55", "KT_Eqn56", "KT_Eqn57", "KT_Eqn58", "KT_Eqn59", "KT_Eqn60"},
+              [&] { x.eq("KT_Eqn61", Minus(V, Times(M, Plus(Plus(Divide(LF1, RHOL1), Divide(LF2, RHOL2)), Divide(VF, RHOV))))); });
 
     // ---- overall holdup (g+26) ----
     x.stmt([&] { x.eq("KT_Eqn62", Minus(M, Sigma(Over(comps), [&](const char* i) { return at(MC, i); }))); });

@@ -86,6 +86,46 @@ struct Statements {
         Link(eqW, m.PFLASH2WEQ, "KT_Eqn22", &F2W::RHOV, m.RHOV_EQ);
     }
 
+    // The holdups and volumes of the phases present: five statements with one liquid, fifteen
+    // with free water and then the caller's total volume, which the two classes state apart.
+    template <class Volume>
+    void Holdups(bool vaporLiquid, bool freeWater, const char* const (&names)[20], Volume&& freeWaterVolume)
+    {
+        using namespace kt::op;
+        x.stmt([&] {
+            if (vaporLiquid) {
+                x.eq(names[0], Minus(m.M, Plus(m.ML, m.MV)));
+                x.eq(names[1], Minus(m.ML, Times(m.LF, m.M)));
+                x.eq(names[2], Minus(m.ML, Times(m.VL, m.RHOL)));
+                x.eq(names[3], Minus(m.MV, Times(m.VV, m.RHOV)));
+                x.eq(names[4], Minus(m.V, Plus(m.VL, m.VV)));
+            } else if (freeWater) {
+                auto split = [&](auto&& first, auto&& second) {
+                    return Plus(Times(m.BETA, first), Times(Minus(1, m.BETA), second));
+                };
+                // BETA: the first liquid's share of the two; 1e-10 keeps it 1 with no liquid at all.
+                x.eq(names[5], Plus(m.BETA, Plus(-1.0, Divide(m.LF2, Plus(1e-10, Plus(m.LF1, m.LF2))))));
+                x.each(Over(m.ComponentList()), [&](const char* i) {
+                    x.eq(names[6], Minus(kt::at(m.X, i), split(kt::at(m.X1, i), kt::at(m.X2, i))));
+                });
+                x.eq(names[7], Minus(m.HL, split(m.HL1, m.HL2)));
+                x.eq(names[8], Minus(m.M, Plus(Plus(m.ML1, m.ML2), m.MV)));
+                x.eq(names[9], Minus(m.ML, Plus(m.ML1, m.ML2)));
+                x.eq(names[10], Minus(m.ML, Times(m.LF, m.M)));
+                x.eq(names[11], Minus(m.ML1, Times(m.LF1, m.M)));
+                x.eq(names[12], Minus(m.ML2, Times(m.LF2, m.M)));
+                x.eq(names[13], Minus(m.MWL, split(m.MWL1, m.MWL2)));
+                x.eq(names[14], Minus(m.ML1, Times(m.VL1, m.RHOL1)));
+                x.eq(names[15], Minus(m.ML2, Times(m.VL2, m.RHOL2)));
+                x.eq(names[16], Minus(1.0, Times(m.RHOL, Plus(Divide(m.BETA, m.RHOL1), Divide(Minus(1, m.BETA), m.RHOL2)))));
+                x.eq(names[17], Minus(m.RHOML, Times(m.RHOL, m.MWL)));
+                x.eq(names[18], Minus(m.MV, Times(m.VV, m.RHOV)));
+                x.eq(names[19], Minus(m.VL, Plus(m.VL1, m.VL2)));
+                freeWaterVolume();
+            }
+        });
+    }
+
     // The non-equilibrium vapour's property sub-model: six statements.
     void VapourProperties(bool vaporThermal, const char* const (&names)[6])
     {
