@@ -612,12 +612,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
                 x.eq("KT_Eqn252", Minus(Times(Times(RATIO_FV_INX, Plus(FV_IN_NORM, EPS)), COF_WEEP_PT), IN_VAP.F));
                 x.eq("KT_Eqn253",
                      Minus(FL_WEEP, Times(Times(COF_WEEP_RATE, RHOML), Times(LEVEL, Minus(1.0, RATIO_FV_IN)))));
-                kt::call<KTProc_PLIMIT>(x, "KT_Eqn254", 198586464, 1, [&](auto& a) {
-                    a.ref(RATIO_FV_INX);
-                    a.ref(ZERO);
-                    a.ref(ONE);
-                    a.ref(RATIO_FV_IN);
-                });
+                kt::stage::WeepRatio(x, *this, "KT_Eqn254", 198586464);
             }
             return;
         }
@@ -634,46 +629,21 @@ void KT_STAGECRD::EquationSection(Pass& x)
     // ---- surface tension, for the tray routine or the tray flooding sub-model (g+97) ----
     x.stmt([&] {
         if (!((nhypass > 0 && nhypass < 7) || (nhypass == 0 && flooding))) return;
-        kt::call<KTProc_PSURF_TENSY>(x, "KT_Eqn260", 198590904, 1, [&](auto& a) {
-            a.ref(T);
-            a.ref(P);
-            a.vector(Over(comps), [&](const char* i) { return at(X, i); });
-            a.vector(Over(comps), [&](const char* i) { return at(Y, i); });
-            a.ref(SURFL);
-        });
+        kt::stage::SurfaceTension(x, *this, "KT_Eqn260", 198590904);
     });
 
     // ---- vapour inflow against the pressure drop (g+98) ----
-    auto liquidViscosity = [&](const char* name, int callNumber) {
-        kt::call<KTProc_PVISC_LIQ>(x, name, callNumber, 1, [&](auto& a) {
-            a.ref(T);
-            a.ref(P);
-            a.vector(Over(comps), [&](const char* i) { return at(X, i); });
-            a.ref(VISCL);
-        });
-    };
     x.stmt([&] {
         if (simpleHydraulics) {
             if (stageNo < lastStage) {
-                // The liquid head's share of the drop (switched by C1) is not the vapour's.
-                auto head = [&] { return Times(Times(C1, RHOML), Times(Times(UEC1, LEVEL), UCF8)); };
-                x.eq("KT_Eqn261", Plus(P_DIFFV, Minus(head(), P_DIFF)));
-                kt::call<KTProc_PLIMIT>(x, "KT_Eqn262", 198592824, 0, [&](auto& a) {
-                    a.ref(P_DIFFV);
-                    a.ref(ZERO);
-                    a.ref(LARGE);
-                    a.ref(P_DIFFVP);
-                });
+                kt::stage::VapourDrop(x, *this, "KT_Eqn261", "KT_Eqn262", 198592824);
                 if (LogicalNot(x.read(*reverseFlow))) {
                     x.eq("KT_Eqn263", Minus(Times(P_DIFFVP, RHOVIN), Times(Times(IN_VAP.F, Plus(IN_VAP.F, EPS)), C0)));
                 } else {
-                    x.eq("KT_Eqn264", Minus(DP_RHO, Plus(Divide(Times(Max(0, P_DIFFV), RHOVIN), C0),
-                                                         Divide(Times(Min(0, Plus(P_DIFF, head())), RHOV),
-                                                                Times(C0, REV_COF)))));
-                    x.eq("KT_Eqn265", Minus(Divide(DP_RHO, Plus(Abs(IN_VAP.F), EPS)), IN_VAP.F));
+                    kt::stage::TwoWayVapourInflow(x, *this, IN_VAP, "KT_Eqn264", "KT_Eqn265");
                 }
             }
-            if (nhypass == 7 && flooding) liquidViscosity("KT_Eqn266", 198597040);
+            if (nhypass == 7 && flooding) kt::stage::LiquidViscosity(x, *this, "KT_Eqn266", 198597040);
             return;
         }
         if (stageNo >= lastStage) return;
@@ -681,31 +651,10 @@ void KT_STAGECRD::EquationSection(Pass& x)
             a.ref(BLOCKID);
             a.ref(ICOL);
             a.ref(STAGENUMBER);
-            a.ref(SECT);
-            a.ref(TPTYPE);
-            a.ref(DIAM);
-            a.ref(P);
-            a.ref(FL_HYT);
-            a.ref(FV_HYT);
-            a.ref(RHOL);
-            a.ref(RHOVHYT);
-            a.ref(MWL);
-            a.ref(MWVHYT);
-            a.ref(VISCL);
-            a.ref(VISCVHYT);
-            a.ref(SURFL);
-            a.ref(P_DIFF);
-            a.ref(VL_HYD);
-            for (auto* out : {&FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC, &FLOOD_FACD}) a.ref(*out);
-            for (auto* out : {&HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD}) a.ref(*out);
+            kt::stage::TrayRatingOperands(a, *this);
         });
-        liquidViscosity("KT_Eqn268", 198600560);
-        kt::call<KTProc_PVISC_VAP>(x, "KT_Eqn269", 198601240, 1, [&](auto& a) {
-            a.ref(TV_HYT);
-            a.ref(PV_HYT);
-            a.vector(Over(COMPTPSAR), [&](const char* i) { return at(Y_HYT, i); });
-            a.ref(VISCVHYT);
-        });
+        kt::stage::LiquidViscosity(x, *this, "KT_Eqn268", 198600560);
+        kt::stage::HydraulicVapourViscosity(x, *this, "KT_Eqn269", 198601240);
         // F-factor u sqrt(rho) and flow parameter (L/V) sqrt(rhoV/rhoL), both on a mass basis.
         x.eq("KT_Eqn270", Minus(Times(Times(FFACTOR, Sqrt(RHOVHYT)), UCF1), Times(FV_HYT, Sqrt(MWVHYT))));
         x.eq("KT_Eqn271", Minus(Times(Times(FLOWPARAM, Plus(FV_HYT, EPS)), Sqrt(Times(RHOL, MWVHYT))),

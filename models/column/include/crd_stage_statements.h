@@ -4,6 +4,7 @@
 // equilibrium state under the other phase's thermal efficiency.
 #include "kt_base.h"
 #include "kt_generated.h"
+#include "stage_equations.h"
 
 namespace kt::crd {
 
@@ -28,31 +29,16 @@ struct Statements {
         return e;
     }
 
-    // member of element m = var, one statement, while `holds`.
+    // SUB(k).member = var, and the same over the element's components the model also holds.
     template <class A, class Member, class V>
     void Link(bool holds, A& array, const char* name, Member member, V& var)
     {
-        using namespace kt::op;
-        x.stmt([&] {
-            Once(holds, [&](int i) {
-                if (auto* e = Element(kt::at(array, i))) x.eq(name, Minus(kt::mem(e, member), var));
-            });
-        });
+        kt::stage::Link(x, holds, array, name, member, var);
     }
-
-    // The same over the element's components that the model also holds.
     template <class A, class Member, class V>
     void LinkComponents(bool holds, A& array, const char* name, Member member, V& var)
     {
-        using namespace kt::op;
-        x.stmt([&] {
-            Once(holds, [&](int i) {
-                auto* e = Element(kt::at(array, i));
-                if (!e) return;
-                x.each(Both(e->ComponentList(), m.ComponentList()),
-                       [&](const char* c) { x.eq(name, Minus(kt::at(kt::mem(e, member), c), kt::at(var, c))); });
-            });
-        });
+        kt::stage::LinkEach(x, holds, array, name, member, var, m.ComponentList());
     }
 
     // The equilibrium flash's results into the *_EQ items: 22 statements, KT_Eqn1 to KT_Eqn22.
