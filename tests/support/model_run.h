@@ -180,6 +180,14 @@ inline std::vector<std::string> Lines(const std::string& text, const std::string
     return out;
 }
 
+// The top model's own block of a listing: its contained models' blocks follow it.
+inline std::string OwnBlock(const ModelRun& r)
+{
+    std::string text = r.run->Listing();
+    size_t next = text.find("\nmodel ");
+    return next == std::string::npos ? text : text.substr(0, next + 1);
+}
+
 // The listing's line that holds text, from that text on; empty when there is none.
 inline std::string ListingLine(const std::string& listing, const std::string& text)
 {
