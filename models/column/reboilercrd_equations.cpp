@@ -154,26 +154,11 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     });
 
     // ---- thermal-efficiency bypass (g+29) ----
-    x.stmt([&] {
-        if (vaporThermal) {
-            x.eq("KT_Eqn65", Minus(FV_BYPASS, Times(Minus(1.0, EFF_THERMAL_VAP), Plus(onsVapour(), vapourFeedFlow()))));
-            x.eq("KT_Eqn66", Identity(FL_BYPASS));
-        } else if (liquidThermal) {
-            x.eq("KT_Eqn67",
-                 Minus(FL_BYPASS,
-                       Times(Minus(1.0, EFF_THERMAL_LIQ),
-                             Plus(Plus(IN_LIQ.F, Sigma(Over(ONS), [&](const char* j) { return at(FL_ON, j); })),
-                                  Plus(Sigma(Over(ABOVES), [&](const char* a) { return at(FL_AB, a); }),
-                                       Sigma(liquidFeeds(), [&](const char* c) { return feedF(c); }))))));
-            x.eq("KT_Eqn68", Identity(FV_BYPASS));
-        } else if (noThermal) {
-            x.eq("KT_Eqn69", Identity(FV_BYPASS));
-            x.eq("KT_Eqn70", Identity(FL_BYPASS));
-        }
-    });
+    s.Bypass(vaporThermal, liquidThermal, noThermal, {"KT_Eqn65", "KT_Eqn66", "KT_Eqn67", "KT_Eqn68", "KT_Eqn69", "KT_Eqn70"},
+             [&] { return Plus(onsVapour(), vapourFeedFlow()); },
+             [&] { return Sigma(liquidFeeds(), [&](const char* c) { return feedF(c); }); });
 
     // ---- non-equilibrium vapour properties (g+30 to g+35) ----
-    using Vap = KT_PROPS_VAPOR;
     s.VapourProperties(vaporThermal, {"KT_Eqn71", "KT_Eqn72", "KT_Eqn73", "KT_Eqn74", "KT_Eqn75", "KT_Eqn76"});
 
     // ---- vapour leaving the stage (g+36) ----
@@ -202,19 +187,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     });
 
     // ---- the vapour outlet mixed with the vapour from above (g+37 to g+42) ----
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn86", &Vap::T, OUT_VAP.T);
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn87", &Vap::P, P);
-    x.stmt([&] {
-        s.Once(aboveFeeds, [&](int m) {
-            auto* e = s.Element(at(PVAPOUT2, m));
-            if (!e) return;
-            x.each(Both(e->ComponentList(), OUT_VAP.ComponentList()),
-                   [&](const char* i) { x.eq("KT_Eqn88", Minus(at(e->Z, i), at(OUT_VAP.Z, i))); });
-        });
-    });
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn89", &Vap::H, OUT_VAP.H);
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn90", &Vap::RHOV, RHO_OUT_VAP);
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn91", &Vap::MWV, MW_OUT_VAP);
+    s.MixedVapourProperties(aboveFeeds, {"KT_Eqn86", "KT_Eqn87", "KT_Eqn88", "KT_Eqn89", "KT_Eqn90", "KT_Eqn91"});
 
     // ---- the vapour outlet (g+43) ----
     auto vapourDrawn = [&] { return Sigma(Over(vapDraws), [&](const char* c) { return mem(at((*VAPDRAW).CONNECTION, c), &Port::F); }); };

@@ -214,24 +214,9 @@ void KT_STAGECRD::EquationSection(Pass& x)
     auto vapourFeeds = [&] { return Sigma(Over(ONSVAP), [&](const char* c) { return feedF(c); }); };
     // The feeds on the stage counted whole as liquid: (ONS_TOT - ONS) - ONSVAP.
     auto liquidFeeds = [&] { return kt::Except(ONS_TOT, ONS, ONSVAP); };
-    x.stmt([&] {
-        if (vaporThermal) {
-            x.eq("KT_Eqn78", Minus(FV_BYPASS, Times(Minus(1.0, EFF_THERMAL_VAP),
-                                                    Plus(Plus(IN_VAP.F, onsVapour()), vapourFeeds()))));
-            x.eq("KT_Eqn79", Identity(FL_BYPASS));
-        } else if (liquidThermal) {
-            x.eq("KT_Eqn80",
-                 Minus(FL_BYPASS,
-                       Times(Minus(1.0, EFF_THERMAL_LIQ),
-                             Plus(Plus(IN_LIQ.F, Sigma(Over(ONS), [&](const char* c) { return at(FL_ON, c); })),
-                                  Plus(Sigma(Over(ABOVES), [&](const char* c) { return at(FL_AB, c); }),
-                                       Sigma(liquidFeeds(), [&](const char* c) { return feedF(c); }))))));
-            x.eq("KT_Eqn81", Identity(FV_BYPASS));
-        } else if (noThermal) {
-            x.eq("KT_Eqn82", Identity(FV_BYPASS));
-            x.eq("KT_Eqn83", Identity(FL_BYPASS));
-        }
-    });
+    s.Bypass(vaporThermal, liquidThermal, noThermal, {"KT_Eqn78", "KT_Eqn79", "KT_Eqn80", "KT_Eqn81", "KT_Eqn82", "KT_Eqn83"},
+             [&] { return Plus(Plus(IN_VAP.F, onsVapour()), vapourFeeds()); },
+             [&] { return Sigma(liquidFeeds(), [&](const char* c) { return feedF(c); }); });
 
     // ---- non-equilibrium vapour properties (g+30 to g+35) ----
     s.VapourProperties(vaporThermal, {"KT_Eqn84", "KT_Eqn85", "KT_Eqn86", "KT_Eqn87", "KT_Eqn88", "KT_Eqn89"});
@@ -262,19 +247,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
     });
 
     // ---- the outlet vapour's property sub-model with feeds from above (g+37 to g+42) ----
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn99", &Vap::T, OUT_VAP.T);
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn100", &Vap::P, P);
-    x.stmt([&] {
-        s.Once(aboveFeeds, [&](int m) {
-            auto* e = s.Element(at(PVAPOUT2, m));
-            if (!e) return;
-            x.each(Both(e->ComponentList(), OUT_VAP.ComponentList()),
-                   [&](const char* i) { x.eq("KT_Eqn101", Minus(at(e->Z, i), at(OUT_VAP.Z, i))); });
-        });
-    });
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn102", &Vap::H, OUT_VAP.H);
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn103", &Vap::RHOV, RHO_OUT_VAP);
-    s.Link(aboveFeeds, PVAPOUT2, "KT_Eqn104", &Vap::MWV, MW_OUT_VAP);
+    s.MixedVapourProperties(aboveFeeds, {"KT_Eqn99", "KT_Eqn100", "KT_Eqn101", "KT_Eqn102", "KT_Eqn103", "KT_Eqn104"});
 
     // ---- the vapour outlet port (g+43) ----
     x.stmt([&] {

@@ -112,6 +112,45 @@ struct Statements {
         });
     }
 
+    // The thermal-efficiency bypass: (1 - efficiency) of what enters in the phase the efficiency is
+    // on, nothing of the other; with no efficiency nothing bypasses. vapourIn() is the vapour
+    // entering, liquidFeedFlow() the flow of the feeds on the stage counted whole as liquid.
+    template <class VapourIn, class LiquidFeedFlow>
+    void Bypass(bool vaporThermal, bool liquidThermal, bool noThermal, const char* const (&names)[6], VapourIn&& vapourIn,
+                LiquidFeedFlow&& liquidFeedFlow)
+    {
+        using namespace kt::op;
+        x.stmt([&] {
+            if (vaporThermal) {
+                x.eq(names[0], Minus(m.FV_BYPASS, Times(Minus(1.0, m.EFF_THERMAL_VAP), vapourIn())));
+                x.eq(names[1], Identity(m.FL_BYPASS));
+            } else if (liquidThermal) {
+                x.eq(names[2],
+                     Minus(m.FL_BYPASS,
+                           Times(Minus(1.0, m.EFF_THERMAL_LIQ),
+                                 Plus(Plus(m.IN_LIQ.F, Sigma(Over(m.ONS), [&](const char* c) { return kt::at(m.FL_ON, c); })),
+                                      Plus(Sigma(Over(m.ABOVES), [&](const char* c) { return kt::at(m.FL_AB, c); }),
+                                           liquidFeedFlow())))));
+                x.eq(names[3], Identity(m.FV_BYPASS));
+            } else if (noThermal) {
+                x.eq(names[4], Identity(m.FV_BYPASS));
+                x.eq(names[5], Identity(m.FL_BYPASS));
+            }
+        });
+    }
+
+    // The vapour outlet's property sub-model, while feeds come from above: six statements.
+    void MixedVapourProperties(bool aboveFeeds, const char* const (&names)[6])
+    {
+        using Vap = KT_PROPS_VAPOR;
+        Link(aboveFeeds, m.PVAPOUT2, names[0], &Vap::T, m.OUT_VAP.T);
+        Link(aboveFeeds, m.PVAPOUT2, names[1], &Vap::P, m.P);
+        kt::stage::LinkEach(x, aboveFeeds, m.PVAPOUT2, names[2], &Vap::Z, m.OUT_VAP.Z, m.OUT_VAP.ComponentList());
+        Link(aboveFeeds, m.PVAPOUT2, names[3], &Vap::H, m.OUT_VAP.H);
+        Link(aboveFeeds, m.PVAPOUT2, names[4], &Vap::RHOV, m.RHO_OUT_VAP);
+        Link(aboveFeeds, m.PVAPOUT2, names[5], &Vap::MWV, m.MW_OUT_VAP);
+    }
+
     // The non-equilibrium vapour's property sub-model: six statements.
     void VapourProperties(bool vaporThermal, const char* const (&names)[6])
     {
