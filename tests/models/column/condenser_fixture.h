@@ -116,6 +116,14 @@ void ExpectStated(const ModelRun& r, int first, int last, int instances, const s
     for (auto& [name, n] : names) EXPECT_EQ(r.Count(name), n) << name;
 }
 
+// A configuration and what it states, checked by ExpectStated.
+struct StatedCase {
+    ModelConfig config;
+    int first, last, instances;        // instances named KT_Eqn<first> to KT_Eqn<last>
+    std::map<std::string, int> names;  // instances per name (0: not stated)
+};
+inline std::ostream& operator<<(std::ostream& os, const StatedCase& c) { return os << c.config.what; }
+
 // The listing line of the first equation with this name ("eq <i> <name> ...").
 inline std::string EqLine(const ModelRun& r, const std::string& name)
 {

@@ -77,12 +77,7 @@ TEST(CondenserCrdConformance, HeatOptionsLawsAndSubcooling)
 
 // ---- equations per configuration -------------------------------------------------------------
 
-struct CountCase {
-    ModelConfig config;
-    int first, last, instances;        // instances named KT_Eqn<first> to KT_Eqn<last>
-    std::map<std::string, int> names;  // instances per name (0: not stated)
-};
-std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.config.what; }
+using CountCase = kt_test::StatedCase;
 
 const std::vector<std::string> kABC{"A", "B", "C"};
 const Pairs kThermal{{"THERMALEFFTYPE", "Vapor"}};

@@ -198,12 +198,7 @@ TEST(ReboilerCrdConformance, HeatOptionsHeadsAndSwitches)
 
 // ---- what each configuration states ---------------------------------------------------------
 
-struct CountCase {
-    ModelConfig config;
-    int first, last, instances;
-    std::map<std::string, int> names;
-};
-std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.config.what; }
+using CountCase = kt_test::StatedCase;
 
 const std::vector<std::string> kThree{"A", "B", "C"};
 const Conns kAbove{{"FAB", {"S1"}}};

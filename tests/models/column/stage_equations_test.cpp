@@ -771,17 +771,7 @@ TEST(StageFailures, MissingElementsFailBothPasses)
 // A procedure object the allocator cannot supply fails the symbolic pass.
 TEST(StageFailures, NoStorageForAProcedureObject)
 {
-    const long long live = kt::GetAllocStats().live;
-    {
-        ModelRun r(kModel, Cfg("plain", {"A"}, {}));
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_GE(r.top().symbolicResult, 0);
-        kt::FailAllAllocations(true);
-        r.run->Symbolic();
-        kt::FailAllAllocations(false);
-        EXPECT_EQ(r.top().symbolicResult, -1);
-    }
-    EXPECT_EQ(kt::GetAllocStats().live, live);
+    ExpectSymbolicFailsWithoutStorage(kModel, Cfg("plain", {"A"}, {}));
 }
 
 }  // namespace

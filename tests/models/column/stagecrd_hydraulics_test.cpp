@@ -893,17 +893,7 @@ TEST(StageCrdLaterFailures, AFeedNameThatIsNoConnectionFailsBothPasses)
 // A procedure object the allocator cannot give fails the symbolic pass, and nothing is left.
 TEST(StageCrdLaterFailures, ACallWithoutItsObjectFailsTheSymbolicPass)
 {
-    const long long live = kt::GetAllocStats().live;
-    {
-        ModelRun r(kModel, MakeConfig("tray routine", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", "3"}}));
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_GE(r.top().symbolicResult, 0);
-        kt::FailAllAllocations(true);
-        r.run->Symbolic();
-        kt::FailAllAllocations(false);
-        EXPECT_EQ(r.top().symbolicResult, -1);
-    }
-    EXPECT_EQ(kt::GetAllocStats().live, live);
+    kt_test::ExpectSymbolicFailsWithoutStorage(kModel, MakeConfig("tray routine", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", "3"}}));
 }
 
 // ---- conformance ------------------------------------------------------------------------------------
