@@ -510,20 +510,8 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     static const char* const kOnFlash[] = {"KT_Eqn237", "KT_Eqn238", "KT_Eqn239", "KT_Eqn240", "KT_Eqn241",
                                            "KT_Eqn242", "KT_Eqn243", "KT_Eqn244", "KT_Eqn245", "KT_Eqn246"};
     auto plainFlash = [&](F2* f, KT_MATERIALPORT* port, const char* c, const FeedArrays& a, const char* const* names) {
-        auto name = [&](int k) { return names[k]; };
-        x.eq(name(0), Minus(f->T, at(a.t, c)));
-        x.eq(name(1), Minus(f->P, at(a.p, c)));
-        x.each(Both(f->ComponentList(), port->ComponentList()),
-               [&](const char* j) { x.eq(name(2), Minus(at(f->Z, j), at(port->Z, j))); });
-        x.each(Over(comps), [&](const char* j) {
-            x.eq(name(3), Minus(at(f->Y, j), at(a.y, j, c)));
-            x.eq(name(4), Minus(at(f->X, j), at(a.xl, j, c)));
-        });
-        x.eq(name(5), Minus(f->HL, at(a.hl, c)));
-        x.eq(name(6), Minus(f->HV, at(a.hv, c)));
-        x.eq(name(7), Minus(f->H, at(a.h, c)));
-        x.eq(name(8), Minus(f->LF, at(a.lf, c)));
-        x.eq(name(9), Minus(f->VF, at(a.vf, c)));
+        s.FeedFlash(f, port, c, names, a.t, a.p, a.y, a.xl, [&](const char* j) { return at(f->X, j); });
+        s.FeedFlashPhases(f, c, names, a.hl, a.hv, a.h, a.lf, a.vf);
     };
     // The two liquids of a free-water flash merged into one, weighted by the first one's share.
     auto weighted = [&](auto* beta, auto&& first, auto&& second) {
@@ -534,14 +522,8 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     static const char* const kOnWaterFlash[] = {"KT_Eqn247", "KT_Eqn248", "KT_Eqn249", "KT_Eqn250", "KT_Eqn251"};
     auto waterFlashState = [&](F2W* f, KT_MATERIALPORT* port, const char* c, const FeedArrays& a, const char* const* names) {
         auto* beta = at(a.beta, c);
-        x.eq(names[0], Minus(f->T, at(a.t, c)));
-        x.eq(names[1], Minus(f->P, at(a.p, c)));
-        x.each(Both(f->ComponentList(), port->ComponentList()),
-               [&](const char* j) { x.eq(names[2], Minus(at(f->Z, j), at(port->Z, j))); });
-        x.each(Over(comps), [&](const char* j) {
-            x.eq(names[3], Minus(at(f->Y, j), at(a.y, j, c)));
-            x.eq(names[4], Minus(weighted(beta, at(f->X1, j), at(f->X2, j)), at(a.xl, j, c)));
-        });
+        s.FeedFlash(f, port, c, names, a.t, a.p, a.y, a.xl,
+                    [&](const char* j) { return weighted(beta, at(f->X1, j), at(f->X2, j)); });
     };
     x.stmt([&] {
         const FeedArrays a{T_ABC, P_ABC, Y_AB, X_AB, HL_AB, HV_AB, H_ABC, LFAB, VFAB, BETAAB};

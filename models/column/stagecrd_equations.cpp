@@ -829,27 +829,11 @@ void KT_STAGECRD::EquationSection(Pass& x)
             auto* port = portOf(c);
             auto* e = at(flashes, 1, c);
             if (!e || !port) return x.fail();
-            x.eq(n[0], Minus(e->T, at(t, c)));
-            x.eq(n[1], Minus(e->P, at(p, c)));
-            x.each(Both(e->ComponentList(), port->ComponentList()),
-                   [&](const char* i) { x.eq(n[2], Minus(at(e->Z, i), at(port->Z, i))); });
-            x.each(Over(comps), [&](const char* i) {
-                x.eq(n[3], Minus(at(e->Y, i), at(y, i, c)));
-                x.eq(n[4], Minus(liquid(e, c, i), at(xl, i, c)));
-            });
+            s.FeedFlash(e, port, c, n, t, p, y, xl, [&](const char* i) { return liquid(e, c, i); });
             rest(e, c);
         });
     };
     auto oneLiquid = [&](KT_PROPS_FLASH2* e, const char*, const char* i) { return at(e->X, i); };
-    // The one-liquid flash's enthalpies and fractions, names n[5..9].
-    auto oneLiquidRest = [&](const char* const* n, KT_PROPS_FLASH2* e, const char* c, auto& hl, auto& hv, auto& h,
-                             auto& lf, auto& vf) {
-        x.eq(n[5], Minus(e->HL, at(hl, c)));
-        x.eq(n[6], Minus(e->HV, at(hv, c)));
-        x.eq(n[7], Minus(e->H, at(h, c)));
-        x.eq(n[8], Minus(e->LF, at(lf, c)));
-        x.eq(n[9], Minus(e->VF, at(vf, c)));
-    };
     // Liquid-1 share BETA weighting the two liquids' values.
     auto mix = [&](auto* beta, auto* one, auto* two) { return Plus(Times(beta, one), Times(Minus(1, beta), two)); };
     auto twoLiquids = [&](auto& shares) {
@@ -865,7 +849,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
         if (feedFlash) {
             feedFlashes(aboveNames, PFLASH2AB, ABOVES, fab, T_ABC, P_ABC, Y_AB, X_AB, oneLiquid,
                         [&](KT_PROPS_FLASH2* e, const char* c) {
-                            oneLiquidRest(aboveNames, e, c, HL_AB, HV_AB, H_ABC, LFAB, VFAB);
+                            s.FeedFlashPhases(e, c, aboveNames, HL_AB, HV_AB, H_ABC, LFAB, VFAB);
                         });
         } else if (feedFlashW) {
             // The share from the routine, after the liquid fractions' sum.
@@ -902,7 +886,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
         if (feedFlash) {
             feedFlashes(onNames, PFLASH2ON, ONS, fon, T_ONC, P_ONC, Y_ON, X_ON, oneLiquid,
                         [&](KT_PROPS_FLASH2* e, const char* c) {
-                            oneLiquidRest(onNames, e, c, HL_ON, HV_ON, H_ONC, LFON, VFON);
+                            s.FeedFlashPhases(e, c, onNames, HL_ON, HV_ON, H_ONC, LFON, VFON);
                         });
         } else if (feedFlashW) {
             // The share stated outright: 1 less the second liquid's part of the liquid.

@@ -151,6 +151,37 @@ struct Statements {
         Link(aboveFeeds, m.PVAPOUT2, names[5], &Vap::MWV, m.MW_OUT_VAP);
     }
 
+    // One feed's flash against its family's arrays (from above or on the stage): temperature,
+    // pressure, the feed's composition, and over the model's components the vapour and
+    // liquid(i), the flash's liquid: names[0..4].
+    template <class F, class Port, class T, class Pr, class Y, class X, class Liquid>
+    void FeedFlash(F* f, Port* port, const char* c, const char* const* names, T& t, Pr& p, Y& y, X& xl, Liquid&& liquid)
+    {
+        using namespace kt::op;
+        using kt::at;
+        x.eq(names[0], Minus(f->T, at(t, c)));
+        x.eq(names[1], Minus(f->P, at(p, c)));
+        x.each(Both(f->ComponentList(), port->ComponentList()),
+               [&](const char* i) { x.eq(names[2], Minus(at(f->Z, i), at(port->Z, i))); });
+        x.each(Over(m.ComponentList()), [&](const char* i) {
+            x.eq(names[3], Minus(at(f->Y, i), at(y, i, c)));
+            x.eq(names[4], Minus(liquid(i), at(xl, i, c)));
+        });
+    }
+
+    // A one-liquid feed flash's enthalpies and fractions: names[5..9].
+    template <class HL, class HV, class H, class LF, class VF>
+    void FeedFlashPhases(KT_PROPS_FLASH2* f, const char* c, const char* const* names, HL& hl, HV& hv, H& h, LF& lf, VF& vf)
+    {
+        using namespace kt::op;
+        using kt::at;
+        x.eq(names[5], Minus(f->HL, at(hl, c)));
+        x.eq(names[6], Minus(f->HV, at(hv, c)));
+        x.eq(names[7], Minus(f->H, at(h, c)));
+        x.eq(names[8], Minus(f->LF, at(lf, c)));
+        x.eq(names[9], Minus(f->VF, at(vf, c)));
+    }
+
     // The non-equilibrium vapour's property sub-model: six statements.
     void VapourProperties(bool vaporThermal, const char* const (&names)[6])
     {
