@@ -1,7 +1,7 @@
 #pragma once
 // What the petroleum stage and the petroleum reboiler state alike: the links of the equilibrium
-// flashes and of the non-equilibrium property sub-models, and the outlets that copy the
-// equilibrium state under the other phase's thermal efficiency.
+// flashes and of the property sub-models, the holdups, the thermal-efficiency bypass, the
+// outlets that copy the equilibrium state, and the feed flashes. Names are each class's own.
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "stage_equations.h"
