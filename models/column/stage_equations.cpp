@@ -721,13 +721,8 @@ void KT_STAGE::EquationSection(Pass& x)
         const bool typed = stageType == 0 || stageType == 1;
         const bool hydraulicPasses = passes > 0 && passes < 7;
         const bool vapourModel = (hydraulicPasses || (floodCalc && stageType == 0)) && typed && !noFeeds;
-        using Vap = KT_PROPS_VAPOR;
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn267", &Vap::T, TV_HYT);
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn268", &Vap::P, PV_HYT);
-        LinkEach(x, vapourModel, PVAPHYT, "KT_Eqn269", &Vap::Z, Y_HYT, COMPTPSAR);
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn270", &Vap::H, HV_HYT);
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn271", &Vap::RHOV, RHOVHYT);
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn272", &Vap::MWV, MWVHYT);
+        kt::stage::HydraulicVapourLinks(x, *this, vapourModel,
+                                        {"KT_Eqn267", "KT_Eqn268", "KT_Eqn269", "KT_Eqn270", "KT_Eqn271", "KT_Eqn272"});
 
         // The inlet vapour mixed with the feeds' vapour and the pumped-back feed connections.
         x.stmt([&] {

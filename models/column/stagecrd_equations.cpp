@@ -21,7 +21,6 @@ void KT_STAGECRD::EquationSection(Pass& x)
     using Relief = KT_MATERIALPORTR;
     using F2 = KT_PROPS_FLASH2;
     using F2W = KT_PROPS_FLASH2W;
-    using Vap = KT_PROPS_VAPOR;
     auto& comps = ComponentList();
     const char* phases = x.read(VALIDPHASES);
     const char* thermal = x.read(THERMALEFFTYPE);
@@ -638,19 +637,8 @@ void KT_STAGECRD::EquationSection(Pass& x)
 
     // ---- the hydraulic vapour: its property sub-model and its mixing (g+99 to g+105) ----
     const bool hydraulicVapour = kt::stagecrd::HydraulicVapour(nhypass, x.read(EFFTYPE), floodCalc);
-    s.Link(hydraulicVapour, PVAPHYT, "KT_Eqn274", &Vap::T, TV_HYT);
-    s.Link(hydraulicVapour, PVAPHYT, "KT_Eqn275", &Vap::P, PV_HYT);
-    x.stmt([&] {
-        s.Once(hydraulicVapour, [&](int m) {
-            auto* e = s.Element(at(PVAPHYT, m));
-            if (!e) return;
-            x.each(Both(e->ComponentList(), COMPTPSAR),
-                   [&](const char* i) { x.eq("KT_Eqn276", Minus(at(e->Z, i), at(Y_HYT, i))); });
-        });
-    });
-    s.Link(hydraulicVapour, PVAPHYT, "KT_Eqn277", &Vap::H, HV_HYT);
-    s.Link(hydraulicVapour, PVAPHYT, "KT_Eqn278", &Vap::RHOV, RHOVHYT);
-    s.Link(hydraulicVapour, PVAPHYT, "KT_Eqn279", &Vap::MWV, MWVHYT);
+    kt::stage::HydraulicVapourLinks(x, *this, hydraulicVapour,
+                                    {"KT_Eqn274", "KT_Eqn275", "KT_Eqn276", "KT_Eqn277", "KT_Eqn278", "KT_Eqn279"});
     x.stmt([&] {
         if (!hydraulicVapour) return;
         x.eq("KT_Eqn280", Minus(FV_HYT, Plus(Plus(IN_VAP.F, onsVapour()), vapourFeeds())));

@@ -85,6 +85,19 @@ auto PerHour(V&& var, TS& timescaler)
 
 // ---- tray hydraulics, as the column stage and the petroleum stage call them ----
 
+// The hydraulic vapour's property sub-model: six statements.
+template <class Pass, class M>
+void HydraulicVapourLinks(Pass& x, M& m, bool holds, const char* const (&names)[6])
+{
+    using Vap = KT_PROPS_VAPOR;
+    Link(x, holds, m.PVAPHYT, names[0], &Vap::T, m.TV_HYT);
+    Link(x, holds, m.PVAPHYT, names[1], &Vap::P, m.PV_HYT);
+    LinkEach(x, holds, m.PVAPHYT, names[2], &Vap::Z, m.Y_HYT, m.COMPTPSAR);
+    Link(x, holds, m.PVAPHYT, names[3], &Vap::H, m.HV_HYT);
+    Link(x, holds, m.PVAPHYT, names[4], &Vap::RHOV, m.RHOVHYT);
+    Link(x, holds, m.PVAPHYT, names[5], &Vap::MWV, m.MWVHYT);
+}
+
 // The liquid's viscosity at the stage's state.
 template <class Pass, class M>
 void LiquidViscosity(Pass& x, M& m, const char* name, int callNumber)
