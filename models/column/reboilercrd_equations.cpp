@@ -4,6 +4,7 @@
 
 #include "heat_duty.h"
 #include "kt_procedures.h"
+#include "crd_stage_statements.h"
 #include "vessel_calls.h"
 
 using namespace kt::op;
@@ -14,7 +15,6 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
 {
     using kt::at;
     using kt::Both;
-    using kt::IntElem;
     using kt::Is;
     using kt::mem;
     using kt::Over;
@@ -35,16 +35,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     const bool waterDrawn = x.read(OUT_WD.ISCONNECTED());
     const bool heatOut = x.read(OUT_HS.ISCONNECTED());
 
-    // A conditional sub-model is reached through a range of one element or none, built anew for
-    // each statement from the condition that sizes its array.
-    auto once = [&](bool holds, auto&& body) {
-        x.each(kt::OverValue(KT_IntSetValue(1, holds ? 1 : 0)), [&](IntElem m) { body(m); });
-    };
-    // An element that should exist; a missing one fails the pass.
-    auto element = [&](auto* e) {
-        if (!e) x.fail();
-        return e;
-    };
+    auto s = kt::crd::StatementsOf(x, *this);
     auto perHour = [&](auto&& derivative) { return Times(derivative, Divide(3600, TIMESCALER)); };
     auto& reliefs = (*RELIEF).ConnectionSet();
     auto& feeds = (*FON).ConnectionSet();
@@ -67,47 +58,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     auto vapourFeedFlow = [&] { return Sigma(vapourFeeds(), [&](const char* c) { return feedF(c); }); };
 
     // ---- equilibrium flash links (g+1 to g+22) ----
-    const bool eqFlash = vaporLiquid && !noThermal;
-    const bool eqFlashW = freeWater && !noThermal;
-    auto flashLink = [&](bool holds, auto& array, const char* name, auto member, auto& var) {
-        x.stmt([&] {
-            once(holds, [&](int m) {
-                if (auto* e = element(at(array, m))) x.eq(name, Minus(mem(e, member), var));
-            });
-        });
-    };
-    auto flashComponents = [&](bool holds, auto& array, const char* name, auto member, auto& var) {
-        x.stmt([&] {
-            once(holds, [&](int m) {
-                auto* e = element(at(array, m));
-                if (!e) return;
-                x.each(Both(e->ComponentList(), comps),
-                       [&](const char* i) { x.eq(name, Minus(at(mem(e, member), i), at(var, i))); });
-            });
-        });
-    };
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn1", &F2::T, T_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn2", &F2::P, P);
-    flashComponents(eqFlash, PFLASH2EQ, "KT_Eqn3", &F2::Y, Y_EQ);
-    flashComponents(eqFlash, PFLASH2EQ, "KT_Eqn4", &F2::X, X_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn5", &F2::HV, HV_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn6", &F2::HL, HL_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn7", &F2::LF, LF_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn8", &F2::VF, VF_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn9", &F2::MWV, MWV_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn10", &F2::RHOV, RHOV_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn11", &F2W::T, T_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn12", &F2W::P, P);
-    flashComponents(eqFlashW, PFLASH2WEQ, "KT_Eqn13", &F2W::Y, Y_EQ);
-    flashComponents(eqFlashW, PFLASH2WEQ, "KT_Eqn14", &F2W::X1, X1_EQ);
-    flashComponents(eqFlashW, PFLASH2WEQ, "KT_Eqn15", &F2W::X2, X2_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn16", &F2W::HL1, HL1_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn17", &F2W::HL2, HL2_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn18", &F2W::LF1, LF1_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn19", &F2W::LF2, LF2_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn20", &F2W::VF, VF_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn21", &F2W::MWV, MWV_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn22", &F2W::RHOV, RHOV_EQ);
+    s.EquilibriumFlashLinks(vaporLiquid, freeWater, noThermal);
 
     // ---- Murphree: the vapour the feeds bring, into the flash that exists (g+23) ----
     x.stmt([&] {
@@ -116,7 +67,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
         // The entering composition weighs all the vapour the feeds bring, the flashed feeds' and
         // the vapour feeds' alike, so that it sums to one.
         auto vapin = [&](const char* name, auto* e, bool efficiency) {
-            if (!element(e)) return;
+            if (!s.Element(e)) return;
             x.each(Over(comps), [&](const char* i) {
                 auto brought = Plus(Sigma(Over(ONS), [&, i](const char* j) { return Times(at(FV_ON, j), at(Y_ON, i, j)); }),
                                     Sigma(vapourFeeds(), [&, i](const char* c) { return Times(feedF(c), feedZ(c, i)); }));
@@ -139,13 +90,13 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     x.stmt([&] {
         if (noThermal) {
             if (vaporLiquid) {
-                auto* e = element(at(PFLASH2, 1));
+                auto* e = s.Element(at(PFLASH2, 1));
                 if (!e) return;
                 x.eq("KT_Eqn27", Minus(e->RHOML, RHOML));
                 x.eq("KT_Eqn28", Minus(e->RHOL, RHOL));
                 x.eq("KT_Eqn29", Minus(e->MWL, MWL));
             } else if (freeWater) {
-                auto* e = element(at(PFLASH2W, 1));
+                auto* e = s.Element(at(PFLASH2W, 1));
                 if (!e) return;
                 x.eq("KT_Eqn30", Minus(e->RHOL1, RHOL1));
                 x.eq("KT_Eqn31", Minus(e->RHOL2, RHOL2));
@@ -153,13 +104,13 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
                 x.eq("KT_Eqn33", Minus(e->MWL2, MWL2));
             }
         } else if (vaporLiquid) {
-            auto* e = element(at(PFLASH2EQ, 1));
+            auto* e = s.Element(at(PFLASH2EQ, 1));
             if (!e) return;
             x.eq("KT_Eqn34", Minus(e->RHOML, RHOML_EQ));
             x.eq("KT_Eqn35", Minus(e->RHOL, RHOL_EQ));
             x.eq("KT_Eqn36", Minus(e->MWL, MWL_EQ));
         } else if (freeWater) {
-            auto* e = element(at(PFLASH2WEQ, 1));
+            auto* e = s.Element(at(PFLASH2WEQ, 1));
             if (!e) return;
             x.eq("KT_Eqn37", Minus(e->RHOL1, RHOL1_EQ));
             x.eq("KT_Eqn38", Minus(e->RHOL2, RHOL2_EQ));
@@ -169,35 +120,10 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     });
 
     // ---- holdups and volumes (g+25) ----
-    x.stmt([&] {
-        if (vaporLiquid) {
-            x.eq("KT_Eqn41", Minus(M, Plus(ML, MV)));
-            x.eq("KT_Eqn42", Minus(ML, Times(LF, M)));
-            x.eq("KT_Eqn43", Minus(ML, Times(VL, RHOL)));
-            x.eq("KT_Eqn44", Minus(MV, Times(VV, RHOV)));
-            x.eq("KT_Eqn45", Minus(V, Plus(VL, VV)));
-        } else if (freeWater) {
-            // BETA: the first liquid's share of the two; 1e-10 keeps it 1 with no liquid at all.
-            x.eq("KT_Eqn46", Plus(BETA, Plus(-1.0, Divide(LF2, Plus(1e-10, Plus(LF1, LF2))))));
-            x.each(Over(comps), [&](const char* i) {
-                x.eq("KT_Eqn47", Minus(at(X, i), Plus(Times(BETA, at(X1, i)), Times(Minus(1, BETA), at(X2, i)))));
-            });
-            x.eq("KT_Eqn48", Minus(HL, Plus(Times(BETA, HL1), Times(Minus(1, BETA), HL2))));
-            x.eq("KT_Eqn49", Minus(M, Plus(Plus(ML1, ML2), MV)));
-            x.eq("KT_Eqn50", Minus(ML, Plus(ML1, ML2)));
-            x.eq("KT_Eqn51", Minus(ML, Times(LF, M)));
-            x.eq("KT_Eqn52", Minus(ML1, Times(LF1, M)));
-            x.eq("KT_Eqn53", Minus(ML2, Times(LF2, M)));
-            x.eq("KT_Eqn54", Minus(MWL, Plus(Times(BETA, MWL1), Times(Minus(1, BETA), MWL2))));
-            x.eq("KT_Eqn55", Minus(ML1, Times(VL1, RHOL1)));
-            x.eq("KT_Eqn56", Minus(ML2, Times(VL2, RHOL2)));
-            x.eq("KT_Eqn57", Minus(1.0, Times(RHOL, Plus(Divide(BETA, RHOL1), Divide(Minus(1, BETA), RHOL2)))));
-            x.eq("KT_Eqn58", Minus(RHOML, Times(RHOL, MWL)));
-            x.eq("KT_Eqn59", Minus(MV, Times(VV, RHOV)));
-            x.eq("KT_Eqn60", Minus(VL, Plus(VL1, VL2)));
-            x.eq("KT_Eqn61", Minus(V, Times(M, Plus(Plus(Divide(LF1, RHOL1), Divide(LF2, RHOL2)), Divide(VF, RHOV)))));
-        }
-    });
+    s.Holdups(vaporLiquid, freeWater,
+              {"KT_Eqn41", "KT_Eqn42", "KT_Eqn43", "KT_Eqn44", "KT_Eqn45", "KT_Eqn46", "KT_Eqn47", "KT_Eqn48", "KT_Eqn49", "KT_Eqn50",
+               "KT_Eqn51", "KT_Eqn52", "KT_Eqn53", "KT_Eqn54", "KT_Eqn55", "KT_Eqn56", "KT_Eqn57", "KT_Eqn58", "KT_Eqn59", "KT_Eqn60"},
+              [&] { x.eq("KT_Eqn61", Minus(V, Times(M, Plus(Plus(Divide(LF1, RHOL1), Divide(LF2, RHOL2)), Divide(VF, RHOV))))); });
 
     // ---- overall holdup (g+26) ----
     x.stmt([&] { x.eq("KT_Eqn62", Minus(M, Sigma(Over(comps), [&](const char* i) { return at(MC, i); }))); });
@@ -228,33 +154,12 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     });
 
     // ---- thermal-efficiency bypass (g+29) ----
-    x.stmt([&] {
-        if (vaporThermal) {
-            x.eq("KT_Eqn65", Minus(FV_BYPASS, Times(Minus(1.0, EFF_THERMAL_VAP), Plus(onsVapour(), vapourFeedFlow()))));
-            x.eq("KT_Eqn66", Identity(FL_BYPASS));
-        } else if (liquidThermal) {
-            x.eq("KT_Eqn67",
-                 Minus(FL_BYPASS,
-                       Times(Minus(1.0, EFF_THERMAL_LIQ),
-                             Plus(Plus(IN_LIQ.F, Sigma(Over(ONS), [&](const char* j) { return at(FL_ON, j); })),
-                                  Plus(Sigma(Over(ABOVES), [&](const char* a) { return at(FL_AB, a); }),
-                                       Sigma(liquidFeeds(), [&](const char* c) { return feedF(c); }))))));
-            x.eq("KT_Eqn68", Identity(FV_BYPASS));
-        } else if (noThermal) {
-            x.eq("KT_Eqn69", Identity(FV_BYPASS));
-            x.eq("KT_Eqn70", Identity(FL_BYPASS));
-        }
-    });
+    s.Bypass(vaporThermal, liquidThermal, noThermal, {"KT_Eqn65", "KT_Eqn66", "KT_Eqn67", "KT_Eqn68", "KT_Eqn69", "KT_Eqn70"},
+             [&] { return Plus(onsVapour(), vapourFeedFlow()); },
+             [&] { return Sigma(liquidFeeds(), [&](const char* c) { return feedF(c); }); });
 
     // ---- non-equilibrium vapour properties (g+30 to g+35) ----
-    using Vap = KT_PROPS_VAPOR;
-    using Liq = KT_PROPS_LIQUID;
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn71", &Vap::T, TV_OUT);
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn72", &Vap::P, P);
-    flashComponents(vaporThermal, PVAPOUT, "KT_Eqn73", &Vap::Z, Y);
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn74", &Vap::H, HV);
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn75", &Vap::RHOV, RHOV);
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn76", &Vap::MWV, MWV);
+    s.VapourProperties(vaporThermal, {"KT_Eqn71", "KT_Eqn72", "KT_Eqn73", "KT_Eqn74", "KT_Eqn75", "KT_Eqn76"});
 
     // ---- vapour leaving the stage (g+36) ----
     x.stmt([&] {
@@ -277,36 +182,12 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
                                                  [&, i](const char* c) { return Times(feedF(c), feedZ(c, i)); }))))));
             });
         } else if (liquidThermal) {
-            x.eq("KT_Eqn80", Minus(FV_OUT, FV_OUT_EQ));
-            x.each(Over(comps), [&](const char* i) { x.eq("KT_Eqn81", Minus(at(Y, i), at(Y_EQ, i))); });
-            x.eq("KT_Eqn82", Minus(HV, HV_EQ));
-            x.eq("KT_Eqn83", Minus(RHOV, RHOV_EQ));
-            x.eq("KT_Eqn84", Minus(MWV, MWV_EQ));
-            x.eq("KT_Eqn85", Minus(TV_OUT, T_EQ));
+            s.EquilibriumVapour({"KT_Eqn80", "KT_Eqn81", "KT_Eqn82", "KT_Eqn83", "KT_Eqn84", "KT_Eqn85"});
         }
     });
 
     // ---- the vapour outlet mixed with the vapour from above (g+37 to g+42) ----
-    auto mixed = [&](const char* name, auto member, auto& var) {
-        x.stmt([&] {
-            once(aboveFeeds, [&](int m) {
-                if (auto* e = element(at(PVAPOUT2, m))) x.eq(name, Minus(mem(e, member), var));
-            });
-        });
-    };
-    mixed("KT_Eqn86", &Vap::T, OUT_VAP.T);
-    mixed("KT_Eqn87", &Vap::P, P);
-    x.stmt([&] {
-        once(aboveFeeds, [&](int m) {
-            auto* e = element(at(PVAPOUT2, m));
-            if (!e) return;
-            x.each(Both(e->ComponentList(), OUT_VAP.ComponentList()),
-                   [&](const char* i) { x.eq("KT_Eqn88", Minus(at(e->Z, i), at(OUT_VAP.Z, i))); });
-        });
-    });
-    mixed("KT_Eqn89", &Vap::H, OUT_VAP.H);
-    mixed("KT_Eqn90", &Vap::RHOV, RHO_OUT_VAP);
-    mixed("KT_Eqn91", &Vap::MWV, MW_OUT_VAP);
+    s.MixedVapourProperties(aboveFeeds, {"KT_Eqn86", "KT_Eqn87", "KT_Eqn88", "KT_Eqn89", "KT_Eqn90", "KT_Eqn91"});
 
     // ---- the vapour outlet (g+43) ----
     auto vapourDrawn = [&] { return Sigma(Over(vapDraws), [&](const char* c) { return mem(at((*VAPDRAW).CONNECTION, c), &Port::F); }); };
@@ -338,13 +219,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     });
 
     // ---- non-equilibrium liquid properties (g+44 to g+50) ----
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn103", &Liq::T, TL_OUT);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn104", &Liq::P, P);
-    flashComponents(liquidThermal, PLIQOUT, "KT_Eqn105", &Liq::Z, X);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn106", &Liq::H, HL);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn107", &Liq::RHOL, RHOL);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn108", &Liq::MWL, MWL);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn109", &Liq::RHOML, RHOML);
+    s.LiquidProperties(liquidThermal, {"KT_Eqn103", "KT_Eqn104", "KT_Eqn105", "KT_Eqn106", "KT_Eqn107", "KT_Eqn108", "KT_Eqn109"});
 
     // ---- liquid leaving the stage (g+51) ----
     x.stmt([&] {
@@ -371,13 +246,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
                                          Times(IN_LIQ.F, at(IN_LIQ.Z, i))))));
             });
         } else if (vaporThermal) {
-            x.each(Over(comps), [&](const char* i) { x.eq("KT_Eqn113", Minus(at(X, i), at(X_EQ, i))); });
-            x.eq("KT_Eqn114", Minus(FL_OUT, FL_OUT_EQ));
-            x.eq("KT_Eqn115", Minus(TL_OUT, T_EQ));
-            x.eq("KT_Eqn116", Minus(RHOL, RHOL_EQ));
-            x.eq("KT_Eqn117", Minus(RHOML, RHOML_EQ));
-            x.eq("KT_Eqn118", Minus(HL, HL_EQ));
-            x.eq("KT_Eqn119", Minus(MWL, MWL_EQ));
+            s.EquilibriumLiquid({"KT_Eqn113", "KT_Eqn114", "KT_Eqn115", "KT_Eqn116", "KT_Eqn117", "KT_Eqn118", "KT_Eqn119"});
         }
     });
 
@@ -540,7 +409,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     // ---- liquid side draws (g+65) ----
     x.stmt([&] {
         x.each(Over(liqDraws), [&](const char* c) {
-            auto* d = element(liqDraw(c));
+            auto* d = s.Element(liqDraw(c));
             if (!d) return;
             x.eq("KT_Eqn180", Minus(d->P, Plus(P, PHEAD)));
             if (vaporLiquid)
@@ -577,7 +446,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     // ---- vapour side draws (g+67) ----
     x.stmt([&] {
         x.each(Over(vapDraws), [&](const char* c) {
-            auto* d = element(at((*VAPDRAW).CONNECTION, c));
+            auto* d = s.Element(at((*VAPDRAW).CONNECTION, c));
             if (!d) return;
             kt::vessel::PressureOverflow(x, "KT_Eqn196", 197039768, *this, d->AV, at(FV_OVER, c));
             x.each(Both(d->ComponentList(), comps), [&](const char* j) { x.eq("KT_Eqn197", Minus(at(d->Z, j), at(Y, j))); });
@@ -592,7 +461,7 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     auto eachRelief = [&](auto&& body) {
         x.stmt([&] {
             x.each(Over(reliefs), [&](const char* c) {
-                if (auto* r = element(relief(c))) body(r);
+                if (auto* r = s.Element(relief(c))) body(r);
             });
         });
     };
@@ -641,20 +510,8 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     static const char* const kOnFlash[] = {"KT_Eqn237", "KT_Eqn238", "KT_Eqn239", "KT_Eqn240", "KT_Eqn241",
                                            "KT_Eqn242", "KT_Eqn243", "KT_Eqn244", "KT_Eqn245", "KT_Eqn246"};
     auto plainFlash = [&](F2* f, KT_MATERIALPORT* port, const char* c, const FeedArrays& a, const char* const* names) {
-        auto name = [&](int k) { return names[k]; };
-        x.eq(name(0), Minus(f->T, at(a.t, c)));
-        x.eq(name(1), Minus(f->P, at(a.p, c)));
-        x.each(Both(f->ComponentList(), port->ComponentList()),
-               [&](const char* j) { x.eq(name(2), Minus(at(f->Z, j), at(port->Z, j))); });
-        x.each(Over(comps), [&](const char* j) {
-            x.eq(name(3), Minus(at(f->Y, j), at(a.y, j, c)));
-            x.eq(name(4), Minus(at(f->X, j), at(a.xl, j, c)));
-        });
-        x.eq(name(5), Minus(f->HL, at(a.hl, c)));
-        x.eq(name(6), Minus(f->HV, at(a.hv, c)));
-        x.eq(name(7), Minus(f->H, at(a.h, c)));
-        x.eq(name(8), Minus(f->LF, at(a.lf, c)));
-        x.eq(name(9), Minus(f->VF, at(a.vf, c)));
+        s.FeedFlash(f, port, c, names, a.t, a.p, a.y, a.xl, [&](const char* j) { return at(f->X, j); });
+        s.FeedFlashPhases(f, c, names, a.hl, a.hv, a.h, a.lf, a.vf);
     };
     // The two liquids of a free-water flash merged into one, weighted by the first one's share.
     auto weighted = [&](auto* beta, auto&& first, auto&& second) {
@@ -665,24 +522,18 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     static const char* const kOnWaterFlash[] = {"KT_Eqn247", "KT_Eqn248", "KT_Eqn249", "KT_Eqn250", "KT_Eqn251"};
     auto waterFlashState = [&](F2W* f, KT_MATERIALPORT* port, const char* c, const FeedArrays& a, const char* const* names) {
         auto* beta = at(a.beta, c);
-        x.eq(names[0], Minus(f->T, at(a.t, c)));
-        x.eq(names[1], Minus(f->P, at(a.p, c)));
-        x.each(Both(f->ComponentList(), port->ComponentList()),
-               [&](const char* j) { x.eq(names[2], Minus(at(f->Z, j), at(port->Z, j))); });
-        x.each(Over(comps), [&](const char* j) {
-            x.eq(names[3], Minus(at(f->Y, j), at(a.y, j, c)));
-            x.eq(names[4], Minus(weighted(beta, at(f->X1, j), at(f->X2, j)), at(a.xl, j, c)));
-        });
+        s.FeedFlash(f, port, c, names, a.t, a.p, a.y, a.xl,
+                    [&](const char* j) { return weighted(beta, at(f->X1, j), at(f->X2, j)); });
     };
     x.stmt([&] {
         const FeedArrays a{T_ABC, P_ABC, Y_AB, X_AB, HL_AB, HV_AB, H_ABC, LFAB, VFAB, BETAAB};
         x.each(Both(ABOVES, aboves), [&](const char* c) {
-            auto* port = element(above(c));
+            auto* port = s.Element(above(c));
             if (!port) return;
             if (Is(feedPhases, "Vapor-Liquid")) {
-                if (auto* f = element(at(PFLASH2AB, 1, c))) plainFlash(f, port, c, a, kAboveFlash);
+                if (auto* f = s.Element(at(PFLASH2AB, 1, c))) plainFlash(f, port, c, a, kAboveFlash);
             } else if (Is(feedPhases, "Vapor-Liquid-FreeWater")) {
-                auto* f = element(at(PFLASH2WAB, 1, c));
+                auto* f = s.Element(at(PFLASH2WAB, 1, c));
                 if (!f) return;
                 auto* beta = at(BETAAB, c);
                 waterFlashState(f, port, c, a, kAboveWaterFlash);
@@ -714,12 +565,12 @@ void KT_REBOILERCRD::EquationSection(Pass& x)
     x.stmt([&] {
         const FeedArrays a{T_ONC, P_ONC, Y_ON, X_ON, HL_ON, HV_ON, H_ONC, LFON, VFON, BETAON};
         x.each(Both(ONS, feeds), [&](const char* c) {
-            auto* port = element(feed(c));
+            auto* port = s.Element(feed(c));
             if (!port) return;
             if (Is(feedPhases, "Vapor-Liquid")) {
-                if (auto* f = element(at(PFLASH2ON, 1, c))) plainFlash(f, port, c, a, kOnFlash);
+                if (auto* f = s.Element(at(PFLASH2ON, 1, c))) plainFlash(f, port, c, a, kOnFlash);
             } else if (Is(feedPhases, "Vapor-Liquid-FreeWater")) {
-                auto* f = element(at(PFLASH2WON, 1, c));
+                auto* f = s.Element(at(PFLASH2WON, 1, c));
                 if (!f) return;
                 auto* beta = at(BETAON, c);
                 waterFlashState(f, port, c, a, kOnWaterFlash);

@@ -665,12 +665,7 @@ void KT_STAGE::EquationSection(Pass& x)
         x.eq("KT_Eqn244", Minus(Times(Times(RATIO_FV_INX, Plus(FV_IN_NORM, EPS)), COF_WEEP_PT), VAPIN.F));
         x.eq("KT_Eqn245",
              Minus(FL_WEEP, Times(Times(COF_WEEP_RATE, RHOML), Times(Times(LEVEL, EFFO), Minus(1.0, RATIO_FV_IN)))));
-        kt::call<KTProc_PLIMIT>(x, "KT_Eqn246", 197849264, 1, [&](auto& a) {
-            a.ref(RATIO_FV_INX);
-            a.ref(ZERO);
-            a.ref(ONE);
-            a.ref(RATIO_FV_IN);
-        });
+        kt::stage::WeepRatio(x, *this, "KT_Eqn246", 197849264);
     });
 
     // ---- vapour-side hydraulics (g+103) ----
@@ -679,63 +674,23 @@ void KT_STAGE::EquationSection(Pass& x)
             x.eq("KT_Eqn266", Identity(VAPIN.F));
             return;
         }
-        auto liquidViscosity = [&](const char* name, int key) {
-            kt::call<KTProc_PVISC_LIQ>(x, name, key, 1, [&](auto& a) {
-                a.ref(T);
-                a.ref(P);
-                a.vector(Over(comps), [&](const char* i) { return at(X, i); });
-                a.ref(VISCL);
-            });
-        };
         if (passes == 0 || passes == 7) {
-            auto head = [&] { return Times(Times(C1, RHOML), Times(Times(UEC1, LEVEL), UCF8)); };
-            x.eq("KT_Eqn247", Plus(P_DIFFV, Minus(head(), P_DIFF)));
-            kt::call<KTProc_PLIMIT>(x, "KT_Eqn248", 197851168, 0, [&](auto& a) {
-                a.ref(P_DIFFV);
-                a.ref(ZERO);
-                a.ref(LARGE);
-                a.ref(P_DIFFVP);
-            });
+            kt::stage::VapourDrop(x, *this, "KT_Eqn247", "KT_Eqn248", 197851168);
             if (x.read(LATESTVERSION) <= 11.0) {
                 x.eq("KT_Eqn249", Minus(Times(P_DIFFVP, RHOVIN), Times(Times(FV_INP, Plus(FV_INP, EPS)), C0)));
             } else if (SetContainsString("Backflow", x.read(VAPDRAWS)) || LogicalNot(x.read(REVERSEFLOW))) {
                 x.eq("KT_Eqn250", Minus(Times(P_DIFFVP, RHOVIN), Times(Times(VAPIN.F, Plus(VAPIN.F, EPS)), C0)));
             } else {
-                // Both directions: forward on the clipped drop, backward at the stage's vapour.
-                x.eq("KT_Eqn251", Minus(DP_RHO, Plus(Divide(Times(Max(0, P_DIFFV), RHOVIN), C0),
-                                                     Divide(Times(Min(0, Plus(P_DIFF, head())), RHOV), Times(C0, REV_COF)))));
-                x.eq("KT_Eqn252", Minus(Divide(DP_RHO, Plus(Abs(VAPIN.F), EPS)), VAPIN.F));
+                kt::stage::TwoWayVapourInflow(x, *this, VAPIN, "KT_Eqn251", "KT_Eqn252");
             }
-            if (passes == 7 && floodCalc) liquidViscosity("KT_Eqn253", 197856376);
+            if (passes == 7 && floodCalc) kt::stage::LiquidViscosity(x, *this, "KT_Eqn253", 197856376);
         } else {
             kt::call<KTProc_PHYDRA>(x, "KT_Eqn254", 197859008, 0, [&](auto& a) {
                 a.ref(BLOCKID);
                 a.ref(STAGENUMBER);
-                a.ref(SECT);
-                a.ref(TPTYPE);
-                a.ref(DIAM);
-                a.ref(P);
-                a.ref(FL_HYT);
-                a.ref(FV_HYT);
-                a.ref(RHOL);
-                a.ref(RHOVHYT);
-                a.ref(MWL);
-                a.ref(MWVHYT);
-                a.ref(VISCL);
-                a.ref(VISCVHYT);
-                a.ref(SURFL);
-                a.ref(P_DIFF);
-                a.ref(VL_HYD);
-                a.ref(FLOOD_FACA);
-                a.ref(FLOOD_FACB);
-                a.ref(FLOOD_FACC);
-                a.ref(FLOOD_FACD);
-                a.ref(HT_BACKUPA);
-                a.ref(HT_BACKUPB);
-                a.ref(HT_BACKUPC);
-                a.ref(HT_BACKUPD);
+                kt::stage::TrayRatingOperands(a, *this);
             });
-            liquidViscosity("KT_Eqn255", 197859664);
+            kt::stage::LiquidViscosity(x, *this, "KT_Eqn255", 197859664);
             if (noFeeds) {
                 kt::call<KTProc_PVISC_VAP>(x, "KT_Eqn256", 197860512, 1, [&](auto& a) {
                     a.ref(VAPIN.T);
@@ -744,22 +699,11 @@ void KT_STAGE::EquationSection(Pass& x)
                     a.ref(VISCVHYT);
                 });
             } else {
-                kt::call<KTProc_PVISC_VAP>(x, "KT_Eqn257", 197861296, 1, [&](auto& a) {
-                    a.ref(TV_HYT);
-                    a.ref(PV_HYT);
-                    a.vector(Over(COMPTPSAR), [&](const char* i) { return at(Y_HYT, i); });
-                    a.ref(VISCVHYT);
-                });
+                kt::stage::HydraulicVapourViscosity(x, *this, "KT_Eqn257", 197861296);
             }
         }
         if (!((passes > 0 && passes < 7) || (floodCalc && stageType == 0))) return;
-        kt::call<KTProc_PSURF_TENSY>(x, "KT_Eqn258", 197862232, 1, [&](auto& a) {
-            a.ref(T);
-            a.ref(P);
-            a.vector(Over(comps), [&](const char* i) { return at(X, i); });
-            a.vector(Over(comps), [&](const char* i) { return at(Y, i); });
-            a.ref(SURFL);
-        });
+        kt::stage::SurfaceTension(x, *this, "KT_Eqn258", 197862232);
         if (stageType == 1) x.eq("KT_Eqn259", Minus(FL_HYT, SumFlow(LIQDRAW)));
         else if (endStage) x.eq("KT_Eqn260", Minus(FL_HYT, LIQOUT.F));
         else if (passes < 5)
@@ -777,13 +721,8 @@ void KT_STAGE::EquationSection(Pass& x)
         const bool typed = stageType == 0 || stageType == 1;
         const bool hydraulicPasses = passes > 0 && passes < 7;
         const bool vapourModel = (hydraulicPasses || (floodCalc && stageType == 0)) && typed && !noFeeds;
-        using Vap = KT_PROPS_VAPOR;
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn267", &Vap::T, TV_HYT);
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn268", &Vap::P, PV_HYT);
-        LinkEach(x, vapourModel, PVAPHYT, "KT_Eqn269", &Vap::Z, Y_HYT, COMPTPSAR);
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn270", &Vap::H, HV_HYT);
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn271", &Vap::RHOV, RHOVHYT);
-        Link(x, vapourModel, PVAPHYT, "KT_Eqn272", &Vap::MWV, MWVHYT);
+        kt::stage::HydraulicVapourLinks(x, *this, vapourModel,
+                                        {"KT_Eqn267", "KT_Eqn268", "KT_Eqn269", "KT_Eqn270", "KT_Eqn271", "KT_Eqn272"});
 
         // The inlet vapour mixed with the feeds' vapour and the pumped-back feed connections.
         x.stmt([&] {

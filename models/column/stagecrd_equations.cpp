@@ -3,6 +3,7 @@
 #include "stagecrd.h"
 #include "heat_duty.h"
 #include "kt_procedures.h"
+#include "crd_stage_statements.h"
 #include "vessel_calls.h"
 
 using namespace kt::op;
@@ -13,12 +14,13 @@ void KT_STAGECRD::EquationSection(Pass& x)
 {
     using kt::at;
     using kt::Both;
-    using kt::IntElem;
     using kt::Is;
     using kt::mem;
     using kt::Over;
     using Port = KT_MATERIALPORT;
     using Relief = KT_MATERIALPORTR;
+    using F2 = KT_PROPS_FLASH2;
+    using F2W = KT_PROPS_FLASH2W;
     auto& comps = ComponentList();
     const char* phases = x.read(VALIDPHASES);
     const char* thermal = x.read(THERMALEFFTYPE);
@@ -31,17 +33,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
     auto* reverseFlow = kt::ptr(REVERSEFLOW);
     if (!reverseFlow) return x.fail();
 
-    // A conditional sub-model is reached through a range of one element or none, built anew for
-    // each statement from the condition that sizes its array.
-    auto once = [&](bool holds, auto&& body) {
-        x.each(kt::OverValue(KT_IntSetValue(1, holds ? 1 : 0)), [&](IntElem m) { body(m); });
-    };
-    // Element m of a sub-model array; a missing one fails the pass.
-    auto element = [&](auto& array, int m) {
-        auto* e = at(array, m);
-        if (!e) x.fail();
-        return e;
-    };
+    auto s = kt::crd::StatementsOf(x, *this);
     auto perHour = [&](auto&& derivative) { return Times(derivative, Divide(3600, TIMESCALER)); };
     auto& reliefs = (*RELIEF).ConnectionSet();
     auto& feeds = (*FON).ConnectionSet();
@@ -54,55 +46,13 @@ void KT_STAGECRD::EquationSection(Pass& x)
     auto feedH = [&](const char* c) { return mem(at((*FON).CONNECTION, c), &Port::H); };
 
     // ---- equilibrium flash links (g+1 to g+22) ----
-    const bool eqFlash = vaporLiquid && !noThermal;
-    const bool eqFlashW = freeWater && !noThermal;
-    auto flashLink = [&](bool holds, auto& array, const char* name, auto member, auto& var) {
-        x.stmt([&] {
-            once(holds, [&](int m) {
-                if (auto* e = element(array, m)) x.eq(name, Minus(mem(e, member), var));
-            });
-        });
-    };
-    auto flashComponents = [&](bool holds, auto& array, const char* name, auto member, auto& var) {
-        x.stmt([&] {
-            once(holds, [&](int m) {
-                auto* e = element(array, m);
-                if (!e) return;
-                x.each(Both(e->ComponentList(), comps),
-                       [&](const char* i) { x.eq(name, Minus(at(mem(e, member), i), at(var, i))); });
-            });
-        });
-    };
-    using F2 = KT_PROPS_FLASH2;
-    using F2W = KT_PROPS_FLASH2W;
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn1", &F2::T, T_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn2", &F2::P, P);
-    flashComponents(eqFlash, PFLASH2EQ, "KT_Eqn3", &F2::Y, Y_EQ);
-    flashComponents(eqFlash, PFLASH2EQ, "KT_Eqn4", &F2::X, X_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn5", &F2::HV, HV_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn6", &F2::HL, HL_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn7", &F2::LF, LF_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn8", &F2::VF, VF_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn9", &F2::MWV, MWV_EQ);
-    flashLink(eqFlash, PFLASH2EQ, "KT_Eqn10", &F2::RHOV, RHOV_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn11", &F2W::T, T_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn12", &F2W::P, P);
-    flashComponents(eqFlashW, PFLASH2WEQ, "KT_Eqn13", &F2W::Y, Y_EQ);
-    flashComponents(eqFlashW, PFLASH2WEQ, "KT_Eqn14", &F2W::X1, X1_EQ);
-    flashComponents(eqFlashW, PFLASH2WEQ, "KT_Eqn15", &F2W::X2, X2_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn16", &F2W::HL1, HL1_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn17", &F2W::HL2, HL2_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn18", &F2W::LF1, LF1_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn19", &F2W::LF2, LF2_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn20", &F2W::VF, VF_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn21", &F2W::MWV, MWV_EQ);
-    flashLink(eqFlashW, PFLASH2WEQ, "KT_Eqn22", &F2W::RHOV, RHOV_EQ);
+    s.EquilibriumFlashLinks(vaporLiquid, freeWater, noThermal);
 
     // ---- Murphree: the entering vapour into the flash that exists (g+23) ----
     x.stmt([&] {
         if (!Is(x.read(EFFTYPE), "Murphree")) return;
         auto vapin = [&](const char* name, auto& array, auto member) {
-            auto* e = element(array, 1);
+            auto* e = s.Element(at(array, 1));
             if (!e) return;
             x.each(Both(e->ComponentList(), COMPTPSAR),
                    [&](const char* i) { x.eq(name, Minus(at(mem(e, member), i), at(Y_HYT, i))); });
@@ -121,13 +71,13 @@ void KT_STAGECRD::EquationSection(Pass& x)
     x.stmt([&] {
         if (noThermal) {
             if (vaporLiquid) {
-                auto* e = element(PFLASH2, 1);
+                auto* e = s.Element(at(PFLASH2, 1));
                 if (!e) return;
                 x.eq("KT_Eqn27", Minus(e->RHOML, RHOML));
                 x.eq("KT_Eqn28", Minus(e->RHOL, RHOL));
                 x.eq("KT_Eqn29", Minus(e->MWL, MWL));
             } else if (freeWater) {
-                auto* e = element(PFLASH2W, 1);
+                auto* e = s.Element(at(PFLASH2W, 1));
                 if (!e) return;
                 x.eq("KT_Eqn30", Minus(e->RHOML1, RHOML1));
                 x.eq("KT_Eqn31", Minus(e->RHOML2, RHOML2));
@@ -137,13 +87,13 @@ void KT_STAGECRD::EquationSection(Pass& x)
                 x.eq("KT_Eqn35", Minus(e->MWL2, MWL2));
             }
         } else if (vaporLiquid) {
-            auto* e = element(PFLASH2EQ, 1);
+            auto* e = s.Element(at(PFLASH2EQ, 1));
             if (!e) return;
             x.eq("KT_Eqn36", Minus(e->RHOML, RHOML_EQ));
             x.eq("KT_Eqn37", Minus(e->RHOL, RHOL_EQ));
             x.eq("KT_Eqn38", Minus(e->MWL, MWL_EQ));
         } else if (freeWater) {
-            auto* e = element(PFLASH2WEQ, 1);
+            auto* e = s.Element(at(PFLASH2WEQ, 1));
             if (!e) return;
             x.eq("KT_Eqn39", Minus(e->RHOML1, RHOML1_EQ));
             x.eq("KT_Eqn40", Minus(e->RHOML2, RHOML2_EQ));
@@ -155,35 +105,10 @@ void KT_STAGECRD::EquationSection(Pass& x)
     });
 
     // ---- holdups and volumes (g+25) ----
-    x.stmt([&] {
-        if (vaporLiquid) {
-            x.eq("KT_Eqn45", Minus(M, Plus(ML, MV)));
-            x.eq("KT_Eqn46", Minus(ML, Times(LF, M)));
-            x.eq("KT_Eqn47", Minus(ML, Times(VL, RHOL)));
-            x.eq("KT_Eqn48", Minus(MV, Times(VV, RHOV)));
-            x.eq("KT_Eqn49", Minus(V, Plus(VL, VV)));
-        } else if (freeWater) {
-            // BETA: the first liquid's share of the two; 1e-10 keeps it 1 with no liquid at all.
-            x.eq("KT_Eqn50", Plus(BETA, Plus(-1.0, Divide(LF2, Plus(1e-10, Plus(LF1, LF2))))));
-            x.each(Over(comps), [&](const char* i) {
-                x.eq("KT_Eqn51", Minus(at(X, i), Plus(Times(BETA, at(X1, i)), Times(Minus(1, BETA), at(X2, i)))));
-            });
-            x.eq("KT_Eqn52", Minus(HL, Plus(Times(BETA, HL1), Times(Minus(1, BETA), HL2))));
-            x.eq("KT_Eqn53", Minus(M, Plus(Plus(ML1, ML2), MV)));
-            x.eq("KT_Eqn54", Minus(ML, Plus(ML1, ML2)));
-            x.eq("KT_Eqn55", Minus(ML, Times(LF, M)));
-            x.eq("KT_Eqn56", Minus(ML1, Times(LF1, M)));
-            x.eq("KT_Eqn57", Minus(ML2, Times(LF2, M)));
-            x.eq("KT_Eqn58", Minus(MWL, Plus(Times(BETA, MWL1), Times(Minus(1, BETA), MWL2))));
-            x.eq("KT_Eqn59", Minus(ML1, Times(VL1, RHOL1)));
-            x.eq("KT_Eqn60", Minus(ML2, Times(VL2, RHOL2)));
-            x.eq("KT_Eqn61", Minus(1.0, Times(RHOL, Plus(Divide(BETA, RHOL1), Divide(Minus(1, BETA), RHOL2)))));
-            x.eq("KT_Eqn62", Minus(RHOML, Times(RHOL, MWL)));
-            x.eq("KT_Eqn63", Minus(MV, Times(VV, RHOV)));
-            x.eq("KT_Eqn64", Minus(VL, Plus(VL1, VL2)));
-            x.eq("KT_Eqn65", Minus(V, Plus(VL, VV)));
-        }
-    });
+    s.Holdups(vaporLiquid, freeWater,
+              {"KT_Eqn45", "KT_Eqn46", "KT_Eqn47", "KT_Eqn48", "KT_Eqn49", "KT_Eqn50", "KT_Eqn51", "KT_Eqn52", "KT_Eqn53", "KT_Eqn54",
+               "KT_Eqn55", "KT_Eqn56", "KT_Eqn57", "KT_Eqn58", "KT_Eqn59", "KT_Eqn60", "KT_Eqn61", "KT_Eqn62", "KT_Eqn63", "KT_Eqn64"},
+              [&] { x.eq("KT_Eqn65", Minus(V, Plus(VL, VV))); });
 
     // ---- mass fractions (g+26) ----
     x.stmt([&] {
@@ -288,33 +213,12 @@ void KT_STAGECRD::EquationSection(Pass& x)
     auto vapourFeeds = [&] { return Sigma(Over(ONSVAP), [&](const char* c) { return feedF(c); }); };
     // The feeds on the stage counted whole as liquid: (ONS_TOT - ONS) - ONSVAP.
     auto liquidFeeds = [&] { return kt::Except(ONS_TOT, ONS, ONSVAP); };
-    x.stmt([&] {
-        if (vaporThermal) {
-            x.eq("KT_Eqn78", Minus(FV_BYPASS, Times(Minus(1.0, EFF_THERMAL_VAP),
-                                                    Plus(Plus(IN_VAP.F, onsVapour()), vapourFeeds()))));
-            x.eq("KT_Eqn79", Identity(FL_BYPASS));
-        } else if (liquidThermal) {
-            x.eq("KT_Eqn80",
-                 Minus(FL_BYPASS,
-                       Times(Minus(1.0, EFF_THERMAL_LIQ),
-                             Plus(Plus(IN_LIQ.F, Sigma(Over(ONS), [&](const char* c) { return at(FL_ON, c); })),
-                                  Plus(Sigma(Over(ABOVES), [&](const char* c) { return at(FL_AB, c); }),
-                                       Sigma(liquidFeeds(), [&](const char* c) { return feedF(c); }))))));
-            x.eq("KT_Eqn81", Identity(FV_BYPASS));
-        } else if (noThermal) {
-            x.eq("KT_Eqn82", Identity(FV_BYPASS));
-            x.eq("KT_Eqn83", Identity(FL_BYPASS));
-        }
-    });
+    s.Bypass(vaporThermal, liquidThermal, noThermal, {"KT_Eqn78", "KT_Eqn79", "KT_Eqn80", "KT_Eqn81", "KT_Eqn82", "KT_Eqn83"},
+             [&] { return Plus(Plus(IN_VAP.F, onsVapour()), vapourFeeds()); },
+             [&] { return Sigma(liquidFeeds(), [&](const char* c) { return feedF(c); }); });
 
     // ---- non-equilibrium vapour properties (g+30 to g+35) ----
-    using Vap = KT_PROPS_VAPOR;
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn84", &Vap::T, TV_OUT);
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn85", &Vap::P, P);
-    flashComponents(vaporThermal, PVAPOUT, "KT_Eqn86", &Vap::Z, Y);
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn87", &Vap::H, HV);
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn88", &Vap::RHOV, RHOV);
-    flashLink(vaporThermal, PVAPOUT, "KT_Eqn89", &Vap::MWV, MWV);
+    s.VapourProperties(vaporThermal, {"KT_Eqn84", "KT_Eqn85", "KT_Eqn86", "KT_Eqn87", "KT_Eqn88", "KT_Eqn89"});
 
     // ---- vapour outlet state (g+36) ----
     x.stmt([&] {
@@ -337,29 +241,12 @@ void KT_STAGECRD::EquationSection(Pass& x)
                                            Times(IN_VAP.F, at(IN_VAP.Z, i)))))));
             });
         } else if (liquidThermal) {
-            x.eq("KT_Eqn93", Minus(FV_OUT, FV_OUT_EQ));
-            x.each(Over(comps), [&](const char* i) { x.eq("KT_Eqn94", Minus(at(Y, i), at(Y_EQ, i))); });
-            x.eq("KT_Eqn95", Minus(HV, HV_EQ));
-            x.eq("KT_Eqn96", Minus(RHOV, RHOV_EQ));
-            x.eq("KT_Eqn97", Minus(MWV, MWV_EQ));
-            x.eq("KT_Eqn98", Minus(TV_OUT, T_EQ));
+            s.EquilibriumVapour({"KT_Eqn93", "KT_Eqn94", "KT_Eqn95", "KT_Eqn96", "KT_Eqn97", "KT_Eqn98"});
         }
     });
 
     // ---- the outlet vapour's property sub-model with feeds from above (g+37 to g+42) ----
-    flashLink(aboveFeeds, PVAPOUT2, "KT_Eqn99", &Vap::T, OUT_VAP.T);
-    flashLink(aboveFeeds, PVAPOUT2, "KT_Eqn100", &Vap::P, P);
-    x.stmt([&] {
-        once(aboveFeeds, [&](int m) {
-            auto* e = element(PVAPOUT2, m);
-            if (!e) return;
-            x.each(Both(e->ComponentList(), OUT_VAP.ComponentList()),
-                   [&](const char* i) { x.eq("KT_Eqn101", Minus(at(e->Z, i), at(OUT_VAP.Z, i))); });
-        });
-    });
-    flashLink(aboveFeeds, PVAPOUT2, "KT_Eqn102", &Vap::H, OUT_VAP.H);
-    flashLink(aboveFeeds, PVAPOUT2, "KT_Eqn103", &Vap::RHOV, RHO_OUT_VAP);
-    flashLink(aboveFeeds, PVAPOUT2, "KT_Eqn104", &Vap::MWV, MW_OUT_VAP);
+    s.MixedVapourProperties(aboveFeeds, {"KT_Eqn99", "KT_Eqn100", "KT_Eqn101", "KT_Eqn102", "KT_Eqn103", "KT_Eqn104"});
 
     // ---- the vapour outlet port (g+43) ----
     x.stmt([&] {
@@ -450,14 +337,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
     x.stmt([&] { x.eq("KT_Eqn126", Plus(-1.0, IN_VAP.AVREV)); });
 
     // ---- non-equilibrium liquid properties (g+48 to g+54) ----
-    using Liq = KT_PROPS_LIQUID;
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn127", &Liq::T, TL_OUT);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn128", &Liq::P, P);
-    flashComponents(liquidThermal, PLIQOUT, "KT_Eqn129", &Liq::Z, X);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn130", &Liq::H, HL);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn131", &Liq::RHOL, RHOL);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn132", &Liq::MWL, MWL);
-    flashLink(liquidThermal, PLIQOUT, "KT_Eqn133", &Liq::RHOML, RHOML);
+    s.LiquidProperties(liquidThermal, {"KT_Eqn127", "KT_Eqn128", "KT_Eqn129", "KT_Eqn130", "KT_Eqn131", "KT_Eqn132", "KT_Eqn133"});
 
     // ---- liquid outlet state (g+55) ----
     x.stmt([&] {
@@ -482,13 +362,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
                                                 Times(IN_LIQ.F, at(IN_LIQ.Z, i))))))));
             });
         } else if (vaporThermal) {
-            x.each(Over(comps), [&](const char* i) { x.eq("KT_Eqn137", Minus(at(X, i), at(X_EQ, i))); });
-            x.eq("KT_Eqn138", Minus(FL_OUT, FL_OUT_EQ));
-            x.eq("KT_Eqn139", Minus(TL_OUT, T_EQ));
-            x.eq("KT_Eqn140", Minus(RHOL, RHOL_EQ));
-            x.eq("KT_Eqn141", Minus(RHOML, RHOML_EQ));
-            x.eq("KT_Eqn142", Minus(HL, HL_EQ));
-            x.eq("KT_Eqn143", Minus(MWL, MWL_EQ));
+            s.EquilibriumLiquid({"KT_Eqn137", "KT_Eqn138", "KT_Eqn139", "KT_Eqn140", "KT_Eqn141", "KT_Eqn142", "KT_Eqn143"});
         }
     });
 
@@ -591,37 +465,37 @@ void KT_STAGECRD::EquationSection(Pass& x)
     // ---- what the flooding sub-models are handed (g+67 to g+95) ----
     using TF = KT_TRAY_FLOOD;
     const bool trayFlood = kt::stagecrd::TrayFlood(nhypass, floodCalc, stageNo, lastStage);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn175", &TF::HT, HT);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn176", &TF::FL, FL_OUT);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn177", &TF::FV_IN, FV_HYT);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn178", &TF::RHOL, RHOL);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn179", &TF::RHOV_IN, RHOVHYT);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn180", &TF::MWL, MWL);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn181", &TF::MWV_IN, MWVHYT);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn182", &TF::SURFL, SURFL);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn183", &TF::HOLE_AREA, HOLE_AREA);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn184", &TF::HOLE_DIA, HOLE_DIA);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn185", &TF::ACTIVE_AREA, STAGEAREA);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn186", &TF::SYS_FOAM_FAC, SYS_FOAM_FAC);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn187", &TF::L_WEIR, L_WEIR);
-    flashLink(trayFlood, TRAY_FLOOD, "KT_Eqn188", &TF::FLOOD_FAC, FLOOD_FAC);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn175", &TF::HT, HT);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn176", &TF::FL, FL_OUT);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn177", &TF::FV_IN, FV_HYT);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn178", &TF::RHOL, RHOL);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn179", &TF::RHOV_IN, RHOVHYT);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn180", &TF::MWL, MWL);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn181", &TF::MWV_IN, MWVHYT);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn182", &TF::SURFL, SURFL);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn183", &TF::HOLE_AREA, HOLE_AREA);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn184", &TF::HOLE_DIA, HOLE_DIA);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn185", &TF::ACTIVE_AREA, STAGEAREA);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn186", &TF::SYS_FOAM_FAC, SYS_FOAM_FAC);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn187", &TF::L_WEIR, L_WEIR);
+    s.Link(trayFlood, TRAY_FLOOD, "KT_Eqn188", &TF::FLOOD_FAC, FLOOD_FAC);
     using PF = KT_PACK_FLOOD;
     const bool packFlood = kt::stagecrd::PackFlood(nhypass, floodCalc, stageNo, lastStage);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn189", &PF::T, T);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn190", &PF::P, P);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn191", &PF::FL, FL_OUT);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn192", &PF::FV_IN, FV_HYT);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn193", &PF::RHOL, RHOL);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn194", &PF::RHOV_IN, RHOVHYT);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn195", &PF::MWL, MWL);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn196", &PF::MWV_IN, MWVHYT);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn197", &PF::VISCL, VISCL);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn198", &PF::PACK_FAC, PACK_FAC);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn199", &PF::ACTIVE_AREA, STAGEAREA);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn200", &PF::HT, HT);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn201", &PF::C0, C0);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn202", &PF::SYS_FOAM_FAC, SYS_FOAM_FAC);
-    flashLink(packFlood, PACK_FLOOD, "KT_Eqn203", &PF::FLOOD_FAC, FLOOD_FAC);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn189", &PF::T, T);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn190", &PF::P, P);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn191", &PF::FL, FL_OUT);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn192", &PF::FV_IN, FV_HYT);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn193", &PF::RHOL, RHOL);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn194", &PF::RHOV_IN, RHOVHYT);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn195", &PF::MWL, MWL);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn196", &PF::MWV_IN, MWVHYT);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn197", &PF::VISCL, VISCL);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn198", &PF::PACK_FAC, PACK_FAC);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn199", &PF::ACTIVE_AREA, STAGEAREA);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn200", &PF::HT, HT);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn201", &PF::C0, C0);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn202", &PF::SYS_FOAM_FAC, SYS_FOAM_FAC);
+    s.Link(packFlood, PACK_FLOOD, "KT_Eqn203", &PF::FLOOD_FAC, FLOOD_FAC);
 
     // ---- liquid hydraulics: trays, packing, panels or the vessel (g+96) ----
     // The tray routine's results for one to four panels: backups and flooding factors, then the
@@ -710,12 +584,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
                 x.eq("KT_Eqn252", Minus(Times(Times(RATIO_FV_INX, Plus(FV_IN_NORM, EPS)), COF_WEEP_PT), IN_VAP.F));
                 x.eq("KT_Eqn253",
                      Minus(FL_WEEP, Times(Times(COF_WEEP_RATE, RHOML), Times(LEVEL, Minus(1.0, RATIO_FV_IN)))));
-                kt::call<KTProc_PLIMIT>(x, "KT_Eqn254", 198586464, 1, [&](auto& a) {
-                    a.ref(RATIO_FV_INX);
-                    a.ref(ZERO);
-                    a.ref(ONE);
-                    a.ref(RATIO_FV_IN);
-                });
+                kt::stage::WeepRatio(x, *this, "KT_Eqn254", 198586464);
             }
             return;
         }
@@ -732,46 +601,21 @@ void KT_STAGECRD::EquationSection(Pass& x)
     // ---- surface tension, for the tray routine or the tray flooding sub-model (g+97) ----
     x.stmt([&] {
         if (!((nhypass > 0 && nhypass < 7) || (nhypass == 0 && flooding))) return;
-        kt::call<KTProc_PSURF_TENSY>(x, "KT_Eqn260", 198590904, 1, [&](auto& a) {
-            a.ref(T);
-            a.ref(P);
-            a.vector(Over(comps), [&](const char* i) { return at(X, i); });
-            a.vector(Over(comps), [&](const char* i) { return at(Y, i); });
-            a.ref(SURFL);
-        });
+        kt::stage::SurfaceTension(x, *this, "KT_Eqn260", 198590904);
     });
 
     // ---- vapour inflow against the pressure drop (g+98) ----
-    auto liquidViscosity = [&](const char* name, int callNumber) {
-        kt::call<KTProc_PVISC_LIQ>(x, name, callNumber, 1, [&](auto& a) {
-            a.ref(T);
-            a.ref(P);
-            a.vector(Over(comps), [&](const char* i) { return at(X, i); });
-            a.ref(VISCL);
-        });
-    };
     x.stmt([&] {
         if (simpleHydraulics) {
             if (stageNo < lastStage) {
-                // The liquid head's share of the drop (switched by C1) is not the vapour's.
-                auto head = [&] { return Times(Times(C1, RHOML), Times(Times(UEC1, LEVEL), UCF8)); };
-                x.eq("KT_Eqn261", Plus(P_DIFFV, Minus(head(), P_DIFF)));
-                kt::call<KTProc_PLIMIT>(x, "KT_Eqn262", 198592824, 0, [&](auto& a) {
-                    a.ref(P_DIFFV);
-                    a.ref(ZERO);
-                    a.ref(LARGE);
-                    a.ref(P_DIFFVP);
-                });
+                kt::stage::VapourDrop(x, *this, "KT_Eqn261", "KT_Eqn262", 198592824);
                 if (LogicalNot(x.read(*reverseFlow))) {
                     x.eq("KT_Eqn263", Minus(Times(P_DIFFVP, RHOVIN), Times(Times(IN_VAP.F, Plus(IN_VAP.F, EPS)), C0)));
                 } else {
-                    x.eq("KT_Eqn264", Minus(DP_RHO, Plus(Divide(Times(Max(0, P_DIFFV), RHOVIN), C0),
-                                                         Divide(Times(Min(0, Plus(P_DIFF, head())), RHOV),
-                                                                Times(C0, REV_COF)))));
-                    x.eq("KT_Eqn265", Minus(Divide(DP_RHO, Plus(Abs(IN_VAP.F), EPS)), IN_VAP.F));
+                    kt::stage::TwoWayVapourInflow(x, *this, IN_VAP, "KT_Eqn264", "KT_Eqn265");
                 }
             }
-            if (nhypass == 7 && flooding) liquidViscosity("KT_Eqn266", 198597040);
+            if (nhypass == 7 && flooding) kt::stage::LiquidViscosity(x, *this, "KT_Eqn266", 198597040);
             return;
         }
         if (stageNo >= lastStage) return;
@@ -779,31 +623,10 @@ void KT_STAGECRD::EquationSection(Pass& x)
             a.ref(BLOCKID);
             a.ref(ICOL);
             a.ref(STAGENUMBER);
-            a.ref(SECT);
-            a.ref(TPTYPE);
-            a.ref(DIAM);
-            a.ref(P);
-            a.ref(FL_HYT);
-            a.ref(FV_HYT);
-            a.ref(RHOL);
-            a.ref(RHOVHYT);
-            a.ref(MWL);
-            a.ref(MWVHYT);
-            a.ref(VISCL);
-            a.ref(VISCVHYT);
-            a.ref(SURFL);
-            a.ref(P_DIFF);
-            a.ref(VL_HYD);
-            for (auto* out : {&FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC, &FLOOD_FACD}) a.ref(*out);
-            for (auto* out : {&HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD}) a.ref(*out);
+            kt::stage::TrayRatingOperands(a, *this);
         });
-        liquidViscosity("KT_Eqn268", 198600560);
-        kt::call<KTProc_PVISC_VAP>(x, "KT_Eqn269", 198601240, 1, [&](auto& a) {
-            a.ref(TV_HYT);
-            a.ref(PV_HYT);
-            a.vector(Over(COMPTPSAR), [&](const char* i) { return at(Y_HYT, i); });
-            a.ref(VISCVHYT);
-        });
+        kt::stage::LiquidViscosity(x, *this, "KT_Eqn268", 198600560);
+        kt::stage::HydraulicVapourViscosity(x, *this, "KT_Eqn269", 198601240);
         // F-factor u sqrt(rho) and flow parameter (L/V) sqrt(rhoV/rhoL), both on a mass basis.
         x.eq("KT_Eqn270", Minus(Times(Times(FFACTOR, Sqrt(RHOVHYT)), UCF1), Times(FV_HYT, Sqrt(MWVHYT))));
         x.eq("KT_Eqn271", Minus(Times(Times(FLOWPARAM, Plus(FV_HYT, EPS)), Sqrt(Times(RHOL, MWVHYT))),
@@ -814,19 +637,8 @@ void KT_STAGECRD::EquationSection(Pass& x)
 
     // ---- the hydraulic vapour: its property sub-model and its mixing (g+99 to g+105) ----
     const bool hydraulicVapour = kt::stagecrd::HydraulicVapour(nhypass, x.read(EFFTYPE), floodCalc);
-    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn274", &Vap::T, TV_HYT);
-    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn275", &Vap::P, PV_HYT);
-    x.stmt([&] {
-        once(hydraulicVapour, [&](int m) {
-            auto* e = element(PVAPHYT, m);
-            if (!e) return;
-            x.each(Both(e->ComponentList(), COMPTPSAR),
-                   [&](const char* i) { x.eq("KT_Eqn276", Minus(at(e->Z, i), at(Y_HYT, i))); });
-        });
-    });
-    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn277", &Vap::H, HV_HYT);
-    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn278", &Vap::RHOV, RHOVHYT);
-    flashLink(hydraulicVapour, PVAPHYT, "KT_Eqn279", &Vap::MWV, MWVHYT);
+    kt::stage::HydraulicVapourLinks(x, *this, hydraulicVapour,
+                                    {"KT_Eqn274", "KT_Eqn275", "KT_Eqn276", "KT_Eqn277", "KT_Eqn278", "KT_Eqn279"});
     x.stmt([&] {
         if (!hydraulicVapour) return;
         x.eq("KT_Eqn280", Minus(FV_HYT, Plus(Plus(IN_VAP.F, onsVapour()), vapourFeeds())));
@@ -1005,27 +817,11 @@ void KT_STAGECRD::EquationSection(Pass& x)
             auto* port = portOf(c);
             auto* e = at(flashes, 1, c);
             if (!e || !port) return x.fail();
-            x.eq(n[0], Minus(e->T, at(t, c)));
-            x.eq(n[1], Minus(e->P, at(p, c)));
-            x.each(Both(e->ComponentList(), port->ComponentList()),
-                   [&](const char* i) { x.eq(n[2], Minus(at(e->Z, i), at(port->Z, i))); });
-            x.each(Over(comps), [&](const char* i) {
-                x.eq(n[3], Minus(at(e->Y, i), at(y, i, c)));
-                x.eq(n[4], Minus(liquid(e, c, i), at(xl, i, c)));
-            });
+            s.FeedFlash(e, port, c, n, t, p, y, xl, [&](const char* i) { return liquid(e, c, i); });
             rest(e, c);
         });
     };
     auto oneLiquid = [&](KT_PROPS_FLASH2* e, const char*, const char* i) { return at(e->X, i); };
-    // The one-liquid flash's enthalpies and fractions, names n[5..9].
-    auto oneLiquidRest = [&](const char* const* n, KT_PROPS_FLASH2* e, const char* c, auto& hl, auto& hv, auto& h,
-                             auto& lf, auto& vf) {
-        x.eq(n[5], Minus(e->HL, at(hl, c)));
-        x.eq(n[6], Minus(e->HV, at(hv, c)));
-        x.eq(n[7], Minus(e->H, at(h, c)));
-        x.eq(n[8], Minus(e->LF, at(lf, c)));
-        x.eq(n[9], Minus(e->VF, at(vf, c)));
-    };
     // Liquid-1 share BETA weighting the two liquids' values.
     auto mix = [&](auto* beta, auto* one, auto* two) { return Plus(Times(beta, one), Times(Minus(1, beta), two)); };
     auto twoLiquids = [&](auto& shares) {
@@ -1041,7 +837,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
         if (feedFlash) {
             feedFlashes(aboveNames, PFLASH2AB, ABOVES, fab, T_ABC, P_ABC, Y_AB, X_AB, oneLiquid,
                         [&](KT_PROPS_FLASH2* e, const char* c) {
-                            oneLiquidRest(aboveNames, e, c, HL_AB, HV_AB, H_ABC, LFAB, VFAB);
+                            s.FeedFlashPhases(e, c, aboveNames, HL_AB, HV_AB, H_ABC, LFAB, VFAB);
                         });
         } else if (feedFlashW) {
             // The share from the routine, after the liquid fractions' sum.
@@ -1078,7 +874,7 @@ void KT_STAGECRD::EquationSection(Pass& x)
         if (feedFlash) {
             feedFlashes(onNames, PFLASH2ON, ONS, fon, T_ONC, P_ONC, Y_ON, X_ON, oneLiquid,
                         [&](KT_PROPS_FLASH2* e, const char* c) {
-                            oneLiquidRest(onNames, e, c, HL_ON, HV_ON, H_ONC, LFON, VFON);
+                            s.FeedFlashPhases(e, c, onNames, HL_ON, HV_ON, H_ONC, LFON, VFON);
                         });
         } else if (feedFlashW) {
             // The share stated outright: 1 less the second liquid's part of the liquid.

@@ -180,6 +180,31 @@ inline std::vector<std::string> Lines(const std::string& text, const std::string
     return out;
 }
 
+// With no storage for its procedure objects the symbolic pass of a configuration that calls
+// procedures fails, and every block is given back.
+inline void ExpectSymbolicFailsWithoutStorage(const std::string& model, const ModelConfig& c)
+{
+    const long long live = kt::GetAllocStats().live;
+    {
+        ModelRun r(model, c);
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_GE(r.top().symbolicResult, 0);
+        kt::FailAllAllocations(true);
+        r.run->Symbolic();
+        kt::FailAllAllocations(false);
+        EXPECT_EQ(r.top().symbolicResult, -1);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// The top model's own block of a listing: its contained models' blocks follow it.
+inline std::string OwnBlock(const ModelRun& r)
+{
+    std::string text = r.run->Listing();
+    size_t next = text.find("\nmodel ");
+    return next == std::string::npos ? text : text.substr(0, next + 1);
+}
+
 // The listing's line that holds text, from that text on; empty when there is none.
 inline std::string ListingLine(const std::string& listing, const std::string& text)
 {

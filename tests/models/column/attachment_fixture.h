@@ -15,6 +15,7 @@ namespace attachment_test {
 
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
+using kt_test::OwnBlock;
 using kt_test::Pairs;
 
 using Connections = std::vector<std::pair<std::string, std::vector<std::string>>>;
@@ -40,18 +41,10 @@ inline Connections Ports(int bits)
     return c;
 }
 
-// The top model's own lines of the listing (its sub-models' blocks follow it).
-inline std::string TopBlock(const ModelRun& r)
-{
-    std::string text = r.run->Listing();
-    size_t nested = text.find("\nmodel ");
-    return nested == std::string::npos ? text : text.substr(0, nested + 1);
-}
-
 // The listing line of the n-th instance of an equation, from its name on.
 inline std::string Line(const ModelRun& r, const std::string& name, int n = 0)
 {
-    const std::string text = TopBlock(r);
+    const std::string text = OwnBlock(r);
     const std::string key = " " + name + " ";
     for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
         size_t start = text.rfind('\n', at) + 1;
@@ -94,7 +87,7 @@ inline void ExpectAssignments(const char* model, const AssignCase& c)
 {
     ModelRun r(model, c.config);
     ASSERT_TRUE(r.ok()) << r.error;
-    const std::string text = TopBlock(r);
+    const std::string text = OwnBlock(r);
     for (auto& line : c.present) EXPECT_NE(text.find("\nassign " + line), std::string::npos) << line << "\n" << text;
     for (auto& line : c.absent) EXPECT_EQ(text.find("\nassign " + line), std::string::npos) << line;
 }

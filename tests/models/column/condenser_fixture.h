@@ -5,6 +5,7 @@
 #include "kt_globals.h"
 #include "model_run.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <regex>
@@ -77,14 +78,6 @@ inline void ExpectConformsWith(const std::string& model, const ModelConfig& c, c
     EXPECT_EQ(kt::GetAllocStats().live, liveBefore) << c.what << ": a block was not given back";
 }
 
-// The top model's own block of the listing.
-inline std::string OwnBlock(const ModelRun& r)
-{
-    std::string text = r.run->Listing();
-    size_t next = text.find("\nmodel ");
-    return next == std::string::npos ? text : text.substr(0, next + 1);
-}
-
 // The ordinals of the top model's assignments, index sets and connections, in emission order.
 inline std::vector<int> Ordinals(const ModelRun& r)
 {
@@ -123,6 +116,14 @@ void ExpectStated(const ModelRun& r, int first, int last, int instances, const s
     for (auto& [name, n] : names) EXPECT_EQ(r.Count(name), n) << name;
 }
 
+// A configuration and what it states, checked by ExpectStated.
+struct StatedCase {
+    ModelConfig config;
+    int first, last, instances;        // instances named KT_Eqn<first> to KT_Eqn<last>
+    std::map<std::string, int> names;  // instances per name (0: not stated)
+};
+inline std::ostream& operator<<(std::ostream& os, const StatedCase& c) { return os << c.config.what; }
+
 // The listing line of the first equation with this name ("eq <i> <name> ...").
 inline std::string EqLine(const ModelRun& r, const std::string& name)
 {
@@ -135,6 +136,32 @@ inline std::string EqLine(const ModelRun& r, const std::string& name)
         if ((kind == "eq" || kind == "proc") && (n == name || n.rfind(name + "[", 0) == 0)) return line;
     }
     return {};
+}
+
+// Option pairs a and then b.
+inline Pairs With(Pairs a, const Pairs& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A configuration and the assignment ordinals it must and must not emit.
+struct OrdinalCase {
+    ModelConfig config;
+    std::vector<int> present;
+    std::vector<int> absent;
+};
+inline std::ostream& operator<<(std::ostream& os, const OrdinalCase& c) { return os << c.config.what; }
+
+// Runs the case and checks which ordinals it emitted; `all` receives them, in emission order.
+inline void ExpectOrdinals(const char* model, const OrdinalCase& c, std::vector<int>& all)
+{
+    auto r = RunWithOptions(model, c.config);
+    ASSERT_TRUE(r->ok()) << r->error;
+    all = Ordinals(*r);
+    auto has = [&](int o) { return std::find(all.begin(), all.end(), o) != all.end(); };
+    for (int o : c.present) EXPECT_TRUE(has(o)) << o;
+    for (int o : c.absent) EXPECT_FALSE(has(o)) << o;
 }
 
 }  // namespace kt_test

@@ -13,9 +13,11 @@ namespace {
 using kt_test::CountInRange;
 using kt_test::EqLine;
 using kt_test::ModelConfig;
+using kt_test::OrdinalCase;
 using kt_test::Ordinals;
 using kt_test::Pairs;
 using kt_test::RunWithOptions;
+using kt_test::With;
 using kt_test::Config;
 using kt_test::Conns;
 
@@ -75,21 +77,10 @@ TEST(CondenserCrdConformance, HeatOptionsLawsAndSubcooling)
 
 // ---- equations per configuration -------------------------------------------------------------
 
-struct CountCase {
-    ModelConfig config;
-    int first, last, instances;        // instances named KT_Eqn<first> to KT_Eqn<last>
-    std::map<std::string, int> names;  // instances per name (0: not stated)
-};
-std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.config.what; }
+using CountCase = kt_test::StatedCase;
 
 const std::vector<std::string> kABC{"A", "B", "C"};
 const Pairs kThermal{{"THERMALEFFTYPE", "Vapor"}};
-
-Pairs With(Pairs a, const Pairs& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const std::vector<CountCase> kCounts{
     // Statements 1 to 62, n = 3.
@@ -180,13 +171,6 @@ TEST(CondenserCrdEquations, TokenTrees)
 
 // ---- assignments ----------------------------------------------------------------------------
 
-struct OrdinalCase {
-    ModelConfig config;
-    std::vector<int> present;
-    std::vector<int> absent;
-};
-std::ostream& operator<<(std::ostream& os, const OrdinalCase& c) { return os << c.config.what; }
-
 const std::vector<OrdinalCase> kOrdinals{
     {Config("no components, no flashed feeds", {}, {}), {82, 92, 108}, {38, 47, 50, 83, 86, 87, 88, 89}},
     {Config("lmtd", {"A"}, {{"HEATOPT", "lmtd"}}), {94, 108}, {92, 93, 95}},
@@ -208,12 +192,8 @@ class CondenserCrdOrdinals : public ::testing::TestWithParam<OrdinalCase> {};
 TEST_P(CondenserCrdOrdinals, EmitsTheOrdinalsItsConfigurationAllows)
 {
     const OrdinalCase& c = GetParam();
-    auto r = RunWithOptions(kModel, c.config);
-    ASSERT_TRUE(r->ok()) << r->error;
-    auto all = Ordinals(*r);
-    auto has = [&](int o) { return std::find(all.begin(), all.end(), o) != all.end(); };
-    for (int o : c.present) EXPECT_TRUE(has(o)) << o;
-    for (int o : c.absent) EXPECT_FALSE(has(o)) << o;
+    std::vector<int> all;
+    ASSERT_NO_FATAL_FAILURE(kt_test::ExpectOrdinals(kModel, c, all));
     // Pass 0 opens and pass 1 closes every run.
     ASSERT_GE(all.size(), 20u);
     EXPECT_EQ(std::vector<int>(all.end() - 9, all.end()), (std::vector<int>{12, 13, 14, 15, 16, 17, 18, 19, 20}));

@@ -119,7 +119,7 @@ TEST(PumparoundFreeWater, LiquidFractionIsLeftFree)
 {
     ModelRun r(kModel, Config("free water", AB, {{"VALIDPHASES", "Liquid-FreeWater"}}));
     ASSERT_TRUE(r.ok()) << r.error;
-    const std::string text = TopBlock(r);
+    const std::string text = OwnBlock(r);
     std::vector<std::string> using_lf;
     for (size_t at = text.find(" LF"); at != std::string::npos; at = text.find(" LF", at + 1)) {
         char next = at + 3 < text.size() ? text[at + 3] : '\n';

@@ -12,9 +12,11 @@ namespace {
 using kt_test::Config;
 using kt_test::Conns;
 using kt_test::ModelConfig;
+using kt_test::OrdinalCase;
 using kt_test::Ordinals;
 using kt_test::Pairs;
 using kt_test::RunWithOptions;
+using kt_test::With;
 
 const char* const kModel = "REBOILERCRD";
 
@@ -65,19 +67,7 @@ TEST(ReboilerCrdOptionType, FiveHeatOptionsFromOneStatic)
 
 // ---- assignments ------------------------------------------------------------------------------
 
-struct OrdinalCase {
-    ModelConfig config;
-    std::vector<int> present;
-    std::vector<int> absent;
-};
-std::ostream& operator<<(std::ostream& os, const OrdinalCase& c) { return os << c.config.what; }
-
 const Pairs kMurphreeThermal{{"EFFTYPE", "Murphree"}, {"THERMALEFFTYPE", "Vapor"}};
-Pairs With(Pairs a, const Pairs& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const std::vector<OrdinalCase> kOrdinals{
     {Config("defaults, no connections", {"A", "B"}, {}), {74, 92, 99, 132, 134}, {65, 66, 101, 105, 110, 114, 115, 130, 131, 133}},
@@ -111,12 +101,8 @@ class ReboilerCrdOrdinals : public ::testing::TestWithParam<OrdinalCase> {};
 TEST_P(ReboilerCrdOrdinals, EmitsTheOrdinalsItsConfigurationAllows)
 {
     const OrdinalCase& c = GetParam();
-    auto r = RunWithOptions(kModel, c.config);
-    ASSERT_TRUE(r->ok()) << r->error;
-    auto all = Ordinals(*r);
-    auto has = [&](int o) { return std::find(all.begin(), all.end(), o) != all.end(); };
-    for (int o : c.present) EXPECT_TRUE(has(o)) << o;
-    for (int o : c.absent) EXPECT_FALSE(has(o)) << o;
+    std::vector<int> all;
+    ASSERT_NO_FATAL_FAILURE(kt_test::ExpectOrdinals(kModel, c, all));
     // Global defaults, pass 0's index sets, then the rest in order; pass 1's index sets close.
     ASSERT_GE(all.size(), 60u);
     std::vector<int> head(all.begin(), all.begin() + 42);
@@ -212,12 +198,7 @@ TEST(ReboilerCrdConformance, HeatOptionsHeadsAndSwitches)
 
 // ---- what each configuration states ---------------------------------------------------------
 
-struct CountCase {
-    ModelConfig config;
-    int first, last, instances;
-    std::map<std::string, int> names;
-};
-std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.config.what; }
+using CountCase = kt_test::StatedCase;
 
 const std::vector<std::string> kThree{"A", "B", "C"};
 const Conns kAbove{{"FAB", {"S1"}}};

@@ -29,7 +29,7 @@ struct Early {
 Early EarlyLines(const ModelRun& r)
 {
     Early out;
-    std::istringstream in(TopBlock(r));
+    std::istringstream in(OwnBlock(r));
     std::string line;
     while (std::getline(in, line)) {
         const bool eq = line.rfind("eq ", 0) == 0;
@@ -72,7 +72,7 @@ TEST_P(StageStatements, StateTheirFormsOnly)
     EXPECT_GE(r.top().countResult, 0);
     EXPECT_EQ(r.top().countResult, r.top().symbolicResult);
     Early e = EarlyLines(r);
-    for (auto& [name, n] : c.n) EXPECT_EQ(e.count[name], n) << name << "\n" << TopBlock(r);
+    for (auto& [name, n] : c.n) EXPECT_EQ(e.count[name], n) << name << "\n" << OwnBlock(r);
 }
 
 const Connections kFeed{{"FON", {"F1"}}};
@@ -333,7 +333,7 @@ TEST(StageGroups, FloodingCouplingsOnePerGroup)
 std::vector<std::string> GroupNames(const ModelRun& r, int k)
 {
     std::vector<std::string> out;
-    std::istringstream in(TopBlock(r));
+    std::istringstream in(OwnBlock(r));
     std::string line;
     const std::string g = " g+" + std::to_string(k);
     while (std::getline(in, line)) {
@@ -461,7 +461,7 @@ TEST(StageTokens, BottomStageConditionalFrames)
     ModelRun r(kModel, Cfg("bottom", AB, {{"EFFTYPE", "Murphree"}, {"STAGENUMBER", "3"}, {"ONS", "{F1,F2}"}}, kTwoFeeds));
     ASSERT_TRUE(r.ok()) << r.error;
     std::vector<std::string> frame;
-    std::istringstream in(TopBlock(r));
+    std::istringstream in(OwnBlock(r));
     std::string line;
     while (std::getline(in, line))
         if (line.find(" g+6:") != std::string::npos || line.rfind("if ", 0) == 0) frame.push_back(line);
@@ -771,17 +771,7 @@ TEST(StageFailures, MissingElementsFailBothPasses)
 // A procedure object the allocator cannot supply fails the symbolic pass.
 TEST(StageFailures, NoStorageForAProcedureObject)
 {
-    const long long live = kt::GetAllocStats().live;
-    {
-        ModelRun r(kModel, Cfg("plain", {"A"}, {}));
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_GE(r.top().symbolicResult, 0);
-        kt::FailAllAllocations(true);
-        r.run->Symbolic();
-        kt::FailAllAllocations(false);
-        EXPECT_EQ(r.top().symbolicResult, -1);
-    }
-    EXPECT_EQ(kt::GetAllocStats().live, live);
+    ExpectSymbolicFailsWithoutStorage(kModel, Cfg("plain", {"A"}, {}));
 }
 
 }  // namespace

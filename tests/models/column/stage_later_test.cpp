@@ -353,7 +353,7 @@ TEST(StageLaterStreams, ReverseFlowFrames)
     ModelRun r(kModel, Config("reverse", {"A"}, {{"STAGENUMBER", "2"}, {"REVERSEFLOW", "true"}}, {{"FAB", {"S1"}}}));
     ASSERT_TRUE(r.ok()) << r.error;
     const std::string g = "g+" + std::to_string(Statement111(r) + 32);
-    const std::string text = TopBlock(r);
+    const std::string text = OwnBlock(r);
     const std::string frames =
         " KT_Eqn505 " + g +
         ": Plus Times VAPOUT.Z(\"A\") FV_OUT Minus Sigma Times FV_AB(\"S1\") Y_AB(\"A\",\"S1\") End Times VAPOUT.F "

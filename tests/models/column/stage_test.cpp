@@ -26,7 +26,7 @@ TEST(StageDeclarations, TheItemsInOrderByKindDirectionAndHostPort)
 {
     ModelRun r(kModel, Config("declarations", AB, {}));
     ASSERT_TRUE(r.ok()) << r.error;
-    auto declared = Lines(TopBlock(r), "declare ");
+    auto declared = Lines(OwnBlock(r), "declare ");
     ASSERT_EQ(declared.size(), 419u);
     std::map<std::string, int> kinds;
     std::vector<std::string> names;
@@ -60,7 +60,7 @@ TEST(StageDeclarations, TheItemsInOrderByKindDirectionAndHostPort)
         EXPECT_EQ(names[i + 1], m[1].str());
     }
     EXPECT_EQ(sets, 28);
-    const std::string text = TopBlock(r);
+    const std::string text = OwnBlock(r);
     for (const char* line : {"declare Q variable dir=0 desc=\"Actual duty \"",
                              "declare COEF array dir=0 desc=\"Stoiciometric coefficient\"",
                              "declare HT_WEIRM array dir=0 desc=\"Weir height\"",
@@ -148,7 +148,7 @@ TEST(StageAssignments, GlobalsIndexSetsBodyIndexSets)
 {
     ModelRun r(kModel, Config("sequence", AB, {}));
     ASSERT_TRUE(r.ok()) << r.error;
-    std::vector<int> seen = AssignmentOrdinals(TopBlock(r));
+    std::vector<int> seen = AssignmentOrdinals(OwnBlock(r));
     std::vector<int> sets;
     for (int k = 36; k <= 63; ++k) sets.push_back(k);
     std::vector<int> expected;
@@ -161,7 +161,7 @@ TEST(StageAssignments, GlobalsIndexSetsBodyIndexSets)
     EXPECT_TRUE(std::is_sorted(body.begin(), body.end()));
     EXPECT_EQ(body.front(), 64);
     EXPECT_EQ(body.back(), 270);
-    const std::string text = TopBlock(r);
+    const std::string text = OwnBlock(r);
     for (const char* line : {"assign #20 TAMB := 10.0 real", "assign #21 TAMB.SPEC := 4 spec",
                              "assign #66 LATESTVERSION := 11 integer", "assign #231 DISTL_NAME := \"distl\"",
                              "assign #226 TRUECOMPS := \"No\"", "assign #227 MC(\"B\").SPEC := 2 spec",
@@ -343,7 +343,7 @@ TEST(StageTrueComponents, ChemistryNamesAndApproach)
     for (auto& c : cases) {
         auto r = WithChemistry(c.what, c.chemistry, c.approach, {{"VALIDPHASES", c.phases}});
         EXPECT_EQ(r->problems(), "") << c.what;
-        const std::string text = TopBlock(*r);
+        const std::string text = OwnBlock(*r);
         for (auto& line : c.present) EXPECT_NE(text.find("\n" + line), std::string::npos) << c.what << ": " << line;
         for (auto& line : c.absent) EXPECT_EQ(text.find("\n" + line), std::string::npos) << c.what << ": " << line;
     }

@@ -9,23 +9,18 @@
 
 namespace kt_test::stagecrd {
 
-// The top model's block of a listing.
-inline std::string TopBlock(const ModelRun& r)
-{
-    std::string text = r.run->Listing();
-    size_t next = text.find("\nmodel ");
-    return next == std::string::npos ? text : text.substr(0, next + 1);
-}
-
-inline std::vector<std::string> Lines(const std::string& text, const std::string& start)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(start, 0) == 0) out.push_back(line);
-    return out;
-}
+// The harness's names the stage's test files use.
+using kt_test::Check;
+using kt_test::ExpectBalanced;
+using kt_test::ExpectConforms;
+using kt_test::Lines;
+using kt_test::ListingLine;
+using kt_test::MakeConfig;
+using kt_test::ModelConfig;
+using kt_test::ModelRun;
+using kt_test::Num;
+using kt_test::OwnBlock;
+using kt_test::Pairs;
 
 // Equation lines of the top block stating `name` (every arm of a run-time conditional counts).
 inline int Stated(const std::string& block, const std::string& name)

@@ -17,15 +17,6 @@
 
 namespace {
 
-using kt_test::Check;
-using kt_test::ExpectBalanced;
-using kt_test::ExpectConforms;
-using kt_test::ListingLine;
-using kt_test::MakeConfig;
-using kt_test::ModelConfig;
-using kt_test::ModelRun;
-using kt_test::Num;
-using kt_test::Pairs;
 using namespace kt_test::stagecrd;
 
 const char* const kModel = "STAGECRD";
@@ -185,7 +176,7 @@ TEST_P(StageCrdLaterCounts, StatesTheEquationsOfItsConfiguration)
     EXPECT_EQ(r.problems(), "");
     EXPECT_GE(r.top().countResult, 0) << MissingNames();
     EXPECT_EQ(r.top().countResult, r.top().symbolicResult);
-    const std::string block = TopBlock(r);
+    const std::string block = OwnBlock(r);
     for (auto& [name, n] : c.stated) EXPECT_EQ(Stated(block, name), n) << name;
     for (auto& [k, n] : c.groups) EXPECT_EQ(IndicesOfGroup(block, k), n) << "g+" << k;
 }
@@ -199,7 +190,7 @@ TEST(StageCrdLaterCounts, GroupsFollowTheStatementsNotTheInstances)
     for (const char* panels : {"0", "7", "2", "5", "-1"}) {
         ModelRun r(kModel, MakeConfig("groups", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", panels}, {"FLOOD_CALC", "Yes"}}));
         ASSERT_TRUE(r.ok()) << r.error;
-        const std::string b = TopBlock(r);
+        const std::string b = OwnBlock(r);
         for (const std::string& l : Lines(b, "eq ")) {
             const int n = std::stoi(l.substr(l.find("KT_Eqn") + 6));
             const int k = std::stoi(l.substr(l.find(" g+") + 3));
@@ -228,14 +219,14 @@ TEST(StageCrdCalls, OneGroupLimitPerCallInTheCountingPass)
     // 252, 253 and the limiter's call.
     EXPECT_EQ(limits[96], 2 + 4 * 3 + 2 + 2 + 8 + 2 + 1);
     EXPECT_EQ(limits[61], 2 + 1);
-    EXPECT_EQ(IndicesOfGroup(TopBlock(r), 98), 10 + 1 + 1 + 3);
+    EXPECT_EQ(IndicesOfGroup(OwnBlock(r), 98), 10 + 1 + 1 + 3);
 }
 
 TEST(StageCrdCalls, ProcedureLinesNameTheirOutputsAndEntryPoints)
 {
     ModelRun trays(kModel, MakeConfig("two panels", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", "2"}}));
     ASSERT_TRUE(trays.ok()) << trays.error;
-    const std::string t = TopBlock(trays);
+    const std::string t = OwnBlock(trays);
     const char* outputs[] = {"P_DIFF",     "VL_HYD",     "FLOOD_FACA", "FLOOD_FACB", "FLOOD_FACC",
                              "FLOOD_FACD", "HT_BACKUPA", "HT_BACKUPB", "HT_BACKUPC", "HT_BACKUPD"};
     for (int k = 1; k <= 10; ++k)
@@ -254,7 +245,7 @@ TEST(StageCrdCalls, ProcedureLinesNameTheirOutputsAndEntryPoints)
     ModelRun ports(kModel, MakeConfig("draws", AB, {{"STAGENUMBER", "3"}, {"HEATOPT", "LMTD"}},
                                       {{"LIQDRAW", {"D1", "D2"}}, {"VAPDRAW", {"V1"}}}));
     ASSERT_TRUE(ports.ok()) << ports.error;
-    const std::string p = TopBlock(ports);
+    const std::string p = OwnBlock(ports);
     for (const std::string d : {"D1", "D2"}) {
         EXPECT_NE(p.find("KT_Eqn306[1] g+109 XR55IF_spchrx: out LIQDRAW.CONNECTION(\"" + d + "\").AV in VL V\n"),
                   std::string::npos) << d;
@@ -270,7 +261,7 @@ TEST(StageCrdCalls, ProcedureLinesNameTheirOutputsAndEntryPoints)
                                       {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"FEEDVALIDPHASES", "Vapor-Liquid-FreeWater"}},
                                       {{"LIQDRAW", {"D1"}}, {"OUT_WD", {"W"}}, {"FAB", {"S1"}}}));
     ASSERT_TRUE(water.ok()) << water.error;
-    const std::string w = TopBlock(water);
+    const std::string w = OwnBlock(water);
     for (const char* line : {"KT_Eqn307[1] g+109 XR55IF_spl12x: out LIQDRAW.CONNECTION(\"D1\").AV in VL1 VL2 V\n",
                              "KT_Eqn317[1] g+110 XR55IF_spl12x: out OUT_WD.AV in VL2 VL1 V\n",
                              "KT_Eqn317[2] g+110 XR55IF_spl12x: out WD_OVER in VL2 VL1 V\n",
@@ -321,7 +312,7 @@ TEST(StageCrdLaterTokens, TreesAndLiteralKinds)
         ModelRun r(kModel, c);
         EXPECT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(r.problems(), "") << c.what;
-        return TopBlock(r);
+        return OwnBlock(r);
     };
     const std::string t = block(MakeConfig("trays", AB, {{"STAGENUMBER", "2"}, {"FLOOD_CALC", "Yes"}}));
     const std::string p = block(MakeConfig("panels", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", "2"}, {"HEATOPT", "LMTD"}}));
@@ -775,7 +766,7 @@ TEST(StageCrdAggregates, EachMemberEqualsTheSumItsEquationSends)
         ASSERT_EQ(r.problems(), "") << c.what;
         // The first stream of each equation and condition: the loop's first component.
         std::map<std::string, std::vector<std::string>> streams;
-        const std::string block = TopBlock(r);
+        const std::string block = OwnBlock(r);
         for (const char* kind : {"eq ", "if "})
             for (const std::string& line : Lines(block, kind)) {
                 std::istringstream words(line.substr(0, line.find(':')));
@@ -902,17 +893,7 @@ TEST(StageCrdLaterFailures, AFeedNameThatIsNoConnectionFailsBothPasses)
 // A procedure object the allocator cannot give fails the symbolic pass, and nothing is left.
 TEST(StageCrdLaterFailures, ACallWithoutItsObjectFailsTheSymbolicPass)
 {
-    const long long live = kt::GetAllocStats().live;
-    {
-        ModelRun r(kModel, MakeConfig("tray routine", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", "3"}}));
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_GE(r.top().symbolicResult, 0);
-        kt::FailAllAllocations(true);
-        r.run->Symbolic();
-        kt::FailAllAllocations(false);
-        EXPECT_EQ(r.top().symbolicResult, -1);
-    }
-    EXPECT_EQ(kt::GetAllocStats().live, live);
+    kt_test::ExpectSymbolicFailsWithoutStorage(kModel, MakeConfig("tray routine", AB, {{"STAGENUMBER", "2"}, {"NHYPASS", "3"}}));
 }
 
 // ---- conformance ------------------------------------------------------------------------------------

@@ -11,15 +11,6 @@
 
 namespace {
 
-using kt_test::Check;
-using kt_test::ExpectBalanced;
-using kt_test::ExpectConforms;
-using kt_test::ListingLine;
-using kt_test::MakeConfig;
-using kt_test::ModelConfig;
-using kt_test::ModelRun;
-using kt_test::Num;
-using kt_test::Pairs;
 using Conns = std::vector<std::pair<std::string, std::vector<std::string>>>;
 using namespace kt_test::stagecrd;
 
@@ -31,7 +22,7 @@ TEST(StageCrdDeclarations, RegisteredInOrderWithTheirExactDescriptions)
 {
     ModelRun r(kModel, ModelConfig{});
     ASSERT_TRUE(r.ok()) << r.error;
-    const std::string block = TopBlock(r);
+    const std::string block = OwnBlock(r);
     auto declares = Lines(block, "declare ");
     ASSERT_EQ(declares.size(), 336u);
     EXPECT_EQ(declares.front(), "declare DEL_PL global dir=0 desc=-");
@@ -197,7 +188,7 @@ TEST(StageCrdAssignments, KindsOrderAndTargets)
     ModelRun r(kModel, MakeConfig("three panels", {"A", "B"}, {{"NHYPASS", "3"}, {"STAGENUMBER", "2"}},
                                   {{"LIQDRAW", {"D1"}}}));
     ASSERT_TRUE(r.ok()) << r.error;
-    const std::string block = TopBlock(r);
+    const std::string block = OwnBlock(r);
     for (const char* s : {"assign #18 TAMB.SPEC := 4 spec", "assign #62 LIQUIDHEAD.VALUE := \"No\" text",
                           "assign #74 PHEAD.LOWER := 0 integer", "assign #76 VESHEAD.VALUE := 0 integer",
                           "assign #121 REV_COF := 1 integer", "assign #65 HYPASS := {1,2,3} set",
@@ -211,7 +202,7 @@ TEST(StageCrdAssignments, KindsOrderAndTargets)
     EXPECT_LT(block.find("assign #170 UENV.SPEC"), block.find("assign #171 UENV :="));
 
     ModelRun top(kModel, MakeConfig("top", {"A"}, {}));
-    const std::string t = TopBlock(top);
+    const std::string t = OwnBlock(top);
     EXPECT_NE(t.find("assign #174 IN_LIQ.F := 0.0 real"), std::string::npos);
     EXPECT_NE(t.find("assign #180 OUT_VAP.F := 0 integer"), std::string::npos);
     EXPECT_NE(t.find("assign #176 IN_LIQ.Z(\"A\").SPEC := 4 spec"), std::string::npos);
@@ -265,7 +256,7 @@ TEST_P(StageCrdIndexSets, FollowTheirConditionsInBothPasses)
     const IndexCase& c = GetParam();
     ModelRun r(kModel, c.config);
     ASSERT_TRUE(r.ok()) << r.error;
-    const std::string block = TopBlock(r);
+    const std::string block = OwnBlock(r);
     // The listing shows the last call, whose pass 0 already sees this call's defaults.
     for (int pass : {0, 1})
         for (int ordinal = 32; ordinal <= 49; ++ordinal) {
@@ -434,7 +425,7 @@ TEST_P(StageCrdCounts, StatesTheEquationsOfItsConfiguration)
     ModelRun r(kModel, c.config);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.problems(), "");
-    const std::string block = TopBlock(r);
+    const std::string block = OwnBlock(r);
     for (auto& [name, n] : c.stated) EXPECT_EQ(Stated(block, name), n) << name;
     EXPECT_EQ(r.top().countResult, r.top().symbolicResult);
 }
@@ -445,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StageCrdCounts, ::testing::ValuesIn(kCounts),
 TEST(StageCrdCounts, GroupsKeepTheirNumbersAndTheRegimesShareOneIndex)
 {
     ModelRun plain(kModel, MakeConfig("defaults", {"A", "B"}, {}));
-    const std::string d = TopBlock(plain);
+    const std::string d = OwnBlock(plain);
     EXPECT_NE(d.find(" KT_Eqn27 g+24: "), std::string::npos);
     EXPECT_NE(d.find(" KT_Eqn45 g+25: "), std::string::npos);
     EXPECT_NE(d.find(" KT_Eqn162 g+59: "), std::string::npos);
@@ -456,7 +447,7 @@ TEST(StageCrdCounts, GroupsKeepTheirNumbersAndTheRegimesShareOneIndex)
                                       {{"STAGENUMBER", "2"}, {"REVERSEFLOW", "true"}, {"NHYPASS", panels}},
                                       {{"FAB", {"S1"}}}));
         ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(IndicesOfGroup(TopBlock(r), 43), 1 + 3 + 1) << panels;
+        EXPECT_EQ(IndicesOfGroup(OwnBlock(r), 43), 1 + 3 + 1) << panels;
         // Four conditional calls per nest in both passes.
         int counted = 0, stated = 0;
         const auto& ev = kt::GetJournal().events;
@@ -467,7 +458,7 @@ TEST(StageCrdCounts, GroupsKeepTheirNumbersAndTheRegimesShareOneIndex)
         EXPECT_GE(stated, 4 * 4) << panels;
     }
     ModelRun forward(kModel, MakeConfig("forward", {"A", "B", "C"}, {{"STAGENUMBER", "2"}}, {{"FAB", {"S1"}}}));
-    EXPECT_EQ(IndicesOfGroup(TopBlock(forward), 43), 1 + 3 + 2);
+    EXPECT_EQ(IndicesOfGroup(OwnBlock(forward), 43), 1 + 3 + 2);
 }
 
 // ---- token trees ------------------------------------------------------------------------------
@@ -476,7 +467,7 @@ TEST(StageCrdTokens, BalancesAndTheirSums)
 {
     ModelRun r(kModel, MakeConfig("one of each", {"A"}, {}, {{"RELIEF", {"R1"}}, {"FON", {"F1"}}, {"FAB", {"S1"}}}));
     ASSERT_TRUE(r.ok()) << r.error;
-    const std::string b = TopBlock(r);
+    const std::string b = OwnBlock(r);
     EXPECT_EQ(ListingLine(b, "KT_Eqn71 "), "KT_Eqn71 g+27: Minus M Sigma MC(\"A\") End");
     // The relief and feed sums run over each set intersected with itself.
     EXPECT_EQ(ListingLine(b, "KT_Eqn72 "),
@@ -491,13 +482,13 @@ TEST(StageCrdTokens, BalancesAndTheirSums)
               "FL_AB(\"S1\") HL_AB(\"S1\") End");
 
     ModelRun empty(kModel, MakeConfig("nothing connected", {"A"}, {}));
-    EXPECT_EQ(ListingLine(TopBlock(empty), "KT_Eqn73 "),
+    EXPECT_EQ(ListingLine(OwnBlock(empty), "KT_Eqn73 "),
               "KT_Eqn73 g+28: Plus Times $E Divide 3600 TIMESCALER Minus Times Sigma End HV Plus Plus Minus Minus Plus "
               "Plus Minus Q QENV Times IN_LIQ.F IN_LIQ.H Times IN_VAP.F IN_VAP.H Times FL_OUT HL Times FV_OUT HV Sigma "
               "End Sigma End");
     // Reverse flow without feeds above: no sum over ABOVES at all, OUT_VAP's reverse state.
     ModelRun reverse(kModel, MakeConfig("reverse", {"A"}, {{"REVERSEFLOW", "true"}}));
-    EXPECT_EQ(ListingLine(TopBlock(reverse), "KT_Eqn77 "),
+    EXPECT_EQ(ListingLine(OwnBlock(reverse), "KT_Eqn77 "),
               "KT_Eqn77 g+28: Plus Times $E Divide 3600 TIMESCALER Minus Times Sigma End HV Plus Minus Minus Plus Plus "
               "Minus Plus Minus Q QENV Times IN_LIQ.F IN_LIQ.H Times FL_OUT HL Times Max 0 IN_VAP.F IN_VAP.H Times Min "
               "0 IN_VAP.F OUT_VAP.H Times Max 0 FV_OUT HV Times Min 0 FV_OUT OUT_VAP.HREV Sigma End");
@@ -506,18 +497,18 @@ TEST(StageCrdTokens, BalancesAndTheirSums)
 TEST(StageCrdTokens, SplitFractionMixedVapourAndTheRegimeCondition)
 {
     ModelRun w(kModel, MakeConfig("free water", {"A"}, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}));
-    EXPECT_EQ(ListingLine(TopBlock(w), "KT_Eqn50 "),
+    EXPECT_EQ(ListingLine(OwnBlock(w), "KT_Eqn50 "),
               "KT_Eqn50 g+25: Plus BETA Plus -1.0 Divide LF2 Plus 1e-10 Plus LF1 LF2");
     ModelRun v(kModel, MakeConfig("vapour efficiency", {"A"}, {{"THERMALEFFTYPE", "Vapor"}, {"ONS", "{F1}"}, {"ONSVAP", "{F2}"}},
                                   {{"FON", {"F1", "F2"}}}));
     ASSERT_TRUE(v.ok()) << v.error;
-    EXPECT_EQ(ListingLine(TopBlock(v), "KT_Eqn92 "),
+    EXPECT_EQ(ListingLine(OwnBlock(v), "KT_Eqn92 "),
               "KT_Eqn92 g+36: Minus Times Plus FV_OUT EPS Y(\"A\") Plus Times Plus FV_OUT_EQ EPS Y_EQ(\"A\") Times "
               "Minus 1 EFF_THERMAL_VAP Plus Plus Sigma Times FV_ON(\"F1\") Y_ON(\"A\",\"F1\") End Sigma Times "
               "FON.CONNECTION(\"F2\").F FON.CONNECTION(\"F2\").Z(\"A\") End Times IN_VAP.F IN_VAP.Z(\"A\")");
     ModelRun g(kModel, MakeConfig("regimes", {"A"}, {{"STAGENUMBER", "2"}, {"REVERSEFLOW", "true"}},
                                   {{"FAB", {"S1", "S2"}}}));
-    const std::string b = TopBlock(g);
+    const std::string b = OwnBlock(g);
     EXPECT_NE(b.find("if KT_If28 depth=2 first="), std::string::npos);
     EXPECT_EQ(ListingLine(b, "KT_If28 ").substr(ListingLine(b, "KT_If28 ").find(':')),
               ": And Ge OUT_VAP.F 0 Le OUT_VAP.F Sigma FV_AB(\"S1\") FV_AB(\"S2\") End");
@@ -530,7 +521,7 @@ TEST(StageCrdTokens, LiquidBypassSumsTheFeedsLeftOver)
     ModelRun r(kModel, MakeConfig("liquid efficiency", {"A"}, {{"THERMALEFFTYPE", "Liquid"}, {"ONS", "{F1}"}, {"ONSVAP", "{F2}"}},
                                   {{"FON", {"F1", "F2", "F3"}}}));
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(ListingLine(TopBlock(r), "KT_Eqn80 "),
+    EXPECT_EQ(ListingLine(OwnBlock(r), "KT_Eqn80 "),
               "KT_Eqn80 g+29: Minus FL_BYPASS Times Minus 1.0 EFF_THERMAL_LIQ Plus Plus IN_LIQ.F Sigma FL_ON(\"F1\") End "
               "Plus Sigma End Sigma FON.CONNECTION(\"F3\").F End");
 }
