@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <sstream>
 
@@ -497,7 +498,7 @@ TEST(PsvBaseEquationPhysics, ReynoldsNumber)
 {
     auto r = Evaluated({{"VISCCORR", "Yes"}});
     const double fm = 36000, d0 = 0.05, centipoise = 1;
-    const double re = 4 * (fm / 3600) / (M_PI * d0 * centipoise * 1e-3);
+    const double re = 4 * (fm / 3600) / (std::numbers::pi * d0 * centipoise * 1e-3);
     r->Values({{"FM", Num(fm)}, {"D0", Num(d0)}, {"VISMX", Num(centipoise)}, {"RE", Num(re)}, {"HR_TO_S", "3600"}});
     const double scale = fm / (d0 * 3600);
     EXPECT_LT(std::fabs(r->Residual("KT_Eqn251")) / scale, 2e-4);
