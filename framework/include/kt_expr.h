@@ -172,6 +172,9 @@ struct IntValueRange {
 };
 inline IntValueRange OverValue(const KT_IntSetValue& v) { return IntValueRange{v}; }
 
+// The index set of a conditional sub-model: {1} while it exists, empty otherwise.
+inline KT_IntSetValue OneIf(bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); }
+
 // The elements of a set literal the statement builds afresh (not a set of the model), in the
 // literal's order.
 struct LiteralRange {

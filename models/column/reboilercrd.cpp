@@ -23,7 +23,7 @@ namespace {
 using kt::at;
 using kt::Is;
 
-KT_IntSetValue OneIf(bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); }
+using kt::OneIf;
 
 }  // namespace
 

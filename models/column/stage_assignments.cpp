@@ -6,7 +6,7 @@ using kt::Is;
 
 namespace {
 
-KT_IntSetValue Range(bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); }
+using kt::OneIf;
 bool NotEmpty(const XRValue& set) { return KT_SetValue(8) != set; }
 
 // The stage's own flash, and the flashes of the feeds above and on it, follow one phase test.
@@ -30,33 +30,33 @@ void KT_STAGE::IndexSets(kt::Assigner& a, int pass)
     a.indexSet(37, KT_REALV_SET1, KT_IntSetValue(1, NREAL.v()), pass);
     a.indexSet(38, KT_INTBV_SET1, KT_IntSetValue(1, NINTB.v()), pass);
     a.indexSet(39, KT_REALBV_SET1, KT_IntSetValue(1, NREALB.v()), pass);
-    a.indexSet(40, KT_PFLASH2_SET1, Range(vl2), pass);
-    a.indexSet(41, KT_PEFLASH2_SET1, Range(evl2), pass);
-    a.indexSet(42, KT_PFLASH3_SET1, Range(vll), pass);
-    a.indexSet(43, KT_PFLASH2W_SET1, Range(vlw), pass);
-    a.indexSet(44, KT_PLIQSUB_SET1, Range(scopt && Flash2(*this, "NO")), pass);
-    a.indexSet(45, KT_PELIQSUB_SET1, Range(scopt && Flash2(*this, "YES")), pass);
-    a.indexSet(46, KT_PLLESUB_SET1, Range(scopt && vll), pass);
-    a.indexSet(47, KT_PLWESUB_SET1, Range(scopt && vlw), pass);
-    a.indexSet(48, KT_PLLEDEC_SET1, Range(DECONE.v() == 1 && !scopt && vll), pass);
-    a.indexSet(49, KT_PLWEDEC_SET1, Range(DECONE.v() == 1 && !scopt && vlw), pass);
-    a.indexSet(50, KT_TRAY_FLOOD_SET1, Range(nhypass == 0 && flood), pass);
-    a.indexSet(51, KT_PACK_FLOOD_SET1, Range(nhypass == 7 && flood), pass);
+    a.indexSet(40, KT_PFLASH2_SET1, OneIf(vl2), pass);
+    a.indexSet(41, KT_PEFLASH2_SET1, OneIf(evl2), pass);
+    a.indexSet(42, KT_PFLASH3_SET1, OneIf(vll), pass);
+    a.indexSet(43, KT_PFLASH2W_SET1, OneIf(vlw), pass);
+    a.indexSet(44, KT_PLIQSUB_SET1, OneIf(scopt && Flash2(*this, "NO")), pass);
+    a.indexSet(45, KT_PELIQSUB_SET1, OneIf(scopt && Flash2(*this, "YES")), pass);
+    a.indexSet(46, KT_PLLESUB_SET1, OneIf(scopt && vll), pass);
+    a.indexSet(47, KT_PLWESUB_SET1, OneIf(scopt && vlw), pass);
+    a.indexSet(48, KT_PLLEDEC_SET1, OneIf(DECONE.v() == 1 && !scopt && vll), pass);
+    a.indexSet(49, KT_PLWEDEC_SET1, OneIf(DECONE.v() == 1 && !scopt && vlw), pass);
+    a.indexSet(50, KT_TRAY_FLOOD_SET1, OneIf(nhypass == 0 && flood), pass);
+    a.indexSet(51, KT_PACK_FLOOD_SET1, OneIf(nhypass == 7 && flood), pass);
     a.indexSet(52, KT_PVAPHYT_SET1,
-               Range(((nhypass >= 1 && nhypass <= 6) || flood) && (stagetype == 0 || stagetype == 1) &&
+               OneIf(((nhypass >= 1 && nhypass <= 6) || flood) && (stagetype == 0 || stagetype == 1) &&
                      NotEmpty(ONS.v())),
                pass);
-    a.indexSet(53, KT_POW_SET1, Range(NR.v() != 0 && Is(RTYPE.v(), "POWERLAW")), pass);
-    a.indexSet(54, KT_USR_SET1, Range(NR.v() != 0 && Is(RTYPE.v(), "USERREACTION")), pass);
-    a.indexSet(55, KT_PFLASH2AB_SET1, Range(vl2), pass);
-    a.indexSet(56, KT_PEFLASH2AB_SET1, Range(evl2), pass);
-    a.indexSet(57, KT_PFLASH3AB_SET1, Range(vll), pass);
-    a.indexSet(58, KT_PFLASH2WAB_SET1, Range(vlw), pass);
-    a.indexSet(59, KT_PVAPOUT_SET1, Range(NotEmpty(ABOVES.v())), pass);
-    a.indexSet(60, KT_PFLASH2ON_SET1, Range(vl2), pass);
-    a.indexSet(61, KT_PEFLASH2ON_SET1, Range(evl2), pass);
-    a.indexSet(62, KT_PFLASH3ON_SET1, Range(vll), pass);
-    a.indexSet(63, KT_PFLASH2WON_SET1, Range(vlw), pass);
+    a.indexSet(53, KT_POW_SET1, OneIf(NR.v() != 0 && Is(RTYPE.v(), "POWERLAW")), pass);
+    a.indexSet(54, KT_USR_SET1, OneIf(NR.v() != 0 && Is(RTYPE.v(), "USERREACTION")), pass);
+    a.indexSet(55, KT_PFLASH2AB_SET1, OneIf(vl2), pass);
+    a.indexSet(56, KT_PEFLASH2AB_SET1, OneIf(evl2), pass);
+    a.indexSet(57, KT_PFLASH3AB_SET1, OneIf(vll), pass);
+    a.indexSet(58, KT_PFLASH2WAB_SET1, OneIf(vlw), pass);
+    a.indexSet(59, KT_PVAPOUT_SET1, OneIf(NotEmpty(ABOVES.v())), pass);
+    a.indexSet(60, KT_PFLASH2ON_SET1, OneIf(vl2), pass);
+    a.indexSet(61, KT_PEFLASH2ON_SET1, OneIf(evl2), pass);
+    a.indexSet(62, KT_PFLASH3ON_SET1, OneIf(vll), pass);
+    a.indexSet(63, KT_PFLASH2WON_SET1, OneIf(vlw), pass);
 }
 
 void KT_STAGE::Assignments(kt::Assigner& a)
@@ -296,29 +296,29 @@ void KT_STAGE::Assignments(kt::Assigner& a)
         auto* chem = kt::ptr(CHEMISTRYNAME);
         return chem ? static_cast<const char*>(chem->v().v()) : nullptr;
     };
-    a.each(Range(Flash2(*this, "Yes")), [&](int i) {
+    a.each(OneIf(Flash2(*this, "Yes")), [&](int i) {
         if (auto* e = at(PEFLASH2, i)) a.set(258, e->VALIDPHASES, static_cast<const char*>(VALIDPHASES.v()));
     });
-    a.each(Range(Flash2(*this, "Yes")), [&](int i) {
+    a.each(OneIf(Flash2(*this, "Yes")), [&](int i) {
         auto* e = at(PEFLASH2, i);
         const char* chem = chemistry();
         if (e && chem) a.set(259, e->CHEMISTRYNAME, chem);
     });
     const bool eliqsub = !Is(SCOPT.v(), "None") && Flash2(*this, "YES");
-    a.each(Range(eliqsub), [&](int i) {
+    a.each(OneIf(eliqsub), [&](int i) {
         if (auto* e = at(PELIQSUB, i)) a.set(260, e->VALIDPHASES, "Liquid-Only");
     });
-    a.each(Range(!Is(SCOPT.v(), "None") && Flash2(*this, "YES")), [&](int i) {
+    a.each(OneIf(!Is(SCOPT.v(), "None") && Flash2(*this, "YES")), [&](int i) {
         auto* e = at(PELIQSUB, i);
         const char* chem = chemistry();
         if (e && chem) a.set(261, e->CHEMISTRYNAME, chem);
     });
     const bool flood = Is(FLOOD_CALC.v(), "Yes") && STAGETYPE.v() == 0;
-    a.each(Range(NHYPASS.v() == 0 && flood), [&](int i) {
+    a.each(OneIf(NHYPASS.v() == 0 && flood), [&](int i) {
         if (auto* e = at(TRAY_FLOOD, i))
             a.set(262, e->FLOOD_CALC_METH, static_cast<const char*>(TRAY_FLOOD_CALC_METH.v()));
     });
-    a.each(Range(NHYPASS.v() == 7 && Is(FLOOD_CALC.v(), "Yes") && STAGETYPE.v() == 0), [&](int i) {
+    a.each(OneIf(NHYPASS.v() == 7 && Is(FLOOD_CALC.v(), "Yes") && STAGETYPE.v() == 0), [&](int i) {
         if (auto* e = at(PACK_FLOOD, i))
             a.set(263, e->FLOOD_CALC_METH, static_cast<const char*>(PACK_FLOOD_CALC_METH.v()));
     });
@@ -328,10 +328,10 @@ void KT_STAGE::Assignments(kt::Assigner& a)
             if (level) a.set(264, at(LEVELPM0, h), level->v());
         });
     const bool user = NR.v() != 0 && Is(RTYPE.v(), "USERREACTION");
-    a.each(Range(user), [&](int i) {
+    a.each(OneIf(user), [&](int i) {
         if (auto* e = at(USR, i)) a.set(265, e->MODTYPE, static_cast<const char*>(MODTYPE.v()));
     });
-    a.each(Range(NR.v() != 0 && Is(RTYPE.v(), "USERREACTION")), [&](int i) {
+    a.each(OneIf(NR.v() != 0 && Is(RTYPE.v(), "USERREACTION")), [&](int i) {
         if (auto* e = at(USR, i)) a.set(266, e->BLOCKID, static_cast<const char*>(BLOCKID.v()));
     });
     if (NR.v() > 0 && !Is(RTYPE.v(), "POWERLAW") && !Is(RTYPE.v(), "USER") && Is(RTYPE.v(), "USERREACTION")) {

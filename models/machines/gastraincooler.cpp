@@ -35,18 +35,18 @@ Choice ChoiceOf(const char* v, const char* eflash, const char* truecomps)
             static_cast<bool>(Is(v, "Vapor-Liquid-Liquid"))};
 }
 
-KT_IntSetValue One(bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); }
+using kt::OneIf;
 
 }  // namespace
 
 void KT_GASTRAINCOOLER::IndexSets(kt::Assigner& a, int pass)
 {
     const Choice c = ChoiceOf(VALIDPHASES.v(), EFLASH.v(), TRUECOMPS.v());
-    a.indexSet(6, KT_PVAP_SET1, One(c.vapor), pass);
-    a.indexSet(7, KT_PEVAP_SET1, One(c.eVapor), pass);
-    a.indexSet(8, KT_PFLASH2_SET1, One(c.flash2), pass);
-    a.indexSet(9, KT_PEFLASH2_SET1, One(c.eFlash2), pass);
-    a.indexSet(10, KT_PFLASH3_SET1, One(c.flash3), pass);
+    a.indexSet(6, KT_PVAP_SET1, OneIf(c.vapor), pass);
+    a.indexSet(7, KT_PEVAP_SET1, OneIf(c.eVapor), pass);
+    a.indexSet(8, KT_PFLASH2_SET1, OneIf(c.flash2), pass);
+    a.indexSet(9, KT_PEFLASH2_SET1, OneIf(c.eFlash2), pass);
+    a.indexSet(10, KT_PFLASH3_SET1, OneIf(c.flash3), pass);
 }
 
 void KT_GASTRAINCOOLER::Assignments(kt::Assigner& a)

@@ -30,7 +30,6 @@ bool Phases(const char* phases, const char* want, const char* truecomps, const c
     return Is(phases, want) && Is(truecomps, flash);
 }
 
-KT_IntSetValue UpTo(bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); }
 KT_IntSetValue UpTo(int n) { return KT_IntSetValue(1, n); }
 
 // Code 2 to every element of an attribute holdup, over the attributes less one (none for null).

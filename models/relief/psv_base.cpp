@@ -79,7 +79,7 @@ namespace {
 using M = KT_PSV_BASE;
 using kt::psv::Choice;
 
-KT_IntSetValue Range(bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); }
+using kt::OneIf;
 
 // The conditional arrays' index sets in their order, from ordinal 25.
 const struct {
@@ -109,7 +109,7 @@ void KT_PSV_BASE::IndexSets(kt::Assigner& a, int pass)
 {
     const Choice c = kt::psv::ChoiceOf(*this);
     int ordinal = 25;
-    for (const auto& rule : kConditional) a.indexSet(ordinal++, this->*rule.set, Range(rule.holds(c)), pass);
+    for (const auto& rule : kConditional) a.indexSet(ordinal++, this->*rule.set, OneIf(rule.holds(c)), pass);
     a.indexSet(53, KT_RARRAY_SET1, KT_IntSetValue(1, kt::psv::SamplePoints(*this)), pass);
 }
 
@@ -186,7 +186,7 @@ void KT_PSV_BASE::Assignments(kt::Assigner& a)
     const char* chemistryName = chemistry ? static_cast<const char*>(chemistry->v().v()) : nullptr;
     // One loop per assignment over the array's rule, as element i of the array.
     auto forEach = [&](bool holds, auto& array, auto&& body) {
-        a.each(Range(holds), [&](int i) {
+        a.each(OneIf(holds), [&](int i) {
             if (auto* e = at(array, i)) body(*e);
         });
     };

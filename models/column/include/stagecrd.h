@@ -42,7 +42,7 @@ inline bool HydraulicVapour(int nhypass, const char* efftype, const char* floodC
 {
     return (nhypass >= 1 && nhypass <= 6) || kt::Is(efftype, "Murphree") || kt::Is(floodCalc, "Yes");
 }
-inline KT_IntSetValue OneIf(bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); }
+using kt::OneIf;
 }  // namespace kt::stagecrd
 // The side stripper's stage array.
 KT_DECLARE_ELEMENT_ARRAY(KT_STAGECRD)
