@@ -139,13 +139,13 @@ void KT_PSV_SPECVOLC::Assignments(kt::Assigner& a)
     if (!Is(POLYMERPROP.v(), "Yes")) return;
     // Only the plain two-phase flash takes polymer attributes; with true components it is absent.
     if (FlashOnTwoPhases(VALIDPHASES.v(), TRUECOMPS.v(), "No")) {
-        kt::relief::HandPolymer(a, *this, at(ENTR_2P1, 1), 45);
-        kt::relief::HandPolymer(a, *this, at(ENTR_2P2, 1), 47);
-        kt::relief::HandPolymer(a, *this, at(ENTR_2P3, 1), 49);
+        kt::HandPolymer(a, *this, at(ENTR_2P1, 1), 45);
+        kt::HandPolymer(a, *this, at(ENTR_2P2, 1), 47);
+        kt::HandPolymer(a, *this, at(ENTR_2P3, 1), 49);
     } else if (Is(VALIDPHASES.v(), "Vapor-Liquid-Liquid")) {
-        kt::relief::HandPolymer(a, *this, at(ENTR_3P1, 1), 51);
-        kt::relief::HandPolymer(a, *this, at(ENTR_3P2, 1), 53);
-        kt::relief::HandPolymer(a, *this, at(ENTR_3P3, 1), 55);
+        kt::HandPolymer(a, *this, at(ENTR_3P1, 1), 51);
+        kt::HandPolymer(a, *this, at(ENTR_3P2, 1), 53);
+        kt::HandPolymer(a, *this, at(ENTR_3P3, 1), 55);
     }
 }
 

@@ -6,17 +6,25 @@
 
 namespace kt::heat {
 
-template <class Pass, class Model, class Temperature, class Duty>
-void SpecifiedDuty(Pass& x, const char* name, int callNumber, Model& m, Temperature& temperature, Duty& duty)
+// The required duty is the holder's own QR, or one of a node's (the discretised pipes' QR_(i)).
+template <class Pass, class Model, class Required, class Temperature, class Duty>
+void SpecifiedDuty(Pass& x, const char* name, int callNumber, Model& m, Required& required, Temperature& temperature,
+                   Duty& duty)
 {
     kt::call<KTProc_PQSPEC>(x, name, callNumber, 0, [&](auto& a) {
-        a.ref(m.QR);
+        a.ref(required);
         a.ref(temperature);
         a.ref(m.T_MIN);
         a.ref(m.T_MAX);
         a.ref(m.DELTA_T);
         a.ref(duty);
     });
+}
+
+template <class Pass, class Model, class Temperature, class Duty>
+void SpecifiedDuty(Pass& x, const char* name, int callNumber, Model& m, Temperature& temperature, Duty& duty)
+{
+    SpecifiedDuty(x, name, callNumber, m, m.QR, temperature, duty);
 }
 
 }  // namespace kt::heat

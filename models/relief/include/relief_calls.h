@@ -3,6 +3,7 @@
 // pressure and a composition over the model's component list, for a polymer-bearing liquid also
 // its moments and segment flows; one output), and the hand-over into their entropy flashes.
 #include "flash_attachment.h"
+#include "hand_polymer.h"
 #include "kt_procedures.h"
 
 namespace kt::relief {
@@ -146,15 +147,6 @@ void FluxSpecs(Assigner& a, M& m, int first)
         a.spec(first + 2, m.G2, 1);
         a.spec(first + 3, m.GC, 1);
     }
-}
-
-// The polymer option ("yes") and the segments into a sub-model, at ordinal and ordinal + 1.
-template <class M, class Sub>
-void HandPolymer(Assigner& a, M& m, Sub* e, int ordinal)
-{
-    if (!e) return;
-    a.set(ordinal, e->POLYMERPROP, "yes");
-    a.set(ordinal + 1, e->SEGMENTS, m.SEGMENTS.v());
 }
 
 // The polymer option and segments into the entropy flash, from ordinal `first`. The electrolyte
