@@ -85,7 +85,16 @@ XRValue& KT_DOMAINREV::UnionFn79500424(int s)
     if (!x) return result;
     long long f = x->FIRSTNODE.v(), p = NUMPOLYPOINTS.v();
     int m = x->NUMFINITEELEMENTS.v();
-    for (int e = 1; e <= m; ++e) {
+    // The elements' points do not overlap: a union of m times p of them that no set may hold is
+    // refused at once, not after building it up to the ceiling.
+    if (m > 0 && p > 0) {
+        KT_IntSetValue whole = Range(1, static_cast<long long>(m) * p);
+        if (whole.Oversized()) {
+            result = whole;
+            return result;
+        }
+    }
+    for (int e = 1; e <= m && !result.Oversized(); ++e) {
         long long b = f + (e - 1) * (p + 1);
         result += Range(b + 1, b + p);
     }
@@ -97,7 +106,7 @@ XRValue& KT_DOMAINREV::UnionFn81091032()
     static KT_SetValue result(XRValue::TIntSet);
     result.Clear(XRValue::TIntSet);
     auto* sections = kt::ptr(SECTION);
-    for (int s = 1, n = NUMSECTIONS.v(); s <= n; ++s) {
+    for (int s = 1, n = NUMSECTIONS.v(); s <= n && !result.Oversized(); ++s) {
         auto* x = kt::at(sections, s);
         if (!x) break;
         result += x->INTERIORNODES.v();
@@ -168,7 +177,9 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
             KT_REALPARAMETER* next = start(s + 1);
             if (next && xs) a.set(30, x->SECTIONLENGTH, next->v() - xs->v());
         }
-        if (KT_REALPARAMETER* preferred = kt::ptr(x->PREFERREDSPACING)) {
+        // Elements of no node (a point count below 0) cannot be counted: both passes refuse them.
+        KT_REALPARAMETER* preferred = kt::ptr(x->PREFERREDSPACING);
+        if (preferred && NUMPOLYPOINTS.v() + 1 > 0) {
             double ratio = x->SECTIONLENGTH.v() / preferred->v();
             long long p = NUMPOLYPOINTS.v();
             // A ratio that is not a number (zero spacing) counts as too few nodes.
@@ -188,6 +199,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
         long long p = NUMPOLYPOINTS.v();
         long long f = x->FIRSTNODE.v();
         a.set(35, x->NODESPACING, x->SECTIONLENGTH.v() / static_cast<double>(n));
+        if (p + 1 <= 0) continue;
         a.set(36, x->NUMFINITEELEMENTS, RealToInteger(static_cast<double>(n) / static_cast<double>(p + 1)));
         KT_REALPARAMETER* nodeSpacing = kt::ptr(x->NODESPACING);
         bool plain = p == 0 || MultiPoint(DISCRETIZATIONMETHOD.v());
@@ -212,7 +224,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
         KT_SECTIONDATAMODEL* x = section(s);
         if (!x) break;
         KT_REALPARAMETER* xs = kt::ptr(x->STARTLOCATION);
-        if (!xs) continue;
+        if (!xs || NUMPOLYPOINTS.v() + 1 <= 0) continue;
         long long f = x->FIRSTNODE.v();
         int m = x->NUMFINITEELEMENTS.v();
         // Nodes are numbered along the section: past the first one missing (a node set refused
@@ -243,8 +255,10 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
 void KT_LENGTHDOMAINREV::Assignments(kt::Assigner&) {}
 
 template <class X>
-void KT_DOMAINREV::EquationSection(X&)
+void KT_DOMAINREV::EquationSection(X& x)
 {
+    // Elements of p + 1 nodes: with no node to an element none can be placed.
+    if (x.read(NUMPOLYPOINTS) + 1 <= 0) return x.fail(&NUMPOLYPOINTS, "NUMPOLYPOINTS below 0");
 }
 
 template <class X>

@@ -57,13 +57,44 @@ bool ParseInt(const char* s, int& v)
     return true;
 }
 
-// Allocation failures the journal holds, each once (the assignments may have run several times).
+// Allocation failures the journal holds, each once (the assignments may have run several times),
+// and a journal that filled up: both are sizes past what the runtime keeps.
 std::vector<std::string> Refusals()
 {
     std::vector<std::string> out;
     for (const kt::Event& e : kt::GetJournal().events) {
-        if (e.kind != kt::Event::Missing || e.text.find("allocation failed") == std::string::npos) continue;
+        bool refused = e.kind == kt::Event::Missing && e.text.find("allocation failed") != std::string::npos;
+        bool full = e.kind == kt::Event::Note && e.text.rfind("journal full", 0) == 0;
+        if (!refused && !full) continue;
         if (std::find(out.begin(), out.end(), e.text) == out.end()) out.push_back(e.text);
+    }
+    return out;
+}
+
+// What the journal says about a pass that failed: the first miss inside it, with the array it
+// was looked for in (nothing is freed between the passes and the listing).
+std::string Cause(const kt::sim::ModelRun& r, size_t begin, size_t end)
+{
+    const auto& ev = kt::GetJournal().events;
+    for (size_t i = begin; i < end && i < ev.size(); ++i) {
+        const kt::Event& e = ev[i];
+        if (e.kind != kt::Event::Missing) continue;
+        if (e.obj && e.text.rfind("no element", 0) == 0) return e.text + " of " + kt::sim::PathOf(e.obj, r.model);
+        return e.text;
+    }
+    return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
+}
+
+// One line per block whose pass returned -1: the counting pass's cause, or the symbolic pass's
+// when only that one failed.
+std::vector<std::string> FailedPasses(const kt::sim::Run& run)
+{
+    std::vector<std::string> out;
+    for (const kt::sim::ModelRun& r : run.Models()) {
+        std::string block = r.path.empty() ? run.Name() : r.path;
+        if (r.countResult < 0) out.push_back(block + ": counting pass failed: " + Cause(r, r.countBegin, r.countEnd));
+        else if (r.symbolicResult < 0)
+            out.push_back(block + ": symbolic pass failed: " + Cause(r, r.symbolicBegin, r.symbolicEnd));
     }
     return out;
 }
@@ -127,7 +158,7 @@ int main(int argc, char** argv)
     if (!factory) return Fail("unknown model: " + model);
 
     std::string error;
-    std::vector<std::string> refusals;
+    std::vector<std::string> refusals, failures;
     {
         kt::sim::Run run(factory, model);
         if (!run.Model()) return Fail("model " + model + " could not be created");
@@ -135,9 +166,12 @@ int main(int argc, char** argv)
         if (!run.Execute(opts.level, opts.context, &error)) return Fail(error);
         std::fputs(run.Listing(residuals).c_str(), stdout);
         refusals = Refusals();
+        failures = FailedPasses(run);
     }
-    // What could not be allocated (a size past the ceiling): the listing shows the rest.
+    // What could not be allocated (a size past the ceiling) and why a pass failed: the listing
+    // shows the rest. A refused size usually makes a pass fail too, so it decides the status.
     std::fflush(stdout);
+    for (const std::string& f : failures) std::fprintf(stderr, "modelhost: %s\n", f.c_str());
     for (const std::string& r : refusals) std::fprintf(stderr, "modelhost: %s\n", r.c_str());
-    return refusals.empty() ? 0 : 3;
+    return !refusals.empty() ? 3 : !failures.empty() ? 4 : 0;
 }

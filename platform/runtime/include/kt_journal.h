@@ -41,7 +41,7 @@ struct Event {
         CondOpen,       // model, text=name, a=first index, b=depth
         CondClose,      // model, a=index
         Overrun,        // model, cursor buffer too small
-        Missing,        // obj=where looked, text=what
+        Missing,        // obj=where looked, text=what; a lookup's: count=times missed by one model in one phase
         ReadViolation,  // obj (may be null), a=1 for fv() outside the symbolic pass, 0 for v() inside it
         Connect,        // assignments: model, obj=connection, from, to, a=ordinal, b=level, c=context
         ConnectCount,   // counting pass: model, obj=connection, from, to, a=group, b=equations
@@ -63,12 +63,31 @@ struct Event {
     double real = 0.0;
     std::string text, text2;
     XRValue value;
+    int count = 1;         // a lookup's miss repeated by the same model in the same phase is kept once
+    bool lookup = false;   // a miss of a lookup, which repeats count
+    bool retired = false;  // what it names was freed since: never to be dereferenced
 };
 
 struct Journal {
     bool enabled = true;
     std::vector<Event> events;
 };
+
+// The journal is bounded: past its ceiling it keeps one "journal full" note and drops the rest.
+constexpr long long kDefaultJournalCeiling = 128LL << 20;
+TVXEXP_API long long JournalCeiling();
+// n <= 0 restores the default.
+TVXEXP_API void SetJournalCeiling(long long bytes);
+// What the events held so far take, about.
+TVXEXP_API long long JournalBytes();
+TVXEXP_API bool JournalFull();
+// Every miss recorded since the journal was cleared, those merged into an earlier event too.
+TVXEXP_API long long MissCount();
+// A miss that a full journal would drop: counted without building its record.
+TVXEXP_API void CountMiss();
+// Every nonzero a counting pass registered, whether or not the journal kept it.
+TVXEXP_API long long NonZeroCount();
+TVXEXP_API void CountNonZero();
 
 TVXEXP_API Journal& GetJournal();
 TVXEXP_API void ClearJournal();
@@ -112,7 +131,7 @@ constexpr long long kDefaultSizeCeiling = 10'000'000;
 TVXEXP_API long long SizeCeiling();
 TVXEXP_API void SetSizeCeiling(long long n);
 // Ceiling on the bytes MyAllocate keeps live at once; n <= 0 restores the default.
-constexpr long long kDefaultAllocationCeiling = 1LL << 30;
+constexpr long long kDefaultAllocationCeiling = 256LL << 20;
 TVXEXP_API long long AllocationCeiling();
 TVXEXP_API void SetAllocationCeiling(long long bytes);
 

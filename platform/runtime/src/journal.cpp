@@ -1,7 +1,9 @@
 #include "kt_journal.h"
 
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 namespace kt {
@@ -42,38 +44,169 @@ const char* PhaseName(Phase p)
     return "?";
 }
 
-// Where each declaration's model and object lie, so that freeing a block finds the
-// declarations inside it without walking the whole journal.
+// Where each event that names an object of the assignments lies, so that freeing a block finds
+// the events inside it without walking the whole journal.
 static std::multimap<const char*, size_t>& Declared()
 {
     static auto* m = new std::multimap<const char*, size_t>;
     return *m;
 }
 
+namespace {
+
+long long g_journalCeiling = kDefaultJournalCeiling;
+long long g_journalBytes = 0;
+bool g_journalFull = false;
+long long g_misses = 0;
+long long g_nonZeros = 0;
+
+// A lookup's miss is kept once per place, what and model while one model runs one phase: a loop
+// that asks for the same absent element again only counts. The misses seen are remembered in a
+// table of fixed size (a newer miss takes an older one's slot), so remembering costs nothing.
+struct MissSlot {
+    unsigned long long generation = 0;
+    size_t event = 0;
+};
+constexpr size_t kMissSlots = 1 << 14;
+std::vector<MissSlot>& MissTable()
+{
+    static auto* t = new std::vector<MissSlot>(kMissSlots);
+    return *t;
+}
+unsigned long long g_missGeneration = 1;
+
+size_t MissHash(const Event& e)
+{
+    size_t h = std::hash<std::string>()(e.text);
+    for (const void* p : {static_cast<const void*>(e.obj), static_cast<const void*>(e.model)})
+        h ^= std::hash<const void*>()(p) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h & (kMissSlots - 1);
+}
+
+void ForgetMisses() { ++g_missGeneration; }
+
+constexpr long long kIndexEntryBytes = 64;
+
+long long ValueBytes(const XRValue& v)
+{
+    long long n = static_cast<long long>(v.Ints().capacity() * sizeof(int) +
+                                         v.Strings().capacity() * sizeof(std::string));
+    for (const std::string& s : v.Strings())
+        if (s.capacity() > 15) n += static_cast<long long>(s.capacity());
+    return n;
+}
+
+long long EventBytes(const Event& e)
+{
+    auto heap = [](const std::string& s) { return s.capacity() > 15 ? static_cast<long long>(s.capacity()) : 0LL; };
+    return static_cast<long long>(sizeof(Event)) + heap(e.text) + heap(e.text2) + ValueBytes(e.value);
+}
+
+bool NamesAssignedObject(Event::Kind k)
+{
+    switch (k) {
+    case Event::Declare:
+    case Event::HostPort:
+    case Event::Unexported:
+    case Event::ExternalsMap:
+    case Event::SetDim:
+    case Event::Assign:
+    case Event::Refused:
+    case Event::IndexSet:
+    case Event::Connect: return true;
+    default: return false;
+    }
+}
+
+// A caller may empty the journal by hand: what was kept about it goes too.
+void ForgetIfEmptied()
+{
+    if (!g_journal.events.empty() || g_journalBytes == 0) return;
+    Declared().clear();
+    ForgetMisses();
+    g_journalBytes = 0;
+    g_journalFull = false;
+}
+
+}  // namespace
+
 Journal& GetJournal() { return g_journal; }
 void ClearJournal()
 {
     g_journal.events.clear();
+    std::vector<Event>().swap(g_journal.events);
     Declared().clear();
+    ForgetMisses();
+    g_journalBytes = 0;
+    g_journalFull = false;
+    g_misses = 0;
+    g_nonZeros = 0;
 }
 bool Recording() { return g_journal.enabled; }
+
+long long JournalCeiling() { return g_journalCeiling; }
+void SetJournalCeiling(long long bytes) { g_journalCeiling = bytes > 0 ? bytes : kDefaultJournalCeiling; }
+long long JournalBytes() { return g_journalBytes; }
+bool JournalFull() { return g_journalFull; }
+long long MissCount() { return g_misses; }
+void CountMiss() { ++g_misses; }
+long long NonZeroCount() { return g_nonZeros; }
+void CountNonZero() { ++g_nonZeros; }
 
 void Record(Event&& e)
 {
     if (!g_journal.enabled) return;
+    ForgetIfEmptied();
     e.phase = g_phase;
-    if (e.kind == Event::Declare) {
-        const size_t at = g_journal.events.size();
-        for (const void* q : {static_cast<const void*>(e.model), static_cast<const void*>(e.obj)})
-            if (q) Declared().emplace(static_cast<const char*>(q), at);
+    auto& events = g_journal.events;
+    if (e.kind == Event::Missing) ++g_misses;
+    MissSlot* slot = nullptr;
+    if (e.kind == Event::Missing && e.lookup) {
+        slot = &MissTable()[MissHash(e)];
+        if (slot->generation == g_missGeneration && slot->event < events.size()) {
+            Event& seen = events[slot->event];
+            if (seen.kind == Event::Missing && seen.lookup && seen.obj == e.obj && seen.model == e.model &&
+                seen.text == e.text) {
+                ++seen.count;
+                return;
+            }
+        }
     }
-    g_journal.events.push_back(std::move(e));
+    if (g_journalFull) return;
+    const bool indexed = NamesAssignedObject(e.kind);
+    long long bytes = EventBytes(e) + (indexed ? 3 * kIndexEntryBytes : 0);
+    // The vector doubles: what it would move to counts too.
+    if (events.size() == events.capacity()) bytes += static_cast<long long>(events.capacity() * sizeof(Event));
+    if (g_journalBytes + bytes > g_journalCeiling) {
+        g_journalFull = true;
+        Event full{Event::Note, g_phase};
+        full.text = "journal full: events past " + std::to_string(g_journalCeiling) + " bytes dropped";
+        events.push_back(std::move(full));
+        return;
+    }
+    g_journalBytes += bytes;
+    if (slot) *slot = MissSlot{g_missGeneration, events.size()};
+    if (indexed) {
+        const size_t at = events.size();
+        for (const void* q : {static_cast<const void*>(e.model), static_cast<const void*>(e.obj),
+                              static_cast<const void*>(e.from), static_cast<const void*>(e.to)})
+            if (q && (q != e.model || e.kind == Event::Declare)) Declared().emplace(static_cast<const char*>(q), at);
+    }
+    events.push_back(std::move(e));
 }
 
 Phase CurrentPhase() { return g_phase; }
-void SetPhase(Phase p) { g_phase = p; }
+void SetPhase(Phase p)
+{
+    if (p != g_phase) ForgetMisses();
+    g_phase = p;
+}
 const KT_Containable* CurrentModel() { return g_model; }
-void SetCurrentModel(const KT_Containable* m) { g_model = m; }
+void SetCurrentModel(const KT_Containable* m)
+{
+    if (m != g_model) ForgetMisses();
+    g_model = m;
+}
 
 void NoteRead(bool symbolic, const KT_Containable* obj)
 {
@@ -155,7 +288,12 @@ void MyFree(void* p)
         // An index from before a caller emptied the journal by hand may point anywhere: test it.
         if (d->second >= events.size()) continue;
         kt::Event& e = events[d->second];
-        if (e.kind == kt::Event::Declare && (inside(e.model) || inside(e.obj))) e.model = e.obj = nullptr;
+        if (e.kind == kt::Event::Declare) {
+            if (inside(e.model) || inside(e.obj)) e.model = e.obj = nullptr;
+        } else if (inside(e.obj) || inside(e.from) || inside(e.to)) {
+            e.retired = true;
+            e.obj = e.from = e.to = nullptr;
+        }
     }
     declared.erase(first, last);
     a.stats.liveBytes -= it->second;

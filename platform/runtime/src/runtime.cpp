@@ -27,13 +27,14 @@ void RecordEvent(Event::Kind k, const KT_Containable* model, const KT_Containabl
     kt::Record(std::move(e));
 }
 
-void RecordMissing(const KT_Containable* where, std::string what)
+void RecordMissing(const KT_Containable* where, std::string what, bool lookup = false)
 {
     if (!kt::Recording()) return;
     Event e{Event::Missing, kt::CurrentPhase()};
     e.obj = where;
     e.model = kt::CurrentModel();
     e.text = std::move(what);
+    e.lookup = lookup;
     kt::Record(std::move(e));
 }
 
@@ -850,7 +851,7 @@ void KT_Matrix::NewElements()
         refuse(text);
         return;
     }
-    kept.reserve(static_cast<size_t>(count));
+    kept.reserve(static_cast<size_t>(std::min(count, 4096LL)));
     const int nDims = static_cast<int>(m_dims.size());
     std::vector<int> pos(static_cast<size_t>(nDims), 0);
     std::vector<Key> keys(static_cast<size_t>(nDims));
@@ -876,10 +877,19 @@ void KT_Matrix::NewElements()
                 if (keys[d].s) idx[d].s = keys[d].s;
                 else idx[d].i = keys[d].i;
             }
-            long long overBefore = kt::GetAllocStats().overCeiling;
+            const kt::AllocStats before = kt::GetAllocStats();
             KT_Type* found = NewElement();
+            // The first element made tells what the rest will take: an array that cannot fit is
+            // refused before it is built up to the ceiling.
+            const long long each = kt::GetAllocStats().liveBytes - before.liveBytes;
+            const bool noRoom = found && made.empty() && each > 0 &&
+                                (count - done - 1) > (kt::AllocationCeiling() - kt::GetAllocStats().liveBytes) / each;
+            if (noRoom) {
+                delete found;
+                found = nullptr;
+            }
             if (!found) {
-                if (kt::GetAllocStats().overCeiling != overBefore) {
+                if (noRoom || kt::GetAllocStats().overCeiling != before.overCeiling) {
                     // Out of room for the whole array: none of it, rather than a part.
                     char text[96];
                     std::snprintf(text, sizeof text, "%lld of them past %lld live bytes", count,
@@ -1075,13 +1085,17 @@ KT_Type* KT_Matrix::FindKeys(const Key* keys, int n)
 {
     KT_Type* found = nullptr;
     if (Locate(keys, n, &found) >= 0) return found;
+    if (kt::JournalFull()) {
+        kt::CountMiss();
+        return nullptr;
+    }
     std::vector<KT_Index> idx(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         idx[i].isString = keys[i].s != nullptr;
         if (keys[i].s) idx[i].s = keys[i].s;
         else idx[i].i = keys[i].i;
     }
-    RecordMissing(this, "no element (" + IndexText(idx.data(), n) + ")");
+    RecordMissing(this, "no element (" + IndexText(idx.data(), n) + ")", true);
     return nullptr;
 }
 
@@ -1167,10 +1181,15 @@ void KT_ModelType::SetGroupLimits(int group)
     RecordEvent(Event::GroupLimits, this, nullptr, group);
 }
 
-void KT_ModelType::AddNonZero(KT_VarParam& operand) { RecordEvent(Event::NonZero, this, &operand); }
+void KT_ModelType::AddNonZero(KT_VarParam& operand)
+{
+    kt::CountNonZero();
+    RecordEvent(Event::NonZero, this, &operand);
+}
 
 void KT_ModelType::AddNonZero(KT_SetIter& loopIndex)
 {
+    kt::CountNonZero();
     RecordEvent(Event::NonZeroIter, this, nullptr, loopIndex.RawInteger());
 }
 

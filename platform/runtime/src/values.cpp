@@ -131,6 +131,11 @@ XRValue& XRValue::operator+=(const char* e)
 XRValue& XRValue::operator+=(int e)
 {
     MakeSet(TInteger);
+    // Sets are mostly built in order: an element past the last one is appended at once.
+    if (!Oversized() && m_strs.empty() && (m_ints.empty() || e > m_ints.back())) {
+        if (!Overflows(1)) m_ints.push_back(e);
+        return *this;
+    }
     if (!(*this >= e) && !Overflows(1)) {
         m_ints.insert(std::upper_bound(m_ints.begin(), m_ints.end(), e), e);
     }
@@ -162,6 +167,13 @@ XRValue& XRValue::operator+=(const XRValue& o)
     if (o.Oversized()) {
         if (!IsSet()) m_type = o.m_type;
         Overflows(o.m_wanted);
+        return *this;
+    }
+    if (o.m_strs.empty() && !o.m_ints.empty() && m_strs.empty() && !Oversized() &&
+        (m_ints.empty() || o.m_ints.front() > m_ints.back())) {
+        // Every element past the last one held: appended whole, or refused whole.
+        MakeSet(TInteger);
+        if (!Overflows(static_cast<long long>(o.m_ints.size()))) m_ints.insert(m_ints.end(), o.m_ints.begin(), o.m_ints.end());
         return *this;
     }
     for (const auto& s : o.m_strs) *this += s.c_str();

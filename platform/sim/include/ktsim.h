@@ -67,6 +67,7 @@ struct ModelRun {
     int countResult = 0;
     int symbolicResult = 0;
     int procNonZeros = 0;        // what its counting pass added to m_nNonZeros: the procedure calls' nonzeros
+    long long nonZeros = 0;      // what its counting pass registered with AddNonZero
     size_t assignBegin = 0, assignEnd = 0;  // journal range of its final assignment run
     size_t countBegin = 0, countEnd = 0;
     size_t symbolicBegin = 0, symbolicEnd = 0;

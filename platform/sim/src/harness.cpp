@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 #if defined(_WIN32)
@@ -64,14 +65,6 @@ int Depth(const KT_Containable* m, const KT_Containable* top)
     return depth;
 }
 
-size_t CountMissing(size_t from)
-{
-    auto& ev = GetJournal().events;
-    size_t n = 0;
-    for (size_t i = from; i < ev.size(); ++i)
-        if (ev[i].kind == Event::Missing) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -167,14 +160,15 @@ void Run::Collect()
     std::vector<ModelRun> old = std::move(m_runs);
     m_runs.clear();
     if (!m_model) return;
+    std::unordered_map<const KT_ModelType*, size_t> before;
+    for (size_t i = 0; i < old.size(); ++i) before[old[i].model] = i;
     auto add = [&](KT_ModelType* root, bool synthetic) {
         Walk(root, [&](KT_Containable* obj) {
             auto* m = dynamic_cast<KT_ModelType*>(obj);
             // A port run on its own (a port type of the library) is driven like a model.
             if (!m || (!m->IsEquationModel() && m != m_model)) return;
             ModelRun r;
-            for (auto& o : old)
-                if (o.model == m) r = o;
+            if (auto o = before.find(m); o != before.end()) r = std::move(old[o->second]);
             r.model = m;
             r.synthetic = synthetic;
             r.path = m == m_model ? std::string() : PathOf(m, synthetic ? nullptr : m_model);
@@ -270,7 +264,8 @@ void Run::Assign(int level, int context)
     // The runtime calls assignments again while they reached elements that did not exist yet.
     for (int run = 0; run < 3; ++run) {
         Dims();
-        size_t start = JournalSize();
+        long long missed = MissCount();
+        long long refused = GetAllocStats().failed;
         SetPhase(Phase::Assign);
         // A parent's assignments can switch off a sub-model that is still to run: once
         // anything was freed, run only the models the tree still holds.
@@ -304,7 +299,10 @@ void Run::Assign(int level, int context)
         SetPhase(Phase::None);
         size_t before = m_runs.size();
         Dims();
-        if (CountMissing(start) == 0 && m_runs.size() == before) break;
+        if (MissCount() == missed && m_runs.size() == before) break;
+        // What could not be allocated will not appear on another run, and a full journal would
+        // not show it: running again only repeats the cost.
+        if (GetAllocStats().failed != refused || JournalFull()) break;
     }
 }
 
@@ -316,8 +314,10 @@ void Run::Count()
         r.groupBase = KT_ModelType::m_stLastGroup;
         r.countBegin = JournalSize();
         int nonZeros = r.model->m_nNonZeros;
+        long long registered = NonZeroCount();
         r.countResult = r.model->SetUpEquations();
         r.countEnd = JournalSize();
+        r.nonZeros = NonZeroCount() - registered;
         r.procNonZeros = r.model->m_nNonZeros - nonZeros;
     }
     SetCurrentModel(nullptr);
@@ -327,13 +327,10 @@ void Run::Count()
 void Run::Symbolic()
 {
     SetPhase(Phase::Symbolic);
-    auto& ev = GetJournal().events;
     for (auto& r : m_runs) {
         // Cursor buffers sized from what the last counting pass registered: its AddNonZero
         // calls and what its procedure calls added to the model's total.
-        size_t nonZeros = 0;
-        for (size_t i = r.countBegin; i < r.countEnd && i < ev.size(); ++i)
-            if ((ev[i].kind == Event::NonZero || ev[i].kind == Event::NonZeroIter) && ev[i].model == r.model) ++nonZeros;
+        size_t nonZeros = static_cast<size_t>(r.nonZeros);
         nonZeros += static_cast<size_t>(r.procNonZeros > 0 ? r.procNonZeros : 0);
         r.pBuffer.assign(nonZeros + 1, 0);
         r.qBuffer.assign(nonZeros + 1, 0);

@@ -41,7 +41,10 @@ std::string TokenText(const Event& e, const KT_Containable* model)
     }
 }
 
-void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool residuals)
+// The journal's declarations by model, gathered once for the whole listing.
+using Declarations = std::unordered_map<const KT_Containable*, std::vector<size_t>>;
+
+void Block(std::ostringstream& out, const Run& run, const ModelRun& r, const Declarations& declarations, bool residuals)
 {
     const auto& ev = GetJournal().events;
     const KT_ModelType* m = r.model;
@@ -53,9 +56,15 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
     const auto& props = m->Properties();
     std::unordered_set<const KT_Containable*> held(props.begin(), props.end());
     std::unordered_map<const KT_Containable*, const Event*> latest;
-    for (const Event& e : ev)
+    static const std::vector<size_t> none;
+    auto own = declarations.find(m);
+    const std::vector<size_t>& mine = own == declarations.end() ? none : own->second;
+    for (size_t i : mine) {
+        const Event& e = ev[i];
         if (e.kind == Event::Declare && e.model == m && held.count(e.obj)) latest[e.obj] = &e;
-    for (const Event& e : ev) {
+    }
+    for (size_t i : mine) {
+        const Event& e = ev[i];
         if (e.kind != Event::Declare || e.model != m || !held.count(e.obj) || latest[e.obj] != &e) continue;
         out << "declare " << e.text << " " << e.obj->KindWord() << " dir=" << e.a
             << " desc=" << (e.b ? Quote(e.text2) : std::string("-"));
@@ -70,6 +79,8 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
 
     for (size_t i = r.assignBegin; i < r.assignEnd && i < ev.size(); ++i) {
         const Event& e = ev[i];
+        // What was freed since is left out: its path cannot be read any more.
+        if (e.retired) continue;
         if (e.kind == Event::Assign || e.kind == Event::Refused) {
             out << "assign #" << e.a << " " << PathOf(e.obj, m) << " := " << FormatValue(e.value) << " "
                 << ValueKind(e.d) << " level=" << e.b << " context=" << e.c;
@@ -143,7 +154,11 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, bool resi
 std::string Run::Listing(bool residuals) const
 {
     std::ostringstream out;
-    for (const ModelRun& r : m_runs) Block(out, *this, r, residuals);
+    Declarations declarations;
+    const auto& ev = GetJournal().events;
+    for (size_t i = 0; i < ev.size(); ++i)
+        if (ev[i].kind == Event::Declare && ev[i].model) declarations[ev[i].model].push_back(i);
+    for (const ModelRun& r : m_runs) Block(out, *this, r, declarations, residuals);
     return out.str();
 }
 
