@@ -551,3 +551,128 @@ TEST_F(ArraysFollowSets, ConnectionPortExistsWhenCreateConnectionPortReturns)
 }
 
 }  // namespace
+
+namespace {
+
+// The journal stays bounded whatever a model asks for: repeated misses are counted, not
+// repeated, and past its ceiling it keeps one note and drops the rest.
+class JournalBounds : public ArraysFollowSets {
+protected:
+    void TearDown() override
+    {
+        kt::SetJournalCeiling(0);
+        kt::SetAllocationCeiling(0);
+        kt::SetPhase(kt::Phase::None);
+        ArraysFollowSets::TearDown();
+    }
+    static std::vector<const kt::Event*> Misses()
+    {
+        std::vector<const kt::Event*> out;
+        for (const kt::Event& e : kt::GetJournal().events)
+            if (e.kind == kt::Event::Missing) out.push_back(&e);
+        return out;
+    }
+};
+
+TEST_F(JournalBounds, ALookupMissedAgainIsCountedOncePerPhase)
+{
+    {
+        KT_INTEGERSET stages;
+        KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(stages);
+        Give(stages, KT_IntSetValue(1, 3));
+        kt::ClearJournal();
+        kt::SetPhase(kt::Phase::Count);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(t.Find(7), nullptr);
+        EXPECT_EQ(t.Find(8), nullptr);
+        auto misses = Misses();
+        ASSERT_EQ(misses.size(), 2u);
+        EXPECT_EQ(misses[0]->text, "no element (7)");
+        EXPECT_EQ(misses[0]->count, 5);
+        EXPECT_EQ(misses[1]->count, 1);
+        // Another phase is another place: the miss is journalled again.
+        kt::SetPhase(kt::Phase::Symbolic);
+        EXPECT_EQ(t.Find(7), nullptr);
+        EXPECT_EQ(Misses().size(), 3u);
+        EXPECT_EQ(kt::MissCount(), 7);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+TEST_F(JournalBounds, PastItsCeilingOneNoteIsKeptAndTheRestDropped)
+{
+    {
+        KT_INTEGERSET stages;
+        KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(stages);
+        kt::ClearJournal();
+        kt::SetJournalCeiling(64 * 1024);
+        kt::SetPhase(kt::Phase::Count);
+        for (int i = 1; i <= 100000; ++i) EXPECT_EQ(t.Find(i), nullptr) << i;
+        EXPECT_TRUE(kt::JournalFull());
+        EXPECT_LE(kt::JournalBytes(), 64 * 1024);
+        EXPECT_EQ(kt::MissCount(), 100000);
+        const auto& ev = kt::GetJournal().events;
+        ASSERT_FALSE(ev.empty());
+        EXPECT_LT(ev.size(), 1000u);
+        EXPECT_EQ(ev.back().kind, kt::Event::Note);
+        EXPECT_EQ(ev.back().text, "journal full: events past 65536 bytes dropped");
+        EXPECT_EQ(CountEvents(kt::Event::Note), 1u);
+        // Clearing starts afresh.
+        kt::ClearJournal();
+        EXPECT_FALSE(kt::JournalFull());
+        EXPECT_EQ(t.Find(1), nullptr);
+        EXPECT_EQ(Misses().size(), 1u);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// An assignment to an element its set then removes is retired with the element: nothing reads
+// the freed object through it, nor takes a new object at its address for it.
+TEST_F(JournalBounds, AnAssignmentToAFreedElementIsRetired)
+{
+    {
+        KT_INTEGERSET stages;
+        KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(stages);
+        Give(stages, KT_IntSetValue(1, 3));
+        kt::ClearJournal();
+        KT_Value v(2.0, 7, 5, 1);
+        t.Find(3)->Assign(&v);
+        t.Find(1)->Assign(&v);
+        ASSERT_EQ(CountEvents(kt::Event::Assign), 2u);
+        Give(stages, KT_IntSetValue(1, 2));
+        std::vector<const kt::Event*> assigns;  // the two above, then the set's
+        for (const kt::Event& e : kt::GetJournal().events)
+            if (e.kind == kt::Event::Assign) assigns.push_back(&e);
+        ASSERT_EQ(assigns.size(), 3u);
+        EXPECT_TRUE(assigns[0]->retired);
+        EXPECT_EQ(assigns[0]->obj, nullptr);
+        EXPECT_FALSE(assigns[1]->retired);
+        EXPECT_EQ(assigns[1]->obj, t.Find(1));
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// An array whose first element shows that the rest cannot fit is refused before it is built:
+// a million elements under a small ceiling allocate one.
+TEST_F(JournalBounds, AnArrayThatCannotFitIsRefusedFromItsFirstElement)
+{
+    {
+        KT_INTEGERSET stages;
+        KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(stages);
+        kt::SetAllocationCeiling(1 << 20);
+        long long allocations = kt::GetAllocStats().allocations;
+        Give(stages, KT_IntSetValue(1, 1000000));
+        EXPECT_EQ(t.ElementCount(), 0);
+        EXPECT_LE(kt::GetAllocStats().allocations - allocations, 2);
+        auto misses = Misses();
+        ASSERT_FALSE(misses.empty());
+        EXPECT_NE(misses.back()->text.find("1000000 of them past 1048576 live bytes"), std::string::npos)
+            << misses.back()->text;
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+}  // namespace

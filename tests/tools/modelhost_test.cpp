@@ -1,7 +1,9 @@
 // The host as a user runs it: listings of whole models, and one-line refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -172,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --connect FIN=S1", "not a port: FIN"},
     RefusalCase{"INLETMIXER --connect IN_F", "malformed --connect: IN_F"},
     RefusalCase{"INLETMIXER --level x", "malformed --level: x"},
+    RefusalCase{"INLETMIXER --level -5", "malformed --level: -5"},
+    RefusalCase{"INLETMIXER --context -1", "malformed --context: -1"},
+    // Names that the listing could not give back, or that would merge into one.
+    RefusalCase{"INLETMIXER --components A,A", "name given twice in --components: A"},
+    RefusalCase{"INLETMIXER --components ,,,", "empty name in --components: ,,,"},
+    RefusalCase{"INLETMIXER --components 'A\"B'", "a name holds a double quote in --components: A\"B"},
+    RefusalCase{"INLETMIXER --connect IN_F=S1,,S2", "empty name in --connect: S1,,S2"},
     RefusalCase{"INLETMIXER --frobnicate", "unknown option: --frobnicate"},
     // Values wait for the assignments to create their paths; these never appear, or read wrong.
     RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5)"},
@@ -289,5 +298,67 @@ TEST(HostOwnDeclarations, ContainersListTheirOwnFirst)
         EXPECT_EQ(names.back(), c.last);
     }
 }
+
+}  // namespace
+
+namespace {
+
+TEST(HostHelp, UsageOnStdoutAndStatusZero)
+{
+    Result r = Host("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: modelhost MODEL", 0), 0u) << r.out;
+}
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// Sizes far under the ten-million ceiling that once exhausted the machine: each run ends with a
+// listing and a refusal (or a failed pass) within 2 GB of address space, never an abort.
+TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
+{
+    const struct {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"LHHW --set NR=1 --set NTERM=1000000", 3},
+        {"CUSTOMREACTION --set NR=1000000", 3},
+        {"POWERLAW --set NR=1000000", 3},
+        {"USERREACTION --set NR=1000000", 3},
+        {"LHHW --set NR=100000", 3},
+        {"DECANTERKOL --set MAXRET=1000000", 3},
+        {"DOMAINREV --set NUMSECTIONS=1000000", 3},
+        {"STRIPPER --set NSTAGE=1000000", 3},
+        {"VALTYPE --set NPTS=1000000", 3},
+        {"TUBRX_COOLANT1 --set ENDNODE=100000", 3},
+        {"COMPRPERFCURVE --set NCURVE=1000 --set NPOINT=1000", 3},
+        {"FRGLOBAL --set NMON=10000000", 3},
+        {"PUMPPERFCURVE --set NCURVE=10000000", 3},
+        {"TUBRX_TCOOL --set NPTS=100000", 3},
+        {"COMPRINTEGRATION --set NINTERVALS=10000", 3},
+        {"FRGLOBAL --set NMON=1000000", 3},
+    };
+    for (const auto& c : cases) {
+        std::string cmd = "ulimit -v 2000000; exec " + ProgramDir() + "/modelhost " + c.args + " 2>&1";
+        auto start = std::chrono::steady_clock::now();
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string head;
+        std::array<char, 65536> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            if (head.size() < 256) head.append(buf.data(), std::min<size_t>(n, 256));
+        int st = pclose(p);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(WIFEXITED(st)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(st), c.status) << c.args;
+        std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
+        EXPECT_EQ(head.rfind("model " + model + " ", 0), 0u) << c.args << "\n" << head;
+#if defined(NDEBUG)
+        EXPECT_LT(seconds, 10.0) << c.args;
+#else
+        (void)seconds;  // unoptimised, the time says little
+#endif
+    }
+}
+#endif
 
 }  // namespace

@@ -20,17 +20,34 @@ int Fail(const std::string& message)
     return 2;
 }
 
-std::vector<std::string> SplitList(const std::string& s)
+// A list of component or connection names, each once; false (and error) for an empty name, one
+// holding a double quote (the listing could not be read back), or a name given twice. An empty
+// text is the empty list.
+bool SplitList(const std::string& s, const std::string& what, std::vector<std::string>& out, std::string& error)
 {
-    std::vector<std::string> out;
+    out.clear();
+    if (s.empty()) return true;
     size_t i = 0;
     while (i <= s.size()) {
         size_t j = s.find(',', i);
         if (j == std::string::npos) j = s.size();
-        if (j > i) out.push_back(s.substr(i, j - i));
+        std::string name = s.substr(i, j - i);
+        if (name.empty()) {
+            error = "empty name in " + what + ": " + s;
+            return false;
+        }
+        if (name.find('"') != std::string::npos) {
+            error = "a name holds a double quote in " + what + ": " + name;
+            return false;
+        }
+        if (std::find(out.begin(), out.end(), name) != out.end()) {
+            error = "name given twice in " + what + ": " + name;
+            return false;
+        }
+        out.push_back(name);
         i = j + 1;
     }
-    return out;
+    return true;
 }
 
 bool SplitAssign(const std::string& s, std::string& lhs, std::string& rhs)
@@ -99,9 +116,9 @@ std::vector<std::string> FailedPasses(const kt::sim::Run& run)
     return out;
 }
 
-void Usage()
+void Usage(FILE* to)
 {
-    std::fprintf(stderr,
+    std::fprintf(to,
                  "usage: modelhost MODEL [--components A,B] [--connect PORT=C1,C2] [--set PATH=VALUE]...\n"
                  "                       [--value PATH=NUMBER]... [--level N] [--context N] [--residuals]\n");
 }
@@ -115,12 +132,17 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        Usage(stdout);
+        return 0;
+    }
     if (argc < 2 || argv[1][0] == '-') {
-        Usage();
+        Usage(stderr);
         return 2;
     }
     std::string model = argv[1];
     kt::sim::Options opts;
+    std::string error;
     bool residuals = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
@@ -130,13 +152,15 @@ int main(int argc, char** argv)
         } else if (a == "--components") {
             const char* v = next();
             if (!v) return Fail("--components needs a list");
-            opts.components = SplitList(v);
+            if (!SplitList(v, "--components", opts.components, error)) return Fail(error);
             opts.haveComponents = true;
         } else if (a == "--connect") {
             const char* v = next();
             std::string port, list;
             if (!v || !SplitAssign(v, port, list)) return Fail(std::string("malformed --connect: ") + (v ? v : ""));
-            opts.connections.emplace_back(port, SplitList(list));
+            std::vector<std::string> names;
+            if (!SplitList(list, "--connect", names, error)) return Fail(error);
+            opts.connections.emplace_back(port, std::move(names));
         } else if (a == "--set" || a == "--value") {
             const char* v = next();
             std::string path, value;
@@ -145,7 +169,8 @@ int main(int argc, char** argv)
         } else if (a == "--level" || a == "--context") {
             const char* v = next();
             int n = 0;
-            if (!v || !ParseInt(v, n)) return Fail("malformed " + a + ": " + (v ? v : ""));
+            // Levels and contexts rank and select: neither is below zero.
+            if (!v || !ParseInt(v, n) || n < 0) return Fail("malformed " + a + ": " + (v ? v : ""));
             (a == "--level" ? opts.level : opts.context) = n;
         } else {
             return Fail("unknown option: " + a);
@@ -157,7 +182,6 @@ int main(int argc, char** argv)
     kt::sim::FactoryFn factory = lib.Factory(model);
     if (!factory) return Fail("unknown model: " + model);
 
-    std::string error;
     std::vector<std::string> refusals, failures;
     {
         kt::sim::Run run(factory, model);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 template <class P, int nIn, int nOut, int nDims, class B, int k>
 class KT_ProcedureTemplate : public B {
@@ -291,7 +292,20 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::SetDimensionSize(int n)
     m_anDimSize[m_nDimCursor] = n;
     ++m_nDimCursor;
     if (m_nDimsLeft != 0) {
-        m_nElements *= n;
+        // Sizes come from users: a product past the ceiling is refused as an allocation, before
+        // it can pass the int range.
+        const long long elements = static_cast<long long>(m_nElements) * n;
+        if (n < 0 || elements > kt::SizeCeiling()) {
+            if (kt::Recording()) {
+                kt::Event e{kt::Event::Missing, kt::CurrentPhase()};
+                e.model = kt::CurrentModel();
+                e.text = "procedure argument " + std::to_string(m_nArg + 1) + " of " + std::to_string(elements) +
+                         " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) + ")";
+                kt::Record(std::move(e));
+            }
+            return MarkOverrun();
+        }
+        m_nElements = static_cast<int>(elements);
         --m_nDimsLeft;
     }
     if (m_nDimsLeft > 0) return;
