@@ -74,7 +74,7 @@ struct Journal {
 };
 
 // The journal is bounded: past its ceiling it keeps one "journal full" note and drops the rest.
-constexpr long long kDefaultJournalCeiling = 128LL << 20;
+constexpr long long kDefaultJournalCeiling = 256LL << 20;
 TVXEXP_API long long JournalCeiling();
 // n <= 0 restores the default.
 TVXEXP_API void SetJournalCeiling(long long bytes);
@@ -131,7 +131,7 @@ constexpr long long kDefaultSizeCeiling = 10'000'000;
 TVXEXP_API long long SizeCeiling();
 TVXEXP_API void SetSizeCeiling(long long n);
 // Ceiling on the bytes MyAllocate keeps live at once; n <= 0 restores the default.
-constexpr long long kDefaultAllocationCeiling = 256LL << 20;
+constexpr long long kDefaultAllocationCeiling = 384LL << 20;
 TVXEXP_API long long AllocationCeiling();
 TVXEXP_API void SetAllocationCeiling(long long bytes);
 

@@ -1,5 +1,6 @@
 #include "kt_journal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -146,7 +147,7 @@ bool Recording() { return g_journal.enabled; }
 
 long long JournalCeiling() { return g_journalCeiling; }
 void SetJournalCeiling(long long bytes) { g_journalCeiling = bytes > 0 ? bytes : kDefaultJournalCeiling; }
-long long JournalBytes() { return g_journalBytes; }
+long long JournalBytes() { return static_cast<long long>(g_journal.events.capacity() * sizeof(Event)) + g_journalBytes; }
 bool JournalFull() { return g_journalFull; }
 long long MissCount() { return g_misses; }
 void CountMiss() { ++g_misses; }
@@ -175,9 +176,11 @@ void Record(Event&& e)
     if (g_journalFull) return;
     const bool indexed = NamesAssignedObject(e.kind);
     long long bytes = EventBytes(e) + (indexed ? 3 * kIndexEntryBytes : 0);
-    // The vector doubles: what it would move to counts too.
-    if (events.size() == events.capacity()) bytes += static_cast<long long>(events.capacity() * sizeof(Event));
-    if (g_journalBytes + bytes > g_journalCeiling) {
+    // The records themselves take the vector's capacity, which doubles as it grows.
+    const size_t capacity = events.size() < events.capacity() ? events.capacity() : std::max<size_t>(16, 2 * events.capacity());
+    const long long records = static_cast<long long>(capacity * sizeof(Event));
+    bytes -= static_cast<long long>(sizeof(Event));
+    if (records + g_journalBytes + bytes > g_journalCeiling) {
         g_journalFull = true;
         Event full{Event::Note, g_phase};
         full.text = "journal full: events past " + std::to_string(g_journalCeiling) + " bytes dropped";
