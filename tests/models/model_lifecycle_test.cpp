@@ -1,6 +1,7 @@
 // What every model of the kinetics, flooding and reactor family shares with the generated pattern:
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
+#include "bbh.h"
 #include "condenser.h"
 #include "condensercrd.h"
 #include "comprintegration.h"
@@ -17,6 +18,7 @@
 #include "materialstreamkol.h"
 #include "model_run.h"
 #include "pack_flood.h"
+#include "pipefittings.h"
 #include "pipeprescalc.h"
 #include "powerlaw.h"
 #include "psv_diener.h"
@@ -142,6 +144,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_COMPRINTEGRATION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_GASTRAINCOOLER*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPEPRESCALC*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPEFITTINGS*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -241,6 +245,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_REBOILERCRD>("REBOILERCRD");
     ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
     ExpectCopyTakesBookkeeping<KT_PIPEPRESCALC>("PIPEPRESCALC");
+    ExpectCopyTakesBookkeeping<KT_PIPEFITTINGS>("PIPEFITTINGS");
+    ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -299,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>},
                                            Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
                                            Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>},
-                                           Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>}),
+                                           Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>},
+                                           Family{"PIPEFITTINGS", 20, 0, BuiltWithFalse<KT_PIPEFITTINGS>},
+                                           Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -275,6 +275,10 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PIPEPRESCALC>", &kExternal},
     {"KT_Virtual<KT_PIPEPRESCALC>", &kVirtual},
     {"KT_ARRAY_I<KT_PIPEPRESCALC, KT_PIPEPRESCALC>", &kTypedArray},
+    {"KT_External<KT_PIPEFITTINGS>", &kExternal},
+    {"KT_Virtual<KT_PIPEFITTINGS>", &kVirtual},
+    {"KT_External<KT_BBH>", &kExternal},
+    {"KT_Virtual<KT_BBH>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
