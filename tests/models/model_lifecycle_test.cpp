@@ -18,6 +18,7 @@
 #include "materialstreamkol.h"
 #include "model_run.h"
 #include "pack_flood.h"
+#include "pipe_cdp.h"
 #include "pipefittings.h"
 #include "pipeprescalc.h"
 #include "powerlaw.h"
@@ -146,6 +147,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PIPEPRESCALC*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPEFITTINGS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -247,6 +249,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PIPEPRESCALC>("PIPEPRESCALC");
     ExpectCopyTakesBookkeeping<KT_PIPEFITTINGS>("PIPEFITTINGS");
     ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -307,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>},
                                            Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>},
                                            Family{"PIPEFITTINGS", 20, 0, BuiltWithFalse<KT_PIPEFITTINGS>},
-                                           Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>}),
+                                           Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
+                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -279,6 +279,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_PIPEFITTINGS>", &kVirtual},
     {"KT_External<KT_BBH>", &kExternal},
     {"KT_Virtual<KT_BBH>", &kVirtual},
+    {"KT_External<KT_PIPE_CDP>", &kExternal},
+    {"KT_Virtual<KT_PIPE_CDP>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
