@@ -54,52 +54,35 @@ void KT_PIPEPRESCALC::EquationSection(Pass& x)
     // Holdup, friction and acceleration from one routine; from version 20 on it also takes the
     // packed-bed data.
     x.stmt([&] {
-        if (StringToInteger(x.read(BLOCKVERSION)) >= 20) {
-            kt::call<KTProc_PPIPINT3>(x, "KT_Eqn9", 198970200, 0, [&](auto& a) {
-                a.ref(DIAM);
-                a.ref(DX);
-                a.ref(EFF);
-                a.ref(ANGLE);
-                a.ref(RELRUF);
+        auto arguments = [&](auto& a, bool packedBed) {
+            a.ref(DIAM);
+            a.ref(DX);
+            a.ref(EFF);
+            a.ref(ANGLE);
+            a.ref(RELRUF);
+            if (packedBed) {
                 a.ref(VOIDAGE);
                 a.ref(DIA_PART);
                 a.ref(SPHERICITY);
-                a.ref(VEL);
-                a.ref(P_OUT);
-                a.ref(LFVOL);
-                a.ref(RHOML);
-                a.ref(RHOMV);
-                a.ref(SIGMA1);
-                a.ref(VISL);
-                a.ref(VISG);
-                a.ref(HLDTYP);
-                a.ref(FRICTYP);
-                a.ref(ML_FAC);
-                a.ref(DP_FRIC_C);
-                a.ref(DP_ACC);
-            });
-        } else {
-            kt::call<KTProc_PPIPINT>(x, "KT_Eqn8", 198970100, 0, [&](auto& a) {
-                a.ref(DIAM);
-                a.ref(DX);
-                a.ref(EFF);
-                a.ref(ANGLE);
-                a.ref(RELRUF);
-                a.ref(VEL);
-                a.ref(P_OUT);
-                a.ref(LFVOL);
-                a.ref(RHOML);
-                a.ref(RHOMV);
-                a.ref(SIGMA1);
-                a.ref(VISL);
-                a.ref(VISG);
-                a.ref(HLDTYP);
-                a.ref(FRICTYP);
-                a.ref(ML_FAC);
-                a.ref(DP_FRIC_C);
-                a.ref(DP_ACC);
-            });
-        }
+            }
+            a.ref(VEL);
+            a.ref(P_OUT);
+            a.ref(LFVOL);
+            a.ref(RHOML);
+            a.ref(RHOMV);
+            a.ref(SIGMA1);
+            a.ref(VISL);
+            a.ref(VISG);
+            a.ref(HLDTYP);
+            a.ref(FRICTYP);
+            a.ref(ML_FAC);
+            a.ref(DP_FRIC_C);
+            a.ref(DP_ACC);
+        };
+        if (StringToInteger(x.read(BLOCKVERSION)) >= 20)
+            kt::call<KTProc_PPIPINT3>(x, "KT_Eqn9", 198970200, 0, [&](auto& a) { arguments(a, true); });
+        else
+            kt::call<KTProc_PPIPINT>(x, "KT_Eqn8", 198970100, 0, [&](auto& a) { arguments(a, false); });
     });
     x.stmt([&] {
         kt::call<KTProc_PLIMIT>(x, "KT_Eqn10", 198970300, 0, [&](auto& a) {
