@@ -85,8 +85,14 @@ TEST(PipeCdp, MixtureStatementFollowsThePhases)
         for (const auto& n : c.present) EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << c.phase << " " << n;
         for (const auto& n : c.absent) EXPECT_EQ(std::find(names.begin(), names.end(), n), names.end()) << c.phase << " " << n;
     }
+    // Vapour only: statements 11 to 84 state nothing, statement 101 its first four names alone.
+    ModelRun r = Pipe({}, {"A", "B", "C"});
+    const Names names = EquationNames(r);
+    for (int k = 11; k <= 126; ++k) {
+        if (k == 85) k = 105;
+        EXPECT_EQ(std::find(names.begin(), names.end(), kt::EqnName(k)), names.end()) << k;
+    }
 }
-
 
 // Defaults, specifications and index sets with their ordinals: globals once, the index sets in
 // both passes, the rest once between them.
