@@ -275,6 +275,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_PIPEPRESCALC>", &kExternal},
     {"KT_Virtual<KT_PIPEPRESCALC>", &kVirtual},
     {"KT_ARRAY_I<KT_PIPEPRESCALC, KT_PIPEPRESCALC>", &kTypedArray},
+    {"KT_External<KT_PIPE_CDP2>", &kExternal},
+    {"KT_Virtual<KT_PIPE_CDP2>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
