@@ -288,6 +288,58 @@ TEST(PipeCdp2, TakesItsDefaultsAndHandsThePolymerToTheActivePair)
     EXPECT_EQ(vapour.run->Listing().find("POLYMERPROP := \"yes\""), std::string::npos);
 }
 
+// Globals once, the index sets in both passes, the rest once between them; ordinals per element.
+TEST(PipeCdp2, AssignsInItsOrdinalOrder)
+{
+    auto range = [](int from, int to, int times = 1) {
+        std::vector<int> out;
+        for (int k = from; k <= to; ++k)
+            for (int t = 0; t < times; ++t) out.push_back(k);
+        return out;
+    };
+    auto join = [](std::initializer_list<std::vector<int>> parts) {
+        std::vector<int> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    ModelRun r = Pipe({{"VALIDPHASES", "Vapor-Liquid"}, {"POLYMERPROP", "Yes"}, {"SEGMENTS", "{S1,S2}"}}, {"A", "B"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    // Twelve component arrays of two elements among ordinals 41 to 61.
+    const std::vector<int> fractions =
+        join({range(41, 52, 2), range(53, 54), range(55, 55, 2), range(56, 56), range(57, 57, 2), range(58, 59),
+              range(60, 60, 2), range(61, 61)});
+    EXPECT_EQ(kt_test::AssignmentOrdinals(r.run->Listing()),
+              join({range(1, 27), range(28, 40), fractions, range(62, 70), range(71, 71, 2), range(80, 83), range(15, 27)}));
+}
+
+// The eight sums over the segments, weighted by the parachor or not; 0 without segments.
+TEST(PipeCdp2, AggregateMembersSumOverTheSegments)
+{
+    using Member = double (KT_PIPE_CDP2::*)(KT_StringSetIter&);
+    struct Case {
+        Member member;
+        bool inlet, weighted;
+    };
+    const Case cases[] = {{&KT_PIPE_CDP2::Sigma199299392, true, true},   {&KT_PIPE_CDP2::Sigma199300120, true, false},
+                          {&KT_PIPE_CDP2::Sigma199304944, false, true},  {&KT_PIPE_CDP2::Sigma199305672, false, false},
+                          {&KT_PIPE_CDP2::Sigma199312464, true, true},   {&KT_PIPE_CDP2::Sigma199313192, true, false},
+                          {&KT_PIPE_CDP2::Sigma199318016, false, true},  {&KT_PIPE_CDP2::Sigma199318744, false, false}};
+    ModelRun r = Pipe({{"SEGMENTS", "{S1,S2}"}}, {"A"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    r.Values({{"PS(\"S1\")", "180"}, {"PS(\"S2\")", "200"}, {"SFLOWC_IN(\"S1\")", "3"}, {"SFLOWC_IN(\"S2\")", "1"},
+              {"SFLOWC_OUT(\"S1\")", "0.5"}, {"SFLOWC_OUT(\"S2\")", "2"}});
+    auto* pipe = static_cast<KT_PIPE_CDP2*>(r.model());
+    KT_StringSetIter unused(pipe->SEGMENTS.v());
+    for (const Case& c : cases) {
+        const double expected = c.inlet ? (c.weighted ? 740.0 : 4.0) : (c.weighted ? 490.0 : 2.5);
+        EXPECT_DOUBLE_EQ((pipe->*c.member)(unused), expected);
+    }
+    ModelRun none = Pipe({}, {"A"});
+    auto* bare = static_cast<KT_PIPE_CDP2*>(none.model());
+    KT_StringSetIter empty(bare->SEGMENTS.v());
+    for (const Case& c : cases) EXPECT_EQ((bare->*c.member)(empty), 0.0);
+}
+
 // The element drops 0.3, 0.2 and 0.01 at both ends: 0.51 forward, -0.11 reversed, and the
 // pipe's drop the sum of its three parts under either rule.
 TEST(PipeCdp2, SumsTheElementDropsWithTheSignOfTheFlow)
