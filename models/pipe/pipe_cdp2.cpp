@@ -243,7 +243,7 @@ void KT_PIPE_CDP2::StreamStatements(Pass& x)
             ties(k + 6, OUT_P_Z, Z_OUT);
             tie(k + 7, OUT_P_H, H_OUT);
         };
-        if (!kt::pipe::Reverse(x, m)) return forward(174);
+        if (!kt::ReverseFlow(x, m)) return forward(174);
         x.cond(
             "KT_If3", Ge(IN_F_F, 0),
             [&] {
@@ -268,7 +268,7 @@ void KT_PIPE_CDP2::StreamStatements(Pass& x)
     });
     x.stmt([&] { x.eq("KT_Eqn182", Equals(OUT_P_AV, IN_F_AV)); });
     x.stmt([&] {
-        if (kt::pipe::Reverse(x, m)) x.eq("KT_Eqn183", Equals(IN_F_AVREV, OUT_P_AVREV));
+        if (kt::ReverseFlow(x, m)) x.eq("KT_Eqn183", Equals(IN_F_AVREV, OUT_P_AVREV));
     });
     x.stmt([&] { x.eq("KT_Eqn184", Equals(OUT_P_SLIP, IN_F_SLIP)); });
     x.stmt([&] { x.eq("KT_Eqn185", Equals(IN_F_F, OUT_P_F)); });

@@ -9,6 +9,7 @@
 #include "kt_procedures.h"
 #include "pipeprescalc.h"
 #include "plug_flow.h"
+#include "reverse_flow.h"
 
 namespace kt::pipe {
 
@@ -24,23 +25,6 @@ inline bool VapourAndLiquid(const char* phases)
     return Is(phases, "Vapor-Liquid") || Is(phases, "Vapor-Liquid-Liquid") || Is(phases, "Vapor-Liquid-FreeWater");
 }
 
-// Reverse-flow mode: "GLOBALRFLOW" and then the block's "PDRIVEN"; without either the pass fails.
-template <class Pass, class M>
-bool Reverse(Pass& x, M& m)
-{
-    auto* rflow = ptr(m.GLOBALRFLOW);
-    if (!rflow) {
-        x.fail();
-        return false;
-    }
-    if (!x.read(*rflow)) return false;
-    auto* pdriven = ptr(m.PDRIVEN);
-    if (!pdriven) {
-        x.fail();
-        return false;
-    }
-    return x.read(*pdriven);
-}
 
 // The text of an option the block supplies; a missing one fails the pass.
 template <class Pass, class O>
@@ -96,7 +80,7 @@ void Magnitudes(Pass& x, M& m, Flow& flow, int first, const char* test)
         tie(3, m.REYNO_IN, m.REYNO_IN_ABS);
     };
     x.stmt([&] {
-        if (Reverse(x, m)) x.cond(test, Ge(flow, 0), [&] { arm(0, false); }, [&] { arm(4, true); });
+        if (ReverseFlow(x, m)) x.cond(test, Ge(flow, 0), [&] { arm(0, false); }, [&] { arm(4, true); });
         else arm(8, false);
     });
 }
@@ -395,25 +379,20 @@ void ElementLinks(Pass& x, M& m, int i, const EndState& end, bool single, int fi
     using E = KT_PIPEPRESCALC;
     x.stmt([&] { link(0, &E::P_OUT, end.P); });
     x.stmt([&] { link(1, &E::VEL, end.VEL); });
-    x.stmt([&] {
-        if (single) {
-            link(2, &E::MWL, ptr(m.MW));
-            link(3, &E::RHOL, end.RHO);
-        } else {
-            link(4, &E::MWL, end.MWL);
-            link(5, &E::RHOL, end.RHOL);
-        }
-    });
+    auto phase = [&](int k, auto mw, auto rho, KT_VarParam* ownMW, KT_VarParam* ownRHO) {
+        x.stmt([&] {
+            if (single) {
+                link(k, mw, ptr(m.MW));
+                link(k + 1, rho, end.RHO);
+            } else {
+                link(k + 2, mw, ownMW);
+                link(k + 3, rho, ownRHO);
+            }
+        });
+    };
+    phase(2, &E::MWL, &E::RHOL, end.MWL, end.RHOL);
     x.stmt([&] { link(6, &E::VISL, end.VISL); });
-    x.stmt([&] {
-        if (single) {
-            link(7, &E::MWV, ptr(m.MW));
-            link(8, &E::RHOV, end.RHO);
-        } else {
-            link(9, &E::MWV, end.MWV);
-            link(10, &E::RHOV, end.RHOV);
-        }
-    });
+    phase(7, &E::MWV, &E::RHOV, end.MWV, end.RHOV);
     x.stmt([&] { link(11, &E::VISG, end.VISG); });
     x.stmt([&] { link(12, &E::SIGMA1, end.SIGMA1); });
     x.stmt([&] { link(13, &E::REYNO, end.REYNO); });
@@ -452,7 +431,7 @@ void PressureDrops(Pass& x, M& m, PIn& pin, POut& pout, Flow& flow, int first, c
         x.eq(n(i + 1), Equals(m.PDROP2, Plus(Plus(m.DP_FR_OUT, m.DP_ELV_OUT), m.DP_ACC_OUT)));
     };
     x.stmt([&] {
-        if (!Reverse(x, m)) return ends(5);
+        if (!ReverseFlow(x, m)) return ends(5);
         x.cond(
             ifs[0], Ge(flow, 0), [&] { ends(1); },
             [&] {
@@ -473,11 +452,11 @@ void PressureDrops(Pass& x, M& m, PIn& pin, POut& pout, Flow& flow, int first, c
         x.eq(n(i + 2), Equals(m.DP_ELV, mean(m.DP_ELV_IN, m.DP_ELV_OUT)));
     };
     x.stmt([&] {
-        if (!Reverse(x, m)) return means(14, false);
+        if (!ReverseFlow(x, m)) return means(14, false);
         x.cond(ifs[1], Ge(flow, 0), [&] { means(8, false); }, [&] { means(11, true); });
     });
     x.stmt([&] {
-        if (Reverse(x, m)) return x.eq(n(17), Equals(m.P_DROP, m.P_DROPR));
+        if (ReverseFlow(x, m)) return x.eq(n(17), Equals(m.P_DROP, m.P_DROPR));
         auto* pdriven = ptr(m.PDRIVEN);
         if (!pdriven) return x.fail();
         if (!x.read(*pdriven)) return x.eq(n(20), Equals(m.P_DROP, m.P_DROPR));
@@ -549,7 +528,7 @@ void PolymerStatement(Pass& x, M& m, const char* phases, int first, const Polyme
         kt::call<KTProc_PMOLWEIGHTS>(x, n(0), keys[0], 0, [&](auto& a) {
             a.vector(Over(comps), [&](const char* c) { return at(m.MWC, c); });
         });
-        const bool reverse = Reverse(x, m);
+        const bool reverse = ReverseFlow(x, m);
         if (x.failed) return;
         if (!reverse) {
             Ties(x, m, first + 1, Attributes{m.IN_F_ZMOMC, m.IN_F_SFLOWC, m.IN_F_SMOMC}, in);
