@@ -4,6 +4,7 @@
 #include "../relief/relief_fixture.h"
 #include "pipe_cdp2.h"
 
+#include <cstdlib>
 #include <numbers>
 #include <set>
 
@@ -41,8 +42,8 @@ std::vector<ModelConfig> Configurations()
                                    {"PFREFFECT", delay},   {"POLYMERPROP", polymer},     {"HTOPT", heat[n % 7][0]},
                                    {"HTSPEC", heat[n % 7][1]}, {"HFLUX", heat[n % 7][2]}};
                         if (n % 2) sets.emplace_back("SEGMENTS", "{S1,S2}");
-                        // The polymer set within the components present.
-                        const int p = c.size() == 3 ? n % 3 : (c.size() == 1 ? n % 2 : 0);
+                        // The polymer set within the components present, turning with each list.
+                        const int p = c.size() == 3 ? (n / 3) % 3 : (c.size() == 1 ? (n / 6) % 2 : 0);
                         sets.emplace_back("POLYMER", polymers[p]);
                         out.push_back(kt_test::MakeConfig(std::string(phase) + " " + rflow + " " + pdriven + " " +
                                                               delay + " " + polymer + " " + std::to_string(n),
