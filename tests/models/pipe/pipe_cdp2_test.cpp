@@ -467,6 +467,14 @@ TEST(PipeCdp2, PolymerSurfaceTensionByTheParachor)
     EXPECT_EQ(r.Count("KT_Eqn411"), 2);
 }
 
+TEST(PipeCdp2, SymbolicPassFailsWithoutStorageForItsCalls)
+{
+    kt_test::ExpectSymbolicFailsWithoutStorage(
+        kModel, kt_test::MakeConfig("polymer delay", {"A", "B"},
+                                    {{"VALIDPHASES", "Vapor-Liquid"}, {"PFREFFECT", "Yes"}, {"POLYMERPROP", "Yes"},
+                                     {"SEGMENTS", "{S1}"}}));
+}
+
 // Each pressure-drop element reads the pipe's L_EQV as its DX.
 TEST(PipeCdp2, ElementsTakeTheEquivalentLengthAsTheirLength)
 {
