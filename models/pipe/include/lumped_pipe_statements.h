@@ -2,14 +2,18 @@
 // Statements the lumped pipes state alike, each under its own ordinals and call keys: the
 // plug-flow delay, the mixture properties, the energy balance and duty, the transport
 // properties, the friction factors, the links of the two pressure-drop elements, the pressure
-// drops and the polymer attributes. A fragment states whole top-level statements; `first` is the
-// ordinal of its first equation name, the names following without gap as the fragment states them.
+// drops and the polymer attributes. A fragment states whole top-level statements, except the delay
+// and the enthalpy, which state the body of the holder's statement; `first` is the ordinal of a
+// fragment's first equation name, the names following without gap as the fragment states them.
 #include "heat_duty.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
 #include "pipeprescalc.h"
 #include "plug_flow.h"
 #include "reverse_flow.h"
+
+#include <type_traits>
+#include <utility>
 
 namespace kt::pipe {
 
@@ -24,7 +28,6 @@ inline bool VapourAndLiquid(const char* phases)
 {
     return Is(phases, "Vapor-Liquid") || Is(phases, "Vapor-Liquid-Liquid") || Is(phases, "Vapor-Liquid-FreeWater");
 }
-
 
 // The text of an option the block supplies; a missing one fails the pass.
 template <class Pass, class O>
