@@ -21,6 +21,7 @@
 #include "pipe_cdp.h"
 #include "pipefittings.h"
 #include "pipeprescalc.h"
+#include "pipe_cdp2.h"
 #include "powerlaw.h"
 #include "psv_diener.h"
 #include "psv_base.h"
@@ -148,6 +149,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PIPEFITTINGS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -250,6 +252,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PIPEFITTINGS>("PIPEFITTINGS");
     ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -311,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>},
                                            Family{"PIPEFITTINGS", 20, 0, BuiltWithFalse<KT_PIPEFITTINGS>},
                                            Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
-                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>}),
+                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>},
+                                           Family{"PIPE_CDP2", 219, 0, BuiltWithFalse<KT_PIPE_CDP2>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace
