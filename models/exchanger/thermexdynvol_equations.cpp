@@ -86,36 +86,21 @@ const kt::attach::Binding<KT_PROPS_EFLASH, Vol> kPEFLASH2[] = {
     KT_BIND("KT_Eqn51", RHOL, RHOL),
     KT_BIND_COMPS("KT_Eqn52", GEN, GEN, ComponentList()),
 };
+// The vapour and two liquids of both three-phase flashes, in the same order.
+#define KT_BIND_VAPOUR_TWO_LIQUIDS(N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, N12, N13)                   \
+    KT_BIND(N1, T, T), KT_BIND(N2, P, P), KT_BIND_COMPS(N3, Z, Z, ComponentList()), KT_BIND(N4, H, H),       \
+        KT_BIND(N5, VF, VF), KT_BIND(N6, LF1, LF1), KT_BIND(N7, LF2, LF2), KT_BIND(N8, HV, HV),               \
+        KT_BIND(N9, HL1, HL1), KT_BIND(N10, HL2, HL2), KT_BIND(N11, RHOV, RHOV), KT_BIND(N12, RHOL1, RHOL1), \
+        KT_BIND(N13, RHOL2, RHOL2)
 const kt::attach::Binding<KT_PROPS_FLASH2W, Vol> kPFLASH2W[] = {
-    KT_BIND("KT_Eqn53", T, T),
-    KT_BIND("KT_Eqn54", P, P),
-    KT_BIND_COMPS("KT_Eqn55", Z, Z, ComponentList()),
-    KT_BIND("KT_Eqn56", H, H),
-    KT_BIND("KT_Eqn57", VF, VF),
-    KT_BIND("KT_Eqn58", LF1, LF1),
-    KT_BIND("KT_Eqn59", LF2, LF2),
-    KT_BIND("KT_Eqn60", HV, HV),
-    KT_BIND("KT_Eqn61", HL1, HL1),
-    KT_BIND("KT_Eqn62", HL2, HL2),
-    KT_BIND("KT_Eqn63", RHOV, RHOV),
-    KT_BIND("KT_Eqn64", RHOL1, RHOL1),
-    KT_BIND("KT_Eqn65", RHOL2, RHOL2),
+    KT_BIND_VAPOUR_TWO_LIQUIDS("KT_Eqn53", "KT_Eqn54", "KT_Eqn55", "KT_Eqn56", "KT_Eqn57", "KT_Eqn58", "KT_Eqn59",
+                               "KT_Eqn60", "KT_Eqn61", "KT_Eqn62", "KT_Eqn63", "KT_Eqn64", "KT_Eqn65"),
 };
 const kt::attach::Binding<KT_PROPS_FLASH3, Vol> kPFLASH3[] = {
-    KT_BIND("KT_Eqn66", T, T),
-    KT_BIND("KT_Eqn67", P, P),
-    KT_BIND_COMPS("KT_Eqn68", Z, Z, ComponentList()),
-    KT_BIND("KT_Eqn69", H, H),
-    KT_BIND("KT_Eqn70", VF, VF),
-    KT_BIND("KT_Eqn71", LF1, LF1),
-    KT_BIND("KT_Eqn72", LF2, LF2),
-    KT_BIND("KT_Eqn73", HV, HV),
-    KT_BIND("KT_Eqn74", HL1, HL1),
-    KT_BIND("KT_Eqn75", HL2, HL2),
-    KT_BIND("KT_Eqn76", RHOV, RHOV),
-    KT_BIND("KT_Eqn77", RHOL1, RHOL1),
-    KT_BIND("KT_Eqn78", RHOL2, RHOL2),
+    KT_BIND_VAPOUR_TWO_LIQUIDS("KT_Eqn66", "KT_Eqn67", "KT_Eqn68", "KT_Eqn69", "KT_Eqn70", "KT_Eqn71", "KT_Eqn72",
+                               "KT_Eqn73", "KT_Eqn74", "KT_Eqn75", "KT_Eqn76", "KT_Eqn77", "KT_Eqn78"),
 };
+#undef KT_BIND_VAPOUR_TWO_LIQUIDS
 // clang-format on
 
 }  // namespace
