@@ -357,6 +357,7 @@ TEST(ThermexDynVolMissing, FailBothPassesNamingTheElement)
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(r.top().countResult, -1) << c.config.what;
         EXPECT_EQ(r.top().symbolicResult, -1) << c.config.what;
+        EXPECT_EQ(r.problems(), "") << c.config.what;
         bool named = false;
         for (const kt::Event& e : kt::GetJournal().events)
             if (e.kind == kt::Event::Missing && e.text.find(c.element) != std::string::npos) named = true;

@@ -310,6 +310,12 @@ TEST(ThermexDynVolVolume, SharedDefaultAndLowerBound)
     EXPECT_EQ(a.KT_DefaultLOWER(), b.KT_DefaultLOWER());
     EXPECT_DOUBLE_EQ(a.v(), 1.0);
     EXPECT_DOUBLE_EQ(a.LOWER().v(), 1e-06);
+    // The variable type has no type id of its own; the model's id is found in any letter case.
+    KT_External<KT_VOLUME_HX_THERMEXDYNVOL> ext;
+    EXPECT_STREQ(ext.ExternalTypeName(), KT_REALVARIABLE::KT_ContainerId());
+    ModelRun r(kModel, Config("identity", {"A"}, {}));
+    EXPECT_TRUE(r.model()->ContainerDerivesFrom("model thermexdynvol\tv7.2"));
+    EXPECT_FALSE(r.model()->ContainerDerivesFrom("Model THERMEXDYNVOL"));
     EXPECT_EQ(Square(-3.0), 9.0);
     EXPECT_EQ(Square(0.0), 0.0);
 }
