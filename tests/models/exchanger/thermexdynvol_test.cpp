@@ -234,7 +234,7 @@ TEST(ThermexDynVolAssignments, PolymerNeedsTheApparentFlash)
     EXPECT_EQ(r.Count("KT_Eqn193"), 0);
 }
 
-// The solids' specifications: none without solids; NC and CI blocks by their sets.
+// The solids' codes: none without solids; NC and CI blocks by their sets.
 TEST(ThermexDynVolAssignments, SolidsBlocks)
 {
     struct Case {
