@@ -102,6 +102,31 @@ void StartThreePhases(kt::Assigner& a, KT_THERMEXDYNVOL& m, A& array, bool holds
     start(first + 15, &E::RHOL2, m.RHOL2);
 }
 
+// The start values of a vapour-liquid flash, from `first` (12 ordinals): the overall
+// composition is the member `overall`.
+template <class E, class A, class Z>
+void StartVapourLiquid(kt::Assigner& a, KT_THERMEXDYNVOL& m, A& array, bool holds, int first, Z E::*overall)
+{
+    auto start = [&](int ordinal, auto member, auto& source) {
+        Start(a, array, holds, [&](E* e) { StartValue(a, ordinal, e, member, source); });
+    };
+    auto fractions = [&](int ordinal, auto member) {
+        Start(a, array, holds, [&](E* e) { StartFractions(a, ordinal, e, member, m); });
+    };
+    start(first, &E::T, m.T);
+    start(first + 1, &E::P, m.P);
+    fractions(first + 2, overall);
+    fractions(first + 3, &E::Y);
+    fractions(first + 4, &E::X);
+    start(first + 5, &E::H, m.H);
+    start(first + 6, &E::VF, m.VF);
+    start(first + 7, &E::LF, m.LF);
+    start(first + 8, &E::HV, m.HV);
+    start(first + 9, &E::HL, m.HL);
+    start(first + 10, &E::RHOV, m.RHOV);
+    start(first + 11, &E::RHOL, m.RHOL);
+}
+
 // The polymer moments into the selected sub-model, at k to k + 4.
 template <class E>
 void StartPolymer(kt::Assigner& a, KT_THERMEXDYNVOL& m, E* e, int k)
@@ -251,36 +276,13 @@ void KT_THERMEXDYNVOL::Assignments(kt::Assigner& a)
         one(PLIQW, on, 119, &KT_PROPS_LWE::RHOL1, RHOL1);
         one(PLIQW, on, 120, &KT_PROPS_LWE::RHOL2, RHOL2);
     }
+    StartVapourLiquid<KT_PROPS_FLASH2>(a, *this, PFLASH2, Phases(*this, "Vapor-Liquid", "No"), 121,
+                                       &KT_PROPS_FLASH2::Z);
     {
-        const bool on = Phases(*this, "Vapor-Liquid", "No");
-        one(PFLASH2, on, 121, &KT_PROPS_FLASH2::T, T);
-        one(PFLASH2, on, 122, &KT_PROPS_FLASH2::P, P);
-        fractions(PFLASH2, on, 123, &KT_PROPS_FLASH2::Z);
-        fractions(PFLASH2, on, 124, &KT_PROPS_FLASH2::Y);
-        fractions(PFLASH2, on, 125, &KT_PROPS_FLASH2::X);
-        one(PFLASH2, on, 126, &KT_PROPS_FLASH2::H, H);
-        one(PFLASH2, on, 127, &KT_PROPS_FLASH2::VF, VF);
-        one(PFLASH2, on, 128, &KT_PROPS_FLASH2::LF, LF);
-        one(PFLASH2, on, 129, &KT_PROPS_FLASH2::HV, HV);
-        one(PFLASH2, on, 130, &KT_PROPS_FLASH2::HL, HL);
-        one(PFLASH2, on, 131, &KT_PROPS_FLASH2::RHOV, RHOV);
-        one(PFLASH2, on, 132, &KT_PROPS_FLASH2::RHOL, RHOL);
-    }
-    {
+        // The electrolyte flash's overall composition is its true one.
         const bool on = Phases(*this, "Vapor-Liquid", "Yes");
         kt::attach::HandToElectrolyteFlash(a, *this, PEFLASH2, on, 133);
-        one(PEFLASH2, on, 135, &KT_PROPS_EFLASH::T, T);
-        one(PEFLASH2, on, 136, &KT_PROPS_EFLASH::P, P);
-        fractions(PEFLASH2, on, 137, &KT_PROPS_EFLASH::ZT);
-        fractions(PEFLASH2, on, 138, &KT_PROPS_EFLASH::Y);
-        fractions(PEFLASH2, on, 139, &KT_PROPS_EFLASH::X);
-        one(PEFLASH2, on, 140, &KT_PROPS_EFLASH::H, H);
-        one(PEFLASH2, on, 141, &KT_PROPS_EFLASH::VF, VF);
-        one(PEFLASH2, on, 142, &KT_PROPS_EFLASH::LF, LF);
-        one(PEFLASH2, on, 143, &KT_PROPS_EFLASH::HV, HV);
-        one(PEFLASH2, on, 144, &KT_PROPS_EFLASH::HL, HL);
-        one(PEFLASH2, on, 145, &KT_PROPS_EFLASH::RHOV, RHOV);
-        one(PEFLASH2, on, 146, &KT_PROPS_EFLASH::RHOL, RHOL);
+        StartVapourLiquid<KT_PROPS_EFLASH>(a, *this, PEFLASH2, on, 135, &KT_PROPS_EFLASH::ZT);
     }
     StartThreePhases<KT_PROPS_FLASH2W>(a, *this, PFLASH2W, Phases(*this, "Vapor-Liquid-FreeWater"), 147);
     StartThreePhases<KT_PROPS_FLASH3>(a, *this, PFLASH3, Phases(*this, "Vapor-Liquid-Liquid"), 163);
