@@ -4,6 +4,7 @@
 #include "model_run.h"
 #include "thermexdynvol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ TEST(ThermexDynVolAssignments, FrameOrdinalsAndKinds)
     ASSERT_GE(ordinals.size(), 63u);
     for (int i = 0; i < 33; ++i) EXPECT_EQ(ordinals[i], i + 1);
     EXPECT_EQ(kt_test::Lines(text, "indexset #").size(), 30u);
-    for (const std::string& line :
+    for (const char* line :
          {"assign #13 F_MAX := 1e+06 real", "assign #21 NINTERVALSCI := 10 integer", "assign #33 UPPER := 100000 integer",
           "assign #12 DISTRIBUTION := \"Off\" text", "assign #17 GLOBALPDRIVEN := false logical",
           "indexset #43 pass=1 KT_WM_NC_SET1 := {1,2,3,4,5,6,7,8,9,10}",
@@ -151,8 +152,10 @@ TEST(ThermexDynVolAssignments, FrameOrdinalsAndKinds)
           "assign #59 Y(\"A\") := 0.25 real", "assign #236 PSDCI := 0 integer", "assign #238 RHOM_NC := 1 integer"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     // The rest in ordinal order, each at most once per element.
-    for (size_t i = 34; i < ordinals.size(); ++i)
-        if (ordinals[i] > 48) EXPECT_LE(ordinals[i - 1] > 48 ? ordinals[i - 1] : 0, ordinals[i]);
+    std::vector<int> own;
+    for (int o : ordinals)
+        if (o > 48) own.push_back(o);
+    EXPECT_TRUE(std::is_sorted(own.begin(), own.end()));
     EXPECT_EQ(Assigns(r, 57).size(), 4u);
 }
 
