@@ -73,17 +73,40 @@ void StartValue(kt::Assigner& a, int ordinal, E* e, Member member, V& source)
     if (e) a.set(ordinal, e->*member, static_cast<double>(source.v()));
 }
 
+// The start value statements of one sub-model array: each its own loop over 1..1 or nothing.
+template <class A>
+struct Starts {
+    using E = typename A::element_type;
+    kt::Assigner& a;
+    KT_THERMEXDYNVOL& m;
+    A& array;
+    bool holds;
+    template <class Member, class V>
+    void value(int ordinal, Member member, V& source) const
+    {
+        Start(a, array, holds, [&](E* e) { StartValue(a, ordinal, e, member, source); });
+    }
+    template <class Member>
+    void fractions(int ordinal, Member member) const
+    {
+        Start(a, array, holds, [&](E* e) { StartFractions(a, ordinal, e, member, m); });
+    }
+};
+template <class A>
+Starts<A> StartsOf(kt::Assigner& a, KT_THERMEXDYNVOL& m, A& array, bool holds)
+{
+    return Starts<A>{a, m, array, holds};
+}
+
 // The start values of a flash with a vapour and two liquids, from `first` (16 ordinals; the
 // first, its temperature, at first).
-template <class E, class A>
+template <class A>
 void StartThreePhases(kt::Assigner& a, KT_THERMEXDYNVOL& m, A& array, bool holds, int first)
 {
-    auto start = [&](int ordinal, auto member, auto& source) {
-        Start(a, array, holds, [&](E* e) { StartValue(a, ordinal, e, member, source); });
-    };
-    auto fractions = [&](int ordinal, auto member) {
-        Start(a, array, holds, [&](E* e) { StartFractions(a, ordinal, e, member, m); });
-    };
+    using E = typename A::element_type;
+    auto s = StartsOf(a, m, array, holds);
+    auto start = [&](int ordinal, auto member, auto& source) { s.value(ordinal, member, source); };
+    auto fractions = [&](int ordinal, auto member) { s.fractions(ordinal, member); };
     start(first, &E::T, m.T);
     start(first + 1, &E::P, m.P);
     fractions(first + 2, &E::Z);
@@ -104,15 +127,14 @@ void StartThreePhases(kt::Assigner& a, KT_THERMEXDYNVOL& m, A& array, bool holds
 
 // The start values of a vapour-liquid flash, from `first` (12 ordinals): the overall
 // composition is the member `overall`.
-template <class E, class A, class Z>
-void StartVapourLiquid(kt::Assigner& a, KT_THERMEXDYNVOL& m, A& array, bool holds, int first, Z E::*overall)
+template <class A, class Z>
+void StartVapourLiquid(kt::Assigner& a, KT_THERMEXDYNVOL& m, A& array, bool holds, int first,
+                       Z A::element_type::*overall)
 {
-    auto start = [&](int ordinal, auto member, auto& source) {
-        Start(a, array, holds, [&](E* e) { StartValue(a, ordinal, e, member, source); });
-    };
-    auto fractions = [&](int ordinal, auto member) {
-        Start(a, array, holds, [&](E* e) { StartFractions(a, ordinal, e, member, m); });
-    };
+    using E = typename A::element_type;
+    auto s = StartsOf(a, m, array, holds);
+    auto start = [&](int ordinal, auto member, auto& source) { s.value(ordinal, member, source); };
+    auto fractions = [&](int ordinal, auto member) { s.fractions(ordinal, member); };
     start(first, &E::T, m.T);
     start(first + 1, &E::P, m.P);
     fractions(first + 2, overall);
@@ -221,12 +243,10 @@ void KT_THERMEXDYNVOL::Assignments(kt::Assigner& a)
     // Start values of the selected property sub-model. Where TRUECOMPS has just changed, the
     // element its new value selects is made by pass 1; until then its statements are skipped.
     auto one = [&](auto& array, bool holds, int ordinal, auto member, auto& source) {
-        using E = typename std::remove_reference_t<decltype(array)>::element_type;
-        Start(a, array, holds, [&](E* e) { StartValue(a, ordinal, e, member, source); });
+        StartsOf(a, *this, array, holds).value(ordinal, member, source);
     };
     auto fractions = [&](auto& array, bool holds, int ordinal, auto member) {
-        using E = typename std::remove_reference_t<decltype(array)>::element_type;
-        Start(a, array, holds, [&](E* e) { StartFractions(a, ordinal, e, member, *this); });
+        StartsOf(a, *this, array, holds).fractions(ordinal, member);
     };
     {
         const bool on = Phases(*this, "Solid-Only");
@@ -276,16 +296,16 @@ void KT_THERMEXDYNVOL::Assignments(kt::Assigner& a)
         one(PLIQW, on, 119, &KT_PROPS_LWE::RHOL1, RHOL1);
         one(PLIQW, on, 120, &KT_PROPS_LWE::RHOL2, RHOL2);
     }
-    StartVapourLiquid<KT_PROPS_FLASH2>(a, *this, PFLASH2, Phases(*this, "Vapor-Liquid", "No"), 121,
+    StartVapourLiquid(a, *this, PFLASH2, Phases(*this, "Vapor-Liquid", "No"), 121,
                                        &KT_PROPS_FLASH2::Z);
     {
         // The electrolyte flash's overall composition is its true one.
         const bool on = Phases(*this, "Vapor-Liquid", "Yes");
         kt::attach::HandToElectrolyteFlash(a, *this, PEFLASH2, on, 133);
-        StartVapourLiquid<KT_PROPS_EFLASH>(a, *this, PEFLASH2, on, 135, &KT_PROPS_EFLASH::ZT);
+        StartVapourLiquid(a, *this, PEFLASH2, on, 135, &KT_PROPS_EFLASH::ZT);
     }
-    StartThreePhases<KT_PROPS_FLASH2W>(a, *this, PFLASH2W, Phases(*this, "Vapor-Liquid-FreeWater"), 147);
-    StartThreePhases<KT_PROPS_FLASH3>(a, *this, PFLASH3, Phases(*this, "Vapor-Liquid-Liquid"), 163);
+    StartThreePhases(a, *this, PFLASH2W, Phases(*this, "Vapor-Liquid-FreeWater"), 147);
+    StartThreePhases(a, *this, PFLASH3, Phases(*this, "Vapor-Liquid-Liquid"), 163);
 
     if (Is(TRUECOMPS.v(), "YES")) {
         a.each(comps, [&](const char* c) { a.spec(179, at(MC, c), 1); });
