@@ -17,6 +17,7 @@
 #include "materialstreamkol.h"
 #include "model_run.h"
 #include "pack_flood.h"
+#include "pipeprescalc.h"
 #include "powerlaw.h"
 #include "psv_diener.h"
 #include "psv_base.h"
@@ -141,6 +142,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRINTEGRATION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_GASTRAINCOOLER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPEPRESCALC*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -241,6 +243,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_MATERIALSTREAMKOL>("MATERIALSTREAMKOL", {{"IN_F.ISCONNECTED", "true"}});
     ExpectCopyTakesBookkeeping<KT_REBOILERCRD>("REBOILERCRD");
     ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
+    ExpectCopyTakesBookkeeping<KT_PIPEPRESCALC>("PIPEPRESCALC");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -299,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_BASE", 240, 0, BuiltWithFalse<KT_PSV_BASE>},
                                            Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>},
                                            Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
-                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>}),
+                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>},
+                                           Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

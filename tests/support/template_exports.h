@@ -274,6 +274,9 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_HEATOPTTYPE2_REBOILERCRD>", &kVirtual},
     {"KT_External<KT_STRIPPER>", &kExternal},
     {"KT_Virtual<KT_STRIPPER>", &kVirtual},
+    {"KT_External<KT_PIPEPRESCALC>", &kExternal},
+    {"KT_Virtual<KT_PIPEPRESCALC>", &kVirtual},
+    {"KT_ARRAY_I<KT_PIPEPRESCALC, KT_PIPEPRESCALC>", &kTypedArray},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
