@@ -301,6 +301,16 @@ StrRange Both(A&& a, B&& b, C&& c)
     return StrRange{ptr(a), sb, sc};
 }
 
+// The first set's elements that the second does not hold, in its order: a -= b, walked without
+// building the difference; a missing set fails the pass.
+template <class A, class B>
+StrRange Except(A&& a, B&& b)
+{
+    StrRange r{ptr(a), nullptr, nullptr, ptr(b)};
+    if (!r.less1) r.set = nullptr;
+    return r;
+}
+
 // The first set's elements that neither other set holds, in its order: (a -= b) -= c, walked
 // without building the difference.
 template <class A, class B, class C>

@@ -67,11 +67,7 @@ void KT_PIPE_INT2::EquationSection(Pass& x)
     auto interior = Over(NPOINTS);
     auto eachComponent = [&](auto&& body) { x.each(Over(comps), body); };
 
-    // Flow runs from the inlet end at node p: judged locally or by the larger end flow.
-    auto forward = [&](int p) {
-        return Or(And(Eq("Local-Flow", FLOWREVBASIS), Ge(at(F_, p), 0)),
-                  And(Eq("InletOutlet-Flow", FLOWREVBASIS), Ge(F_MAX, Negate(EPS))));
-    };
+    auto forward = [&](int p) { return pc::Forward(*this, p); };
     auto scaled = [&](auto* variable) { return Times(Der(variable), Divide(3600, TIMESCALER)); };
     // Momentum flux of the mixture, the liquid and the vapour at node k, and with EPS on the flow.
     auto fmv = [&](int k) { return Times(Times(at(F_, k), at(MW_, k)), at(VEL_, k)); };
@@ -701,6 +697,8 @@ void KT_PIPE_INT2::EquationSection(Pass& x)
             x.eq("KT_Eqn193", Minus(at(SLIP_, i), Max(0, Plus(1, Times(10000, Minus(at(ML_FAC1_, i), lfvol()))))));
         });
     });
+
+    LaterStatements(x, pc::Cases{n, phases, reverse, full, stage1, stage2, homogeneous});
 }
 
 template void KT_PIPE_INT2::EquationSection(kt::CountPass<KT_PIPE_INT2>&);

@@ -1,4 +1,4 @@
-// The string-set ranges the passes walk: two or three sets intersected, and a set less two
+// The string-set ranges the passes walk: two or three sets intersected, and a set less one or two
 // others, in the first set's order, with a set that cannot be found failing the pass.
 #include "kt_base.h"
 #include "kt_expr.h"
@@ -47,6 +47,8 @@ TEST(SetRanges, IntersectionsAndDifferencesInTheFirstSetsOrder)
     EXPECT_EQ(Walk(kt::Both(all, all, all)), (Names{"D", "A", "C", "B"}));
     EXPECT_EQ(Walk(kt::Except(all, some, few)), (Names{"A"}));
     EXPECT_EQ(Walk(kt::Except(all, few, few)), (Names{"A", "C"}));
+    EXPECT_EQ(Walk(kt::Except(all, some)), (Names{"A"}));
+    EXPECT_EQ(Walk(kt::Except(all, few)), (Names{"A", "C"}));
     KT_STRINGSET empty;
     EXPECT_EQ(Walk(kt::Except(all, empty, empty)), (Names{"D", "A", "C", "B"}));
     EXPECT_TRUE(Walk(kt::Both(empty, all, some)).empty());
@@ -62,6 +64,9 @@ TEST(SetRanges, ASetThatCannotBeFoundFailsThePass)
     EXPECT_TRUE(failed);
     failed = false;
     EXPECT_TRUE(Walk(kt::Except(all, none, all), &failed).empty());
+    EXPECT_TRUE(failed);
+    failed = false;
+    EXPECT_TRUE(Walk(kt::Except(all, none), &failed).empty());
     EXPECT_TRUE(failed);
 }
 

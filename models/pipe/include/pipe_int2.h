@@ -3,6 +3,10 @@
 #include "kt_base.h"
 #include "kt_generated.h"
 
+namespace kt::pipe_int2 {
+struct Cases;
+}
+
 // The second discretised pipe: a port-less sub-model of a pipe block that divides the pipe into
 // NPTS intervals, nodes 0..NPTS with holdups on the interior nodes, and one property sub-model
 // per node of the phases the block names. Geometry, options and NPTS come from the block.
@@ -35,6 +39,10 @@ class CORVANE_API KT_PIPE_INT2 : public KT_GENERICMODEL {
     double Sigma200236600(KT_IntegerSetIter& node, KT_StringSetIter& component);
     double Sigma200245136(KT_IntegerSetIter& node, KT_StringSetIter& component);
     double Sigma200245992(KT_IntegerSetIter& node, KT_StringSetIter& component);
+
+    // Statements 32 on: the property sub-models, transport properties, the outlet and polymers.
+    template <class Pass>
+    void LaterStatements(Pass& x, const kt::pipe_int2::Cases& c);
 };
 
 KT_DECLARE_WRAPPERS(KT_PIPE_INT2)

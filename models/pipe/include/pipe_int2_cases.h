@@ -1,5 +1,6 @@
 #pragma once
 // The option tests that the second discretised pipe's assignments and both its passes share.
+#include "kt_expr.h"
 #include "kt_host.h"
 #include "kt_templates.h"
 
@@ -35,6 +36,26 @@ inline bool FullModel(const char* initialize) { return Is(initialize, "No") || I
 inline bool Homogeneous(const char* momcalc, const char* phases)
 {
     return Is(momcalc, "Homogeneous") || OneOf(phases, SinglePhase());
+}
+
+// What the build-time tests of one pass decided, for the statements split over two files.
+struct Cases {
+    int n;               // NPTS
+    const char* phases;  // VALIDPHASES
+    bool reverse;        // GLOBALRFLOW and PDRIVEN
+    bool full;           // the full model rather than a start-up stage
+    bool stage1;
+    bool stage2;
+    bool homogeneous;
+};
+
+// Flow runs from the inlet end at node p: judged at the node, or by the larger end flow.
+template <class M>
+auto Forward(M& m, int p)
+{
+    using namespace kt::op;
+    return Or(And(Eq("Local-Flow", m.FLOWREVBASIS), Ge(kt::at(m.F_, p), 0)),
+              And(Eq("InletOutlet-Flow", m.FLOWREVBASIS), Ge(m.F_MAX, Negate(m.EPS))));
 }
 
 }  // namespace kt::pipe_int2

@@ -540,9 +540,14 @@ TEST(PipeInt2Tokens, CallsCarryTheirIdentifiersAndFlags)
     separated.momcalc = "Separated";
     separated.rflow = false;
     using F = std::map<int, std::set<int>>;
-    EXPECT_EQ(flags(homogeneous), (F{{199990656, {0}}, {200045272, {1}}, {200084896, {1}}, {200085720, {1}}}));
-    EXPECT_EQ(flags(separated),
-              (F{{199923944, {0}}, {199990656, {0}}, {200047224, {0}}, {200047704, {1}}, {200090024, {1}}}));
+    // Both with the two-phase flash's viscosities and surface tension.
+    const F properties{{200145984, {0}}, {200147952, {1}}, {200164240, {1}}};
+    F expected{{199990656, {0}}, {200045272, {1}}, {200084896, {1}}, {200085720, {1}}};
+    expected.insert(properties.begin(), properties.end());
+    EXPECT_EQ(flags(homogeneous), expected);
+    expected = {{199923944, {0}}, {199990656, {0}}, {200047224, {0}}, {200047704, {1}}, {200090024, {1}}, {200170784, {0}}};
+    expected.insert(properties.begin(), properties.end());
+    EXPECT_EQ(flags(separated), expected);
 }
 
 TEST(PipeInt2Tokens, ConditionsAndLiteralsAreSentAsWritten)
