@@ -82,26 +82,22 @@ void KT_PIPE_INT2::LaterStatements(Pass& x, const kt::pipe_int2::Cases& k)
             each(name(18), s.Y, Y_, i);
         });
     };
+    // One phase: the sub-model's enthalpy is the mixture's, its density and weight the phase's.
+    auto single = [&](auto& array, int first, auto density, auto& rho, auto weight, auto& mw) {
+        bind(array, [&](auto& s, int i) {
+            auto name = [&](int d) { return kt::EqnName(first + d); };
+            one(name(0), s.T, T_, i);
+            one(name(1), s.P, P_, i);
+            one(name(2), s.H, H_, i);
+            one(name(3), s.*density, rho, i);
+            one(name(4), s.*weight, mw, i);
+            each(name(5), s.Z, Z_, i);
+        });
+    };
     x.stmt([&] {
-        if (vapor) {
-            bind(PVAP_, [&](auto& s, int i) {
-                one("KT_Eqn194", s.T, T_, i);
-                one("KT_Eqn195", s.P, P_, i);
-                one("KT_Eqn196", s.H, H_, i);
-                one("KT_Eqn197", s.RHOV, RHOV_, i);
-                one("KT_Eqn198", s.MWV, MWV_, i);
-                each("KT_Eqn199", s.Z, Z_, i);
-            });
-        } else if (liquid) {
-            bind(PLIQ_, [&](auto& s, int i) {
-                one("KT_Eqn200", s.T, T_, i);
-                one("KT_Eqn201", s.P, P_, i);
-                one("KT_Eqn202", s.H, H_, i);
-                one("KT_Eqn203", s.RHOL, RHOL_, i);
-                one("KT_Eqn204", s.MWL, MWL_, i);
-                each("KT_Eqn205", s.Z, Z_, i);
-            });
-        } else if (freeWater) {
+        if (vapor) single(PVAP_, 194, &KT_PROPS_VAPOR::RHOV, RHOV_, &KT_PROPS_VAPOR::MWV, MWV_);
+        else if (liquid) single(PLIQ_, 200, &KT_PROPS_LIQUID::RHOL, RHOL_, &KT_PROPS_LIQUID::MWL, MWL_);
+        else if (freeWater) {
             bind(PLIQW_, [&](auto& s, int i) {
                 one("KT_Eqn206", s.T, T_, i);
                 one("KT_Eqn207", s.P, P_, i);
