@@ -135,7 +135,6 @@ std::vector<int> Later(const Options& o, int polymers, int segments)
     const std::string& v = o.phases;
     const bool vo = Is(v, "Vapor-Only"), lo = Is(v, "Liquid-Only"), lfw = Is(v, "Liquid-FreeWater"),
                vl = Is(v, "Vapor-Liquid"), three = Is(v, "Vapor-Liquid-Liquid") || Is(v, "Vapor-Liquid-FreeWater");
-    const bool hom = Is(o.momcalc, "Homogeneous") || vo || lo || lfw;
     const bool polymer = Is(o.polymerprop, "Yes");
     const int w = Is(o.liqvisc, "No") && !Is(o.polymerprop, "No") ? 0 : 1;
     const int u = Is(o.liqvisc, "No") ? 1 : 0;
