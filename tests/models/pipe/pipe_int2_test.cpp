@@ -178,9 +178,7 @@ TEST(PipeInt2Counts, OperandsAreRegisteredInTheirOrderEveryTime)
     // A pipe-flow call sets its group once for both of its equations and registers nothing itself.
     EXPECT_EQ(p.groupSettings.at(25), 6);
     EXPECT_EQ(p.added.at(25), 12);
-    for (const auto& i : p.counted) {
-        if (i.group == 25) EXPECT_TRUE(i.operands.empty());
-    }
+    for (const auto& i : p.counted) EXPECT_TRUE(i.group != 25 || i.operands.empty());
     // The totals in reverse flow: four arms of three, under three conditionals.
     EXPECT_EQ(p.groupSettings.at(27), 12);
     EXPECT_EQ(p.conditionals.at(27), 6);
