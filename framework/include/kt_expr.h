@@ -277,6 +277,25 @@ auto UpTo(T&& count)
 }
 inline FixedRange UpTo(int n) { return FixedRange{n}; }
 
+// The integers lo..hi in order, a range a statement works out from a count (0..NPTS-1), walked
+// without building a set value; empty when hi is below lo. Its elements are numbers only: no
+// iterator stands behind them to send as an operand.
+struct SpanRange {
+    int lo;
+    int hi;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        for (long long i = lo; i <= hi && !p.failed; ++i) f(IntElem{static_cast<int>(i), nullptr});
+    }
+    template <class P>
+    int size(P&) const
+    {
+        return hi < lo ? 0 : static_cast<int>(static_cast<long long>(hi) - lo + 1);
+    }
+};
+inline SpanRange FromTo(int lo, int hi) { return SpanRange{lo, hi}; }
+
 template <class S>
 auto Over(S&& s)
 {

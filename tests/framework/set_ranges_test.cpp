@@ -64,6 +64,8 @@ TEST(SetRanges, IntersectionsAndDifferencesInTheFirstSetsOrder)
     EXPECT_EQ(Walk(kt::Both(all, all, all)), (Names{"D", "A", "C", "B"}));
     EXPECT_EQ(Walk(kt::Except(all, some, few)), (Names{"A"}));
     EXPECT_EQ(Walk(kt::Except(all, few, few)), (Names{"A", "C"}));
+    EXPECT_EQ(Walk(kt::Except(all, some)), (Names{"A"}));
+    EXPECT_EQ(Walk(kt::Except(all, few)), (Names{"A", "C"}));
     KT_STRINGSET empty;
     EXPECT_EQ(Walk(kt::Except(all, empty, empty)), (Names{"D", "A", "C", "B"}));
     EXPECT_TRUE(Walk(kt::Both(empty, all, some)).empty());
@@ -79,6 +81,9 @@ TEST(SetRanges, ASetThatCannotBeFoundFailsThePass)
     EXPECT_TRUE(failed);
     failed = false;
     EXPECT_TRUE(Walk(kt::Except(all, none, all), &failed).empty());
+    EXPECT_TRUE(failed);
+    failed = false;
+    EXPECT_TRUE(Walk(kt::Except(all, none), &failed).empty());
     EXPECT_TRUE(failed);
 }
 

@@ -49,6 +49,7 @@
 #include "tray_flood.h"
 #include "tubrx_coolant.h"
 #include "tubrx_coolant1_storage.h"
+#include "pipe_int2.h"
 #include "tubrx_coolant1.h"
 #include "tubrx_tcool.h"
 #include "tubrx_tcool1.h"
@@ -166,6 +167,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_KT_VH_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_INT2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_SPECVOLC*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_HEMS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_DIENER*>(m)) t->Construct();
@@ -243,6 +245,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT>("TUBRX_COOLANT", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT1>("TUBRX_COOLANT1");
+    ExpectCopyTakesBookkeeping<KT_PIPE_INT2>("PIPE_INT2", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_PSV_SPECVOLC>("PSV_SPECVOLC");
     ExpectCopyTakesBookkeeping<KT_PSV_HEMS>("PSV_HEMS");
     ExpectCopyTakesBookkeeping<KT_PSV_DIENER>("PSV_DIENER");
@@ -307,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
                                            Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>},
                                            Family{"TUBRX_COOLANT1", 100, 0, BuiltWithFalse<KT_TUBRX_COOLANT1>},
+                                           Family{"PIPE_INT2", 208, 0, BuiltWithFalse<KT_PIPE_INT2>},
                                            Family{"PSV_SPECVOLC", 108, 0, BuiltWithFalse<KT_PSV_SPECVOLC>},
                                            Family{"PSV_HEMS", 58, 0, BuiltWithFalse<KT_PSV_HEMS>},
                                            Family{"PSV_DIENER", 96, 0, BuiltWithFalse<KT_PSV_DIENER>},

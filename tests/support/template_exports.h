@@ -249,6 +249,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>", &kStructureReference},
     {"KT_External<KT_TUBRX_COOLANT1>", &kExternal},
     {"KT_Virtual<KT_TUBRX_COOLANT1>", &kVirtual},
+    {"KT_External<KT_PIPE_INT2>", &kExternal},
+    {"KT_Virtual<KT_PIPE_INT2>", &kVirtual},
     {"KT_External<KT_PSV_SPECVOLC>", &kExternal},
     {"KT_Virtual<KT_PSV_SPECVOLC>", &kVirtual},
     {"KT_External<KT_PSV_HEMS>", &kExternal},
