@@ -354,7 +354,17 @@ TEST(ThermexSideAssignments, DefaultRunOrdinalsAndSubModels)
                 << line;
         }
     EXPECT_EQ(SubModels(r), std::vector<std::string>{"PFLASH2(1)"});
-    EXPECT_EQ(Lines(text, "declare").size(), 168u);
+    // The declarations in table order: globals, the external, each index set just before its array.
+    std::vector<std::string> names;
+    for (auto& line : Lines(text, "declare ")) names.push_back(line.substr(8, line.find(' ', 8) - 8));
+    ASSERT_EQ(names.size(), 168u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9),
+              (std::vector<std::string>{"DPMAX", "DPMIN", "EPS", "GLOBALPDRIVEN", "GLOBALRFLOW", "KTC", "P_MIN",
+                                        "FEEDFLASH", "BLOCKVERSION"}));
+    const std::vector<std::pair<int, std::string>> at{{44, "X_IN"},       {77, "IN_F_F"},          {127, "CHEMISTRYNAME"},
+                                                      {128, "KT_PSOL_IN_SET1"}, {129, "PSOL_IN"}, {162, "KT_PFLASH3_SET1"},
+                                                      {163, "PFLASH3"},   {164, "POLYMERPROP"},     {168, "SMOMC"}};
+    for (auto& [row, name] : at) EXPECT_EQ(names[row - 1], name) << row;
 }
 
 const std::vector<AssignCase> kAssignments{
