@@ -257,6 +257,26 @@ TEST(ThermexSideGroups, FromTheLastGroupByStatement)
     EXPECT_EQ(limits.front(), 41);
 }
 
+// A failed base pass is handed on at once: no group, no member written.
+TEST(ThermexSideGroups, FailedBaseCountIsReturnedAsItIs)
+{
+    ModelRun r(kModel, Config("base fails", AB, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto* side = static_cast<KT_THERMEXSIDE*>(r.model());
+    side->m_nFirstGroup = 11;
+    side->m_nLocalEqns = 12;
+    KT_ModelType::m_stLastGroup = 40;
+    kt::GenericModelResults().count = -3;
+    r.run->Count();
+    kt::GenericModelResults() = kt::GenericResults{};
+    EXPECT_EQ(r.top().countResult, -3);
+    EXPECT_EQ(side->m_nFirstGroup, 11);
+    EXPECT_EQ(side->m_nLocalEqns, 12);
+    const auto& events = kt::GetJournal().events;
+    for (size_t i = r.top().countBegin; i < r.top().countEnd && i < events.size(); ++i)
+        EXPECT_FALSE(events[i].kind == kt::Event::GroupLimits && events[i].model == r.model());
+}
+
 // ---- token streams and call sites ------------------------------------------------------------
 
 TEST(ThermexSideTokens, LongerResidualsAsTheirSourcesWriteThem)
