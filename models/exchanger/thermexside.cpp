@@ -88,16 +88,7 @@ void KT_THERMEXSIDE::Assignments(kt::Assigner& a)
     a.set(55, SOLIDSPRESENT.VALUE(), "No");
     a.each(comps, [&](const char* c) { a.set(56, kt::at(GEN, c), 0.0); });
 
-    // Electrolyte chemistry: the flash takes true components only where the four-part test holds.
-    auto options = comps.Options();
-    if (auto* chemistry = options("CHEMISTRY")) a.set(57, GLOBALCHEM, chemistry->v());
-    if (auto* approach = options("TRUE-COMP")) a.set(58, SIMAPP, approach->v());
-    a.set(59, TRUECOMPS, "No");
-    a.each(GLOBALCHEM, [&](const char* c) { a.set(60, CHEMID, KT_Concat("Chemistry.", c)); });
-    a.set(61, kt::ptr(CHEMISTRYNAME), static_cast<const char*>(CHEMID.v()));
-    a.each(SIMAPP, [&](const char* s) { a.set(62, SSIMAPP, s); });
-    if (kt::attach::Electrolyte(*this)) a.set(63, TRUECOMPS, "Yes");
-    else a.set(64, TRUECOMPS, "No");
+    kt::attach::TrueComponentSwitch(a, *this, 57);
 
     // The electrolyte flashes that exist learn the phases and the chemistry; the inlet ones also
     // their two inlet options.
@@ -119,27 +110,17 @@ void KT_THERMEXSIDE::Assignments(kt::Assigner& a)
 
     if (!t.ReverseFlow()) a.set(77, F.LOWER(), 0.0);
     a.set(78, POLYMERPROP, false);
-    if (auto* segments = options("SEGMENTS")) a.set(79, SEGMENTS, segments->v());
+    if (auto* segments = comps.Options()("SEGMENTS")) a.set(79, SEGMENTS, segments->v());
     if (!POLYMERPROP.v()) return;
 
-    // The first phase case that holds hands the segments to its outlet sub-model and, under its
-    // inlet test, to its inlet one; a sub-model that its own condition leaves out gets nothing.
-    auto polymer = [&](auto& array, int ordinal) {
+    // The polymer sub-models take the switch and the segments.
+    t.EachPolymerSubModel([&](auto& array, int k, bool inlet) {
         if (auto* e = kt::at(array, 1)) {
+            const int ordinal = 80 + 4 * k + (inlet ? 2 : 0);
             a.set(ordinal, e->POLYMERPROP, "yes");
             a.set(ordinal + 1, e->SEGMENTS, SEGMENTS.v());
         }
-    };
-    auto hand = [&](const PhaseCase& c, auto& outlet, auto& inlet, bool inletTest, int ordinal) {
-        if (t.Case(c)) polymer(outlet, ordinal);
-        if (inletTest && t.InletCase(c)) polymer(inlet, ordinal + 2);
-    };
-    if (t.Phase(kVapour.phases)) hand(kVapour, PVAP, PVAP_IN, t.InletFlashed(), 80);
-    else if (t.Phase(kLiquid.phases)) hand(kLiquid, PLIQ, PLIQ_IN, t.InletFlashed(), 84);
-    else if (t.Phase(kFreeWater.phases)) hand(kFreeWater, PLIQW, PLIQW_IN, t.InletFlashed(), 88);
-    else if (t.Phase(kVapourLiquid.phases)) hand(kVapourLiquid, PFLASH2, PFLASH2_IN, t.Calculated(), 92);
-    else if (t.Phase(kVapourFreeWater.phases)) hand(kVapourFreeWater, PFLASH2W, PFLASH2W_IN, t.Calculated(), 96);
-    else if (t.Phase(kThreePhase.phases)) hand(kThreePhase, PFLASH3, PFLASH3_IN, t.Calculated(), 100);
+    });
 }
 
 double KT_THERMEXSIDE::Sigma189607576()

@@ -269,7 +269,6 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
 
 
     auto comps = [&] { return Over(ComponentList()); };
-    auto reverseFlow = [&] { return t.ReverseFlow(); };
 
     // The decanted phases from the free-water sub-model, the side's variable first.
     x.stmt([&] {
@@ -297,7 +296,7 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
 
     // The stream variables: by the sign of F where the flow may reverse, else inlet to product.
     x.stmt([&] {
-        if (reverseFlow()) {
+        if (t.ReverseFlow()) {
             x.cond(
                 "KT_If7", Ge(F, 0),
                 [&] {
@@ -411,7 +410,7 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
                                      {"KT_Eqn226", 189618568, "KT_Eqn227", "KT_Eqn228", 189619960, "KT_Eqn229",
                                       189620720, "KT_Eqn230"});
     x.stmt([&] {
-        if (reverseFlow()) x.eq("KT_Eqn231", Equals(OUT_P_AVREV, IN_F_AVREV));
+        if (t.ReverseFlow()) x.eq("KT_Eqn231", Equals(OUT_P_AVREV, IN_F_AVREV));
     });
     x.stmt([&] { x.eq("KT_Eqn232", Plus(OUT_P_P, Minus(PDROP, IN_F_P))); });
 
@@ -426,13 +425,13 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
             });
         };
         if (Is(x.read(PRESOPT), "Fixed")) {
-            if (LogicalNot(reverseFlow())) ramp("KT_Eqn233", 189623016, PDROPR);
+            if (LogicalNot(t.ReverseFlow())) ramp("KT_Eqn233", 189623016, PDROPR);
             else x.eq("KT_Eqn234", Equals(PDROP, PDROPR));
             return;
         }
         if (!Is(x.read(PRESOPT), "Calculated")) return;
         if (x.read(PDRIVEN)) {
-            if (reverseFlow()) {
+            if (t.ReverseFlow()) {
                 x.eq("KT_Eqn235", Equals(PDROP, PDROPC));
             } else {
                 kt::call<KTProc_PLIMIT>(x, "KT_Eqn236", 189625120, 0, [&](auto& a) {
@@ -456,7 +455,7 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
         auto meanVapour = [&] { return Times(0.5, Times(RHOV_IN, Plus(1.0, Divide(P_IN, P)))); };
         auto perFlow = [&](auto&& drop) { return Divide(drop, Plus(Abs(F), EPS)); };
         if (StringToInteger(x.read(BLOCKVERSION)) >= 20) {
-            if (LogicalNot(reverseFlow()) && t.FeedFlashIs("No")) {
+            if (LogicalNot(t.ReverseFlow()) && t.FeedFlashIs("No")) {
                 kt::call<KTProc_PMOLWEIGHT>(x, "KT_Eqn238", 189626776, 0, [&](auto& a) {
                     a.vector(comps(), [&](const char* c) { return at(Z_IN, c); });
                     a.ref(MW_IN);
@@ -545,24 +544,15 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
     // sub-model its own condition leaves out is not tied: nothing would feed it.
     x.stmt([&] {
         if (!x.read(POLYMERPROP)) return;
-        auto tie = [&](auto& array, int first) {
+        t.EachPolymerSubModel([&](auto& array, int k, bool inlet) {
             auto* e = at(array, 1);
             if (!e) return x.fail();
+            const int first = 275 + 6 * k + (inlet ? 3 : 0);
             x.eq(kt::EqnName(first), Equals(e->ZMOMC, ZMOMC));
             x.each(Both(e->SEGMENTS, SEGMENTS),
                    [&](const char* s) { x.eq(kt::EqnName(first + 1), Equals(at(e->SFLOWC, s), at(SFLOWC, s))); });
             x.eq(kt::EqnName(first + 2), Equals(e->SMOMC, SMOMC));
-        };
-        auto both = [&](const PhaseCase& c, auto& outlet, auto& inlet, bool inletTest, int first) {
-            if (t.Case(c)) tie(outlet, first);
-            if (inletTest && t.InletCase(c)) tie(inlet, first + 3);
-        };
-        if (t.Phase(kVapour.phases)) both(kVapour, PVAP, PVAP_IN, t.InletFlashed(), 275);
-        else if (t.Phase(kLiquid.phases)) both(kLiquid, PLIQ, PLIQ_IN, t.InletFlashed(), 281);
-        else if (t.Phase(kFreeWater.phases)) both(kFreeWater, PLIQW, PLIQW_IN, t.InletFlashed(), 287);
-        else if (t.Phase(kVapourLiquid.phases)) both(kVapourLiquid, PFLASH2, PFLASH2_IN, t.Calculated(), 293);
-        else if (t.Phase(kVapourFreeWater.phases)) both(kVapourFreeWater, PFLASH2W, PFLASH2W_IN, t.Calculated(), 299);
-        else if (t.Phase(kThreePhase.phases)) both(kThreePhase, PFLASH3, PFLASH3_IN, t.Calculated(), 305);
+        });
     });
 }
 

@@ -51,6 +51,24 @@ struct SideTests {
     // The narrower test of the inlet's mixture relations and polymer ties, without the version.
     bool InletFlashed() { return Calculated() && (ReverseFlow() || FeedFlash()); }
     bool InletCase(const PhaseCase& c) { return Case(c) && Inlet(); }
+
+    // The sub-models that carry polymer attributes: of the first phase case that holds (k its
+    // place among the six), the outlet one and, under the case's inlet test, the inlet one; each
+    // only where its own condition made it. f(array, k, inlet).
+    template <class F>
+    void EachPolymerSubModel(F&& f)
+    {
+        auto both = [&](const PhaseCase& c, auto& outlet, auto& inlet, bool inletTest, int k) {
+            if (Case(c)) f(outlet, k, false);
+            if (inletTest && InletCase(c)) f(inlet, k, true);
+        };
+        if (Phase(kVapour.phases)) both(kVapour, m.PVAP, m.PVAP_IN, InletFlashed(), 0);
+        else if (Phase(kLiquid.phases)) both(kLiquid, m.PLIQ, m.PLIQ_IN, InletFlashed(), 1);
+        else if (Phase(kFreeWater.phases)) both(kFreeWater, m.PLIQW, m.PLIQW_IN, InletFlashed(), 2);
+        else if (Phase(kVapourLiquid.phases)) both(kVapourLiquid, m.PFLASH2, m.PFLASH2_IN, Calculated(), 3);
+        else if (Phase(kVapourFreeWater.phases)) both(kVapourFreeWater, m.PFLASH2W, m.PFLASH2W_IN, Calculated(), 4);
+        else if (Phase(kThreePhase.phases)) both(kThreePhase, m.PFLASH3, m.PFLASH3_IN, Calculated(), 5);
+    }
 };
 
 template <class M, class Read, class Missing>

@@ -339,13 +339,9 @@ TEST(ThermexSideTokens, CallSitesCarryTheirIdentifiers)
     for (auto& [config, keys] : calls) {
         ModelRun r(kModel, config);
         ASSERT_TRUE(r.ok()) << r.error;
-        std::map<std::string, int> seen;
-        for (const kt::Event& e : kt::GetJournal().events)
-            if (e.kind == kt::Event::ProcEquation && e.model == r.model()) {
-                seen[e.text] = e.c;
-                EXPECT_EQ(e.d, 0) << e.text;
-            }
-        for (auto& [name, key] : keys) EXPECT_EQ(seen[name], key) << config.what << ": " << name;
+        auto seen = CallIdentifiers(r);
+        for (auto& [name, site] : seen) EXPECT_EQ(site.second, 0) << name;
+        for (auto& [name, key] : keys) EXPECT_EQ(seen[name].first, key) << config.what << ": " << name;
     }
 }
 
