@@ -174,7 +174,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "PSV_BASE",
                                "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
                                "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
-                               "THERMEXDYNVOL"};
+                               "THERMEXDYNVOL",
+                               "THERMEXSIDE"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

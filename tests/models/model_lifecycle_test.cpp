@@ -46,6 +46,7 @@
 #include "stage.h"
 #include "thermexdynvol.h"
 #include "thermosyphon.h"
+#include "thermexside.h"
 #include "tray_flood.h"
 #include "tubrx_coolant.h"
 #include "tubrx_coolant1_storage.h"
@@ -175,6 +176,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_MATERIALSTREAMKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REBOILERCRD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_THERMEXSIDE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -259,6 +261,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
     ExpectCopyTakesBookkeeping<KT_THERMEXDYNVOL>("THERMEXDYNVOL");
+    ExpectCopyTakesBookkeeping<KT_THERMEXSIDE>("THERMEXSIDE");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -323,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
                                            Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>},
                                            Family{"PIPE_CDP2", 219, 0, BuiltWithFalse<KT_PIPE_CDP2>},
-                                           Family{"THERMEXDYNVOL", 270, 0, BuiltWithFalse<KT_THERMEXDYNVOL>}),
+                                           Family{"THERMEXDYNVOL", 270, 0, BuiltWithFalse<KT_THERMEXDYNVOL>},
+                                           Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

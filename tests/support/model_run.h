@@ -1,6 +1,7 @@
 #pragma once
 // A model of the library driven through the harness in one configuration, for the per-class
 // tests: configuration tables, the shared conformance check, counts and residuals by name.
+#include "kt_journal.h"
 #include "kt_runtime.h"
 #include "ktsim.h"
 
@@ -198,6 +199,15 @@ inline void ExpectSymbolicFailsWithoutStorage(const std::string& model, const Mo
         EXPECT_EQ(r.top().symbolicResult, -1);
     }
     EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// The identifier and flag each procedure equation of the top model was stated with, by its name.
+inline std::map<std::string, std::pair<int, int>> CallIdentifiers(const ModelRun& r)
+{
+    std::map<std::string, std::pair<int, int>> out;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::ProcEquation && e.model == r.model()) out[e.text] = {e.c, e.d};
+    return out;
 }
 
 // The top model's own block of a listing: its contained models' blocks follow it.

@@ -231,6 +231,22 @@ TEST(HostReactorVessel, ListsWithAnyComponentsAndFeeds)
         }
 }
 
+// The exchanger side in each phase case: both passes agree, and the side's own block declares
+// its 168 members.
+TEST(HostExchangerSide, ListsInEveryPhaseCase)
+{
+    for (const char* phases : {"Solid-Only", "Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
+                               "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"}) {
+        Result r = Host(std::string("THERMEXSIDE --components A,B --set VALIDPHASES=") + phases);
+        EXPECT_EQ(r.status, 0) << phases << "\n" << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
+        const std::string own = r.out.substr(0, r.out.find("\nmodel ", 1));
+        size_t n = 0;
+        for (size_t at = own.find("\ndeclare "); at != std::string::npos; at = own.find("\ndeclare ", at + 1)) ++n;
+        EXPECT_EQ(n, 168u) << phases;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values(HostModel{"USERREACTION"}, HostModel{"POWERLAW"}, HostModel{"LHHW"},
                                            HostModel{"CUSTOMREACTION"}, HostModel{"TRAY_FLOOD"},
@@ -267,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
                                            HostModel{"STRIPPER"},
                                            HostModel{"PIPEPRESCALC"}, HostModel{"PIPEFITTINGS"}, HostModel{"BBH"},
-                                           HostModel{"PIPE_CDP"}, HostModel{"PIPE_CDP2"}, HostModel{"THERMEXDYNVOL"}),
+                                           HostModel{"PIPE_CDP"}, HostModel{"PIPE_CDP2"}, HostModel{"THERMEXDYNVOL"},
+                                           HostModel{"THERMEXSIDE"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

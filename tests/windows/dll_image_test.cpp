@@ -128,7 +128,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "PSV_BASE",
                           "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
                           "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
-                          "THERMEXDYNVOL"})
+                          "THERMEXDYNVOL",
+                          "THERMEXSIDE"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;
