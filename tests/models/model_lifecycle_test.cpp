@@ -10,6 +10,7 @@
 #include "distribution1drev.h"
 #include "domainrev.h"
 #include "firecalcs.h"
+#include "furnace.h"
 #include "gastraincooler.h"
 #include "frglobal.h"
 #include "frglobal2.h"
@@ -161,6 +162,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_MATERIALSTREAMKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REBOILERCRD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FURNACE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -238,6 +240,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_MATERIALSTREAMKOL>("MATERIALSTREAMKOL", {{"IN_F.ISCONNECTED", "true"}});
     ExpectCopyTakesBookkeeping<KT_REBOILERCRD>("REBOILERCRD");
     ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
+    ExpectCopyTakesBookkeeping<KT_FURNACE>("FURNACE");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -295,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_BASE", 240, 0, BuiltWithFalse<KT_PSV_BASE>},
                                            Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>},
                                            Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
-                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>}),
+                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>},
+                                           Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -225,6 +225,23 @@ TEST(HostReactorVessel, ListsWithAnyComponentsAndFeeds)
         }
 }
 
+// The furnace with none to three feeds: its ports as declared, its assignments by pass, both
+// passes alike.
+TEST(HostFurnace, ListsWithAnyNumberOfFeeds)
+{
+    for (const char* feeds : {"", "--connect IN_F=S1", "--connect IN_F=S1,S2", "--connect IN_F=S1,S2,S3"}) {
+        Result r = Host(std::string("FURNACE --components A,B ") + feeds);
+        EXPECT_EQ(r.status, 0) << feeds << "\n" << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
+        for (const char* line : {"declare IN_F multiport dir=4 desc=- hostport=0\n",
+                                 "declare OUT_VAP port dir=8 desc=- hostport=0\n",
+                                 "declare OUT_LIQ port dir=8 desc=- hostport=0\n",
+                                 "indexset #11 pass=0 KT_PFLASH2W_SET1 := {}\nassign #12 PDRIVEN := false",
+                                 "assign #25 Y(\"B\") := 0.5 real level=5 context=7\nindexset #10 pass=1"})
+            EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values(HostModel{"USERREACTION"}, HostModel{"POWERLAW"}, HostModel{"LHHW"},
                                            HostModel{"CUSTOMREACTION"}, HostModel{"TRAY_FLOOD"},
@@ -258,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PSV_BASE"},
                                            HostModel{.name = "MATERIALSTREAMKOL", .args = " --connect IN_F=S", .declarations = 14},
                                            HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
-                                           HostModel{"STRIPPER"}),
+                                           HostModel{"STRIPPER"},
+                                           HostModel{.name = "FURNACE", .args = " --connect IN_F=S1,S2 --set VALIDPHASES=Vapor-Liquid-Liquid", .declarations = 54}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
