@@ -41,6 +41,7 @@
 #include "teesplitter.h"
 #include "stage.h"
 #include "thermosyphon.h"
+#include "thermexside.h"
 #include "tray_flood.h"
 #include "tubrx_coolant.h"
 #include "tubrx_coolant1_storage.h"
@@ -162,6 +163,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_MATERIALSTREAMKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REBOILERCRD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_THERMEXSIDE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FURNACE*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
@@ -240,6 +242,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_MATERIALSTREAMKOL>("MATERIALSTREAMKOL", {{"IN_F.ISCONNECTED", "true"}});
     ExpectCopyTakesBookkeeping<KT_REBOILERCRD>("REBOILERCRD");
     ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
+    ExpectCopyTakesBookkeeping<KT_THERMEXSIDE>("THERMEXSIDE");
     ExpectCopyTakesBookkeeping<KT_FURNACE>("FURNACE");
 }
 
@@ -299,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>},
                                            Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
                                            Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>},
+                                           Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>},
                                            Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 

@@ -274,6 +274,12 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_HEATOPTTYPE2_REBOILERCRD>", &kVirtual},
     {"KT_External<KT_STRIPPER>", &kExternal},
     {"KT_Virtual<KT_STRIPPER>", &kVirtual},
+    {"KT_MAINMODELTYPE_THERMEXSIDE", &kStringOption},
+    {"KT_External<KT_THERMEXSIDE>", &kExternal},
+    {"KT_Virtual<KT_THERMEXSIDE>", &kVirtual},
+    {"KT_External<KT_MAINMODELTYPE_THERMEXSIDE>", &kExternal},
+    {"KT_Virtual<KT_MAINMODELTYPE_THERMEXSIDE>", &kVirtual},
+    {"KT_ARRAY_I<KT_THERMEXSIDE, KT_THERMEXSIDE>", &kTypedArray},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

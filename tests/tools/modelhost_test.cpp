@@ -276,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{.name = "MATERIALSTREAMKOL", .args = " --connect IN_F=S", .declarations = 14},
                                            HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
                                            HostModel{"STRIPPER"},
+                                           HostModel{"THERMEXSIDE"},
                                            HostModel{.name = "FURNACE", .args = " --connect IN_F=S1,S2 --set VALIDPHASES=Vapor-Liquid-Liquid", .declarations = 54}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 

@@ -1,0 +1,177 @@
+// Exchanger side: option type, items, dimensions, assignments, aggregate members and exports.
+// Its equations are in thermexside_equations.cpp.
+#include "thermexside.h"
+
+#include "flash_attachment.h"
+#include "kt_aggregates.h"
+#include "thermexside_tests.h"
+
+#define KT_CLASS KT_THERMEXSIDE
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "thermexside.def"
+#define KT_TYPE_ID "Model THERMEXSIDE\tV7.2"
+#include "kt_class_impl.inc"
+
+KT_STRING_OPTION_IMPL(KT_MAINMODELTYPE_THERMEXSIDE, "Thermex", "Thermex\"PolyThermex\"")
+
+KT_DEFINE_EXPORTS(THERMEXSIDE, KT_THERMEXSIDE)
+KT_DEFINE_WRAPPERS(KT_THERMEXSIDE)
+KT_DEFINE_WRAPPERS(KT_MAINMODELTYPE_THERMEXSIDE)
+KT_DEFINE_ELEMENT_ARRAY(KT_THERMEXSIDE)
+
+namespace {
+
+using namespace kt::exchanger;
+
+// The tests on the current values; a missing global or enclosing option reads as false.
+auto Tests(KT_THERMEXSIDE& m)
+{
+    return TestsOf(m, [](auto& item) -> decltype(auto) { return item.v(); }, [] {});
+}
+
+}  // namespace
+
+void KT_THERMEXSIDE::IndexSets(kt::Assigner& a, int pass)
+{
+    auto t = Tests(*this);
+    a.indexSet(8, KT_PSOL_IN_SET1, kt::OneIf(t.InletCase(kSolid)), pass);
+    a.indexSet(9, KT_PVAP_IN_SET1, kt::OneIf(t.InletCase(kVapour)), pass);
+    a.indexSet(10, KT_PLIQ_IN_SET1, kt::OneIf(t.InletCase(kLiquid)), pass);
+    a.indexSet(11, KT_PELIQ_IN_SET1, kt::OneIf(t.InletCase(kTrueLiquid)), pass);
+    a.indexSet(12, KT_PLIQW_IN_SET1, kt::OneIf(t.InletCase(kFreeWater)), pass);
+    a.indexSet(13, KT_PFLASH2_IN_SET1, kt::OneIf(t.InletCase(kVapourLiquid)), pass);
+    a.indexSet(14, KT_PEFLASH2_IN_SET1, kt::OneIf(t.InletCase(kTrueVapourLiquid)), pass);
+    a.indexSet(15, KT_PFLASH2W_IN_SET1, kt::OneIf(t.InletCase(kVapourFreeWater)), pass);
+    a.indexSet(16, KT_PFLASH3_IN_SET1, kt::OneIf(t.InletCase(kThreePhase)), pass);
+    a.indexSet(17, KT_PSOL_SET1, kt::OneIf(t.Case(kSolid)), pass);
+    a.indexSet(18, KT_PVAP_SET1, kt::OneIf(t.Case(kVapour)), pass);
+    a.indexSet(19, KT_PLIQ_SET1, kt::OneIf(t.Case(kLiquid)), pass);
+    a.indexSet(20, KT_PELIQ_SET1, kt::OneIf(t.Case(kTrueLiquid)), pass);
+    a.indexSet(21, KT_PLIQW_SET1, kt::OneIf(t.Case(kFreeWater)), pass);
+    a.indexSet(22, KT_PFLASH2_SET1, kt::OneIf(t.Case(kVapourLiquid)), pass);
+    a.indexSet(23, KT_PEFLASH2_SET1, kt::OneIf(t.Case(kTrueVapourLiquid)), pass);
+    a.indexSet(24, KT_PFLASH2W_SET1, kt::OneIf(t.Case(kVapourFreeWater)), pass);
+    a.indexSet(25, KT_PFLASH3_SET1, kt::OneIf(t.Case(kThreePhase)), pass);
+}
+
+void KT_THERMEXSIDE::Assignments(kt::Assigner& a)
+{
+    auto& comps = ComponentList();
+    a.set(26, BLOCKVERSION, "13.2");
+    if (auto* g = kt::ptr(GLOBALPDRIVEN)) a.set(27, PDRIVEN, g->v());
+    a.set(28, MAINMODEL, "Thermex");
+    a.set(29, PRESOPT, "Fixed");
+    a.set(30, VALIDPHASES, "Vapor-Liquid");
+    a.set(31, DECANT, false);
+    a.set(32, FRAC_MIN, 0.0001);
+    a.fix(33, C0, 1e-10);
+    a.evenSplit(35, comps, X_IN);
+    a.evenSplit(36, comps, X1_IN);
+    a.evenSplit(37, comps, X2_IN);
+    a.evenSplit(38, comps, Y_IN);
+    a.evenSplit(39, comps, Z_IN);
+    a.evenSplit(40, comps, X);
+    a.evenSplit(41, comps, X1);
+    a.evenSplit(42, comps, X2);
+    a.evenSplit(43, comps, Y);
+    a.evenSplit(44, comps, Z);
+    a.evenSplit(45, comps, IN_F_Z);
+    a.set(46, IN_F_AV, 1.0);
+    a.evenSplit(47, comps, IN_F_ZREV);
+    a.set(48, IN_F_AVREV, 1.0);
+    a.evenSplit(49, comps, OUT_P_Z);
+    a.set(50, OUT_P_AV, 1.0);
+    a.evenSplit(51, comps, OUT_P_ZREV);
+    a.set(52, OUT_P_AVREV, 1.0);
+    a.evenSplit(53, comps, OUT_WD_Z);
+    a.set(54, OUT_WD_AV, 1.0);
+    a.set(55, SOLIDSPRESENT.VALUE(), "No");
+    a.each(comps, [&](const char* c) { a.set(56, kt::at(GEN, c), 0.0); });
+
+    // Electrolyte chemistry: the flash takes true components only where the four-part test holds.
+    auto options = comps.Options();
+    if (auto* chemistry = options("CHEMISTRY")) a.set(57, GLOBALCHEM, chemistry->v());
+    if (auto* approach = options("TRUE-COMP")) a.set(58, SIMAPP, approach->v());
+    a.set(59, TRUECOMPS, "No");
+    a.each(GLOBALCHEM, [&](const char* c) { a.set(60, CHEMID, KT_Concat("Chemistry.", c)); });
+    a.set(61, kt::ptr(CHEMISTRYNAME), static_cast<const char*>(CHEMID.v()));
+    a.each(SIMAPP, [&](const char* s) { a.set(62, SSIMAPP, s); });
+    if (kt::attach::Electrolyte(*this)) a.set(63, TRUECOMPS, "Yes");
+    else a.set(64, TRUECOMPS, "No");
+
+    // The electrolyte flashes that exist learn the phases and the chemistry; the inlet ones also
+    // their two inlet options.
+    auto t = Tests(*this);
+    auto inletOptions = [&](auto& flash, bool holds, int first) {
+        a.each(kt::OneIf(holds), [&](int i) {
+            if (auto* e = kt::at(flash, i)) a.set(first, e->INLETOPT, "Yes");
+        });
+        a.each(kt::OneIf(holds), [&](int i) {
+            if (auto* e = kt::at(flash, i)) a.set(first + 1, e->INLETOPT2, "Yes");
+        });
+    };
+    kt::attach::HandToElectrolyteFlash(a, *this, PELIQ_IN, t.InletCase(kTrueLiquid), 65);
+    inletOptions(PELIQ_IN, t.InletCase(kTrueLiquid), 67);
+    kt::attach::HandToElectrolyteFlash(a, *this, PEFLASH2_IN, t.InletCase(kTrueVapourLiquid), 69);
+    inletOptions(PEFLASH2_IN, t.InletCase(kTrueVapourLiquid), 71);
+    kt::attach::HandToElectrolyteFlash(a, *this, PELIQ, t.Case(kTrueLiquid), 73);
+    kt::attach::HandToElectrolyteFlash(a, *this, PEFLASH2, t.Case(kTrueVapourLiquid), 75);
+
+    if (!t.ReverseFlow()) a.set(77, F.LOWER(), 0.0);
+    a.set(78, POLYMERPROP, false);
+    if (auto* segments = options("SEGMENTS")) a.set(79, SEGMENTS, segments->v());
+    if (!POLYMERPROP.v()) return;
+
+    // The first phase case that holds hands the segments to its outlet sub-model and, under its
+    // inlet test, to its inlet one; a sub-model that its own condition leaves out gets nothing.
+    auto polymer = [&](auto& array, int ordinal) {
+        if (auto* e = kt::at(array, 1)) {
+            a.set(ordinal, e->POLYMERPROP, "yes");
+            a.set(ordinal + 1, e->SEGMENTS, SEGMENTS.v());
+        }
+    };
+    auto hand = [&](const PhaseCase& c, auto& outlet, auto& inlet, bool inletTest, int ordinal) {
+        if (t.Case(c)) polymer(outlet, ordinal);
+        if (inletTest && t.InletCase(c)) polymer(inlet, ordinal + 2);
+    };
+    if (t.Phase(kVapour.phases)) hand(kVapour, PVAP, PVAP_IN, t.InletFlashed(), 80);
+    else if (t.Phase(kLiquid.phases)) hand(kLiquid, PLIQ, PLIQ_IN, t.InletFlashed(), 84);
+    else if (t.Phase(kFreeWater.phases)) hand(kFreeWater, PLIQW, PLIQW_IN, t.InletFlashed(), 88);
+    else if (t.Phase(kVapourLiquid.phases)) hand(kVapourLiquid, PFLASH2, PFLASH2_IN, t.Calculated(), 92);
+    else if (t.Phase(kVapourFreeWater.phases)) hand(kVapourFreeWater, PFLASH2W, PFLASH2W_IN, t.Calculated(), 96);
+    else if (t.Phase(kThreePhase.phases)) hand(kThreePhase, PFLASH3, PFLASH3_IN, t.Calculated(), 100);
+}
+
+double KT_THERMEXSIDE::Sigma189607576()
+{
+    return kt::agg::Sigma(ComponentList().v(), [&](const char* c) { return kt::agg::ValueOf(kt::at(GEN, c)); });
+}
+
+namespace {
+
+// One solid term: a flow times its enthalpy, from the current values.
+template <class Flows, class Enthalpies>
+double FlowEnthalpy(Flows& flows, Enthalpies& enthalpies, int i)
+{
+    return kt::agg::ValueOf(kt::at(flows, i)) * kt::agg::ValueOf(kt::at(enthalpies, i));
+}
+
+}  // namespace
+
+// The NC terms are mass based, hence the 0.001.
+double KT_THERMEXSIDE::Sigma189611472()
+{
+    return kt::agg::Sigma(NCSOLID.v(), [&](int i) { return FlowEnthalpy(OUT_F_FM_NC, OUT_F_HM_NC, i) * 0.001; });
+}
+double KT_THERMEXSIDE::Sigma189612280()
+{
+    return kt::agg::Sigma(CISOLID.v(), [&](int i) { return FlowEnthalpy(OUT_F_F_CI, OUT_F_H_CI, i); });
+}
+double KT_THERMEXSIDE::Sigma189613312()
+{
+    return kt::agg::Sigma(NCSOLID.v(), [&](int i) { return FlowEnthalpy(IN_F_FM_NC, IN_F_HM_NC, i) * 0.001; });
+}
+double KT_THERMEXSIDE::Sigma189614120()
+{
+    return kt::agg::Sigma(CISOLID.v(), [&](int i) { return FlowEnthalpy(IN_F_F_CI, IN_F_H_CI, i); });
+}
