@@ -173,7 +173,7 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "PSV_BASE",
                                "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
                                "THERMEXSIDE",
-                               "FURNACE"};
+                               "FURNACE", "POLYTHERMEXSTREAM"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

@@ -11,6 +11,7 @@
 #include "domainrev.h"
 #include "firecalcs.h"
 #include "furnace.h"
+#include "polythermexstream.h"
 #include "gastraincooler.h"
 #include "frglobal.h"
 #include "frglobal2.h"
@@ -165,6 +166,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_THERMEXSIDE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FURNACE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLYTHERMEXSTREAM*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -244,6 +246,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
     ExpectCopyTakesBookkeeping<KT_THERMEXSIDE>("THERMEXSIDE");
     ExpectCopyTakesBookkeeping<KT_FURNACE>("FURNACE");
+    ExpectCopyTakesBookkeeping<KT_POLYTHERMEXSTREAM>("POLYTHERMEXSTREAM");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -303,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
                                            Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>},
                                            Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>},
-                                           Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>}),
+                                           Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>},
+                                           Family{"POLYTHERMEXSTREAM", 117, 0, BuiltWithFalse<KT_POLYTHERMEXSTREAM>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

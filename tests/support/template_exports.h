@@ -241,6 +241,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>", &kStructureReference},
     {"KT_External<KT_FURNACE>", &kExternal},
     {"KT_Virtual<KT_FURNACE>", &kVirtual},
+    {"KT_External<KT_POLYTHERMEXSTREAM>", &kExternal},
+    {"KT_Virtual<KT_POLYTHERMEXSTREAM>", &kVirtual},
     {"KT_External<KT_TUBRX_COOLANT1>", &kExternal},
     {"KT_Virtual<KT_TUBRX_COOLANT1>", &kVirtual},
     {"KT_External<KT_PSV_SPECVOLC>", &kExternal},

@@ -128,7 +128,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "PSV_BASE",
                           "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
                           "THERMEXSIDE",
-                          "FURNACE"})
+                          "FURNACE", "POLYTHERMEXSTREAM"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;
