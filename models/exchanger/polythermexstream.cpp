@@ -15,31 +15,12 @@
 KT_DEFINE_EXPORTS(POLYTHERMEXSTREAM, KT_POLYTHERMEXSTREAM)
 KT_DEFINE_WRAPPERS(KT_POLYTHERMEXSTREAM)
 
-namespace {
-
 using namespace kt::exchanger;
-
-// The stream's inlet tests are the side's, on the current values; a missing global or enclosing
-// option reads as false.
-auto Tests(KT_POLYTHERMEXSTREAM& m)
-{
-    return TestsOf(m, [](auto& item) -> decltype(auto) { return item.v(); }, [] {});
-}
-
-}  // namespace
 
 void KT_POLYTHERMEXSTREAM::IndexSets(kt::Assigner& a, int pass)
 {
-    auto t = Tests(*this);
-    a.indexSet(9, KT_PSOL_IN_SET1, kt::OneIf(t.InletCase(kSolid)), pass);
-    a.indexSet(10, KT_PVAP_IN_SET1, kt::OneIf(t.InletCase(kVapour)), pass);
-    a.indexSet(11, KT_PLIQ_IN_SET1, kt::OneIf(t.InletCase(kLiquid)), pass);
-    a.indexSet(12, KT_PELIQ_IN_SET1, kt::OneIf(t.InletCase(kTrueLiquid)), pass);
-    a.indexSet(13, KT_PLIQW_IN_SET1, kt::OneIf(t.InletCase(kFreeWater)), pass);
-    a.indexSet(14, KT_PFLASH2_IN_SET1, kt::OneIf(t.InletCase(kVapourLiquid)), pass);
-    a.indexSet(15, KT_PEFLASH2_IN_SET1, kt::OneIf(t.InletCase(kTrueVapourLiquid)), pass);
-    a.indexSet(16, KT_PFLASH2W_IN_SET1, kt::OneIf(t.InletCase(kVapourFreeWater)), pass);
-    a.indexSet(17, KT_PFLASH3_IN_SET1, kt::OneIf(t.InletCase(kThreePhase)), pass);
+    auto t = CurrentTests(*this);
+    InletIndexSets(a, *this, t, 9, pass);
 }
 
 void KT_POLYTHERMEXSTREAM::Assignments(kt::Assigner& a)
@@ -103,7 +84,7 @@ void KT_POLYTHERMEXSTREAM::Assignments(kt::Assigner& a)
         if (auto* z = kt::at(ZONE, i)) a.set(59, z->MAINMODEL, "PolyThermex");
     });
 
-    auto t = Tests(*this);
+    auto t = CurrentTests(*this);
     kt::attach::HandToElectrolyteFlash(a, *this, PELIQ_IN, t.InletCase(kTrueLiquid), 60);
     kt::attach::HandToElectrolyteFlash(a, *this, PEFLASH2_IN, t.InletCase(kTrueVapourLiquid), 62);
     if (DECANT.v())

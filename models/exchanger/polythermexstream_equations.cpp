@@ -1,4 +1,5 @@
 // The multistream-exchanger stream's equations, stated once for the counting and the symbolic pass.
+#include "exchanger_polymer.h"
 #include "flash_attachment.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
@@ -117,17 +118,6 @@ const kt::attach::Binding<KT_PROPS_FLASH3, Stream> kPFLASH3_IN[] = {
 #undef KT_BIND_THREE_PHASE_INLET
 // clang-format on
 
-// A sub-model's or a zone's polymer attributes equal the stream's: the zeroth moment, the segment
-// flows over the segments both hold (the other's set first) and the first moment.
-template <class Pass, class Other>
-void PolymerTies(Pass& x, Stream& m, Other& other, int first)
-{
-    x.eq(kt::EqnName(first), Minus(other.ZMOMC, m.ZMOMC));
-    x.each(Both(other.SEGMENTS, m.SEGMENTS),
-           [&](const char* s) { x.eq(kt::EqnName(first + 1), Minus(at(other.SFLOWC, s), at(m.SFLOWC, s))); });
-    x.eq(kt::EqnName(first + 2), Minus(other.SMOMC, m.SMOMC));
-}
-
 }  // namespace
 
 template <class Pass>
@@ -141,7 +131,7 @@ void KT_POLYTHERMEXSTREAM::EquationSection(Pass& x)
 template <class Pass>
 void KT_POLYTHERMEXSTREAM::InletStatements(Pass& x)
 {
-    auto t = TestsOf(*this, [&](auto& item) -> decltype(auto) { return x.read(item); }, [&] { x.fail(); });
+    auto t = PassTests(x, *this);
     namespace attach = kt::attach;
     attach::Bind(x, *this, PSOL_IN, t.InletCase(kSolid), kPSOL_IN);
     attach::Bind(x, *this, PVAP_IN, t.InletCase(kVapour), kPVAP_IN);
@@ -173,7 +163,7 @@ void KT_POLYTHERMEXSTREAM::InletStatements(Pass& x)
 template <class Pass>
 void KT_POLYTHERMEXSTREAM::ZoneStatements(Pass& x)
 {
-    auto t = TestsOf(*this, [&](auto& item) -> decltype(auto) { return x.read(item); }, [&] { x.fail(); });
+    auto t = PassTests(x, *this);
     auto zone = [&](int n) { return at(ZONE, n); };
     auto first = [&] { return zone(x.read(N0)); };
     auto last = [&] { return zone(x.read(NZ)); };
@@ -288,7 +278,7 @@ void KT_POLYTHERMEXSTREAM::ZoneStatements(Pass& x)
 template <class Pass>
 void KT_POLYTHERMEXSTREAM::PressureStatements(Pass& x)
 {
-    auto t = TestsOf(*this, [&](auto& item) -> decltype(auto) { return x.read(item); }, [&] { x.fail(); });
+    auto t = PassTests(x, *this);
     x.stmt([&] { x.eq("KT_Eqn156", Plus(OUT_P_P, Minus(PDROP, IN_F_P))); });
 
     x.stmt([&] {
@@ -391,11 +381,7 @@ void KT_POLYTHERMEXSTREAM::PressureStatements(Pass& x)
     // liquid and vapour-liquid cases need TRUECOMPS "No": with "Yes" their sub-models do not exist.
     x.stmt([&] {
         if (!x.read(POLYMERPROP)) return;
-        auto inlet = [&](auto& array, int first) {
-            auto* e = at(array, 1);
-            if (!e) return x.fail();
-            PolymerTies(x, *this, *e, first);
-        };
+        auto inlet = [&](auto& array, int first) { SubModelPolymerTies(x, *this, array, first); };
         auto inletCase = [&](const char* phases) { return t.Phase(phases) && t.Inlet(); };
         if (inletCase("Vapor-Only")) inlet(PVAP_IN, 178);
         else if (t.InletCase(kLiquid)) inlet(PLIQ_IN, 181);

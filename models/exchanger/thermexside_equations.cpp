@@ -1,4 +1,5 @@
 // The exchanger side's equations, stated once for the counting and the symbolic pass.
+#include "exchanger_polymer.h"
 #include "exchanger_ramp.h"
 #include "flash_attachment.h"
 #include "kt_base.h"
@@ -243,7 +244,7 @@ auto TwoLiquidWeight(A& mwl, B& beta, C& mwl1, D& mwl2)
 template <class Pass>
 void KT_THERMEXSIDE::EquationSection(Pass& x)
 {
-    auto t = TestsOf(*this, [&](auto& item) -> decltype(auto) { return x.read(item); }, [&] { x.fail(); });
+    auto t = PassTests(x, *this);
     namespace attach = kt::attach;
 
     // Inlet property sub-models, bound only while the inlet is flashed.
@@ -545,14 +546,7 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
     // sub-model its own condition leaves out is not tied: nothing would feed it.
     x.stmt([&] {
         if (!x.read(POLYMERPROP)) return;
-        auto tie = [&](auto& array, int first) {
-            auto* e = at(array, 1);
-            if (!e) return x.fail();
-            x.eq(kt::EqnName(first), Equals(e->ZMOMC, ZMOMC));
-            x.each(Both(e->SEGMENTS, SEGMENTS),
-                   [&](const char* s) { x.eq(kt::EqnName(first + 1), Equals(at(e->SFLOWC, s), at(SFLOWC, s))); });
-            x.eq(kt::EqnName(first + 2), Equals(e->SMOMC, SMOMC));
-        };
+        auto tie = [&](auto& array, int first) { SubModelPolymerTies(x, *this, array, first); };
         auto both = [&](const PhaseCase& c, auto& outlet, auto& inlet, bool inletTest, int first) {
             if (t.Case(c)) tie(outlet, first);
             if (inletTest && t.InletCase(c)) tie(inlet, first + 3);

@@ -59,4 +59,35 @@ SideTests<M, Read, Missing> TestsOf(M& m, Read read, Missing missing)
     return SideTests<M, Read, Missing>{m, read, missing};
 }
 
+// The tests on the current values, as the assignments read them; a missing global or enclosing
+// option reads as false.
+template <class M>
+auto CurrentTests(M& m)
+{
+    return TestsOf(m, [](auto& item) -> decltype(auto) { return item.v(); }, [] {});
+}
+
+// The tests as an equation pass reads them; a missing global or enclosing option fails the pass.
+template <class Pass, class M>
+auto PassTests(Pass& x, M& m)
+{
+    return TestsOf(m, [&x](auto& item) -> decltype(auto) { return x.read(item); }, [&x] { x.fail(); });
+}
+
+// The nine inlet property index sets of a side or a stream, in declaration order from ordinal
+// `first`: {1} while the set's case holds and the inlet is flashed.
+template <class M, class Tests>
+void InletIndexSets(Assigner& a, M& m, Tests& t, int first, int pass)
+{
+    a.indexSet(first, m.KT_PSOL_IN_SET1, OneIf(t.InletCase(kSolid)), pass);
+    a.indexSet(first + 1, m.KT_PVAP_IN_SET1, OneIf(t.InletCase(kVapour)), pass);
+    a.indexSet(first + 2, m.KT_PLIQ_IN_SET1, OneIf(t.InletCase(kLiquid)), pass);
+    a.indexSet(first + 3, m.KT_PELIQ_IN_SET1, OneIf(t.InletCase(kTrueLiquid)), pass);
+    a.indexSet(first + 4, m.KT_PLIQW_IN_SET1, OneIf(t.InletCase(kFreeWater)), pass);
+    a.indexSet(first + 5, m.KT_PFLASH2_IN_SET1, OneIf(t.InletCase(kVapourLiquid)), pass);
+    a.indexSet(first + 6, m.KT_PEFLASH2_IN_SET1, OneIf(t.InletCase(kTrueVapourLiquid)), pass);
+    a.indexSet(first + 7, m.KT_PFLASH2W_IN_SET1, OneIf(t.InletCase(kVapourFreeWater)), pass);
+    a.indexSet(first + 8, m.KT_PFLASH3_IN_SET1, OneIf(t.InletCase(kThreePhase)), pass);
+}
+
 }  // namespace kt::exchanger
