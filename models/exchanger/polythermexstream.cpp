@@ -2,6 +2,7 @@
 // equations are in polythermexstream_equations.cpp.
 #include "polythermexstream.h"
 
+#include "exchanger_defaults.h"
 #include "flash_attachment.h"
 #include "kt_aggregates.h"
 #include "thermexside_tests.h"
@@ -46,28 +47,10 @@ void KT_POLYTHERMEXSTREAM::Assignments(kt::Assigner& a)
     a.evenSplit(34, comps, X2_IN);
     a.evenSplit(35, comps, Y_IN);
     a.evenSplit(36, comps, Z_IN);
-    a.evenSplit(37, comps, IN_F_Z);
-    a.set(38, IN_F_AV, 1.0);
-    a.evenSplit(39, comps, IN_F_ZREV);
-    a.set(40, IN_F_AVREV, 1.0);
-    a.evenSplit(41, comps, OUT_P_Z);
-    a.set(42, OUT_P_AV, 1.0);
-    a.evenSplit(43, comps, OUT_P_ZREV);
-    a.set(44, OUT_P_AVREV, 1.0);
-    a.evenSplit(45, comps, OUT_WD_Z);
-    a.set(46, OUT_WD_AV, 1.0);
+    StreamStateDefaults(a, *this, 37);
     a.each(comps, [&](const char* c) { a.set(47, kt::at(GEN, c), 0.0); });
 
-    // Electrolyte chemistry: true components only where the four-part test holds.
-    auto options = comps.Options();
-    if (auto* chemistry = options("CHEMISTRY")) a.set(48, GLOBALCHEM, chemistry->v());
-    if (auto* approach = options("TRUE-COMP")) a.set(49, SIMAPP, approach->v());
-    a.set(50, TRUECOMPS, "No");
-    a.each(GLOBALCHEM, [&](const char* c) { a.set(51, CHEMID, KT_Concat("Chemistry.", c)); });
-    a.set(52, kt::ptr(CHEMISTRYNAME), static_cast<const char*>(CHEMID.v()));
-    a.each(SIMAPP, [&](const char* s) { a.set(53, SSIMAPP, s); });
-    if (kt::attach::Electrolyte(*this)) a.set(54, TRUECOMPS, "Yes");
-    else a.set(55, TRUECOMPS, "No");
+    ChemistryDefaults(a, *this, 48);
 
     // Every zone is a multistream zone of the stream's list and phases with a fixed pressure
     // drop. A zone not sized yet is set on the next run of the assignments.
@@ -100,7 +83,7 @@ void KT_POLYTHERMEXSTREAM::Assignments(kt::Assigner& a)
         }
     }
     a.set(67, POLYMERPROP, false);
-    if (auto* segments = options("SEGMENTS")) a.set(68, SEGMENTS, segments->v());
+    if (auto* segments = comps.Options()("SEGMENTS")) a.set(68, SEGMENTS, segments->v());
     if (!POLYMERPROP.v()) return;
 
     // The first inlet case that holds hands its sub-model the segments. The liquid and

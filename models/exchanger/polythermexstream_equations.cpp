@@ -132,16 +132,8 @@ template <class Pass>
 void KT_POLYTHERMEXSTREAM::InletStatements(Pass& x)
 {
     auto t = PassTests(x, *this);
-    namespace attach = kt::attach;
-    attach::Bind(x, *this, PSOL_IN, t.InletCase(kSolid), kPSOL_IN);
-    attach::Bind(x, *this, PVAP_IN, t.InletCase(kVapour), kPVAP_IN);
-    attach::Bind(x, *this, PLIQ_IN, t.InletCase(kLiquid), kPLIQ_IN);
-    attach::Bind(x, *this, PELIQ_IN, t.InletCase(kTrueLiquid), kPELIQ_IN);
-    attach::Bind(x, *this, PLIQW_IN, t.InletCase(kFreeWater), kPLIQW_IN);
-    attach::Bind(x, *this, PFLASH2_IN, t.InletCase(kVapourLiquid), kPFLASH2_IN);
-    attach::Bind(x, *this, PEFLASH2_IN, t.InletCase(kTrueVapourLiquid), kPEFLASH2_IN);
-    attach::Bind(x, *this, PFLASH2W_IN, t.InletCase(kVapourFreeWater), kPFLASH2W_IN);
-    attach::Bind(x, *this, PFLASH3_IN, t.InletCase(kThreePhase), kPFLASH3_IN);
+    BindInletCases(x, *this, t, kPSOL_IN, kPVAP_IN, kPLIQ_IN, kPELIQ_IN, kPLIQW_IN, kPFLASH2_IN, kPEFLASH2_IN,
+                   kPFLASH2W_IN, kPFLASH3_IN);
 
     // The inlet state is the inlet port's, or with the flow reversed the outlet port's.
     x.stmt([&] {

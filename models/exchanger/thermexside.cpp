@@ -3,6 +3,7 @@
 #include "thermexside.h"
 
 #include "flash_attachment.h"
+#include "exchanger_defaults.h"
 #include "kt_aggregates.h"
 #include "thermexside_tests.h"
 
@@ -57,29 +58,11 @@ void KT_THERMEXSIDE::Assignments(kt::Assigner& a)
     a.evenSplit(42, comps, X2);
     a.evenSplit(43, comps, Y);
     a.evenSplit(44, comps, Z);
-    a.evenSplit(45, comps, IN_F_Z);
-    a.set(46, IN_F_AV, 1.0);
-    a.evenSplit(47, comps, IN_F_ZREV);
-    a.set(48, IN_F_AVREV, 1.0);
-    a.evenSplit(49, comps, OUT_P_Z);
-    a.set(50, OUT_P_AV, 1.0);
-    a.evenSplit(51, comps, OUT_P_ZREV);
-    a.set(52, OUT_P_AVREV, 1.0);
-    a.evenSplit(53, comps, OUT_WD_Z);
-    a.set(54, OUT_WD_AV, 1.0);
+    StreamStateDefaults(a, *this, 45);
     a.set(55, SOLIDSPRESENT.VALUE(), "No");
     a.each(comps, [&](const char* c) { a.set(56, kt::at(GEN, c), 0.0); });
 
-    // Electrolyte chemistry: the flash takes true components only where the four-part test holds.
-    auto options = comps.Options();
-    if (auto* chemistry = options("CHEMISTRY")) a.set(57, GLOBALCHEM, chemistry->v());
-    if (auto* approach = options("TRUE-COMP")) a.set(58, SIMAPP, approach->v());
-    a.set(59, TRUECOMPS, "No");
-    a.each(GLOBALCHEM, [&](const char* c) { a.set(60, CHEMID, KT_Concat("Chemistry.", c)); });
-    a.set(61, kt::ptr(CHEMISTRYNAME), static_cast<const char*>(CHEMID.v()));
-    a.each(SIMAPP, [&](const char* s) { a.set(62, SSIMAPP, s); });
-    if (kt::attach::Electrolyte(*this)) a.set(63, TRUECOMPS, "Yes");
-    else a.set(64, TRUECOMPS, "No");
+    ChemistryDefaults(a, *this, 57);
 
     // The electrolyte flashes that exist learn the phases and the chemistry; the inlet ones also
     // their two inlet options.
@@ -101,7 +84,7 @@ void KT_THERMEXSIDE::Assignments(kt::Assigner& a)
 
     if (!t.ReverseFlow()) a.set(77, F.LOWER(), 0.0);
     a.set(78, POLYMERPROP, false);
-    if (auto* segments = options("SEGMENTS")) a.set(79, SEGMENTS, segments->v());
+    if (auto* segments = comps.Options()("SEGMENTS")) a.set(79, SEGMENTS, segments->v());
     if (!POLYMERPROP.v()) return;
 
     // The first phase case that holds hands the segments to its outlet sub-model and, under its
