@@ -27,6 +27,21 @@ bool FreeWater(const char* phases) { return Is(phases, "Vapor-Liquid-FreeWater")
 KT_MATERIALPORT* Inlet(KT_FURNACE& m, const char* c) { return at((*m.IN_F).CONNECTION, c); }
 KT_FLOW_MOL* Flow(KT_FURNACE& m, const char* c) { return kt::mem(Inlet(m, c), &KT_MATERIALPORT::F); }
 
+// clang-format off
+const kt::attach::Binding<KT_PROPS_FLASH2_EXT, KT_FURNACE> kFlash2[] = {
+    KT_BIND("KT_Eqn1", MWL, MWL),
+    KT_BIND("KT_Eqn2", RHOL, RHOL),
+    KT_BIND_COMPS("KT_Eqn3", Z, Z, ComponentList()),
+};
+const kt::attach::Binding<KT_PROPS_FLASH2W_EXT, KT_FURNACE> kFlash2W[] = {
+    KT_BIND_COMPS("KT_Eqn4", Z, Z, ComponentList()),
+    KT_BIND("KT_Eqn5", MWL1, MWL1),
+    KT_BIND("KT_Eqn6", MWL2, MWL2),
+    KT_BIND("KT_Eqn7", RHOL1, RHOL1),
+    KT_BIND("KT_Eqn8", RHOL2, RHOL2),
+};
+// clang-format on
+
 }  // namespace
 
 void KT_FURNACE::IndexSets(kt::Assigner& a, int pass)
@@ -60,40 +75,14 @@ void KT_FURNACE::EquationSection(Pass& x)
 {
     using kt::Both;
     using kt::Over;
-    using kt::OverValue;
     auto& comps = ComponentList();
     auto& conns = (*IN_F).ConnectionSet();
     auto flow = [&](const char* c) { return Flow(*this, c); };
     auto totalFlow = [&] { return Sigma(Over(conns), flow); };
-    // Each statement reads the option anew, as the assignments test it.
-    auto flash2 = [&] { return OverValue(kt::OneIf(TwoPhase(x.read(VALIDPHASES)))); };
-    auto flash2w = [&] { return OverValue(kt::OneIf(FreeWater(x.read(VALIDPHASES)))); };
-    // Ties of one scalar member of the existing flash to the furnace's own variable.
-    auto tie = [&](const char* name, auto range, auto& array, auto member, auto& mine) {
-        x.stmt([&] {
-            x.each(range, [&](int s) { x.eq(name, Minus(kt::mem(at(array, s), member), mine)); });
-        });
-    };
-    auto composition = [&](const char* name, auto range, auto& array) {
-        x.stmt([&] {
-            x.each(range, [&](int s) {
-                auto* e = at(array, s);
-                if (!e) return x.fail();
-                x.each(Both(e->ComponentList(), comps), [&](const char* c) { x.eq(name, Minus(at(e->Z, c), at(Z, c))); });
-            });
-        });
-    };
-    using F2 = KT_PROPS_FLASH2_EXT;
-    using F2W = KT_PROPS_FLASH2W_EXT;
-
-    tie("KT_Eqn1", flash2(), PFLASH2, &F2::MWL, MWL);
-    tie("KT_Eqn2", flash2(), PFLASH2, &F2::RHOL, RHOL);
-    composition("KT_Eqn3", flash2(), PFLASH2);
-    composition("KT_Eqn4", flash2w(), PFLASH2W);
-    tie("KT_Eqn5", flash2w(), PFLASH2W, &F2W::MWL1, MWL1);
-    tie("KT_Eqn6", flash2w(), PFLASH2W, &F2W::MWL2, MWL2);
-    tie("KT_Eqn7", flash2w(), PFLASH2W, &F2W::RHOL1, RHOL1);
-    tie("KT_Eqn8", flash2w(), PFLASH2W, &F2W::RHOL2, RHOL2);
+    // The flash is tied by its composition, liquid weights and densities; each statement reads the
+    // option anew, as the assignments test it.
+    kt::attach::Bind(x, *this, PFLASH2, TwoPhase(x.read(VALIDPHASES)), kFlash2);
+    kt::attach::Bind(x, *this, PFLASH2W, FreeWater(x.read(VALIDPHASES)), kFlash2W);
 
     // Mixing: Z ΣF = Σ F z, component by component.
     x.stmt([&] {
