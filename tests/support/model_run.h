@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,17 @@ inline void ExpectSymbolicFailsWithoutStorage(const std::string& model, const Mo
         EXPECT_EQ(r.top().symbolicResult, -1);
     }
     EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// Each procedure equation of the run's top model: its name, call key and call flag, in the order
+// stated.
+using CallSite = std::tuple<std::string, int, int>;
+inline std::vector<CallSite> CallSites(const ModelRun& r)
+{
+    std::vector<CallSite> out;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::ProcEquation && e.model == r.model()) out.emplace_back(e.text, e.c, e.d);
+    return out;
 }
 
 // The top model's own block of a listing: its contained models' blocks follow it.

@@ -150,6 +150,13 @@ TEST(FurnaceTokens, AsSent)
     });
 }
 
+TEST(FurnaceProcedures, KeysAndFlags)
+{
+    ModelRun r(kModel, Config("pressure driven", AB, {{"PDRIVEN", "true"}}, Inlets(2)));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(CallSites(r), (std::vector<CallSite>{{"KT_Eqn34[1]", 188906392, 0}, {"KT_Eqn38[1]", 188908432, 0}}));
+}
+
 TEST(FurnaceProcedures, SymbolicPassFailsWithoutStorage)
 {
     ExpectSymbolicFailsWithoutStorage(kModel, Config("pressure driven", AB, {{"PDRIVEN", "true"}}, Inlets(2)));

@@ -227,6 +227,23 @@ TEST(MultistreamConditionals, ByFlowDirection)
     EXPECT_EQ(Line(r, "KT_Eqn164"), "KT_Eqn164 g+117: Minus PDROPC PDROP");
 }
 
+// Each call of statement 117 with its own key and flag 0.
+TEST(MultistreamProcedures, KeysAndFlags)
+{
+    const std::vector<std::pair<ModelConfig, std::vector<CallSite>>> runs{
+        {Config("fixed", AB, {}), {{"KT_Eqn158[1]", 189822440, 0}}},
+        {Config("driven, two liquids", AB, With(kCalculated, {{"PDRIVEN", "true"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}})),
+         {{"KT_Eqn165[1]", 189828048, 0}, {"KT_Eqn177[1]", 189839848, 0}}},
+        {Config("version 20", AB, With(kCalculated, {{"BLOCKVERSION", "20"}, {"FEEDFLASH", "No"}})),
+         {{"KT_Eqn166[1]", 189828856, 0}, {"KT_Eqn167[1]", 189829528, 0}}},
+    };
+    for (auto& [config, sites] : runs) {
+        ModelRun r(kModel, config);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(CallSites(r), sites) << config.what;
+    }
+}
+
 TEST(MultistreamProcedures, SymbolicPassFailsWithoutStorage)
 {
     ExpectSymbolicFailsWithoutStorage(kModel, Config("defaults", AB, {}));
