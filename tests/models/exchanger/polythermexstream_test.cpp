@@ -4,6 +4,7 @@
 #include "../column/attachment_fixture.h"
 #include "polythermexstream.h"
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -284,6 +285,27 @@ TEST_P(MultistreamAssignmentCases, Listed)
 
 INSTANTIATE_TEST_SUITE_P(Table, MultistreamAssignmentCases, ::testing::ValuesIn(kAssignments),
                          [](const ::testing::TestParamInfo<AssignCase>& i) { return TestNameOf(i.param.config.what); });
+
+// Its own 117 declarations: globals, the enclosing block's option, then the class's items, each
+// inlet index set just before its sub-model array.
+TEST(MultistreamDeclarations, InTheirPlaces)
+{
+    ModelRun r(kModel, Config("declarations", AB, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto lines = Lines(OwnBlock(r), "declare ");
+    ASSERT_EQ(lines.size(), 117u);
+    EXPECT_EQ(lines[0], "declare DPMAX global dir=0 desc=\"Pressure drop upper limit (bar)\"");
+    EXPECT_EQ(lines[8], "declare FEEDFLASH external dir=0 desc=-");
+    EXPECT_EQ(lines[12], "declare ZONES set dir=0 desc=-");
+    EXPECT_EQ(lines[93], "declare ZONE array dir=0 desc=-");
+    EXPECT_EQ(lines[94], "declare KT_PSOL_IN_SET1 set dir=0 desc=-");
+    EXPECT_EQ(lines[95], "declare PSOL_IN array dir=0 desc=-");
+    EXPECT_EQ(lines[111], "declare PFLASH3_IN array dir=0 desc=-");
+    EXPECT_EQ(lines[116], "declare SMOMC variable dir=0 desc=-");
+    // By default statement 117 holds the ramped specified drop alone.
+    EXPECT_EQ(IndicesInGroups(r, 117, 117).size(), 1u);
+    EXPECT_EQ(r.Count("KT_Eqn158[1]"), 1);
+}
 
 TEST(MultistreamAssignments, OrdinalsInTheirPasses)
 {
