@@ -55,7 +55,7 @@ void KT_FURNACE::Assignments(kt::Assigner& a)
 {
     if (auto* g = kt::ptr(GLOBALPDRIVEN)) a.set(12, PDRIVEN, g->v());
     a.set(13, VALIDPHASES, "Vapor-Liquid");
-    // C0 keeps its type's default: only its specification is given.
+    // C0 keeps its type's default: only its SPEC code is given.
     a.spec(14, C0, 4);
     a.set(15, P_DROP, 0.0);
     a.set(16, EFFTYPE, "Vaporization");
