@@ -178,7 +178,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5)"},
     RefusalCase{"LHHW --components A,B --set NR=1 --value 'RATEL(2)=1'", "unknown item: RATEL(2)"},
     RefusalCase{"LHHW --components A,B --set 'NTERMS(1)=x' --set NR=1", "malformed value for NTERMS(1): x"},
-    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30)"}));
+    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30)"},
+    // A run's global structures: made by a structure's factory, once per name.
+    RefusalCase{"INLETMIXER --structure RS=NOSUCHMODEL", "unknown model: NOSUCHMODEL"},
+    RefusalCase{"INLETMIXER --structure RS=INLETMIXER", "not a structure: INLETMIXER"},
+    RefusalCase{"INLETMIXER --structure RS", "malformed --structure: RS"},
+    RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --structure rs=FRGLOBAL", "structure rs given twice"},
+    RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NOPE=1", "unknown item: RS.NOPE"}));
 // clang-format on
 
 // Every model runs alone in its default configuration: listed whole, with its equations (a
@@ -302,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{.name = "MATERIALSTREAMKOL", .args = " --connect IN_F=S", .declarations = 14},
                                            HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
                                            HostModel{"STRIPPER"},
+                                           HostModel{"PIPEPRESCALC"}, HostModel{"PIPEFITTINGS"}, HostModel{"BBH"},
+                                           HostModel{"PIPE_CDP"},
                                            HostModel{"THERMEXSIDE"},
                                            HostModel{.name = "FURNACE", .args = " --connect IN_F=S1,S2 --set VALIDPHASES=Vapor-Liquid-Liquid", .declarations = 54},
                                            HostModel{"POLYTHERMEXSTREAM"}),
@@ -323,7 +331,8 @@ TEST(HostOwnDeclarations, ContainersListTheirOwnFirst)
     };
     for (const Case& c : {Case{"STRIPPER --components A,B", 76, "EPS", "IS11"},
                           Case{"REBOILERCRD --components A,B", 238, "DEL_PL", "PFLASH2WON"},
-                          Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"}}) {
+                          Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"},
+                          Case{"PIPE_CDP --components A,B", 142, "DELTA_T", "PCALC"}}) {
         Result r = Host(c.args);
         ASSERT_EQ(r.status, 0) << r.out;
         std::string own = r.out.substr(0, r.out.find("\nmodel "));
