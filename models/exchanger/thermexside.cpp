@@ -3,6 +3,7 @@
 #include "thermexside.h"
 
 #include "flash_attachment.h"
+#include "exchanger_defaults.h"
 #include "kt_aggregates.h"
 #include "thermexside_tests.h"
 
@@ -19,30 +20,12 @@ KT_DEFINE_WRAPPERS(KT_THERMEXSIDE)
 KT_DEFINE_WRAPPERS(KT_MAINMODELTYPE_THERMEXSIDE)
 KT_DEFINE_ELEMENT_ARRAY(KT_THERMEXSIDE)
 
-namespace {
-
 using namespace kt::exchanger;
-
-// The tests on the current values; a missing global or enclosing option reads as false.
-auto Tests(KT_THERMEXSIDE& m)
-{
-    return TestsOf(m, [](auto& item) -> decltype(auto) { return item.v(); }, [] {});
-}
-
-}  // namespace
 
 void KT_THERMEXSIDE::IndexSets(kt::Assigner& a, int pass)
 {
-    auto t = Tests(*this);
-    a.indexSet(8, KT_PSOL_IN_SET1, kt::OneIf(t.InletCase(kSolid)), pass);
-    a.indexSet(9, KT_PVAP_IN_SET1, kt::OneIf(t.InletCase(kVapour)), pass);
-    a.indexSet(10, KT_PLIQ_IN_SET1, kt::OneIf(t.InletCase(kLiquid)), pass);
-    a.indexSet(11, KT_PELIQ_IN_SET1, kt::OneIf(t.InletCase(kTrueLiquid)), pass);
-    a.indexSet(12, KT_PLIQW_IN_SET1, kt::OneIf(t.InletCase(kFreeWater)), pass);
-    a.indexSet(13, KT_PFLASH2_IN_SET1, kt::OneIf(t.InletCase(kVapourLiquid)), pass);
-    a.indexSet(14, KT_PEFLASH2_IN_SET1, kt::OneIf(t.InletCase(kTrueVapourLiquid)), pass);
-    a.indexSet(15, KT_PFLASH2W_IN_SET1, kt::OneIf(t.InletCase(kVapourFreeWater)), pass);
-    a.indexSet(16, KT_PFLASH3_IN_SET1, kt::OneIf(t.InletCase(kThreePhase)), pass);
+    auto t = CurrentTests(*this);
+    InletIndexSets(a, *this, t, 8, pass);
     a.indexSet(17, KT_PSOL_SET1, kt::OneIf(t.Case(kSolid)), pass);
     a.indexSet(18, KT_PVAP_SET1, kt::OneIf(t.Case(kVapour)), pass);
     a.indexSet(19, KT_PLIQ_SET1, kt::OneIf(t.Case(kLiquid)), pass);
@@ -75,16 +58,7 @@ void KT_THERMEXSIDE::Assignments(kt::Assigner& a)
     a.evenSplit(42, comps, X2);
     a.evenSplit(43, comps, Y);
     a.evenSplit(44, comps, Z);
-    a.evenSplit(45, comps, IN_F_Z);
-    a.set(46, IN_F_AV, 1.0);
-    a.evenSplit(47, comps, IN_F_ZREV);
-    a.set(48, IN_F_AVREV, 1.0);
-    a.evenSplit(49, comps, OUT_P_Z);
-    a.set(50, OUT_P_AV, 1.0);
-    a.evenSplit(51, comps, OUT_P_ZREV);
-    a.set(52, OUT_P_AVREV, 1.0);
-    a.evenSplit(53, comps, OUT_WD_Z);
-    a.set(54, OUT_WD_AV, 1.0);
+    StreamStateDefaults(a, *this, 45);
     a.set(55, SOLIDSPRESENT.VALUE(), "No");
     a.each(comps, [&](const char* c) { a.set(56, kt::at(GEN, c), 0.0); });
 
@@ -92,7 +66,7 @@ void KT_THERMEXSIDE::Assignments(kt::Assigner& a)
 
     // The electrolyte flashes that exist learn the phases and the chemistry; the inlet ones also
     // their two inlet options.
-    auto t = Tests(*this);
+    auto t = CurrentTests(*this);
     auto inletOptions = [&](auto& flash, bool holds, int first) {
         a.each(kt::OneIf(holds), [&](int i) {
             if (auto* e = kt::at(flash, i)) a.set(first, e->INLETOPT, "Yes");

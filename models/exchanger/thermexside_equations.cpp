@@ -1,4 +1,5 @@
 // The exchanger side's equations, stated once for the counting and the symbolic pass.
+#include "exchanger_polymer.h"
 #include "exchanger_ramp.h"
 #include "flash_attachment.h"
 #include "kt_base.h"
@@ -243,19 +244,12 @@ auto TwoLiquidWeight(A& mwl, B& beta, C& mwl1, D& mwl2)
 template <class Pass>
 void KT_THERMEXSIDE::EquationSection(Pass& x)
 {
-    auto t = TestsOf(*this, [&](auto& item) -> decltype(auto) { return x.read(item); }, [&] { x.fail(); });
+    auto t = PassTests(x, *this);
     namespace attach = kt::attach;
 
     // Inlet property sub-models, bound only while the inlet is flashed.
-    attach::Bind(x, *this, PSOL_IN, t.InletCase(kSolid), kPSOL_IN);
-    attach::Bind(x, *this, PVAP_IN, t.InletCase(kVapour), kPVAP_IN);
-    attach::Bind(x, *this, PLIQ_IN, t.InletCase(kLiquid), kPLIQ_IN);
-    attach::Bind(x, *this, PELIQ_IN, t.InletCase(kTrueLiquid), kPELIQ_IN);
-    attach::Bind(x, *this, PLIQW_IN, t.InletCase(kFreeWater), kPLIQW_IN);
-    attach::Bind(x, *this, PFLASH2_IN, t.InletCase(kVapourLiquid), kPFLASH2_IN);
-    attach::Bind(x, *this, PEFLASH2_IN, t.InletCase(kTrueVapourLiquid), kPEFLASH2_IN);
-    attach::Bind(x, *this, PFLASH2W_IN, t.InletCase(kVapourFreeWater), kPFLASH2W_IN);
-    attach::Bind(x, *this, PFLASH3_IN, t.InletCase(kThreePhase), kPFLASH3_IN);
+    BindInletCases(x, *this, t, kPSOL_IN, kPVAP_IN, kPLIQ_IN, kPELIQ_IN, kPLIQW_IN, kPFLASH2_IN, kPEFLASH2_IN,
+                   kPFLASH2W_IN, kPFLASH3_IN);
     // Outlet property sub-models, by the phase case alone.
     attach::Bind(x, *this, PSOL, t.Case(kSolid), kPSOL);
     attach::Bind(x, *this, PVAP, t.Case(kVapour), kPVAP);
@@ -545,13 +539,7 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
     x.stmt([&] {
         if (!x.read(POLYMERPROP)) return;
         t.EachPolymerSubModel([&](auto& array, int k, bool inlet) {
-            auto* e = at(array, 1);
-            if (!e) return x.fail();
-            const int first = 275 + 6 * k + (inlet ? 3 : 0);
-            x.eq(kt::EqnName(first), Equals(e->ZMOMC, ZMOMC));
-            x.each(Both(e->SEGMENTS, SEGMENTS),
-                   [&](const char* s) { x.eq(kt::EqnName(first + 1), Equals(at(e->SFLOWC, s), at(SFLOWC, s))); });
-            x.eq(kt::EqnName(first + 2), Equals(e->SMOMC, SMOMC));
+            SubModelPolymerTies(x, *this, array, 275 + 6 * k + (inlet ? 3 : 0));
         });
     });
 }

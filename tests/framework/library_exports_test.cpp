@@ -175,7 +175,8 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
                                "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
                                "THERMEXDYNVOL",
-                               "THERMEXSIDE"};
+                               "THERMEXSIDE",
+                               "FURNACE", "POLYTHERMEXSTREAM"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

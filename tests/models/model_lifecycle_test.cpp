@@ -11,6 +11,8 @@
 #include "distribution1drev.h"
 #include "domainrev.h"
 #include "firecalcs.h"
+#include "furnace.h"
+#include "polythermexstream.h"
 #include "gastraincooler.h"
 #include "frglobal.h"
 #include "frglobal2.h"
@@ -177,6 +179,8 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_REBOILERCRD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_THERMEXSIDE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FURNACE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLYTHERMEXSTREAM*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -262,6 +266,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
     ExpectCopyTakesBookkeeping<KT_THERMEXDYNVOL>("THERMEXDYNVOL");
     ExpectCopyTakesBookkeeping<KT_THERMEXSIDE>("THERMEXSIDE");
+    ExpectCopyTakesBookkeeping<KT_FURNACE>("FURNACE");
+    ExpectCopyTakesBookkeeping<KT_POLYTHERMEXSTREAM>("POLYTHERMEXSTREAM");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -327,7 +333,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>},
                                            Family{"PIPE_CDP2", 219, 0, BuiltWithFalse<KT_PIPE_CDP2>},
                                            Family{"THERMEXDYNVOL", 270, 0, BuiltWithFalse<KT_THERMEXDYNVOL>},
-                                           Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>}),
+                                           Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>},
+                                           Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>},
+                                           Family{"POLYTHERMEXSTREAM", 117, 0, BuiltWithFalse<KT_POLYTHERMEXSTREAM>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 #if defined(_WIN32)
 #include "../windows/run_program.h"
@@ -247,6 +248,48 @@ TEST(HostExchangerSide, ListsInEveryPhaseCase)
     }
 }
 
+// The furnace with none to three feeds: its ports as declared, its assignments by pass, both
+// passes alike.
+TEST(HostFurnace, ListsWithAnyNumberOfFeeds)
+{
+    for (const char* feeds : {"", "--connect IN_F=S1", "--connect IN_F=S1,S2", "--connect IN_F=S1,S2,S3"}) {
+        Result r = Host(std::string("FURNACE --components A,B ") + feeds);
+        EXPECT_EQ(r.status, 0) << feeds << "\n" << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
+        for (const char* line : {"declare IN_F multiport dir=4 desc=- hostport=0\n",
+                                 "declare OUT_VAP port dir=8 desc=- hostport=0\n",
+                                 "declare OUT_LIQ port dir=8 desc=- hostport=0\n",
+                                 "indexset #11 pass=0 KT_PFLASH2W_SET1 := {}\nassign #12 PDRIVEN := false",
+                                 "assign #25 Y(\"B\") := 0.5 real level=5 context=7\nindexset #10 pass=1"})
+            EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    }
+}
+
+// The multistream-exchanger stream over one zone and three in either direction: every block's
+// passes alike, every zone a multistream zone (its own energy balance, not the two-stream one);
+// a zone count past the ceiling is refused.
+TEST(HostMultistreamStream, ListsItsZonesEitherWay)
+{
+    const std::regex status("\nstatus count=(-?[0-9]+) symbolic=(-?[0-9]+)\n");
+    for (auto [n0, nz, zones] : {std::tuple{1, 1, 1}, std::tuple{1, 3, 3}, std::tuple{3, 1, 3}}) {
+        Result r = Host("POLYTHERMEXSTREAM --components A,B --set N0=" + std::to_string(n0) + " --set NZ=" + std::to_string(nz));
+        EXPECT_EQ(r.status, 0) << r.out;
+        int blocks = 0;
+        for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), status); it != std::sregex_iterator(); ++it) {
+            EXPECT_EQ((*it)[1], (*it)[2]);
+            EXPECT_GE(std::stoi((*it)[1]), 0);
+            ++blocks;
+        }
+        EXPECT_GE(blocks, 1 + zones);
+        int balances = 0;
+        for (size_t at = r.out.find(" KT_Eqn225 g+"); at != std::string::npos; at = r.out.find(" KT_Eqn225 g+", at + 1))
+            ++balances;
+        EXPECT_EQ(balances, zones) << r.out;
+        EXPECT_EQ(r.out.find("KT_If15"), std::string::npos);
+    }
+    EXPECT_EQ(Host("POLYTHERMEXSTREAM --components A,B --set NZ=2000000000").status, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values(HostModel{"USERREACTION"}, HostModel{"POWERLAW"}, HostModel{"LHHW"},
                                            HostModel{"CUSTOMREACTION"}, HostModel{"TRAY_FLOOD"},
@@ -284,7 +327,9 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"STRIPPER"},
                                            HostModel{"PIPEPRESCALC"}, HostModel{"PIPEFITTINGS"}, HostModel{"BBH"},
                                            HostModel{"PIPE_CDP"}, HostModel{"PIPE_CDP2"}, HostModel{"THERMEXDYNVOL"},
-                                           HostModel{"THERMEXSIDE"}),
+                                           HostModel{"THERMEXSIDE"},
+                                           HostModel{.name = "FURNACE", .args = " --connect IN_F=S1,S2 --set VALIDPHASES=Vapor-Liquid-Liquid", .declarations = 54},
+                                           HostModel{"POLYTHERMEXSTREAM"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
                           "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
                           "THERMEXDYNVOL",
-                          "THERMEXSIDE"})
+                          "THERMEXSIDE",
+                          "FURNACE", "POLYTHERMEXSTREAM"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

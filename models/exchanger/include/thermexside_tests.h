@@ -2,7 +2,10 @@
 // The option tests of the exchanger side, read one way in the assignments (v()) and the pass's
 // way in the equations, so both decide alike which sub-models exist.
 #include "kt_base.h"
+#include "flash_attachment.h"
 #include "kt_generated.h"
+
+#include <tuple>
 
 namespace kt::exchanger {
 
@@ -75,6 +78,55 @@ template <class M, class Read, class Missing>
 SideTests<M, Read, Missing> TestsOf(M& m, Read read, Missing missing)
 {
     return SideTests<M, Read, Missing>{m, read, missing};
+}
+
+// The tests on the current values, as the assignments read them; a missing global or enclosing
+// option reads as false.
+template <class M>
+auto CurrentTests(M& m)
+{
+    return TestsOf(m, [](auto& item) -> decltype(auto) { return item.v(); }, [] {});
+}
+
+// The tests as an equation pass reads them; a missing global or enclosing option fails the pass.
+template <class Pass, class M>
+auto PassTests(Pass& x, M& m)
+{
+    return TestsOf(m, [&x](auto& item) -> decltype(auto) { return x.read(item); }, [&x] { x.fail(); });
+}
+
+// The nine inlet property index sets of a side or a stream, in declaration order from ordinal
+// `first`: {1} while the set's case holds and the inlet is flashed.
+template <class M, class Tests>
+void InletIndexSets(Assigner& a, M& m, Tests& t, int first, int pass)
+{
+    a.indexSet(first, m.KT_PSOL_IN_SET1, OneIf(t.InletCase(kSolid)), pass);
+    a.indexSet(first + 1, m.KT_PVAP_IN_SET1, OneIf(t.InletCase(kVapour)), pass);
+    a.indexSet(first + 2, m.KT_PLIQ_IN_SET1, OneIf(t.InletCase(kLiquid)), pass);
+    a.indexSet(first + 3, m.KT_PELIQ_IN_SET1, OneIf(t.InletCase(kTrueLiquid)), pass);
+    a.indexSet(first + 4, m.KT_PLIQW_IN_SET1, OneIf(t.InletCase(kFreeWater)), pass);
+    a.indexSet(first + 5, m.KT_PFLASH2_IN_SET1, OneIf(t.InletCase(kVapourLiquid)), pass);
+    a.indexSet(first + 6, m.KT_PEFLASH2_IN_SET1, OneIf(t.InletCase(kTrueVapourLiquid)), pass);
+    a.indexSet(first + 7, m.KT_PFLASH2W_IN_SET1, OneIf(t.InletCase(kVapourFreeWater)), pass);
+    a.indexSet(first + 8, m.KT_PFLASH3_IN_SET1, OneIf(t.InletCase(kThreePhase)), pass);
+}
+
+// The nine inlet property sub-models bound row by row, each while its case holds and the inlet
+// is flashed; the rows are the model's own, one table per sub-model in declaration order.
+template <class Pass, class M, class Tests, class... Rows>
+void BindInletCases(Pass& x, M& m, Tests& t, const Rows&... rows)
+{
+    static_assert(sizeof...(Rows) == 9, "one row table per inlet sub-model");
+    const auto& [sol, vap, liq, eliq, liqw, flash2, eflash2, flash2w, flash3] = std::tie(rows...);
+    attach::Bind(x, m, m.PSOL_IN, t.InletCase(kSolid), sol);
+    attach::Bind(x, m, m.PVAP_IN, t.InletCase(kVapour), vap);
+    attach::Bind(x, m, m.PLIQ_IN, t.InletCase(kLiquid), liq);
+    attach::Bind(x, m, m.PELIQ_IN, t.InletCase(kTrueLiquid), eliq);
+    attach::Bind(x, m, m.PLIQW_IN, t.InletCase(kFreeWater), liqw);
+    attach::Bind(x, m, m.PFLASH2_IN, t.InletCase(kVapourLiquid), flash2);
+    attach::Bind(x, m, m.PEFLASH2_IN, t.InletCase(kTrueVapourLiquid), eflash2);
+    attach::Bind(x, m, m.PFLASH2W_IN, t.InletCase(kVapourFreeWater), flash2w);
+    attach::Bind(x, m, m.PFLASH3_IN, t.InletCase(kThreePhase), flash3);
 }
 
 }  // namespace kt::exchanger
