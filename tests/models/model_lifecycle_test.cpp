@@ -19,6 +19,7 @@
 #include "model_run.h"
 #include "pack_flood.h"
 #include "pipe_cdp.h"
+#include "pipe_int.h"
 #include "pipefittings.h"
 #include "pipeprescalc.h"
 #include "powerlaw.h"
@@ -148,6 +149,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PIPEFITTINGS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_INT*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -250,6 +252,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PIPEFITTINGS>("PIPEFITTINGS");
     ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
+    ExpectCopyTakesBookkeeping<KT_PIPE_INT>("PIPE_INT");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -311,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>},
                                            Family{"PIPEFITTINGS", 20, 0, BuiltWithFalse<KT_PIPEFITTINGS>},
                                            Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
-                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>}),
+                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>},
+                                           Family{"PIPE_INT", 147, 0, BuiltWithFalse<KT_PIPE_INT>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

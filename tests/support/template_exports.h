@@ -281,6 +281,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_BBH>", &kVirtual},
     {"KT_External<KT_PIPE_CDP>", &kExternal},
     {"KT_Virtual<KT_PIPE_CDP>", &kVirtual},
+    {"KT_External<KT_PIPE_INT>", &kExternal},
+    {"KT_Virtual<KT_PIPE_INT>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
