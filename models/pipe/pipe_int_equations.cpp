@@ -637,36 +637,27 @@ void KT_PIPE_INT::Hydraulics(Pass& x, int n, const Phases& ph)
     auto pressureOut = [&](const char* name, int i, int next) {
         if (auto* e = element(i)) x.eq(name, Equals(e->P_OUT, at(P_, next)));
     };
-    // Names of the six phase links of each arm, from `first`.
+    // The six phase links of an element, named on from the arm's first statement: a single phase
+    // is both phase sides, with the mixture's molar weight.
+    using Link = std::pair<KT_VarParam*, KT_VarParam*>;
     auto phaseLinks = [&](KT_PIPEPRESCALC& e, int i, int liquidFirst, int vapourFirst, int otherFirst) {
-        auto name = [](int k) { return kt::EqnName(k); };
+        int k = otherFirst;
+        std::array<Link, 6> links{Link{&e.MWV, at(MWV_, i)}, Link{&e.RHOV, at(RHOV_, i)}, Link{&e.VISG, at(VISG_, i)},
+                                  Link{&e.MWL, at(MWL_, i)}, Link{&e.RHOL, at(RHOL_, i)}, Link{&e.VISL, at(VISL_, i)}};
         if (ph.liquid) {
-            x.eq(name(liquidFirst), Equals(e.MWL, at(MW_, i)));
-            x.eq(name(liquidFirst + 1), Equals(e.RHOL, at(RHOL_, i)));
-            x.eq(name(liquidFirst + 2), Equals(e.VISL, at(VISL_, i)));
-            x.eq(name(liquidFirst + 3), Equals(e.MWV, at(MW_, i)));
-            x.eq(name(liquidFirst + 4), Equals(e.RHOV, at(RHOL_, i)));
-            x.eq(name(liquidFirst + 5), Equals(e.VISG, at(VISL_, i)));
+            k = liquidFirst;
+            links = {Link{&e.MWL, at(MW_, i)}, Link{&e.RHOL, at(RHOL_, i)}, Link{&e.VISL, at(VISL_, i)},
+                     Link{&e.MWV, at(MW_, i)}, Link{&e.RHOV, at(RHOL_, i)}, Link{&e.VISG, at(VISL_, i)}};
         } else if (ph.vapour) {
-            x.eq(name(vapourFirst), Equals(e.MWV, at(MW_, i)));
-            x.eq(name(vapourFirst + 1), Equals(e.RHOV, at(RHOV_, i)));
-            x.eq(name(vapourFirst + 2), Equals(e.VISG, at(VISG_, i)));
-            x.eq(name(vapourFirst + 3), Equals(e.MWL, at(MW_, i)));
-            x.eq(name(vapourFirst + 4), Equals(e.RHOL, at(RHOV_, i)));
-            x.eq(name(vapourFirst + 5), Equals(e.VISL, at(VISG_, i)));
-        } else {
-            x.eq(name(otherFirst), Equals(e.MWV, at(MWV_, i)));
-            x.eq(name(otherFirst + 1), Equals(e.RHOV, at(RHOV_, i)));
-            x.eq(name(otherFirst + 2), Equals(e.VISG, at(VISG_, i)));
-            x.eq(name(otherFirst + 3), Equals(e.MWL, at(MWL_, i)));
-            x.eq(name(otherFirst + 4), Equals(e.RHOL, at(RHOL_, i)));
-            x.eq(name(otherFirst + 5), Equals(e.VISL, at(VISL_, i)));
+            k = vapourFirst;
+            links = {Link{&e.MWV, at(MW_, i)}, Link{&e.RHOV, at(RHOV_, i)}, Link{&e.VISG, at(VISG_, i)},
+                     Link{&e.MWL, at(MW_, i)}, Link{&e.RHOL, at(RHOV_, i)}, Link{&e.VISL, at(VISG_, i)}};
         }
+        for (const Link& link : links) x.eq(kt::EqnName(k++), Equals(link.first, link.second));
     };
     // The element's remaining inputs and its three drops against point i's variables, in the
     // order they are stated; the drop it reads is DP_FRIC_C, before the element's limits.
     auto tail = [&](KT_PIPEPRESCALC& e, int i) {
-        using Link = std::pair<KT_VarParam*, KT_VarParam*>;
         return std::array<Link, 7>{Link{&e.SIGMA1, at(SIGMA1_, i)}, Link{&e.REYNO, at(REYNO_, i)},
                                    Link{&e.FTP, at(FTP_, i)},       Link{&e.LFVOL, at(LFVOL_, i)},
                                    Link{&e.DP_FRIC_C, at(DP_FR_, i)}, Link{&e.DP_ELV, at(DP_ELV_, i)},
