@@ -21,6 +21,7 @@
 #include "model_run.h"
 #include "pack_flood.h"
 #include "pipe_cdp.h"
+#include "pipe_int.h"
 #include "pipefittings.h"
 #include "pipeprescalc.h"
 #include "pipe_cdp2.h"
@@ -156,6 +157,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_INT*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -268,6 +270,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_THERMEXSIDE>("THERMEXSIDE");
     ExpectCopyTakesBookkeeping<KT_FURNACE>("FURNACE");
     ExpectCopyTakesBookkeeping<KT_POLYTHERMEXSTREAM>("POLYTHERMEXSTREAM");
+    ExpectCopyTakesBookkeeping<KT_PIPE_INT>("PIPE_INT");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -335,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"THERMEXDYNVOL", 270, 0, BuiltWithFalse<KT_THERMEXDYNVOL>},
                                            Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>},
                                            Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>},
-                                           Family{"POLYTHERMEXSTREAM", 117, 0, BuiltWithFalse<KT_POLYTHERMEXSTREAM>}),
+                                           Family{"POLYTHERMEXSTREAM", 117, 0, BuiltWithFalse<KT_POLYTHERMEXSTREAM>},
+                                           Family{"PIPE_INT", 147, 0, BuiltWithFalse<KT_PIPE_INT>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

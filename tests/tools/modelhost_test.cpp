@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PIPE_CDP"}, HostModel{"PIPE_CDP2"}, HostModel{"THERMEXDYNVOL"},
                                            HostModel{"THERMEXSIDE"},
                                            HostModel{.name = "FURNACE", .args = " --connect IN_F=S1,S2 --set VALIDPHASES=Vapor-Liquid-Liquid", .declarations = 54},
-                                           HostModel{"POLYTHERMEXSTREAM"}),
+                                           HostModel{"POLYTHERMEXSTREAM"}, HostModel{"PIPE_INT"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -349,7 +349,8 @@ TEST(HostOwnDeclarations, ContainersListTheirOwnFirst)
     for (const Case& c : {Case{"STRIPPER --components A,B", 76, "EPS", "IS11"},
                           Case{"REBOILERCRD --components A,B", 238, "DEL_PL", "PFLASH2WON"},
                           Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"},
-                          Case{"PIPE_CDP --components A,B", 142, "DELTA_T", "PCALC"}}) {
+                          Case{"PIPE_CDP --components A,B", 142, "DELTA_T", "PCALC"},
+                          Case{"PIPE_INT --components A,B", 147, "DEL_PL", "PCALC_"}}) {
         Result r = Host(c.args);
         ASSERT_EQ(r.status, 0) << r.out;
         std::string own = r.out.substr(0, r.out.find("\nmodel "));
