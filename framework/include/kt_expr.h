@@ -4,6 +4,8 @@
 #include "kt_host.h"
 #include "kt_templates.h"
 
+#include <array>
+#include <cstddef>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -257,9 +259,73 @@ auto Over(S&& s)
     else return StrRange{set};
 }
 
+// A loop set built on a copy of its first set as the runtime's *= and -= build it: kept where
+// every set of keep holds the element, left out where a set of drop holds it or it is the text
+// dropText (compared as the runtime does, without regard to case); in the first set's order,
+// walked without building it: the passes allocate nothing.
+template <std::size_t K, std::size_t D>
+struct SetExprRange {
+    const KT_Set* set;
+    std::array<const KT_Set*, K> keep{};
+    std::array<const KT_Set*, D> drop{};
+    const char* dropText = nullptr;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        if (!set) {
+            p.fail();
+            return;
+        }
+        const XRValue& value = p.read(*set);
+        // A set intersected with itself is itself: no element to test.
+        std::array<const XRValue*, K> kept{};
+        for (std::size_t i = 0; i < K; ++i) kept[i] = keep[i] == set ? nullptr : &p.read(*keep[i]);
+        std::array<const XRValue*, D> dropped{};
+        for (std::size_t i = 0; i < D; ++i) dropped[i] = &p.read(*drop[i]);
+        KT_StringSetIter it(value);
+        while (it.Next() && !p.failed) {
+            const char* e = p.read(it);
+            if (!Holds(e, kept, dropped)) continue;
+            if (dropText && XRValue::CompareCI(e, dropText) == 0) continue;
+            f(e);
+        }
+    }
+
+private:
+    static bool Holds(const char* e, const std::array<const XRValue*, K>& kept,
+                      const std::array<const XRValue*, D>& dropped)
+    {
+        for (const XRValue* k : kept)
+            if (k && !SetContainsString(e, *k)) return false;
+        for (const XRValue* d : dropped)
+            if (SetContainsString(e, *d)) return false;
+        return true;
+    }
+};
+
+// {text} * S: the text alone when S holds it, nothing otherwise.
+struct TextInRange {
+    const char* text;
+    const KT_Set* set;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        if (!set) {
+            p.fail();
+            return;
+        }
+        const XRValue& value = p.read(*set);
+        if (text && SetContainsString(text, value)) f(text);
+    }
+};
+
+template <class T>
+inline constexpr bool is_text_v = std::is_convertible_v<T, const char*>;
+
 // The intersection of two string sets as the runtime's *= forms it (the first set's elements that
 // the second holds, in the first's order), walked without building it: the passes allocate nothing.
 template <class A, class B>
+    requires(!is_text_v<A>)
 auto Both(A&& a, B&& b)
 {
     auto* sa = ptr(a);
@@ -272,24 +338,39 @@ auto Both(A&& a, B&& b)
         return StrRange{sa, ptr(b)};
     }
 }
-// (a ∩ b) ∩ c, the same way; a missing set fails the pass as for one set.
-template <class A, class B, class C>
-StrRange Both(A&& a, B&& b, C&& c)
+// {m} * b, m a loop's current element: m where b holds it.
+template <class B>
+TextInRange Both(const char* text, B&& b)
 {
-    auto* sb = ptr(b);
-    auto* sc = ptr(c);
-    if (!sb || !sc) return StrRange{nullptr};
-    return StrRange{ptr(a), sb, sc};
+    return TextInRange{text, ptr(b)};
+}
+// ((a * b) * c) * ..., the same way; a missing set fails the pass as for one set.
+template <class A, class... B>
+    requires(sizeof...(B) >= 2)
+SetExprRange<sizeof...(B), 0> Both(A&& a, B&&... b)
+{
+    SetExprRange<sizeof...(B), 0> r{ptr(a), {ptr(b)...}};
+    for (const KT_Set* s : r.keep)
+        if (!s) r.set = nullptr;
+    return r;
 }
 
-// The first set's elements that neither other set holds, in its order: (a -= b) -= c, walked
-// without building the difference.
-template <class A, class B, class C>
-StrRange Except(A&& a, B&& b, C&& c)
+// The first set's elements that none of the others holds, in its order: (a -= b) -= c ...,
+// walked without building the difference; a missing set fails the pass.
+template <class A, class... B>
+    requires(sizeof...(B) >= 1 && (!is_text_v<B> && ...))
+SetExprRange<0, sizeof...(B)> Except(A&& a, B&&... b)
 {
-    StrRange r{ptr(a), nullptr, nullptr, ptr(b), ptr(c)};
-    if (!r.less1 || !r.less2) r.set = nullptr;
+    SetExprRange<0, sizeof...(B)> r{ptr(a), {}, {ptr(b)...}};
+    for (const KT_Set* s : r.drop)
+        if (!s) r.set = nullptr;
     return r;
+}
+// a less one text (a loop's current element, a parameter's text): the set less {text}.
+template <class A>
+SetExprRange<0, 0> Except(A&& a, const char* text)
+{
+    return SetExprRange<0, 0>{ptr(a), {}, {}, text};
 }
 
 // Several loops as one range, the first outermost: each step hands on a tuple of one element per

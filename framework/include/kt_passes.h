@@ -154,6 +154,15 @@ public:
         --depth;
     }
 
+    // Calls one of the class's aggregate members (a Sigma, Prod, Min, Max or UnionFn) and gives
+    // its result: the one form for it in either pass, since the member reads v() in both.
+    template <class F>
+    decltype(auto) member(F&& call)
+    {
+        AggregateScope scope;
+        return call();
+    }
+
     void fail() { failed = true; }
     // A failed pass whose cause is a value, not a missing element: the journal names it.
     void fail(const KT_Containable* where, std::string what)

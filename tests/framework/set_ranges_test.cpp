@@ -1,12 +1,29 @@
-// The string-set ranges the passes walk: two or three sets intersected, and a set less two
-// others, in the first set's order, with a set that cannot be found failing the pass.
+// The string-set ranges the passes walk: sets intersected, a set less others or less one text,
+// and a loop's element kept where a set holds it, in the first set's order, with a set that
+// cannot be found failing the pass; walking one builds nothing.
 #include "kt_base.h"
 #include "kt_expr.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+// Every allocation of this program is counted: a range walk must make none.
+namespace {
+long long g_news = 0;
+}
+void* operator new(std::size_t n)
+{
+    ++g_news;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,6 +80,88 @@ TEST(SetRanges, ASetThatCannotBeFoundFailsThePass)
     failed = false;
     EXPECT_TRUE(Walk(kt::Except(all, none, all), &failed).empty());
     EXPECT_TRUE(failed);
+}
+
+// The loop sets the polymer kinetics statements build on a copy of their first set: a list less
+// seven sets, a set intersected with itself up to five times, a set less one text (a loop's
+// element, a parameter's text) and a loop's element kept where a set holds it.
+TEST(SetRanges, ComputedLoopSetsOfThePolymerStatements)
+{
+    KT_STRINGSET comps, ini, cini, mon, ag, inh, sol, poly, monsi, empty;
+    Give(comps, "I\"C\"M1\"M2\"A\"H\"S\"P\"W\"N2\"");
+    Give(ini, "I\"");
+    Give(cini, "C\"");
+    Give(mon, "M1\"M2\"");
+    Give(ag, "a\"");  // the runtime's sets ignore case
+    Give(inh, "H\"");
+    Give(sol, "S\"");
+    Give(poly, "P\"");
+    Give(monsi, "m2\"X\"");
+    const char* m1 = "M1";
+    const char* m2 = "M2";
+    const struct {
+        const char* what;
+        Names walked;
+        Names expected;
+    } cases[] = {
+        {"the list less seven role sets", Walk(kt::Except(comps, ini, cini, mon, ag, inh, sol, poly)), {"W", "N2"}},
+        {"less sets that hold nothing", Walk(kt::Except(mon, empty, empty, empty)), {"M1", "M2"}},
+        {"a set with itself", Walk(kt::Both(mon, mon)), {"M1", "M2"}},
+        {"a set with itself five times", Walk(kt::Both(mon, mon, mon, mon, mon)), {"M1", "M2"}},
+        {"four sets in the first's order", Walk(kt::Both(comps, mon, comps, monsi)), {"M2"}},
+        {"a set less a loop's element", Walk(kt::Except(mon, m1)), {"M2"}},
+        {"less an element in other case", Walk(kt::Except(mon, "m2")), {"M1"}},
+        {"less a text it does not hold", Walk(kt::Except(mon, "Q")), {"M1", "M2"}},
+        {"less nothing named", Walk(kt::Except(mon, static_cast<const char*>(nullptr))), {"M1", "M2"}},
+        {"{m} with a set that holds it", Walk(kt::Both(m2, monsi)), {"M2"}},
+        {"{m} with a set that does not", Walk(kt::Both(m1, monsi)), {}},
+        {"{m} with an empty set", Walk(kt::Both(m1, empty)), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.walked, c.expected) << c.what;
+
+    // A missing operand anywhere fails the pass, as a missing first set does.
+    KT_STRINGSET* none = nullptr;
+    const struct {
+        const char* what;
+        bool failed;
+    } missing[] = {
+        {"a list less a missing set", [&] { bool f = false; Walk(kt::Except(comps, ini, none, poly), &f); return f; }()},
+        {"a missing set less a text", [&] { bool f = false; Walk(kt::Except(none, m1), &f); return f; }()},
+        {"five sets, one missing", [&] { bool f = false; Walk(kt::Both(mon, mon, mon, none, mon), &f); return f; }()},
+        {"{m} with a missing set", [&] { bool f = false; Walk(kt::Both(m1, none), &f); return f; }()},
+    };
+    for (const auto& c : missing) EXPECT_TRUE(c.failed) << c.what;
+}
+
+// The ranges are small values over the sets they read: nothing is copied or built, neither when
+// a statement forms them nor while a pass walks them.
+TEST(SetRanges, ComputedLoopSetsAreWalkedWithoutBuilding)
+{
+    KT_STRINGSET comps, a, b, c;
+    Give(comps, "A\"B\"C\"D\"E\"");
+    Give(a, "A\"");
+    Give(b, "B\"C\"");
+    Give(c, "E\"");
+    static_assert(std::is_trivially_copyable_v<decltype(kt::Except(comps, a, b, c))>);
+    static_assert(std::is_trivially_copyable_v<decltype(kt::Both(comps, comps, comps, comps, comps))>);
+    static_assert(std::is_trivially_copyable_v<decltype(kt::Except(comps, "A"))>);
+    static_assert(std::is_trivially_copyable_v<decltype(kt::Both("A", comps))>);
+
+    const char* seen[16];
+    int n = 0;
+    auto keep = [&](const char* e) {
+        if (n < 16) seen[n++] = e;
+    };
+    Walker w;
+    const long long before = g_news;
+    kt::Except(comps, a, b, c).walk(w, keep);
+    kt::Both(comps, comps, comps, comps, comps).walk(w, keep);
+    kt::Except(comps, "C").walk(w, keep);
+    kt::Both("D", comps).walk(w, keep);
+    EXPECT_EQ(g_news, before);
+    Names walked(seen, seen + n);
+    EXPECT_EQ(walked, (Names{"D", "A", "B", "C", "D", "E", "A", "B", "D", "E", "D"}));
+    EXPECT_FALSE(w.failed);
 }
 
 }  // namespace

@@ -177,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5)"},
     RefusalCase{"LHHW --components A,B --set NR=1 --value 'RATEL(2)=1'", "unknown item: RATEL(2)"},
     RefusalCase{"LHHW --components A,B --set 'NTERMS(1)=x' --set NR=1", "malformed value for NTERMS(1): x"},
-    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30)"}));
+    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30)"},
+    // A run's global structures: made by a structure's factory, once per name.
+    RefusalCase{"INLETMIXER --structure RS=NOSUCHMODEL", "unknown model: NOSUCHMODEL"},
+    RefusalCase{"INLETMIXER --structure RS=INLETMIXER", "not a structure: INLETMIXER"},
+    RefusalCase{"INLETMIXER --structure RS", "malformed --structure: RS"},
+    RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --structure rs=FRGLOBAL", "structure rs given twice"},
+    RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NOPE=1", "unknown item: RS.NOPE"}));
 // clang-format on
 
 // Every model runs alone in its default configuration: listed whole, with its equations (a

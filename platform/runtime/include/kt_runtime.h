@@ -569,6 +569,9 @@ public:
     KT_Type* FindKeys(const Key* keys, int n);
     // A dimension set that goes away leaves the array without elements along it.
     void DropDimension(KT_Set* s);
+    // An array of the synthetic enclosing block: what a model run alone looks up in it is
+    // there, so a lookup that finds nothing creates the element (and journals it).
+    void OpenLookups(bool open) { m_open = open; }
 
 protected:
     // Called after the elements were created, removed or reordered.
@@ -581,6 +584,9 @@ protected:
 private:
     static constexpr int kMaxDims = 8;
     void Reindex();
+    // The element an open array makes for a lookup that found nothing; null when refused.
+    KT_Type* CreateAtLookup(const Key* keys, int n);
+    bool m_open = false;
     // Position in m_elems of the element with these indices, -1 when there is none; silent.
     int Locate(const Key* keys, int n, KT_Type** found = nullptr) const;
     // Every element's record in element order: the element, its position, and its indices
