@@ -6,7 +6,6 @@ using kt::Both;
 using kt::EqnName;
 using kt::Nested;
 using kt::Over;
-using kt::OverValue;
 
 namespace {
 
@@ -205,12 +204,10 @@ void KT_ZIEGLERNATTA4::EquationSection(Pass& x)
         x.each(Over(ComponentList()), [&](const char* c) { x.eq("KT_Eqn2", Equals(at(CONC, c), Times(at(X, c), RHOL))); });
     });
     x.stmt([&] {
-        // The components that take no part: every role and the polymer taken out of a copy.
-        KT_StrSetValue inert(x.read(ComponentList()));
-        for (KT_STRINGSET* role : {&zn->CATSET, &zn->COCATSET, &zn->MONSET, &zn->H2SET, &zn->POISET, &zn->PRECATSET,
-                                   &zn->SOLSET, &zn->AGSET, &zn->DONSET, &zn->BYPSET, &POLYMER})
-            inert -= x.read(*role);
-        x.each(OverValue(inert), [&](const char* c) { x.eq("KT_Eqn3", Equals(at(RATES, c), 0)); });
+        // The components that take no part: every role and the polymer taken out.
+        auto inert = kt::Except(ComponentList(), zn->CATSET, zn->COCATSET, zn->MONSET, zn->H2SET, zn->POISET,
+                                zn->PRECATSET, zn->SOLSET, zn->AGSET, zn->DONSET, zn->BYPSET, POLYMER);
+        x.each(inert, [&](const char* c) { x.eq("KT_Eqn3", Equals(at(RATES, c), 0)); });
     });
     RateConstants(x, *zn);
     SpeciesRates(x, *zn);
@@ -634,9 +631,8 @@ void KT_ZIEGLERNATTA4::ChainsAndSegments(Pass& x, KT_ZNGLOBAL& zn)
         x.eq("KT_Eqn101", Equals(FTDBS, Divide(Times(segments, scale("SSFLOW")), Times(chains, scale("SZMOM")))));
         x.nest(
             [&](const char* g, auto s) {
-                KT_StrSetValue others(x.read(SITESEGATTS));
-                others -= "SSFLOW";
-                x.each(OverValue(others), [&](const char* a) { x.eq("KT_Eqn102", Equals(at(RSITESEG, g, s, a), 0)); });
+                x.each(kt::Except(SITESEGATTS, "SSFLOW"),
+                       [&](const char* a) { x.eq("KT_Eqn102", Equals(at(RSITESEG, g, s, a), 0)); });
             },
             Over(zn.TDBSEG), sites);
         x.nest(
@@ -739,11 +735,7 @@ void KT_ZIEGLERNATTA4::SiteMoments(Pass& x, Terms& t, Site s, Selected& selected
             });
             // Pairs of distinct monomers: the third loop runs over the monomers less the first.
             auto t4 = Sigma(Nested(Over(zn.CPSET), monomers, monomers,
-                                   [&](const char*, const char* i, const char*) {
-                                       KT_StrSetValue others(x.read(zn.MONSET));
-                                       others -= i;
-                                       return kt::LiteralRange{others};
-                                   }),
+                                   [&](const char*, const char* i, const char*) { return kt::Except(zn.MONSET, i); }),
                             [&](auto e) {
                                 auto [r, i, j, k] = e;
                                 return Plus(Times(propagation(i, j, r), Times(at(MU1, k, s), at(FEG, j, s))),

@@ -32,6 +32,8 @@ struct ModelConfig {
     Pairs values;
     // Named component lists of the simulation (a text assigned to a component list names one).
     std::vector<std::pair<std::string, std::vector<std::string>>> componentLists{};
+    // Global structures of the run (as the host's --structure NAME=MODEL), made before the rest.
+    Pairs structures{};
 };
 
 inline void PrintTo(const ModelConfig& c, std::ostream* os) { *os << c.what; }
@@ -66,6 +68,7 @@ struct ModelRun {
         o.sets = c.sets;
         o.values = c.values;
         o.componentLists = c.componentLists;
+        o.structures = c.structures;
         if (!run->Model()) error = "no factory for " + model;
         else if (run->Apply(o, error) && execute) run->Execute();
     }
