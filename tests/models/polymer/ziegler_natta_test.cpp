@@ -1,0 +1,199 @@
+// The Ziegler-Natta kinetics model: its items, its defaults, the instances and operands of its
+// statements over a reaction set, their token forms and their physics through the evaluator.
+#include "model_run.h"
+#include "ziegler_natta.h"
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using kt_test::Lines;
+using kt_test::MakeConfig;
+using kt_test::ModelConfig;
+using kt_test::ModelRun;
+using kt_test::OwnBlock;
+using kt_test::Pairs;
+
+const char* const kModel = "ZIEGLERNATTA4";
+
+// The reaction types as the reaction set switches them, with their codes, in the order the
+// rate-constant statements take them.
+const std::pair<const char*, const char*> kTypes[] = {
+    {"ACT-SPON", "SSA"},     {"ACT-COCAT", "SAC"},    {"ACT-EDONOR", "SAE"},   {"ACT-H2", "SAH"},
+    {"ACT-MON", "SAM"},      {"CHAIN-INI", "CI"},     {"PROPAGATION", "CP"},   {"CHAT-MON", "CTM"},
+    {"CHAT-AGENT", "CTA"},   {"CHAT-SOL", "CTS"},     {"CHAT-COCAT", "CTC"},   {"CHAT-H2", "CTH"},
+    {"CHAT-EDONOR", "CTE"},  {"CHAT-SPON", "SCT"},    {"DEACT-POISON", "SDP"}, {"DEACT-COCAT", "SDC"},
+    {"DEACT-MON", "SDM"},    {"DEACT-EDONOR", "SDE"}, {"DEACT-H2", "SDH"},     {"DEACT-SPON", "SSD"},
+    {"COCAT-POISON", "CCP"}, {"FSINH-H2", "SIH"},     {"RSINH-H2", "SRH"},     {"FSINH-POISON", "SIP"},
+    {"RSINH-POISON", "SRP"}, {"TDB-POLY", "TDB"},     {"ATACT-PROP", "ATA"},   {"CAT-ACTIVATE", "ACC"}};
+
+std::string Switch(const char* keyword) { return std::string("RS.REACTION(\"") + keyword + "\")"; }
+
+// A run whose model names the reaction set RS of the run.
+ModelConfig WithSet(std::string what, std::vector<std::string> comps, Pairs sets)
+{
+    ModelConfig c = MakeConfig(std::move(what), std::move(comps), std::move(sets));
+    c.structures = {{"RS", "ZNGLOBAL"}};
+    c.sets.insert(c.sets.begin(), {"ZN", "RS"});
+    return c;
+}
+
+Pairs AllTypes(const char* value)
+{
+    Pairs p;
+    for (auto& [keyword, code] : kTypes) p.push_back({Switch(keyword), value});
+    return p;
+}
+
+Pairs Joined(Pairs a, const Pairs& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// What the statements of one group offset state: instances, and the variable and parameter
+// operands they send (what the counting pass registers).
+struct Stated {
+    int instances = 0;
+    int operands = 0;
+    bool operator==(const Stated&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Stated& s) { return os << s.instances << "/" << s.operands; }
+
+std::map<int, Stated> ByGroup(const std::string& block)
+{
+    static const std::set<std::string> ops{"Plus",  "Minus",  "Times", "Divide",  "Power",    "Identity", "Negate",
+                                           "Exp",   "Ln",     "Sigma", "End",     "Max",      "Min",      "Sqr"};
+    static const std::regex eq("^eq \\d+ \\S+ g\\+(\\d+): (.*)$");
+    std::map<int, Stated> out;
+    for (const std::string& line : Lines(block, "eq ")) {
+        std::smatch m;
+        if (!std::regex_match(line, m, eq)) continue;
+        Stated& s = out[std::stoi(m[1])];
+        ++s.instances;
+        std::istringstream tokens(m[2].str());
+        std::string t;
+        while (tokens >> t)
+            if (!ops.count(t) && t[0] != '"' && !std::isdigit(static_cast<unsigned char>(t[0])) && t[0] != '-') ++s.operands;
+    }
+    return out;
+}
+
+Stated Span(const std::map<int, Stated>& groups, int first, int last)
+{
+    Stated s;
+    for (auto& [g, n] : groups)
+        if (g >= first && g <= last) s.instances += n.instances, s.operands += n.operands;
+    return s;
+}
+
+TEST(ZieglerNatta, DeclaresItsItemsInTableOrder)
+{
+    ModelRun r(kModel, MakeConfig("alone", {"A", "B", "C"}, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto declared = Lines(OwnBlock(r), "declare ");
+    ASSERT_EQ(declared.size(), 132u);
+    const std::pair<int, const char*> at[] = {{0, "CATATTSET global"},       {7, "GLOBALMAX_SITES global"},
+                                              {20, "MWS external"},          {27, "ZN "},
+                                              {29, "SITES set"},             {39, "KT_POLSCALES_SET1 set"},
+                                              {40, "POLSCALES array"},       {52, "KT_K_SSA_SET1 set"},
+                                              {53, "K_SSA array"},           {106, "KT_K_ACC_SET1 set"},
+                                              {107, "K_ACC array"},          {108, "MU0 array"},
+                                              {130, "MAX_SITES variable"},   {131, "TAU array"}};
+    for (auto& [i, text] : at) EXPECT_EQ(declared[i].rfind(std::string("declare ") + text, 0), 0u) << declared[i];
+    int described = 0;
+    for (auto& d : declared) described += d.find("desc=-") == std::string::npos;
+    EXPECT_EQ(described, 2);
+    EXPECT_NE(OwnBlock(r).find("declare DISTRIBUTION global dir=0 desc=\"Switch for Polymer MWD\""), std::string::npos);
+}
+
+// Without a reaction set the model reaches its reference's empty dummy: only the statements
+// over the components, and the mass sums over empty roles.
+TEST(ZieglerNatta, AloneStatesTheComponentsAndEmptyMassSums)
+{
+    ModelRun r(kModel, MakeConfig("alone", {"A", "B", "C"}, {}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.problems(), "");
+    const std::string block = OwnBlock(r);
+    std::vector<std::string> stated;
+    for (auto& line : Lines(block, "eq ")) stated.push_back(line.substr(line.find(' ', 3) + 1, line.find(':') - line.find(' ', 3) - 1));
+    const std::vector<std::string> expected{"KT_Eqn1 g+1",   "KT_Eqn2 g+2",   "KT_Eqn2 g+2",    "KT_Eqn2 g+2",
+                                            "KT_Eqn3 g+3",   "KT_Eqn3 g+3",   "KT_Eqn3 g+3",    "KT_Eqn71 g+43",
+                                            "KT_Eqn72 g+44", "KT_Eqn104 g+53", "KT_Eqn104 g+53", "KT_Eqn104 g+53"};
+    EXPECT_EQ(stated, expected);
+    EXPECT_NE(block.find("KT_Eqn71 g+43: Minus RPOLY Sigma End\n"), std::string::npos);
+    for (const char* line : {"assign #8 GLOBALMAX_SITES := 1.0 real", "assign #9 GLOBALMAX_SITES.SPEC := 1 spec",
+                             "assign #102 RGAS := 8.31439e-06 real"})
+        EXPECT_NE(block.find(line), std::string::npos) << line;
+    EXPECT_LT(block.find("assign #98 MAX_SITES.SPEC := 4 spec"), block.find("assign #99 MAX_SITES := 1.0 real"));
+}
+
+// The component list's options land in the model's own items; the attribute sets are the
+// selections the simulation knows, and only selected attributes get a scale.
+TEST(ZieglerNatta, TakesSitesPolymerAndSelectionsFromTheListsOptions)
+{
+    ModelRun r(kModel, MakeConfig("options", {"A", "B"}, {}), false);
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto options = r.model()->ComponentListName()->Options();
+    options.Set("SITES", KT_StrSetValue("3\""));
+    options.Set("POLYMER", KT_StrSetValue("B\""));
+    options.Set("SEGMENTS", KT_StrSetValue("S1\"S2\""));
+    options.Set("POLY-ATT", KT_StrSetValue("SZMOM\"SSFLOW\""));
+    options.Set("CATA-ATT", KT_StrSetValue("CPSFLOW\""));
+    r.run->Execute();
+    const std::string block = OwnBlock(r);
+    for (const char* line : {"assign #51 NSITES := 3 integer", "assign #52 SITES := {1,2,3} set",
+                             "assign #53 POLYMER := {B}", "assign #57 SEGLIST := {S1,S2}",
+                             "assign #58 SITEATTS := {SZMOM}", "assign #59 SITESEGATTS := {SSFLOW}",
+                             "assign #60 CATATTS := {CPSFLOW}", "assign #61 CATSITEATTS := {}",
+                             "indexset #22 pass=1 KT_POLSCALES_SET1 := {SZMOM,SSFLOW,CPSFLOW}",
+                             "assign #62 POLSCALES(\"SZMOM\") := 0.001 real", "assign #63 POLSCALES(\"SSFLOW\") := 0.001 real",
+                             "assign #72 POLSCALES(\"CPSFLOW\") := 1e-06 real", "indexset #48 pass=0 KT_K_TDB_SET1 := {TDB}",
+                             "assign #100 TAU(3) := 1e-04 real"})
+        EXPECT_NE(block.find(line), std::string::npos) << line;
+    // Eleven keys are not selected: their rows find nothing and assign nothing.
+    EXPECT_EQ(Lines(block, "assign #64 ").size() + Lines(block, "assign #75 ").size(), 0u);
+}
+
+// The worked examples: one catalyst A, cocatalyst B, monomer C, polymer D and an inert E, two
+// sites, every type switched on; the site statements with one segment, three site-segment
+// attributes and "LSSMOM" selected, and again with a terminal-double-bond segment and "SLCB".
+struct WorkedCase {
+    const char* what;
+    const char* types;
+    Pairs more;
+    Stated rates, sites;
+    std::map<int, Stated> groups;  // of statements 46 to 53
+};
+
+TEST(ZieglerNatta, WorkedExamplesOfTheCounts)
+{
+    const Pairs base{{"RS.CATALYST(1)", "A"},        {"RS.NCOCAT", "1"},     {"RS.COCATALYST(1)", "B"},
+                     {"RS.MONOMER(1)", "C"},         {"RS.NSITES", "2"},     {"NSITES", "2"},
+                     {"POLYMER", "{D}"},             {"SEGMENTS", "{S1}"},   {"RS.SEGMENTS", "{S1,T1}"},
+                     {"CATATTSEL", "{CPSFLOW,CDSFLOW,CVSFLOW}"}};
+    const Pairs lssmom{{"POLYATTSEL", "{LSEFLOW,LSSFLOW,SSFLOW,LSSMOM,SZMOM,SSMOM}"}};
+    const Pairs slcb{{"POLYATTSEL", "{LSEFLOW,LSSFLOW,SSFLOW,LSSMOM,SZMOM,SSMOM,SLCB}"}, {"RS.TDB", "T1"}};
+    const WorkedCase cases[] = {
+        {"all types on", "Yes", lssmom, {39, 243}, {42, 480}, {{46, {2, 2}}, {47, {7, 147}}, {49, {2, 6}}, {50, {6, 6}}, {51, {20, 304}}, {53, {5, 15}}}},
+        {"all types hidden", "Hide", lssmom, {39, 123}, {}, {}},
+        {"terminal double bonds and SLCB", "Yes", slcb, {41, 255}, {51, 591}, {{51, {22, 360}}, {52, {7, 55}}}},
+    };
+    for (const auto& c : cases) {
+        ModelRun r(kModel, WithSet(c.what, {"A", "B", "C", "D", "E"}, Joined(Joined(base, c.more), AllTypes(c.types))));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const auto groups = ByGroup(OwnBlock(r));
+        EXPECT_EQ(Span(groups, 1, 45), c.rates) << c.what;
+        if (c.sites.instances) {
+            EXPECT_EQ(Span(groups, 46, 53), c.sites) << c.what;
+        }
+        for (auto& [g, s] : c.groups) EXPECT_EQ(Span(groups, g, g), s) << c.what << " g+" << g;
+    }
+}
+
+}  // namespace
