@@ -1,5 +1,6 @@
 // The Ziegler-Natta kinetics model: its items, its defaults, the instances and operands of its
 // statements over a reaction set, their token forms and their physics through the evaluator.
+#include "kt_journal.h"
 #include "model_run.h"
 #include "ziegler_natta.h"
 
@@ -194,6 +195,106 @@ TEST(ZieglerNatta, WorkedExamplesOfTheCounts)
         }
         for (auto& [g, s] : c.groups) EXPECT_EQ(Span(groups, g, g), s) << c.what << " g+" << g;
     }
+}
+
+// A reaction set over every role (one species each, catalysts and monomers as given), sites, the
+// polymer D, segments SC and SC2 of the monomers, X and the double-bond segment T1, and the
+// selections the statements read; more selections, switches and values come with each case.
+struct Reaction {
+    const char* what;
+    int catalysts = 1;
+    int monomers = 1;
+    int sites = 2;
+    const char* types = "Yes";
+    const char* polyAtt = "";  // selected besides what every statement reads
+    bool cis = false;
+    const char* distribution = "Off";
+    bool tdbSegment = false;
+    const char* tdbSwitch = nullptr;  // TDB-POLY's own switch; else the others'
+};
+
+const std::vector<std::string> kComponents{"A", "A2", "B", "C", "C2", "D", "H", "Q", "P", "V", "G", "N", "Y", "E"};
+
+ModelConfig Configure(const Reaction& u)
+{
+    const std::string n = std::to_string(u.sites);
+    Pairs sets{{"RS.NCAT", std::to_string(u.catalysts)}, {"RS.NMON", std::to_string(u.monomers)},
+               {"RS.NCOCAT", "1"}, {"RS.COCATALYST(1)", "B"}, {"RS.NH2", "1"},       {"RS.HYDROGEN(1)", "H"},
+               {"RS.NPOI", "1"},   {"RS.POISON(1)", "Q"},     {"RS.NPRECAT", "1"},   {"RS.PRECATALYST(1)", "P"},
+               {"RS.NSOL", "1"},   {"RS.SOLVENT(1)", "V"},    {"RS.NAG", "1"},       {"RS.AGENT(1)", "G"},
+               {"RS.NDONOR", "1"}, {"RS.DONOR(1)", "N"},      {"RS.NBYP", "1"},      {"RS.BYPRODUCT(1)", "Y"},
+               {"RS.NSITES", n},   {"NSITES", n},             {"POLYMER", "{D}"},    {"RS.SEGMENTS", "{SC,SC2,X,T1}"},
+               {"SEGMENTS", "{SC,SC2,X,T1}"},                 {"DISTRIBUTION", u.distribution}};
+    const char* catalysts[] = {"A", "A2"};
+    const char* monomers[] = {"C", "C2"};
+    for (int i = 0; i < u.catalysts; ++i) sets.push_back({"RS.CATALYST(" + std::to_string(i + 1) + ")", catalysts[i]});
+    for (int i = 0; i < u.monomers; ++i) {
+        sets.push_back({"RS.MONOMER(" + std::to_string(i + 1) + ")", monomers[i]});
+        sets.push_back({"RS.SEGMON(\"" + std::string(monomers[i]) + "\")", i ? "SC2" : "SC"});
+    }
+    if (u.tdbSegment) sets.push_back({"RS.TDB", "T1"});
+    sets = Joined(sets, AllTypes(u.types));
+    if (u.tdbSwitch) sets.push_back({Switch("TDB-POLY"), u.tdbSwitch});
+    sets.push_back({"POLYATTSEL", std::string("{LSEFLOW,LSSFLOW,SSFLOW,SZMOM,SSMOM") + u.polyAtt + "}"});
+    sets.push_back({"CATATTSEL", std::string("{CPSFLOW,CDSFLOW,CVSFLOW") + (u.cis ? ",CISFLOW}" : "}")});
+    return WithSet(u.what, kComponents, sets);
+}
+
+TEST(ZieglerNatta, ConformsInEveryConfiguration)
+{
+    const Reaction setups[] = {
+        {.what = "every type on"},
+        {.what = "every type off", .types = "No"},
+        {.what = "every type hidden", .types = "Hide"},
+        {.what = "hidden in lower case", .types = "hide"},
+        {.what = "no catalyst", .catalysts = 0, .cis = true},
+        {.what = "two catalysts and two monomers", .catalysts = 2, .monomers = 2},
+        {.what = "no site", .sites = 0},
+        {.what = "one site", .sites = 1},
+        {.what = "inhibited sites", .cis = true},
+        {.what = "LSSMOM", .polyAtt = ",LSSMOM"},
+        {.what = "STMOM", .monomers = 2, .polyAtt = ",LSSMOM,STMOM"},
+        {.what = "SATFLOW", .monomers = 2, .polyAtt = ",SATFLOW"},
+        {.what = "SLCB without a double-bond segment", .polyAtt = ",SLCB"},
+        {.what = "SLCB with one", .polyAtt = ",SLCB", .tdbSegment = true},
+        {.what = "a double-bond segment, its reaction off", .polyAtt = ",SLCB", .tdbSegment = true, .tdbSwitch = "No"},
+        {.what = "distribution On", .distribution = "On"},
+        {.what = "distribution on", .monomers = 2, .distribution = "on"},
+        {.what = "everything", .catalysts = 2, .monomers = 2, .polyAtt = ",LSSMOM,STMOM,SATFLOW,SLCB,ASEFLOW", .cis = true,
+         .distribution = "On", .tdbSegment = true},
+    };
+    for (const auto& u : setups) kt_test::ExpectConforms(kModel, Configure(u));
+}
+
+// Statement 49 keeps its group whether or not the inhibited sites are stated.
+TEST(ZieglerNatta, InhibitedSitesOnlyWhenSelected)
+{
+    for (bool cis : {false, true}) {
+        ModelRun r(kModel, Configure({.what = "inhibited sites", .catalysts = 2, .cis = cis}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const auto groups = ByGroup(OwnBlock(r));
+        EXPECT_EQ(Span(groups, 48, 48).instances, cis ? 2 * (1 + 2 * 2) : 0);
+        EXPECT_EQ(r.Count("KT_Eqn84"), 2);
+        EXPECT_EQ(Span(groups, 49, 49).instances, 2);
+    }
+}
+
+// A fixed attribute the selection lacks fails both passes at its first use, and the journal
+// names the element looked for.
+TEST(ZieglerNatta, AnAttributeTheSelectionLacksFailsBothPasses)
+{
+    ModelConfig c = Configure({.what = "no SZMOM"});
+    c.sets.push_back({"POLYATTSEL", "{LSEFLOW,LSSFLOW,SSFLOW,SSMOM}"});
+    ModelRun r(kModel, c);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.top().countResult, -1);
+    EXPECT_EQ(r.top().symbolicResult, -1);
+    auto* model = static_cast<KT_ZIEGLERNATTA4*>(r.model());
+    std::set<kt::Phase> named;
+    for (const auto& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::Missing && e.obj == &model->POLSCALES && e.text.find("SZMOM") != std::string::npos)
+            named.insert(e.phase);
+    EXPECT_EQ(named, (std::set<kt::Phase>{kt::Phase::Count, kt::Phase::Symbolic}));
 }
 
 }  // namespace
