@@ -294,7 +294,8 @@ TEST(ZieglerNatta, AnAttributeTheSelectionLacksFailsBothPasses)
     for (const auto& e : kt::GetJournal().events)
         if (e.kind == kt::Event::Missing && e.obj == &model->POLSCALES && e.text.find("SZMOM") != std::string::npos)
             named.insert(e.phase);
-    EXPECT_EQ(named, (std::set<kt::Phase>{kt::Phase::Count, kt::Phase::Symbolic}));
+    // The assignment of its scale is skipped too.
+    EXPECT_EQ(named, (std::set<kt::Phase>{kt::Phase::Assign, kt::Phase::Count, kt::Phase::Symbolic}));
 }
 
 }  // namespace
