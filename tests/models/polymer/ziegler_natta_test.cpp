@@ -298,4 +298,176 @@ TEST(ZieglerNatta, AnAttributeTheSelectionLacksFailsBothPasses)
     EXPECT_EQ(named, (std::set<kt::Phase>{kt::Phase::Assign, kt::Phase::Count, kt::Phase::Symbolic}));
 }
 
+// One draw of set sizes and switches: what the counts of each statement follow from.
+struct Draw {
+    enum Role { CAT, COCAT, MON, H2, POI, PRECAT, SOL, AG, DON, BYP, ROLES };
+    int n[ROLES] = {};
+    int sites = 0, polymers = 0, extraSegments = 0, extraAttributes = 0;
+    std::string sw[std::size(kTypes)];
+    bool lssmom = false, stmom = false, satflow = false, slcb = false, cis = false, distribution = false, tdbSegment = false;
+
+    int R(const char* code) const
+    {
+        for (size_t i = 0; i < std::size(kTypes); ++i)
+            if (std::string(kTypes[i].second) == code) return sw[i] == "No" ? 0 : 1;
+        return 0;
+    }
+};
+
+const char* const kRoles[][3] = {{"NCAT", "CATALYST", "K"},  {"NCOCAT", "COCATALYST", "B"}, {"NMON", "MONOMER", "M"},
+                                 {"NH2", "HYDROGEN", "H"},   {"NPOI", "POISON", "Q"},       {"NPRECAT", "PRECATALYST", "P"},
+                                 {"NSOL", "SOLVENT", "V"},   {"NAG", "AGENT", "G"},         {"NDONOR", "DONOR", "N"},
+                                 {"NBYP", "BYPRODUCT", "Y"}};
+
+ModelConfig Configure(const Draw& d)
+{
+    std::vector<std::string> comps{"E"};
+    Pairs sets;
+    std::string segments = "T1";
+    for (int r = 0; r < Draw::ROLES; ++r) {
+        sets.push_back({std::string("RS.") + kRoles[r][0], std::to_string(d.n[r])});
+        for (int i = 1; i <= d.n[r]; ++i) {
+            std::string name = kRoles[r][2] + std::to_string(i);
+            comps.push_back(name);
+            sets.push_back({"RS." + std::string(kRoles[r][1]) + "(" + std::to_string(i) + ")", name});
+            if (r == Draw::MON) {
+                sets.push_back({"RS.SEGMON(\"" + name + "\")", "S" + name});
+                segments += ",S" + name;
+            }
+        }
+    }
+    std::string polymers;
+    for (int i = 1; i <= d.polymers; ++i) {
+        comps.push_back("D" + std::to_string(i));
+        polymers += (i > 1 ? "," : "") + comps.back();
+    }
+    for (int i = 1; i <= d.extraSegments; ++i) segments += ",X" + std::to_string(i);
+    const char* extra[] = {",ASEFLOW", ",ASSFLOW", ",DSEFLOW", ",DSSFLOW"};
+    std::string polyAtt = "{LSEFLOW,LSSFLOW,SSFLOW,SZMOM,SSMOM";
+    for (int i = 0; i < d.extraAttributes; ++i) polyAtt += extra[i];
+    if (d.lssmom || d.stmom) polyAtt += ",LSSMOM";
+    if (d.stmom) polyAtt += ",STMOM";
+    if (d.satflow) polyAtt += ",SATFLOW";
+    if (d.slcb) polyAtt += ",SLCB";
+    const std::string n = std::to_string(d.sites);
+    sets = Joined(sets, {{"RS.NSITES", n}, {"NSITES", n}, {"POLYMER", "{" + polymers + "}"},
+                         {"RS.SEGMENTS", "{" + segments + "}"}, {"SEGMENTS", "{" + segments + "}"},
+                         {"DISTRIBUTION", d.distribution ? "On" : "Off"}, {"POLYATTSEL", polyAtt + "}"},
+                         {"CATATTSEL", d.cis ? "{CPSFLOW,CDSFLOW,CVSFLOW,CISFLOW}" : "{CPSFLOW,CDSFLOW,CVSFLOW}"}});
+    if (d.tdbSegment) sets.push_back({"RS.TDB", "T1"});
+    for (size_t i = 0; i < std::size(kTypes); ++i) sets.push_back({Switch(kTypes[i].first), d.sw[i]});
+    return WithSet("drawn", comps, sets);
+}
+
+// The instances and registrations each statement has by its counting formulas.
+std::map<int, Stated> Expected(const Draw& d)
+{
+    const int CAT = d.n[Draw::CAT], COCAT = d.n[Draw::COCAT], MON = d.n[Draw::MON], H2 = d.n[Draw::H2],
+              POI = d.n[Draw::POI], PRECAT = d.n[Draw::PRECAT], SOL = d.n[Draw::SOL], AG = d.n[Draw::AG],
+              DON = d.n[Draw::DON], BYP = d.n[Draw::BYP];
+    const int S = d.sites, P = d.polymers, TDBSEG = d.tdbSegment, C = 1 + P + CAT + COCAT + MON + H2 + POI + PRECAT +
+                                                                          SOL + AG + DON + BYP;
+    const int SEGMENTS = 1 + MON + d.extraSegments, SEGLIST = d.extraSegments + (d.tdbSegment ? 0 : 1);
+    const int SSATTS = 3 + d.extraAttributes, N1 = SSATTS - 1;
+    auto R = [&](const char* code) { return d.R(code); };
+    const int SSA = R("SSA"), SAC = R("SAC"), SAE = R("SAE"), SAH = R("SAH"), SAM = R("SAM"), CI = R("CI"),
+              CP = R("CP"), CTM = R("CTM"), CTA = R("CTA"), CTS = R("CTS"), CTC = R("CTC"), CTH = R("CTH"),
+              CTE = R("CTE"), SCT = R("SCT"), SDP = R("SDP"), SDC = R("SDC"), SDM = R("SDM"), SDE = R("SDE"),
+              SDH = R("SDH"), SSD = R("SSD"), CCP = R("CCP"), SIH = R("SIH"), SRH = R("SRH"), SIP = R("SIP"),
+              SRP = R("SRP"), TDB = R("TDB"), ATA = R("ATA"), ACC = R("ACC");
+    const int L = d.lssmom || d.stmom, T = d.stmom, A = d.satflow, D = d.distribution, B = d.slcb;
+    const bool tdb = TDBSEG && TDB;
+    std::map<int, Stated> e;
+    e[1] = {1, 2};
+    e[2] = {C, 3 * C};
+    e[3] = {1, 1};
+    const int loops[] = {S * CAT,       S * CAT * COCAT, S * CAT * DON,   S * CAT * H2,    S * CAT * MON,
+                         S * MON,       S * MON * MON,   S * MON * MON,   S * MON * AG,    S * MON * SOL,
+                         S * MON * COCAT, S * MON * H2,  S * MON * DON,   S * MON,         S * POI,
+                         S * COCAT,     S * MON,         S * DON,         S * H2,          S,
+                         COCAT * POI,   S * H2,          S * H2,          S * POI,         S * POI,
+                         S * MON * TDBSEG, S * MON * MON, PRECAT * CAT};
+    for (size_t i = 0; i < std::size(kTypes); ++i) {
+        const int n = d.R(kTypes[i].second) * loops[i];
+        e[4 + static_cast<int>(i)] = {n, n * (d.sw[i] == "Hide" ? 1 : 6)};
+    }
+    e[32] = {PRECAT, PRECAT * (1 + 3 * ACC * CAT)};
+    e[33] = {CAT, CAT * (1 + 3 * ACC * PRECAT)};
+    e[34] = {H2, H2 * (1 + 3 * SRH * S + 4 * SAH * S * CAT + 4 * CTH * S * MON + 4 * SDH * S + 4 * SIH * S)};
+    e[35] = {COCAT, COCAT * (4 * SAC * S * CAT + 4 * CTC * S * MON + 1 + 4 * SDC * S + 3 * CCP * POI)};
+    e[36] = {DON, DON * (1 + 4 * SAE * S * CAT + 4 * CTE * S * MON + 4 * SDE * S)};
+    e[37] = {AG, AG * (1 + 4 * CTA * S * MON)};
+    e[38] = {SOL, SOL * (1 + 4 * CTS * S * MON)};
+    e[39] = {BYP, BYP * (1 + 3 * CCP * COCAT * POI)};
+    e[40] = {POI, POI * (1 + 3 * SRP * S + 4 * SDP * S + 4 * SIP * S + 3 * CCP * COCAT)};
+    e[41] = {MON, MON * (4 * SAM * S * CAT + 4 * CTM * S * MON + 1 + 4 * CP * S * MON + 4 * SDM * S + 4 * CI * S)};
+    e[42] = {S, S * (1 + CAT)};
+    e[43] = {1, 1 + 2 * MON};
+    e[44] = {1, 1 + 2 * (H2 + AG + SOL + POI + COCAT + BYP + DON)};
+    e[45] = {P, 4 * P};
+    e[46] = {CAT * S, CAT * S * (CAT > 1 ? 3 : 1)};
+    const int r77 = 4 + 3 * ACC * PRECAT + 4 * S * (SAC * COCAT + SAE * DON + SAH * H2 + SAM * MON) + 3 * S * SSA;
+    const int r78 = 2 + 5 * S * (SDH * H2 + SDP * POI + SDM * MON + SDC * COCAT + SDE * DON) + 3 * S * SSD;
+    const int r80 = 8 + 4 * (SAC * COCAT + SAE * DON + SAH * H2 + SAM * MON) + 3 * SSA + 4 * CI * MON +
+                    4 * MON * (CTH * H2 + CTE * DON + CTC * COCAT + CTA * AG + CTS * SOL) + 2 * SCT * MON +
+                    4 * (SDH * H2 + SIH * H2 + SDP * POI + SIP * POI + SDM * MON + SDC * COCAT + SDE * DON) +
+                    3 * (SRH * H2 + SRP * POI) + 2 * SSD;
+    e[47] = {CAT * (3 + 2 * S), CAT * (5 + r77 + r78 + S * (5 + r80))};
+    const int r82 = 2 + 4 * SIH * H2 + 3 * SRH * H2 + 4 * SIP * POI + 3 * SRP * POI;
+    e[48] = d.cis ? Stated{S * (1 + 2 * CAT), S * (1 + CAT + CAT * (r82 + 5))} : Stated{};
+    e[49] = {S, S * (2 + MON)};
+    e[50] = {SEGLIST * S * SSATTS, SEGLIST * S * SSATTS};
+    const int r86 = 1 + 3 * (SDC * COCAT + SDE * DON + SDH * H2 + SDP * POI + SDM * MON) + SSD +
+                    3 * (CTH * H2 + CTC * COCAT + CTS * SOL + CTA * AG + CTE * DON + CTM * MON) + SCT;
+    const int r88 = 4 + 4 * CI + 4 * CTM * MON + 8 * CP * MON;
+    const int r90 = 6 + 4 * CI + 4 * CTM * MON + 4 * CP * MON + 3 * MON + 2 * TDB * MON * TDBSEG + S;
+    const int r91 = 2 + 4 * CI + 4 * CTM * MON + 4 * CP * MON;
+    const int r93 = 6 + 2 * MON + 4 * CI * MON + 4 * CTM * MON * MON + 6 * CP * MON * MON + 10 * CP * MON * MON * (MON - 1) +
+                    TDB * MON * TDBSEG * P * (8 + S + MON + MON * S);
+    const int r94 = 6 + 4 * CI * MON + 4 * CTM * MON * MON + 2 * TDB * MON * TDBSEG + S;
+    const int r95 = 9 + 4 * CI * MON + 4 * CTM * MON * MON + 4 * CP * MON * MON + 5 * CP * MON * MON * MON +
+                    2 * TDB * MON * TDBSEG + SEGMENTS + SEGMENTS * S;
+    const int r96 = 16 + 4 * CI * MON + 4 * CTM * MON * MON + 9 * CP * MON * MON * P + 5 * CP * MON * MON * MON +
+                    2 * TDB * MON * TDBSEG + SEGMENTS + S + SEGMENTS * S;
+    const int r97 = 2 + 4 * ATA * MON * MON;
+    const int r98 = 1 + 4 * CP * MON * MON + 4 * MON * (CTH * H2 + CTC * COCAT + CTS * SOL + CTA * AG + CTE * DON) +
+                    2 * SCT * MON + 4 * CTM * MON * MON + 4 * MON * (SDC * COCAT + SDE * DON + SDH * H2 + SDP * POI) +
+                    2 * SSD * MON + 4 * SDM * MON * MON;
+    const int r99 = tdb ? 2 + 7 * TDB * MON * TDBSEG * P : 1;
+    e[51] = {S * (MON * (4 + 3 * P) + P * (2 + L + T) + A + D + B),
+             S * (MON * (r86 + 5 * P + r88 + 5 * P + P * r90 + r91) + MON * (2 + MON) + L * P * r93 + P * r94 + P * r95 +
+                  T * P * r96 + A * r97 + D * r98 + B * r99)};
+    const int r103 = 2 + 5 * MON * (CTH * H2 + CTC * COCAT + CTS * SOL + CTA * AG + CTE * DON + CTM * MON) +
+                     3 * SCT * MON + 7 * TDB * MON * TDBSEG * P;
+    e[52] = tdb ? Stated{1 + TDBSEG * S * N1 + S * TDBSEG, 3 + S + TDBSEG * S + TDBSEG * S * N1 + S * TDBSEG * r103}
+                : Stated{};
+    e[53] = {C, 3 * C};
+    return e;
+}
+
+// Random sizes from 0 to 3 and random switches: every statement's instances and registrations
+// follow the counting formulas.
+TEST(ZieglerNatta, CountsFollowTheFormulasOverRandomSets)
+{
+    std::mt19937 random(20261218);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* values[] = {"No", "Yes", "Hide"};
+    for (int trial = 0; trial < 12; ++trial) {
+        Draw d;
+        for (int& n : d.n) n = pick(4);
+        d.sites = pick(4);
+        d.polymers = pick(4);
+        d.extraSegments = pick(3);
+        d.extraAttributes = pick(5);
+        for (auto& s : d.sw) s = values[pick(3)];
+        d.lssmom = pick(2), d.stmom = pick(2), d.satflow = pick(2), d.slcb = pick(2), d.cis = pick(2);
+        d.distribution = pick(2), d.tdbSegment = pick(2);
+        ModelRun r(kModel, Configure(d));
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.problems(), "") << "trial " << trial;
+        const auto stated = ByGroup(OwnBlock(r));
+        for (auto& [g, s] : Expected(d)) EXPECT_EQ(Span(stated, g, g), s) << "trial " << trial << ", g+" << g;
+    }
+}
+
 }  // namespace
