@@ -470,4 +470,44 @@ TEST(ZieglerNatta, CountsFollowTheFormulasOverRandomSets)
     }
 }
 
+// The token forms: literals as the protocol writes them, factors of scaled constants as the
+// double product gives them, sums kept when empty, the by-products' mass added to the others'.
+TEST(ZieglerNatta, StatesItsEquationsInTheirTokenForms)
+{
+    const struct {
+        Reaction setup;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{.what = "two catalysts", .catalysts = 2, .sites = 1},
+         {"KT_Eqn70 g+42: Minus Times 1e+05 SUMCVS(1) Times 1e+05 Sigma CVS(\"A\",1) CVS(\"A2\",1) End",
+          "KT_Eqn74 g+46: Minus Times 1e+05 CVS(\"A\",1) Times 1e+05 Times SUMCVS(1) FRACCVS(\"A\",1)"}},
+        {{.what = "one catalyst", .sites = 1, .distribution = "On"},
+         {"KT_Eqn5 g+4: Minus K_SSA(\"SSA\",1,\"A\") Times 3600 Times RS.K0_SSA(\"SSA\",1,\"A\") Exp Negate Times Divide "
+          "RS.AE_SSA(\"SSA\",1,\"A\") RGAS Minus Divide 1 TK Divide 1 RS.TR_SSA(\"SSA\",1,\"A\")",
+          "KT_Eqn27 g+15: Minus Times 1e-05 K_CTH(\"CTH\",1,\"C\",\"H\") Times 0.036000000000000004 Times "
+          "RS.K0_CTH(\"CTH\",1,\"C\",\"H\") Exp",
+          "KT_Eqn75 g+46: Plus -1.0 FRACCVS(\"A\",1)",
+          "KT_Eqn92 g+51: Minus FEG(\"C\",1) Divide MU0(\"C\",1) Plus 1e-12 Sigma MU0(\"C\",1) End",
+          "KT_Eqn98 g+51: Minus Times 10000.0 TAU(1) Times Divide 10000.0 Plus 1e-10 Sigma Times Times K_CP(",
+          "KT_Eqn72 g+44: Minus CORR Plus Plus Plus Plus Sigma Times RATES(\"H\") MWS(\"H\") End Sigma Times RATES(\"G\") "
+          "MWS(\"G\") End Plus Plus Sigma Times RATES(\"V\") MWS(\"V\") End Sigma Times RATES(\"Q\") MWS(\"Q\") End Sigma "
+          "Times RATES(\"B\") MWS(\"B\") End Sigma Times RATES(\"Y\") MWS(\"Y\") End Sigma Times RATES(\"N\") MWS(\"N\") End",
+          "KT_Eqn73 g+45: Plus Times RATES(\"D\") MWS(\"D\") Plus RPOLY CORR"}},
+        {{.what = "hidden", .sites = 1, .types = "Hide"}, {"KT_Eqn4 g+4: Identity K_SSA(\"SSA\",1,\"A\")"}},
+        {{.what = "every type off", .sites = 1, .types = "No"},
+         {"KT_Eqn61 g+33: Minus RATES(\"A\") Sigma End",
+          "KT_Eqn60 g+32: Plus RATES(\"P\") Sigma End",
+          "KT_Eqn63 g+35: Plus Plus Sigma End Sigma End Plus RATES(\"B\") Plus Sigma End Sigma End",
+          "KT_Eqn84 g+49: Minus Times 1e+05 CAS(1) Times 1e+05 Plus Sigma MU0(\"C\",1) End SUMCVS(1)"}},
+    };
+    for (const auto& c : cases) {
+        ModelRun r(kModel, Configure(c.setup));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const std::string block = OwnBlock(r);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(block.find(line), std::string::npos)
+                << c.setup.what << ": " << line << "\n  got: " << kt_test::ListingLine(block, line.substr(0, line.find(':')));
+    }
+}
+
 }  // namespace
