@@ -510,4 +510,109 @@ TEST(ZieglerNatta, StatesItsEquationsInTheirTokenForms)
     }
 }
 
+std::string Num(double v) { return kt_test::Num(v); }
+
+// K0 = 1, AE / RGAS = 1000 K, TK = 400 K and TR = 500 K: K = 3600 e^-0.5 per hour, the unscaled
+// form and the form scaled by 1e-05 alike.
+TEST(ZieglerNatta, RateConstantsFollowArrhenius)
+{
+    ModelRun r(kModel, Configure({.what = "one site", .sites = 1}));
+    const double k = 3600.0 * std::exp(-0.5);
+    ASSERT_EQ(Num(k), "2183.5103749654804");
+    const double ae = 1000.0 * 8.31439e-06;
+    kt_test::ExpectBalanced(r,
+                            {{"TK", "400"},
+                             {"RS.K0_SSA(\"SSA\",1,\"A\")", "1"},
+                             {"RS.AE_SSA(\"SSA\",1,\"A\")", Num(ae)},
+                             {"RS.TR_SSA(\"SSA\",1,\"A\")", "500"},
+                             {"K_SSA(\"SSA\",1,\"A\")", Num(k)},
+                             {"RS.K0_CTH(\"CTH\",1,\"C\",\"H\")", "1"},
+                             {"RS.AE_CTH(\"CTH\",1,\"C\",\"H\")", Num(ae)},
+                             {"RS.TR_CTH(\"CTH\",1,\"C\",\"H\")", "500"},
+                             {"K_CTH(\"CTH\",1,\"C\",\"H\")", Num(k)}},
+                            {{"KT_Eqn5", {{"TK", "450"}}}, {"KT_Eqn27", {{"RS.TR_CTH(\"CTH\",1,\"C\",\"H\")", "450"}}}},
+                            1e-8);
+}
+
+// The terminal-unit fractions of a site sum to the share of its live chains above the guard.
+TEST(ZieglerNatta, TerminalFractionsShareTheLiveChains)
+{
+    ModelRun r(kModel, Configure({.what = "two monomers", .monomers = 2, .sites = 1}));
+    const double total = 1e-12 + 3.0 + 1.0;
+    kt_test::ExpectBalanced(r,
+                            {{"MU0(\"C\",1)", "3"}, {"MU0(\"C2\",1)", "1"}, {"FEG(\"C\",1)", Num(3.0 / total)},
+                             {"FEG(\"C2\",1)", Num(1.0 / total)}},
+                            {{"KT_Eqn92", 0, {{"MU0(\"C2\",1)", "2"}}}, {"KT_Eqn92", 1, {{"MU0(\"C\",1)", "2"}}}});
+    EXPECT_NEAR(3.0 / total + 1.0 / total, 4.0 / total, 1e-15);
+}
+
+// A state that satisfies the species rates and the polymer's mass balance, with catalyst
+// activation, cocatalyst poisoning into a by-product and propagation: no mass is made or lost.
+TEST(ZieglerNatta, TheSpeciesRatesConserveMass)
+{
+    ModelConfig c = Configure({.what = "mass balance", .sites = 1, .types = "No"});
+    for (const char* keyword : {"CAT-ACTIVATE", "COCAT-POISON", "PROPAGATION"}) c.sets.push_back({Switch(keyword), "Yes"});
+    ModelRun r(kModel, c);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.problems(), "");
+    const std::map<std::string, double> weight{{"P", 200}, {"A", 200}, {"A2", 200}, {"B", 100}, {"Q", 30}, {"Y", 50},
+                                               {"C", 28},  {"C2", 28}, {"D", 28},   {"H", 2},   {"V", 80}, {"G", 60},
+                                               {"N", 90},  {"E", 40}};
+    const double activation = 2.0 * 3.0, poisoning = 0.5 * 2.0 * 4.0, propagation = 0.1 * 5.0 * 2.0;
+    std::map<std::string, double> rates{{"P", -activation}, {"A", activation}, {"B", -poisoning}, {"Q", -poisoning},
+                                        {"Y", poisoning},   {"C", -propagation}};
+    const double rpoly = weight.at("C") * rates["C"];
+    const double corr = rates["Q"] * weight.at("Q") + rates["B"] * weight.at("B") + rates["Y"] * weight.at("Y");
+    rates["D"] = -(rpoly + corr) / weight.at("D");
+    Pairs state{{"K_ACC(\"ACC\",\"P\",\"A\")", "2"}, {"CONC(\"P\")", "3"},  {"RS.ORD_ACC(\"ACC\",\"P\",\"A\")", "1"},
+                {"K_CCP(\"CCP\",\"B\",\"Q\")", "0.5"}, {"CONC(\"Q\")", "2"}, {"CONC(\"B\")", "4"},
+                {"K_CP(\"CP\",1,\"C\",\"C\")", "0.1"}, {"MU0(\"C\",1)", "5"}, {"CONC(\"C\")", "2"},
+                {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1"}, {"RPOLY", Num(rpoly)}, {"CORR", Num(corr)}};
+    double total = 0.0;
+    for (auto& [comp, w] : weight) {
+        const double rate = rates.count(comp) ? rates[comp] : 0.0;
+        state.push_back({"MWS(\"" + comp + "\")", Num(w)});
+        state.push_back({"RATES(\"" + comp + "\")", Num(rate)});
+        state.push_back({"RI(\"" + comp + "\")", Num(rate * w)});
+        total += rate * w;
+    }
+    r.Values(state);
+    for (auto& [i, res] : r.Residuals()) {
+        const int n = std::atoi(res.first.c_str() + 6);
+        if ((n >= 60 && n <= 73) || n == 104) {
+            EXPECT_NEAR(res.second, 0.0, 1e-9) << res.first << " #" << i;
+        }
+    }
+    EXPECT_NEAR(total, 0.0, 1e-9);
+    // Taken away from the other species' mass, the by-products would miss twice their mass rate.
+    r.Values({{"CORR", Num(corr - 2 * rates["Y"] * weight.at("Y"))}});
+    EXPECT_NEAR(std::fabs(r.Residual("KT_Eqn72")), 2 * rates["Y"] * weight.at("Y"), 1e-9);
+}
+
+// With one monomer, propagation of chains ending in it adds as many ends as it takes away.
+TEST(ZieglerNatta, OneMonomersPropagationLeavesItsLiveEndsAlone)
+{
+    ModelRun r(kModel, Configure({.what = "one monomer", .sites = 1}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    r.Values({{"MU0(\"C\",1)", "5"}, {"CONC(\"C\")", "2"}, {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1.5"},
+              {"K_CP(\"CP\",1,\"C\",\"C\")", "1"}});
+    const double slow = r.Residual("KT_Eqn88");
+    r.Values({{"K_CP(\"CP\",1,\"C\",\"C\")", "7"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn88"), slow, 1e-12);
+}
+
+// TAU: the site's chain stopping over its propagation.
+TEST(ZieglerNatta, ChainLengthParameterIsStoppingOverPropagation)
+{
+    ModelConfig c = Configure({.what = "distribution", .sites = 1, .types = "No", .distribution = "On"});
+    for (const char* keyword : {"PROPAGATION", "CHAT-MON"}) c.sets.push_back({Switch(keyword), "Yes"});
+    ModelRun r(kModel, c);
+    const double propagation = 4.0 * 2.0 * 3.0, stopping = 0.5 * 2.0 * 3.0;
+    kt_test::ExpectBalanced(r,
+                            {{"K_CP(\"CP\",1,\"C\",\"C\")", "4"}, {"K_CTM(\"CTM\",1,\"C\",\"C\")", "0.5"},
+                             {"MU0(\"C\",1)", "2"}, {"CONC(\"C\")", "3"}, {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1"},
+                             {"RS.ORD_CTM(\"CTM\",1,\"C\",\"C\")", "1"}, {"TAU(1)", Num(stopping / (1e-10 + propagation))}},
+                            {{"KT_Eqn98", {{"K_CTM(\"CTM\",1,\"C\",\"C\")", "1"}}}}, 1e-8);
+}
+
 }  // namespace
