@@ -13,6 +13,14 @@ class CORVANE_API KT_ZIEGLERNATTA4 : public KT_GENERICMODEL {
 
     KT_SetValue& UnionFn129721736();
 
+    // The sums of the equation section by value, for other model libraries; nothing here calls
+    // them but a sum held in another's term, called by its holder.
+    using ArgI = KT_IntegerSetIter&;
+    using ArgS = KT_StringSetIter&;
+#define KT_ZN_SIGMA(NAME, EQUATION, POSITION, PARAMETERS, ARGUMENTS, LOOPS, TERM) double NAME PARAMETERS;
+#include "ziegler_natta_sums.def"
+#undef KT_ZN_SIGMA
+
     // A set of the reaction set for a dimension; an empty one while there is none to reach.
     KT_STRINGSET& ZNSet(KT_STRINGSET KT_ZNGLOBAL::*member);
 
