@@ -615,4 +615,104 @@ TEST(ZieglerNatta, ChainLengthParameterIsStoppingOverPropagation)
                             {{"KT_Eqn98", {{"K_CTM(\"CTM\",1,\"C\",\"C\")", "1"}}}}, 1e-8);
 }
 
+// The sums' members, each with the loops around its sum standing at their first elements.
+struct TextsOf {
+    const KT_Set* set;
+};
+struct IntegersOf {
+    const KT_Set* set;
+};
+KT_StringSetIter First(TextsOf d)
+{
+    KT_StringSetIter it(d.set->v());
+    it.Next();
+    return it;
+}
+KT_IntegerSetIter First(IntegersOf d)
+{
+    KT_IntegerSetIter it(d.set->v());
+    it.Next();
+    return it;
+}
+
+struct SumMember {
+    const char* name;
+    int equation;
+    int position;
+    // The member's value at the first elements; false when it moved an iterator.
+    std::pair<double, bool> (*call)(KT_ZIEGLERNATTA4&, KT_ZNGLOBAL&);
+};
+
+template <class F, class... D>
+std::pair<double, bool> CallAtFirst(KT_ZIEGLERNATTA4& m, F member, std::tuple<D...> sets)
+{
+    auto its = std::apply([](auto... d) { return std::make_tuple(First(d)...); }, sets);
+    auto where = std::apply([](auto&... it) { return std::vector<int>{it.Position()...}; }, its);
+    double v = std::apply([&](auto&... it) { return (m.*member)(it...); }, its);
+    auto after = std::apply([](auto&... it) { return std::vector<int>{it.Position()...}; }, its);
+    return {v, where == after};
+}
+
+#define KT_ZN_SET(X) TextsOf{&zn.X}
+#define KT_ZN_SITES IntegersOf{&m.SITES}
+#define KT_ZN_OWN(X) TextsOf{&m.X}
+#define KT_ZN_BOTH(X) TextsOf{&zn.X}
+#define KT_ZN_SIGMA(NAME, EQUATION, POSITION, PARAMETERS, ARGUMENTS, LOOPS, TERM)                               \
+    {#NAME, EQUATION, POSITION, [](KT_ZIEGLERNATTA4& m, KT_ZNGLOBAL& zn) {                                       \
+         return CallAtFirst(m, &KT_ZIEGLERNATTA4::NAME, std::make_tuple ARGUMENTS);                              \
+     }},
+const SumMember kSumMembers[] = {
+#include "ziegler_natta_sums.def"
+};
+#undef KT_ZN_SIGMA
+#undef KT_ZN_SET
+#undef KT_ZN_SITES
+#undef KT_ZN_OWN
+#undef KT_ZN_BOTH
+
+// Two catalysts, monomers and sites, one species of every other role, one polymer and one
+// double-bond segment, every type and attribute on, every operand its own value: each member at
+// the first elements gives what the evaluator gives for the span of its sum, and leaves the
+// caller's iterators where they stood.
+TEST(ZieglerNatta, SumMembersEqualTheirSums)
+{
+    ASSERT_EQ(std::size(kSumMembers), 156u);
+    ModelRun r(kModel, Configure({.what = "all on", .catalysts = 2, .monomers = 2, .polyAtt = ",LSSMOM,STMOM,SATFLOW,SLCB", .cis = true,
+                                  .distribution = "On", .tdbSegment = true}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.problems(), "");
+    std::set<std::string> operands;
+    static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
+    static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Identity", "Negate", "Exp", "Sigma", "End"};
+    for (const std::string& line : Lines(OwnBlock(r), "eq ")) {
+        std::istringstream tokens(line.substr(line.find(": ") + 2));
+        std::string t;
+        while (tokens >> t)
+            if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
+    }
+    Pairs values;
+    int n = 0;
+    for (const std::string& o : operands) values.push_back({o, Num(1.0 + (n++ * 37 % 19) / 8.0)});
+    r.Values(values);
+
+    auto& m = *static_cast<KT_ZIEGLERNATTA4*>(r.model());
+    auto* zn = kt::ptr(m.ZN);
+    ASSERT_NE(zn, nullptr);
+    std::set<std::string> names;
+    for (const auto& s : kSumMembers) {
+        names.insert(s.name);
+        const std::string equation = "KT_Eqn" + std::to_string(s.equation);
+        const auto instances = r.Indices(equation);
+        ASSERT_FALSE(instances.empty()) << s.name << ": no " << equation;
+        const auto sums = r.run->Sums(r.model(), instances[0]);
+        ASSERT_GE(static_cast<int>(sums.size()), s.position) << s.name;
+        const double expected = sums[static_cast<size_t>(s.position - 1)];
+        const auto [value, unmoved] = s.call(m, *zn);
+        EXPECT_NEAR(value, expected, 1e-12 * std::max(1.0, std::fabs(expected))) << s.name << " of " << equation;
+        EXPECT_NE(expected, 0.0) << s.name << ": a sum over nothing proves little";
+        EXPECT_TRUE(unmoved) << s.name;
+    }
+    EXPECT_EQ(names.size(), 156u);
+}
+
 }  // namespace
