@@ -232,6 +232,33 @@ void KT_ZIEGLERNATTA4::SpeciesRates(Pass& x, KT_ZNGLOBAL& zn)
 {
     Terms t{*this, zn};
     auto sites = Over(SITES);
+    // A species y's share in one reaction type, summed over the type's code, the sites and what
+    // else the rate runs over: the catalysts it activates, the live chains it stops, the active
+    // or the vacant sites.
+    auto activation = [&](auto& set, auto& k, auto& order, const char* y) {
+        return Sigma(Nested(Over(set), sites, Over(zn.CATSET)), [&, y](auto e) {
+            auto [r, s, c] = e;
+            return t.Activation(k, order, r, s, c, y);
+        });
+    };
+    auto transfer = [&](auto& set, auto& k, auto& order, const char* y) {
+        return Sigma(Nested(Over(set), sites, Over(zn.MONSET)), [&, y](auto e) {
+            auto [r, s, n] = e;
+            return t.Transfer(k, order, r, s, n, y);
+        });
+    };
+    auto deactivation = [&](auto& set, auto& k, auto& order, const char* y) {
+        return Sigma(Nested(Over(set), sites), [&, y](auto e) {
+            auto [r, s] = e;
+            return t.Deactivation(k, order, r, s, y);
+        });
+    };
+    auto onVacant = [&](auto& set, auto& k, auto& order, const char* y) {
+        return Sigma(Nested(Over(set), sites), [&, y](auto e) {
+            auto [r, s] = e;
+            return t.OnVacant(k, order, r, s, y);
+        });
+    };
     x.stmt([&] {
         x.each(Over(zn.PRECATSET), [&](const char* q) {
             auto acc = Sigma(Nested(Over(zn.ACCSET), Over(zn.CATSET)), [&](auto e) {
@@ -256,80 +283,41 @@ void KT_ZIEGLERNATTA4::SpeciesRates(Pass& x, KT_ZNGLOBAL& zn)
                 auto [r, s] = e;
                 return t.SRH(r, s, h);
             });
-            auto sah = Sigma(Nested(Over(zn.SAHSET), sites, Over(zn.CATSET)), [&](auto e) {
-                auto [r, s, k] = e;
-                return t.Activation(K_SAH, zn.ORD_SAH, r, s, k, h);
-            });
-            auto cth = Sigma(Nested(Over(zn.CTHSET), sites, Over(zn.MONSET)), [&](auto e) {
-                auto [r, s, n] = e;
-                return t.Transfer(K_CTH, zn.ORD_CTH, r, s, n, h);
-            });
-            auto sdh = Sigma(Nested(Over(zn.SDHSET), sites), [&](auto e) {
-                auto [r, s] = e;
-                return t.Deactivation(K_SDH, zn.ORD_SDH, r, s, h);
-            });
-            auto sih = Sigma(Nested(Over(zn.SIHSET), sites), [&](auto e) {
-                auto [r, s] = e;
-                return t.OnVacant(K_SIH, zn.ORD_SIH, r, s, h);
-            });
             x.eq("KT_Eqn62",
-                 Equals(Times(100.0, at(RATES, h)), Times(100.0, Minus(srh, Plus(Plus(sah, cth), Plus(sdh, sih))))));
+                 Equals(Times(100.0, at(RATES, h)),
+                        Times(100.0, Minus(srh, Plus(Plus(activation(zn.SAHSET, K_SAH, zn.ORD_SAH, h),
+                                                          transfer(zn.CTHSET, K_CTH, zn.ORD_CTH, h)),
+                                                     Plus(deactivation(zn.SDHSET, K_SDH, zn.ORD_SDH, h),
+                                                          onVacant(zn.SIHSET, K_SIH, zn.ORD_SIH, h)))))));
         });
     });
     x.stmt([&] {
         x.each(Over(zn.COCATSET), [&](const char* c) {
-            auto sac = Sigma(Nested(Over(zn.SACSET), sites, Over(zn.CATSET)), [&](auto e) {
-                auto [r, s, k] = e;
-                return t.Activation(K_SAC, zn.ORD_SAC, r, s, k, c);
-            });
-            auto ctc = Sigma(Nested(Over(zn.CTCSET), sites, Over(zn.MONSET)), [&](auto e) {
-                auto [r, s, n] = e;
-                return t.Transfer(K_CTC, zn.ORD_CTC, r, s, n, c);
-            });
-            auto sdc = Sigma(Nested(Over(zn.SDCSET), sites), [&](auto e) {
-                auto [r, s] = e;
-                return t.Deactivation(K_SDC, zn.ORD_SDC, r, s, c);
-            });
             auto ccp = Sigma(Nested(Over(zn.CCPSET), Over(zn.POISET)), [&](auto e) {
                 auto [r, p] = e;
                 return t.CCP(r, c, p);
             });
-            x.eq("KT_Eqn63", Equals(Plus(Plus(sac, ctc), Plus(at(RATES, c), Plus(sdc, ccp))), 0));
+            x.eq("KT_Eqn63", Equals(Plus(Plus(activation(zn.SACSET, K_SAC, zn.ORD_SAC, c),
+                                              transfer(zn.CTCSET, K_CTC, zn.ORD_CTC, c)),
+                                         Plus(at(RATES, c), Plus(deactivation(zn.SDCSET, K_SDC, zn.ORD_SDC, c), ccp))),
+                                    0));
         });
     });
     x.stmt([&] {
         x.each(Over(zn.DONSET), [&](const char* d) {
-            auto sae = Sigma(Nested(Over(zn.SAESET), sites, Over(zn.CATSET)), [&](auto e) {
-                auto [r, s, k] = e;
-                return t.Activation(K_SAE, zn.ORD_SAE, r, s, k, d);
-            });
-            auto cte = Sigma(Nested(Over(zn.CTESET), sites, Over(zn.MONSET)), [&](auto e) {
-                auto [r, s, n] = e;
-                return t.Transfer(K_CTE, zn.ORD_CTE, r, s, n, d);
-            });
-            auto sde = Sigma(Nested(Over(zn.SDESET), sites), [&](auto e) {
-                auto [r, s] = e;
-                return t.Deactivation(K_SDE, zn.ORD_SDE, r, s, d);
-            });
-            x.eq("KT_Eqn64", Equals(at(RATES, d), Neg(Plus(Plus(sae, cte), sde))));
+            x.eq("KT_Eqn64", Equals(at(RATES, d), Neg(Plus(Plus(activation(zn.SAESET, K_SAE, zn.ORD_SAE, d),
+                                                                transfer(zn.CTESET, K_CTE, zn.ORD_CTE, d)),
+                                                           deactivation(zn.SDESET, K_SDE, zn.ORD_SDE, d)))));
         });
     });
     x.stmt([&] {
         x.each(Over(zn.AGSET), [&](const char* a) {
-            auto cta = Sigma(Nested(Over(zn.CTASET), sites, Over(zn.MONSET)), [&](auto e) {
-                auto [r, s, n] = e;
-                return t.Transfer(K_CTA, zn.ORD_CTA, r, s, n, a);
-            });
-            x.eq("KT_Eqn65", Equals(Times(100.0, at(RATES, a)), Neg(Times(100.0, cta))));
+            x.eq("KT_Eqn65", Equals(Times(100.0, at(RATES, a)), Neg(Times(100.0, transfer(zn.CTASET, K_CTA, zn.ORD_CTA, a)))));
         });
     });
     x.stmt([&] {
         x.each(Over(zn.SOLSET), [&](const char* v) {
-            auto cts = Sigma(Nested(Over(zn.CTSSET), sites, Over(zn.MONSET)), [&](auto e) {
-                auto [r, s, n] = e;
-                return t.Transfer(K_CTS, zn.ORD_CTS, r, s, n, v);
-            });
-            x.eq("KT_Eqn66", Equals(Times(100.0, at(RATES, v)), Neg(Times(100.0, cts))));
+            x.eq("KT_Eqn66", Equals(Times(100.0, at(RATES, v)), Neg(Times(100.0, transfer(zn.CTSSET, K_CTS, zn.ORD_CTS, v)))));
         });
     });
     x.stmt([&] {
@@ -347,45 +335,22 @@ void KT_ZIEGLERNATTA4::SpeciesRates(Pass& x, KT_ZNGLOBAL& zn)
                 auto [r, s] = e;
                 return t.SRP(r, s, p);
             });
-            auto sdp = Sigma(Nested(Over(zn.SDPSET), sites), [&](auto e) {
-                auto [r, s] = e;
-                return t.Deactivation(K_SDP, zn.ORD_SDP, r, s, p);
-            });
-            auto sip = Sigma(Nested(Over(zn.SIPSET), sites), [&](auto e) {
-                auto [r, s] = e;
-                return t.OnVacant(K_SIP, zn.ORD_SIP, r, s, p);
-            });
             auto ccp = Sigma(Nested(Over(zn.CCPSET), Over(zn.COCATSET)), [&](auto e) {
                 auto [r, c] = e;
                 return t.CCP(r, c, p);
             });
-            x.eq("KT_Eqn68", Equals(Times(100000.0, at(RATES, p)),
-                                    Times(100000.0, Minus(Minus(srp, Plus(sdp, sip)), ccp))));
+            auto lost = Plus(deactivation(zn.SDPSET, K_SDP, zn.ORD_SDP, p), onVacant(zn.SIPSET, K_SIP, zn.ORD_SIP, p));
+            x.eq("KT_Eqn68", Equals(Times(100000.0, at(RATES, p)), Times(100000.0, Minus(Minus(srp, lost), ccp))));
         });
     });
     x.stmt([&] {
         x.each(Over(zn.MONSET), [&](const char* m) {
-            auto sam = Sigma(Nested(Over(zn.SAMSET), sites, Over(zn.CATSET)), [&](auto e) {
-                auto [r, s, k] = e;
-                return t.Activation(K_SAM, zn.ORD_SAM, r, s, k, m);
-            });
-            auto ctm = Sigma(Nested(Over(zn.CTMSET), sites, Over(zn.MONSET)), [&](auto e) {
-                auto [r, s, n] = e;
-                return t.Transfer(K_CTM, zn.ORD_CTM, r, s, n, m);
-            });
-            auto cp = Sigma(Nested(Over(zn.CPSET), sites, Over(zn.MONSET)), [&](auto e) {
-                auto [r, s, n] = e;
-                return t.Transfer(K_CP, zn.ORD_CP, r, s, n, m);
-            });
-            auto sdm = Sigma(Nested(Over(zn.SDMSET), sites), [&](auto e) {
-                auto [r, s] = e;
-                return t.Deactivation(K_SDM, zn.ORD_SDM, r, s, m);
-            });
-            auto ci = Sigma(Nested(Over(zn.CISET), sites), [&](auto e) {
-                auto [r, s] = e;
-                return t.OnVacant(K_CI, zn.ORD_CI, r, s, m);
-            });
-            x.eq("KT_Eqn69", Equals(Plus(Plus(sam, ctm), Plus(at(RATES, m), Plus(Plus(cp, sdm), ci))), 0));
+            auto used = Plus(Plus(transfer(zn.CPSET, K_CP, zn.ORD_CP, m), deactivation(zn.SDMSET, K_SDM, zn.ORD_SDM, m)),
+                             onVacant(zn.CISET, K_CI, zn.ORD_CI, m));
+            x.eq("KT_Eqn69", Equals(Plus(Plus(activation(zn.SAMSET, K_SAM, zn.ORD_SAM, m),
+                                              transfer(zn.CTMSET, K_CTM, zn.ORD_CTM, m)),
+                                         Plus(at(RATES, m), used)),
+                                    0));
         });
     });
     x.stmt([&] {
@@ -609,7 +574,7 @@ void KT_ZIEGLERNATTA4::ChainsAndSegments(Pass& x, KT_ZNGLOBAL& zn)
                                 Times(Divide(0.001, scale("LSSFLOW")),
                                       Plus(Minus(added(), terminated),
                                            Times(Times(tdbEnds, FTDBS),
-                                                 Times(Times(segments, scale("SSFLOW")), Times(at(CONC, p), at(MWS, p))))))));
+                                                 Times(Times(segments, scale("SSFLOW")), mass(p)))))));
                 });
                 x.eq("KT_Eqn91", Equals(Times(0.001, bySegment(RSITESEG, m, s, "SSFLOW")),
                                         Times(Divide(0.001, scale("SSFLOW")), added())));
