@@ -2,14 +2,9 @@
 // 3 catalysts, one species in every other role, one polymer, a terminal-double-bond segment, all
 // 28 reaction types and every attribute on, the distribution wanted.
 #include "pass_bench.h"
+#include "zn_reaction_types.h"
 
 namespace {
-
-const char* const kTypes[] = {"ACT-COCAT", "ACT-EDONOR", "ACT-H2", "ACT-MON", "ACT-SPON", "ATACT-PROP",
-                              "CAT-ACTIVATE", "CHAIN-INI", "CHAT-AGENT", "CHAT-COCAT", "CHAT-EDONOR", "CHAT-H2",
-                              "CHAT-MON", "CHAT-SOL", "CHAT-SPON", "COCAT-POISON", "DEACT-COCAT", "DEACT-EDONOR",
-                              "DEACT-H2", "DEACT-MON", "DEACT-POISON", "DEACT-SPON", "FSINH-H2", "FSINH-POISON",
-                              "PROPAGATION", "RSINH-H2", "RSINH-POISON", "TDB-POLY"};
 
 kt::sim::Options Config()
 {
@@ -39,7 +34,7 @@ kt::sim::Options Config()
         o.sets.push_back({std::string("RS.") + r[1] + "(1)", r[2]});
     }
     o.components.push_back("POL");
-    for (const char* t : kTypes) o.sets.push_back({"RS.REACTION(\"" + std::string(t) + "\")", "Yes"});
+    for (const char* t : kt_bench::kZnReactionTypes) o.sets.push_back({"RS.REACTION(\"" + std::string(t) + "\")", "Yes"});
     o.sets.insert(o.sets.end(), {{"RS.NSITES", "5"},
                                  {"NSITES", "5"},
                                  {"RS.SEGMENTS", "{" + segments + "}"},

@@ -78,6 +78,29 @@ auto Over1(KT_STRINGSET& codes, Set& partners, F summand)
     return Sigma(Nested(Over(codes), Over(partners)), [summand](auto e) { return std::apply(summand, e); });
 }
 
+// Reactions of catalyst k's sites of type s with a partner y, summed over the type's code and y:
+// on its vacant sites, at y's order, or on its inhibited sites, at their own.
+struct CatalystSite {
+    Terms t;
+    const char* k;
+    kt::IntElem s;
+
+    template <class Set, class K, class O, class P>
+    auto OnVacant(Set& set, K& kk, O& order, P& partners) const
+    {
+        return Over1(set, partners, [c = *this, &kk, &order](const char* r, const char* y) {
+            return Rate(at(kk, r, c.s, y), at(c.t.m.CVS, c.k, c.s), at(c.t.m.CONC, y), at(order, r, c.s, y));
+        });
+    }
+    template <class Set, class K, class O, class P>
+    auto Reverse(Set& set, K& kk, O& order, P& partners) const
+    {
+        return Over1(set, partners, [c = *this, &kk, &order](const char* r, const char* y) {
+            return Rate(at(kk, r, c.s, y), at(c.t.m.CIS, c.k, c.s), at(order, r, c.s, y));
+        });
+    }
+};
+
 // The sites of type s on catalyst k that turn vacant, less those that stop being so: activation
 // of the potential sites, initiation, transfer from the type's live chains (by the catalyst's
 // share), deactivation and inhibition of its vacant sites and the reverse of inhibition.
@@ -93,16 +116,9 @@ inline auto VacantSiteRate(Terms t, const char* k, kt::IntElem s)
             return t.Transfer(kk, order, r, s, n, y);
         });
     };
-    auto onVacant = [=](auto& set, auto& kk, auto& order, auto& partners) {
-        return Over1(set, partners, [=, &kk, &order](const char* r, const char* y) {
-            return Rate(at(kk, r, s, y), at(t.m.CVS, k, s), at(t.m.CONC, y), at(order, r, s, y));
-        });
-    };
-    auto reverse = [=](auto& set, auto& kk, auto& order, auto& partners) {
-        return Over1(set, partners, [=, &kk, &order](const char* r, const char* y) {
-            return Rate(at(kk, r, s, y), at(t.m.CIS, k, s), at(order, r, s, y));
-        });
-    };
+    const CatalystSite site{t, k, s};
+    auto onVacant = [=](auto&... a) { return site.OnVacant(a...); };
+    auto reverse = [=](auto&... a) { return site.Reverse(a...); };
     auto ssa = Sigma(Over(t.z.SSASET), [=](const char* r) { return Rate(at(t.m.K_SSA, r, s, k), at(t.m.CPS, k), at(t.z.ORD_SSA, r, s, k)); });
     auto sct = Sigma(Nested(Over(t.z.SCTSET), Over(t.z.MONSET)), [=](auto e) {
         auto [r, n] = e;
@@ -139,19 +155,11 @@ inline auto VacantSiteRate(Terms t, const char* k, kt::IntElem s)
 // sites carry with the other sign.
 inline auto InhibitedSiteRate(Terms t, const char* k, kt::IntElem s)
 {
-    auto onVacant = [=](auto& set, auto& kk, auto& order, auto& partners) {
-        return Over1(set, partners, [=, &kk, &order](const char* r, const char* y) {
-            return Rate(at(kk, r, s, y), at(t.m.CVS, k, s), at(t.m.CONC, y), at(order, r, s, y));
-        });
-    };
-    auto reverse = [=](auto& set, auto& kk, auto& order, auto& partners) {
-        return Over1(set, partners, [=, &kk, &order](const char* r, const char* y) {
-            return Rate(at(kk, r, s, y), at(t.m.CIS, k, s), at(order, r, s, y));
-        });
-    };
-    return Minus(Plus(Minus(onVacant(t.z.SIHSET, t.m.K_SIH, t.z.ORD_SIH, t.z.H2SET), reverse(t.z.SRHSET, t.m.K_SRH, t.z.ORD_SRH, t.z.H2SET)),
-                      onVacant(t.z.SIPSET, t.m.K_SIP, t.z.ORD_SIP, t.z.POISET)),
-                 reverse(t.z.SRPSET, t.m.K_SRP, t.z.ORD_SRP, t.z.POISET));
+    const CatalystSite site{t, k, s};
+    return Minus(Plus(Minus(site.OnVacant(t.z.SIHSET, t.m.K_SIH, t.z.ORD_SIH, t.z.H2SET),
+                            site.Reverse(t.z.SRHSET, t.m.K_SRH, t.z.ORD_SRH, t.z.H2SET)),
+                      site.OnVacant(t.z.SIPSET, t.m.K_SIP, t.z.ORD_SIP, t.z.POISET)),
+                 site.Reverse(t.z.SRPSET, t.m.K_SRP, t.z.ORD_SRP, t.z.POISET));
 }
 
 // Terminal-double-bond propagation on site s: the chains add the polymers' double-bond segments.
