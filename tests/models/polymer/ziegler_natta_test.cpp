@@ -266,6 +266,43 @@ TEST(ZieglerNatta, ConformsInEveryConfiguration)
     for (const auto& u : setups) kt_test::ExpectConforms(kModel, Configure(u));
 }
 
+// With no reaction set to reach (its reference's dummy cannot be made), the arrays over its sets
+// have no element and both passes fail, naming the reference; nothing is left behind.
+TEST(ZieglerNatta, WithoutAReactionSetToReachBothPassesFail)
+{
+    const long long live = kt::GetAllocStats().live;
+    {
+        KT_ModelType* made = kt::sim::LinkedFactory(kModel)();
+        ASSERT_NE(made, nullptr);
+        auto& m = *static_cast<KT_ZIEGLERNATTA4*>(made);
+        int p[4] = {}, q[4] = {};
+        int* pp = p;
+        int* qq = q;
+        kt::FailAllAllocations(true);
+        m.SetDims();
+        const int count = m.SetUpEquations();
+        const int symbolic = m.JacPattern(pp, qq, nullptr);
+        kt::FailAllAllocations(false);
+        EXPECT_EQ(count, -1);
+        EXPECT_EQ(symbolic, -1);
+        EXPECT_EQ(pp, p);
+        EXPECT_EQ(m.CPS.Find("A"), nullptr);
+        made->Release();
+    }
+    kt::ResetGlobals();
+    EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// A site count past the runtime's ceiling is refused: no site, and the passes state what needs none.
+TEST(ZieglerNatta, AnAbsurdSiteCountIsRefused)
+{
+    ModelRun r(kModel, MakeConfig("absurd sites", {"A"}, {{"NSITES", "2000000000"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(SetElementCount(static_cast<KT_ZIEGLERNATTA4*>(r.model())->SITES.v()), 0);
+    EXPECT_EQ(r.top().countResult, r.top().symbolicResult);
+    EXPECT_GE(r.top().countResult, 0);
+}
+
 // Statement 49 keeps its group whether or not the inhibited sites are stated.
 TEST(ZieglerNatta, InhibitedSitesOnlyWhenSelected)
 {
