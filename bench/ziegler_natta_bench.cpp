@@ -25,8 +25,8 @@ kt::sim::Options Config()
         o.components.push_back(kt_bench::Numbered('K', i));
         o.sets.push_back({"RS.CATALYST(" + std::to_string(i) + ")", o.components.back()});
     }
-    const char* roles[][3] = {{"NCOCAT", "COCATALYST", "COC"}, {"NH2", "HYDROGEN", "H2"},   {"NPOI", "POISON", "POI"},
-                              {"NPRECAT", "PRECATALYST", "PRE"}, {"NSOL", "SOLVENT", "SOL"}, {"NAG", "AGENT", "AG"},
+    const char* roles[][3] = {{"NCOCAT", "COCATALYST", "COC"},   {"NH2", "HYDROGEN", "H2"},   {"NPOI", "POISON", "POI"},
+                              {"NPRECAT", "PRECATALYST", "PRE"}, {"NSOL", "SOLVENT", "SOL"},  {"NAG", "AGENT", "AG"},
                               {"NDONOR", "DONOR", "DON"},        {"NBYP", "BYPRODUCT", "BYP"}};
     for (auto& r : roles) {
         o.components.push_back(r[2]);
@@ -34,7 +34,8 @@ kt::sim::Options Config()
         o.sets.push_back({std::string("RS.") + r[1] + "(1)", r[2]});
     }
     o.components.push_back("POL");
-    for (const char* t : kt_bench::kZnReactionTypes) o.sets.push_back({"RS.REACTION(\"" + std::string(t) + "\")", "Yes"});
+    for (const char* t : kt_bench::kZnReactionTypes)
+        o.sets.push_back({"RS.REACTION(\"" + std::string(t) + "\")", "Yes"});
     o.sets.insert(o.sets.end(), {{"RS.NSITES", "5"},
                                  {"NSITES", "5"},
                                  {"RS.SEGMENTS", "{" + segments + "}"},

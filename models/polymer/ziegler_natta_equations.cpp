@@ -73,7 +73,7 @@ struct Terms {
 // A term of one catalyst's sites of one type: a sum over the type's code and one partner set. The
 // summands keep copies of what they name, so the term outlives the builder that made it.
 template <class Set, class F>
-auto Over1(KT_STRINGSET& codes, Set& partners, F summand)
+auto SumOverCodeAndPartner(KT_STRINGSET& codes, Set& partners, F summand)
 {
     return Sigma(Nested(Over(codes), Over(partners)), [summand](auto e) { return std::apply(summand, e); });
 }
@@ -88,14 +88,14 @@ struct CatalystSite {
     template <class Set, class K, class O, class P>
     auto OnVacant(Set& set, K& kk, O& order, P& partners) const
     {
-        return Over1(set, partners, [c = *this, &kk, &order](const char* r, const char* y) {
+        return SumOverCodeAndPartner(set, partners, [c = *this, &kk, &order](const char* r, const char* y) {
             return Rate(at(kk, r, c.s, y), at(c.t.m.CVS, c.k, c.s), at(c.t.m.CONC, y), at(order, r, c.s, y));
         });
     }
     template <class Set, class K, class O, class P>
     auto Reverse(Set& set, K& kk, O& order, P& partners) const
     {
-        return Over1(set, partners, [c = *this, &kk, &order](const char* r, const char* y) {
+        return SumOverCodeAndPartner(set, partners, [c = *this, &kk, &order](const char* r, const char* y) {
             return Rate(at(kk, r, c.s, y), at(c.t.m.CIS, c.k, c.s), at(order, r, c.s, y));
         });
     }
@@ -108,7 +108,9 @@ inline auto VacantSiteRate(Terms t, const char* k, kt::IntElem s)
 {
     auto share = at(t.m.FRACCVS, k, s);
     auto activation = [=](auto& set, auto& kk, auto& order, auto& partners) {
-        return Over1(set, partners, [=, &kk, &order](const char* r, const char* y) { return t.Activation(kk, order, r, s, k, y); });
+        return SumOverCodeAndPartner(set, partners, [=, &kk, &order](const char* r, const char* y) {
+            return t.Activation(kk, order, r, s, k, y);
+        });
     };
     auto transfer = [=](auto& set, auto& kk, auto& order, auto& partners) {
         return Sigma(Nested(Over(set), Over(t.z.MONSET), Over(partners)), [=, &kk, &order](auto e) {
@@ -119,7 +121,9 @@ inline auto VacantSiteRate(Terms t, const char* k, kt::IntElem s)
     const CatalystSite site{t, k, s};
     auto onVacant = [=](auto&... a) { return site.OnVacant(a...); };
     auto reverse = [=](auto&... a) { return site.Reverse(a...); };
-    auto ssa = Sigma(Over(t.z.SSASET), [=](const char* r) { return Rate(at(t.m.K_SSA, r, s, k), at(t.m.CPS, k), at(t.z.ORD_SSA, r, s, k)); });
+    auto ssa = Sigma(Over(t.z.SSASET), [=](const char* r) {
+        return Rate(at(t.m.K_SSA, r, s, k), at(t.m.CPS, k), at(t.z.ORD_SSA, r, s, k));
+    });
     auto sct = Sigma(Nested(Over(t.z.SCTSET), Over(t.z.MONSET)), [=](auto e) {
         auto [r, n] = e;
         return Times(at(t.m.K_SCT, r, s, n), at(t.m.MU0, n, s));
@@ -131,24 +135,23 @@ inline auto VacantSiteRate(Terms t, const char* k, kt::IntElem s)
                                        activation(t.z.SAMSET, t.m.K_SAM, t.z.ORD_SAM, t.z.MONSET)),
                                   ssa)),
                         onVacant(t.z.CISET, t.m.K_CI, t.z.ORD_CI, t.z.MONSET));
-    auto transferred =
-        Plus(Plus(formed, Times(transfer(t.z.CTHSET, t.m.K_CTH, t.z.ORD_CTH, t.z.H2SET), share)),
-             Plus(Plus(Times(transfer(t.z.CTESET, t.m.K_CTE, t.z.ORD_CTE, t.z.DONSET), share),
-                       Times(transfer(t.z.CTCSET, t.m.K_CTC, t.z.ORD_CTC, t.z.COCATSET), share)),
-                  Plus(Plus(Times(transfer(t.z.CTASET, t.m.K_CTA, t.z.ORD_CTA, t.z.AGSET), share),
-                            Times(transfer(t.z.CTSSET, t.m.K_CTS, t.z.ORD_CTS, t.z.SOLSET), share)),
-                       Times(sct, share))));
-    return Minus(
-        Minus(Minus(Minus(Plus(Minus(Minus(Plus(Minus(Minus(transferred, onVacant(t.z.SDHSET, t.m.K_SDH, t.z.ORD_SDH, t.z.H2SET)),
-                                                      onVacant(t.z.SIHSET, t.m.K_SIH, t.z.ORD_SIH, t.z.H2SET)),
-                                                reverse(t.z.SRHSET, t.m.K_SRH, t.z.ORD_SRH, t.z.H2SET)),
-                                           onVacant(t.z.SDPSET, t.m.K_SDP, t.z.ORD_SDP, t.z.POISET)),
-                                     onVacant(t.z.SIPSET, t.m.K_SIP, t.z.ORD_SIP, t.z.POISET)),
-                               reverse(t.z.SRPSET, t.m.K_SRP, t.z.ORD_SRP, t.z.POISET)),
-                          onVacant(t.z.SDMSET, t.m.K_SDM, t.z.ORD_SDM, t.z.MONSET)),
-                    onVacant(t.z.SDCSET, t.m.K_SDC, t.z.ORD_SDC, t.z.COCATSET)),
-              onVacant(t.z.SDESET, t.m.K_SDE, t.z.ORD_SDE, t.z.DONSET)),
-        ssd);
+    auto transferred = Plus(Plus(formed, Times(transfer(t.z.CTHSET, t.m.K_CTH, t.z.ORD_CTH, t.z.H2SET), share)),
+                            Plus(Plus(Times(transfer(t.z.CTESET, t.m.K_CTE, t.z.ORD_CTE, t.z.DONSET), share),
+                                      Times(transfer(t.z.CTCSET, t.m.K_CTC, t.z.ORD_CTC, t.z.COCATSET), share)),
+                                 Plus(Plus(Times(transfer(t.z.CTASET, t.m.K_CTA, t.z.ORD_CTA, t.z.AGSET), share),
+                                           Times(transfer(t.z.CTSSET, t.m.K_CTS, t.z.ORD_CTS, t.z.SOLSET), share)),
+                                      Times(sct, share))));
+    return Minus(Minus(Minus(Minus(Plus(Minus(Minus(Plus(Minus(Minus(transferred, onVacant(t.z.SDHSET, t.m.K_SDH,
+                                                                                           t.z.ORD_SDH, t.z.H2SET)),
+                                                               onVacant(t.z.SIHSET, t.m.K_SIH, t.z.ORD_SIH, t.z.H2SET)),
+                                                         reverse(t.z.SRHSET, t.m.K_SRH, t.z.ORD_SRH, t.z.H2SET)),
+                                                    onVacant(t.z.SDPSET, t.m.K_SDP, t.z.ORD_SDP, t.z.POISET)),
+                                              onVacant(t.z.SIPSET, t.m.K_SIP, t.z.ORD_SIP, t.z.POISET)),
+                                        reverse(t.z.SRPSET, t.m.K_SRP, t.z.ORD_SRP, t.z.POISET)),
+                                   onVacant(t.z.SDMSET, t.m.K_SDM, t.z.ORD_SDM, t.z.MONSET)),
+                             onVacant(t.z.SDCSET, t.m.K_SDC, t.z.ORD_SDC, t.z.COCATSET)),
+                       onVacant(t.z.SDESET, t.m.K_SDE, t.z.ORD_SDE, t.z.DONSET)),
+                 ssd);
 }
 
 // Inhibition of catalyst k's vacant sites of type s, less its reverse: the terms the vacant
@@ -177,8 +180,8 @@ inline auto TdbPropagation(Terms t, kt::IntElem s)
 // One rate-constant statement: per code of the type's subset, the switch is read once; "Hide"
 // states the constants zero, anything else by the Arrhenius law at TK, both over the same loops.
 template <class Pass, class K, class K0, class AE, class TR, class L>
-void RateConstant(Pass& x, KT_ZIEGLERNATTA4& m, KT_ZNGLOBAL& zn, int zero, const char* keyword,
-                  KT_STRINGSET& subset, K& k, K0& k0, AE& ae, TR& tr, double scale, const L& loops)
+void RateConstant(Pass& x, KT_ZIEGLERNATTA4& m, KT_ZNGLOBAL& zn, int zero, const char* keyword, KT_STRINGSET& subset,
+                  K& k, K0& k0, AE& ae, TR& tr, double scale, const L& loops)
 {
     x.each(Over(subset), [&](const char* r) {
         auto* sw = at(zn.REACTION, keyword);
@@ -189,11 +192,14 @@ void RateConstant(Pass& x, KT_ZIEGLERNATTA4& m, KT_ZNGLOBAL& zn, int zero, const
                 [&](auto... i) {
                     auto* constant = at(k, r, i...);
                     if (hide) return x.eq(EqnName(zero), Equals(constant, 0));
-                    auto arrhenius = Times(at(k0, r, i...), Exp(Negate(Times(Divide(at(ae, r, i...), m.RGAS),
-                                                                             Minus(Divide(1, m.TK), Divide(1, at(tr, r, i...)))))));
+                    auto arrhenius =
+                        Times(at(k0, r, i...), Exp(Negate(Times(Divide(at(ae, r, i...), m.RGAS),
+                                                                Minus(Divide(1, m.TK), Divide(1, at(tr, r, i...)))))));
                     // Per hour; a scaled constant keeps its factor as the double the product gives.
-                    if (scale == 1.0) x.eq(EqnName(zero + 1), Equals(constant, Times(3600, arrhenius)));
-                    else x.eq(EqnName(zero + 1), Equals(Times(scale, constant), Times(3600.0 * scale, arrhenius)));
+                    if (scale == 1.0)
+                        x.eq(EqnName(zero + 1), Equals(constant, Times(3600, arrhenius)));
+                    else
+                        x.eq(EqnName(zero + 1), Equals(Times(scale, constant), Times(3600.0 * scale, arrhenius)));
                 },
                 t);
         });
@@ -209,7 +215,8 @@ void KT_ZIEGLERNATTA4::EquationSection(Pass& x)
     if (!zn) return x.fail(this, "ZN");
     x.stmt([&] { x.eq("KT_Eqn1", Equals(TK, Plus(273.15, T))); });
     x.stmt([&] {
-        x.each(Over(ComponentList()), [&](const char* c) { x.eq("KT_Eqn2", Equals(at(CONC, c), Times(at(X, c), RHOL))); });
+        x.each(Over(ComponentList()),
+               [&](const char* c) { x.eq("KT_Eqn2", Equals(at(CONC, c), Times(at(X, c), RHOL))); });
     });
     x.stmt([&] {
         // The components that take no part: every role and the polymer taken out.
@@ -226,10 +233,10 @@ void KT_ZIEGLERNATTA4::EquationSection(Pass& x)
 template <class Pass>
 void KT_ZIEGLERNATTA4::RateConstants(Pass& x, KT_ZNGLOBAL& zn)
 {
-#define KT_ZN_RATE(ZERO, KEYWORD, CODE, SCALE, LOOPS)                                                     \
-    x.stmt([&] {                                                                                          \
-        RateConstant(x, *this, zn, ZERO, KEYWORD, zn.CODE##SET, K_##CODE, zn.K0_##CODE, zn.AE_##CODE,     \
-                     zn.TR_##CODE, SCALE, Nested LOOPS);                                                  \
+#define KT_ZN_RATE(ZERO, KEYWORD, CODE, SCALE, LOOPS)                                                               \
+    x.stmt([&] {                                                                                                    \
+        RateConstant(x, *this, zn, ZERO, KEYWORD, zn.CODE##SET, K_##CODE, zn.K0_##CODE, zn.AE_##CODE, zn.TR_##CODE, \
+                     SCALE, Nested LOOPS);                                                                          \
     });
 #include "ziegler_natta_rates.def"
 #undef KT_ZN_RATE
@@ -291,12 +298,11 @@ void KT_ZIEGLERNATTA4::SpeciesRates(Pass& x, KT_ZNGLOBAL& zn)
                 auto [r, s] = e;
                 return t.SRH(r, s, h);
             });
-            x.eq("KT_Eqn62",
-                 Equals(Times(100.0, at(RATES, h)),
-                        Times(100.0, Minus(srh, Plus(Plus(activation(zn.SAHSET, K_SAH, zn.ORD_SAH, h),
-                                                          transfer(zn.CTHSET, K_CTH, zn.ORD_CTH, h)),
-                                                     Plus(deactivation(zn.SDHSET, K_SDH, zn.ORD_SDH, h),
-                                                          onVacant(zn.SIHSET, K_SIH, zn.ORD_SIH, h)))))));
+            x.eq("KT_Eqn62", Equals(Times(100.0, at(RATES, h)),
+                                    Times(100.0, Minus(srh, Plus(Plus(activation(zn.SAHSET, K_SAH, zn.ORD_SAH, h),
+                                                                      transfer(zn.CTHSET, K_CTH, zn.ORD_CTH, h)),
+                                                                 Plus(deactivation(zn.SDHSET, K_SDH, zn.ORD_SDH, h),
+                                                                      onVacant(zn.SIHSET, K_SIH, zn.ORD_SIH, h)))))));
         });
     });
     x.stmt([&] {
@@ -320,12 +326,14 @@ void KT_ZIEGLERNATTA4::SpeciesRates(Pass& x, KT_ZNGLOBAL& zn)
     });
     x.stmt([&] {
         x.each(Over(zn.AGSET), [&](const char* a) {
-            x.eq("KT_Eqn65", Equals(Times(100.0, at(RATES, a)), Neg(Times(100.0, transfer(zn.CTASET, K_CTA, zn.ORD_CTA, a)))));
+            x.eq("KT_Eqn65",
+                 Equals(Times(100.0, at(RATES, a)), Neg(Times(100.0, transfer(zn.CTASET, K_CTA, zn.ORD_CTA, a)))));
         });
     });
     x.stmt([&] {
         x.each(Over(zn.SOLSET), [&](const char* v) {
-            x.eq("KT_Eqn66", Equals(Times(100.0, at(RATES, v)), Neg(Times(100.0, transfer(zn.CTSSET, K_CTS, zn.ORD_CTS, v)))));
+            x.eq("KT_Eqn66",
+                 Equals(Times(100.0, at(RATES, v)), Neg(Times(100.0, transfer(zn.CTSSET, K_CTS, zn.ORD_CTS, v)))));
         });
     });
     x.stmt([&] {
@@ -353,8 +361,9 @@ void KT_ZIEGLERNATTA4::SpeciesRates(Pass& x, KT_ZNGLOBAL& zn)
     });
     x.stmt([&] {
         x.each(Over(zn.MONSET), [&](const char* m) {
-            auto used = Plus(Plus(transfer(zn.CPSET, K_CP, zn.ORD_CP, m), deactivation(zn.SDMSET, K_SDM, zn.ORD_SDM, m)),
-                             onVacant(zn.CISET, K_CI, zn.ORD_CI, m));
+            auto used =
+                Plus(Plus(transfer(zn.CPSET, K_CP, zn.ORD_CP, m), deactivation(zn.SDMSET, K_SDM, zn.ORD_SDM, m)),
+                     onVacant(zn.CISET, K_CI, zn.ORD_CI, m));
             x.eq("KT_Eqn69", Equals(Plus(Plus(activation(zn.SAMSET, K_SAM, zn.ORD_SAM, m),
                                               transfer(zn.CTMSET, K_CTM, zn.ORD_CTM, m)),
                                          Plus(at(RATES, m), used)),
@@ -368,7 +377,8 @@ void KT_ZIEGLERNATTA4::SpeciesRates(Pass& x, KT_ZNGLOBAL& zn)
         });
     });
     x.stmt([&] {
-        auto monomers = Sigma(Both(zn.MONSET, zn.MONSET), [&](const char* m) { return Times(at(MWS, m), at(RATES, m)); });
+        auto monomers =
+            Sigma(Both(zn.MONSET, zn.MONSET), [&](const char* m) { return Times(at(MWS, m), at(RATES, m)); });
         x.eq("KT_Eqn71", Equals(RPOLY, monomers));
     });
     x.stmt([&] {
@@ -403,7 +413,8 @@ void KT_ZIEGLERNATTA4::CatalystSites(Pass& x, KT_ZNGLOBAL& zn)
                 if (shared)
                     x.eq("KT_Eqn74", Equals(Times(100000.0, at(CVS, k, s)),
                                             Times(100000.0, Times(at(SUMCVS, s), at(FRACCVS, k, s)))));
-                else x.eq("KT_Eqn75", Equals(at(FRACCVS, k, s), 1.0));
+                else
+                    x.eq("KT_Eqn75", Equals(at(FRACCVS, k, s), 1.0));
             },
             Over(zn.CATSET), sites);
     });
@@ -431,8 +442,8 @@ void KT_ZIEGLERNATTA4::CatalystSites(Pass& x, KT_ZNGLOBAL& zn)
                                             activation(zn.SAHSET, K_SAH, zn.ORD_SAH, zn.H2SET)),
                                       activation(zn.SAMSET, K_SAM, zn.ORD_SAM, zn.MONSET)),
                                 ssa);
-            x.eq("KT_Eqn77", Equals(Times(0.001, at(RCATSCALAR, k, "CPSFLOW")),
-                                    Times(Divide(0.001, scale("CPSFLOW")), formed)));
+            x.eq("KT_Eqn77",
+                 Equals(Times(0.001, at(RCATSCALAR, k, "CPSFLOW")), Times(Divide(0.001, scale("CPSFLOW")), formed)));
             // Deactivation acts on every active site of the type, shared out by the catalyst's
             // share of the vacant sites.
             auto dead = [&](auto& set, auto& kk, auto& order, auto& partners) {
@@ -446,12 +457,13 @@ void KT_ZIEGLERNATTA4::CatalystSites(Pass& x, KT_ZNGLOBAL& zn)
                 auto [r, s] = e;
                 return Times(Times(at(K_SSD, r, s), at(CAS, s)), at(FRACCVS, k, s));
             });
-            auto lost = Plus(Plus(dead(zn.SDHSET, K_SDH, zn.ORD_SDH, zn.H2SET), dead(zn.SDPSET, K_SDP, zn.ORD_SDP, zn.POISET)),
-                             Plus(Plus(dead(zn.SDMSET, K_SDM, zn.ORD_SDM, zn.MONSET),
-                                       dead(zn.SDCSET, K_SDC, zn.ORD_SDC, zn.COCATSET)),
-                                  Plus(dead(zn.SDESET, K_SDE, zn.ORD_SDE, zn.DONSET), ssd)));
-            x.eq("KT_Eqn78", Equals(Times(0.001, at(RCATSCALAR, k, "CDSFLOW")),
-                                    Times(Divide(0.001, scale("CDSFLOW")), lost)));
+            auto lost =
+                Plus(Plus(dead(zn.SDHSET, K_SDH, zn.ORD_SDH, zn.H2SET), dead(zn.SDPSET, K_SDP, zn.ORD_SDP, zn.POISET)),
+                     Plus(Plus(dead(zn.SDMSET, K_SDM, zn.ORD_SDM, zn.MONSET),
+                               dead(zn.SDCSET, K_SDC, zn.ORD_SDC, zn.COCATSET)),
+                          Plus(dead(zn.SDESET, K_SDE, zn.ORD_SDE, zn.DONSET), ssd)));
+            x.eq("KT_Eqn78",
+                 Equals(Times(0.001, at(RCATSCALAR, k, "CDSFLOW")), Times(Divide(0.001, scale("CDSFLOW")), lost)));
             x.each(sites, [&](auto s) {
                 x.eq("KT_Eqn79", Equals(Divide(at(CVS, k, s), scale("CVSFLOW")),
                                         Times(Times(at(CATSITE, k, s, "CVSFLOW"), at(CONC, k)), at(MWS, k))));
@@ -539,21 +551,23 @@ void KT_ZIEGLERNATTA4::ChainsAndSegments(Pass& x, KT_ZNGLOBAL& zn)
                 };
                 auto ssd = Sigma(Over(zn.SSDSET), [&](const char* r) { return at(K_SSD, r, s); });
                 auto sct = Sigma(Over(zn.SCTSET), [&](const char* r) { return at(K_SCT, r, s, m); });
-                auto stopping =
-                    Plus(Plus(rate(zn.SDCSET, K_SDC, zn.ORD_SDC, zn.COCATSET), rate(zn.SDESET, K_SDE, zn.ORD_SDE, zn.DONSET)),
-                         Plus(Plus(rate(zn.SDHSET, K_SDH, zn.ORD_SDH, zn.H2SET), rate(zn.SDPSET, K_SDP, zn.ORD_SDP, zn.POISET)),
-                              Plus(Plus(rate(zn.SDMSET, K_SDM, zn.ORD_SDM, zn.MONSET), ssd),
-                                   Plus(Plus(rate(zn.CTHSET, K_CTH, zn.ORD_CTH, zn.H2SET, m),
-                                             rate(zn.CTCSET, K_CTC, zn.ORD_CTC, zn.COCATSET, m)),
-                                        Plus(Plus(rate(zn.CTSSET, K_CTS, zn.ORD_CTS, zn.SOLSET, m),
-                                                  rate(zn.CTASET, K_CTA, zn.ORD_CTA, zn.AGSET, m)),
-                                             Plus(Plus(rate(zn.CTESET, K_CTE, zn.ORD_CTE, zn.DONSET, m),
-                                                       rate(zn.CTMSET, K_CTM, zn.ORD_CTM, zn.MONSET, m)),
-                                                  sct))))));
+                auto stopping = Plus(Plus(rate(zn.SDCSET, K_SDC, zn.ORD_SDC, zn.COCATSET),
+                                          rate(zn.SDESET, K_SDE, zn.ORD_SDE, zn.DONSET)),
+                                     Plus(Plus(rate(zn.SDHSET, K_SDH, zn.ORD_SDH, zn.H2SET),
+                                               rate(zn.SDPSET, K_SDP, zn.ORD_SDP, zn.POISET)),
+                                          Plus(Plus(rate(zn.SDMSET, K_SDM, zn.ORD_SDM, zn.MONSET), ssd),
+                                               Plus(Plus(rate(zn.CTHSET, K_CTH, zn.ORD_CTH, zn.H2SET, m),
+                                                         rate(zn.CTCSET, K_CTC, zn.ORD_CTC, zn.COCATSET, m)),
+                                                    Plus(Plus(rate(zn.CTSSET, K_CTS, zn.ORD_CTS, zn.SOLSET, m),
+                                                              rate(zn.CTASET, K_CTA, zn.ORD_CTA, zn.AGSET, m)),
+                                                         Plus(Plus(rate(zn.CTESET, K_CTE, zn.ORD_CTE, zn.DONSET, m),
+                                                                   rate(zn.CTMSET, K_CTM, zn.ORD_CTM, zn.MONSET, m)),
+                                                              sct))))));
                 x.eq("KT_Eqn86", Equals(Times(0.001, at(ALPHA, m, s)), Times(0.001, stopping)));
                 x.each(Over(POLYMER), [&](const char* p) {
-                    x.eq("KT_Eqn87", Equals(Divide(at(MU0, m, s), scale("LSEFLOW")),
-                                            Times(Times(bySegment(POLSITESEG, m, s, "LSEFLOW"), at(CONC, p)), at(MWS, p))));
+                    x.eq("KT_Eqn87",
+                         Equals(Divide(at(MU0, m, s), scale("LSEFLOW")),
+                                Times(Times(bySegment(POLSITESEG, m, s, "LSEFLOW"), at(CONC, p)), at(MWS, p))));
                 });
                 auto added = [&] { return Plus(Plus(initiation(m), transferTo(m)), propagationWith(m)); };
                 auto propagationOf = Sigma(Nested(Over(zn.CPSET), monomers), [&](auto e) {
@@ -565,8 +579,9 @@ void KT_ZIEGLERNATTA4::ChainsAndSegments(Pass& x, KT_ZNGLOBAL& zn)
                             Times(Divide(0.001, scale("LSEFLOW")),
                                   Minus(Minus(added(), propagationOf), Times(at(ALPHA, m, s), at(MU0, m, s))))));
                 x.each(Over(POLYMER), [&](const char* p) {
-                    x.eq("KT_Eqn89", Equals(Divide(at(MU1, m, s), scale("LSSFLOW")),
-                                            Times(Times(bySegment(POLSITESEG, m, s, "LSSFLOW"), at(CONC, p)), at(MWS, p))));
+                    x.eq("KT_Eqn89",
+                         Equals(Divide(at(MU1, m, s), scale("LSSFLOW")),
+                                Times(Times(bySegment(POLSITESEG, m, s, "LSSFLOW"), at(CONC, p)), at(MWS, p))));
                 });
                 x.each(Over(POLYMER), [&](const char* p) {
                     auto terminated = Sigma(monomers, [&](const char* n) {
@@ -577,12 +592,11 @@ void KT_ZIEGLERNATTA4::ChainsAndSegments(Pass& x, KT_ZNGLOBAL& zn)
                         return Times(at(K_TDB, r, s, n, g), at(MU0, n, s));
                     });
                     auto segments = Sigma(sites, [&](auto j) { return bySegment(POLSITESEG, m, j, "SSFLOW"); });
-                    x.eq("KT_Eqn90",
-                         Equals(Times(0.001, bySegment(RSITESEG, m, s, "LSSFLOW")),
-                                Times(Divide(0.001, scale("LSSFLOW")),
-                                      Plus(Minus(added(), terminated),
-                                           Times(Times(tdbEnds, FTDBS),
-                                                 Times(Times(segments, scale("SSFLOW")), mass(p)))))));
+                    x.eq("KT_Eqn90", Equals(Times(0.001, bySegment(RSITESEG, m, s, "LSSFLOW")),
+                                            Times(Divide(0.001, scale("LSSFLOW")),
+                                                  Plus(Minus(added(), terminated),
+                                                       Times(Times(tdbEnds, FTDBS),
+                                                             Times(Times(segments, scale("SSFLOW")), mass(p)))))));
                 });
                 x.eq("KT_Eqn91", Equals(Times(0.001, bySegment(RSITESEG, m, s, "SSFLOW")),
                                         Times(Divide(0.001, scale("SSFLOW")), added())));
@@ -622,22 +636,20 @@ void KT_ZIEGLERNATTA4::ChainsAndSegments(Pass& x, KT_ZNGLOBAL& zn)
                     auto [r, m] = e;
                     return Times(Times(at(zn.TDBF_SCT, r, s, m), at(K_SCT, r, s, m)), at(MU0, m, s));
                 });
-                auto formed =
-                    Plus(Plus(left(zn.CTHSET, zn.TDBF_CTH, K_CTH, zn.ORD_CTH, zn.H2SET),
-                              left(zn.CTCSET, zn.TDBF_CTC, K_CTC, zn.ORD_CTC, zn.COCATSET)),
-                         Plus(Plus(left(zn.CTSSET, zn.TDBF_CTS, K_CTS, zn.ORD_CTS, zn.SOLSET),
-                                   left(zn.CTASET, zn.TDBF_CTA, K_CTA, zn.ORD_CTA, zn.AGSET)),
-                              Plus(Plus(left(zn.CTESET, zn.TDBF_CTE, K_CTE, zn.ORD_CTE, zn.DONSET), sct),
-                                   left(zn.CTMSET, zn.TDBF_CTM, K_CTM, zn.ORD_CTM, zn.MONSET))));
+                auto formed = Plus(Plus(left(zn.CTHSET, zn.TDBF_CTH, K_CTH, zn.ORD_CTH, zn.H2SET),
+                                        left(zn.CTCSET, zn.TDBF_CTC, K_CTC, zn.ORD_CTC, zn.COCATSET)),
+                                   Plus(Plus(left(zn.CTSSET, zn.TDBF_CTS, K_CTS, zn.ORD_CTS, zn.SOLSET),
+                                             left(zn.CTASET, zn.TDBF_CTA, K_CTA, zn.ORD_CTA, zn.AGSET)),
+                                        Plus(Plus(left(zn.CTESET, zn.TDBF_CTE, K_CTE, zn.ORD_CTE, zn.DONSET), sct),
+                                             left(zn.CTMSET, zn.TDBF_CTM, K_CTM, zn.ORD_CTM, zn.MONSET))));
                 x.eq("KT_Eqn103", Equals(Times(0.001, at(RSITESEG, g, s, "SSFLOW")),
                                          Times(Divide(0.001, scale("SSFLOW")), Minus(formed, TdbPropagation(t, s)))));
             },
             sites, Over(zn.TDBSEG));
     });
     x.stmt([&] {
-        x.each(Over(ComponentList()), [&](const char* i) {
-            x.eq("KT_Eqn104", Equals(at(RI, i), Times(at(RATES, i), at(MWS, i))));
-        });
+        x.each(Over(ComponentList()),
+               [&](const char* i) { x.eq("KT_Eqn104", Equals(at(RI, i), Times(at(RATES, i), at(MWS, i)))); });
     });
 }
 
@@ -679,7 +691,9 @@ void KT_ZIEGLERNATTA4::SiteMoments(Pass& x, Terms& t, Site s, Selected& selected
             return Times(at(K_TDB, r, s, m, g), at(FEG, m, s));
         });
     };
-    auto liveSeg = [&] { return Sigma(Over(SEGMENTS), [&](const char* f) { return at(POLSITESEG, f, s, "LSSFLOW"); }); };
+    auto liveSeg = [&] {
+        return Sigma(Over(SEGMENTS), [&](const char* f) { return at(POLSITESEG, f, s, "LSSFLOW"); });
+    };
     auto allSeg = [&] {
         return Sigma(Nested(Over(SEGMENTS), sites), [&](auto e) {
             auto [f, j] = e;
@@ -725,10 +739,11 @@ void KT_ZIEGLERNATTA4::SiteMoments(Pass& x, Terms& t, Site s, Selected& selected
                     const char* seg = segmentOf(n);
                     return seg ? at(POLSITESEG, seg, j, "SSFLOW") : nullptr;
                 });
-                return Times(Times(at(K_TDB, r, s, m, g), FTDBS),
-                             Times(mass(q), Plus(Times(Times(at(MU0, m, s), perSite("SSMOM")), scale("SSMOM")),
-                                                 Times(2, Times(Times(firstMoments, at(FEG, m, s)),
-                                                                Times(segments, scale("SSFLOW")))))));
+                return Times(
+                    Times(at(K_TDB, r, s, m, g), FTDBS),
+                    Times(mass(q),
+                          Plus(Times(Times(at(MU0, m, s), perSite("SSMOM")), scale("SSMOM")),
+                               Times(2, Times(Times(firstMoments, at(FEG, m, s)), Times(segments, scale("SSFLOW")))))));
             });
             x.eq("KT_Eqn93", rate("LSSMOM", Plus(Minus(Plus(Plus(init(), transMon()), Plus(t3, t4)), t5), t6)));
         });
@@ -738,14 +753,15 @@ void KT_ZIEGLERNATTA4::SiteMoments(Pass& x, Terms& t, Site s, Selected& selected
             auto [r, m, g] = e;
             return Times(at(K_TDB, r, s, m, g), at(MU0, m, s));
         });
-        x.eq("KT_Eqn94", rate("SZMOM", Plus(Plus(init(), transMon()),
-                                            Times(Times(ends, FTDBS), Times(Times(perSite("SZMOM"), scale("SZMOM")), mass(p))))));
+        x.eq("KT_Eqn94",
+             rate("SZMOM", Plus(Plus(init(), transMon()),
+                                Times(Times(ends, FTDBS), Times(Times(perSite("SZMOM"), scale("SZMOM")), mass(p))))));
     });
     x.each(Over(POLYMER), [&](const char* p) {
         // Each attribute takes its own scale: the site-segment flow's, not the zeroth moment's.
-        auto t5 = Times(2, Times(Times(tdbEnd(), FTDBS), Times(Times(liveSeg(), allSeg()),
-                                                               Times(Times(scale("LSSFLOW"), scale("SSFLOW")),
-                                                                     Times(mass(p), mass(p))))));
+        auto t5 = Times(2, Times(Times(tdbEnd(), FTDBS),
+                                 Times(Times(liveSeg(), allSeg()),
+                                       Times(Times(scale("LSSFLOW"), scale("SSFLOW")), Times(mass(p), mass(p))))));
         x.eq("KT_Eqn95", rate("SSMOM", Plus(Plus(init(), transMon()), Plus(Plus(prop(), lengthening(2)), t5))));
     });
     if (selected("STMOM")) {
@@ -756,12 +772,12 @@ void KT_ZIEGLERNATTA4::SiteMoments(Pass& x, Terms& t, Site s, Selected& selected
                              Plus(at(MU0, j, s), Times(3, Times(Times(at(POLSITE, s, "LSSMOM"), scale("LSSMOM")),
                                                                 Times(mass(q), at(FEG, j, s))))));
             });
-            auto t5 = Times(
-                3, Times(Times(tdbEnd(), FTDBS),
-                         Plus(Times(Times(liveSeg(), perSite("SSMOM")),
-                                    Times(Times(scale("LSSFLOW"), scale("SSMOM")), Times(mass(p), mass(p)))),
-                              Times(Times(at(POLSITE, s, "LSSMOM"), scale("LSSMOM")),
-                                    Times(mass(p), Times(Times(allSeg(), scale("SSFLOW")), mass(p)))))));
+            auto t5 =
+                Times(3, Times(Times(tdbEnd(), FTDBS),
+                               Plus(Times(Times(liveSeg(), perSite("SSMOM")),
+                                          Times(Times(scale("LSSFLOW"), scale("SSMOM")), Times(mass(p), mass(p)))),
+                                    Times(Times(at(POLSITE, s, "LSSMOM"), scale("LSSMOM")),
+                                          Times(mass(p), Times(Times(allSeg(), scale("SSFLOW")), mass(p)))))));
             x.eq("KT_Eqn96", rate("STMOM", Plus(Plus(init(), transMon()), Plus(Plus(t3, lengthening(3)), t5))));
         });
     }
@@ -798,7 +814,8 @@ void KT_ZIEGLERNATTA4::SiteMoments(Pass& x, Terms& t, Site s, Selected& selected
         });
         auto stopping = Plus(
             Plus(transfer(zn.CTHSET, K_CTH, zn.ORD_CTH, zn.H2SET), transfer(zn.CTCSET, K_CTC, zn.ORD_CTC, zn.COCATSET)),
-            Plus(Plus(transfer(zn.CTSSET, K_CTS, zn.ORD_CTS, zn.SOLSET), transfer(zn.CTASET, K_CTA, zn.ORD_CTA, zn.AGSET)),
+            Plus(Plus(transfer(zn.CTSSET, K_CTS, zn.ORD_CTS, zn.SOLSET),
+                      transfer(zn.CTASET, K_CTA, zn.ORD_CTA, zn.AGSET)),
                  Plus(Plus(transfer(zn.CTESET, K_CTE, zn.ORD_CTE, zn.DONSET), sct),
                       Plus(Plus(transMon(), deactivation(zn.SDCSET, K_SDC, zn.ORD_SDC, zn.COCATSET)),
                            Plus(Plus(deactivation(zn.SDESET, K_SDE, zn.ORD_SDE, zn.DONSET),
@@ -808,8 +825,10 @@ void KT_ZIEGLERNATTA4::SiteMoments(Pass& x, Terms& t, Site s, Selected& selected
         x.eq("KT_Eqn98", Equals(Times(10000.0, at(TAU, s)), Times(Divide(10000.0, Plus(1e-10, prop())), stopping)));
     }
     if (selected("SLCB")) {
-        if (tdb()) x.eq("KT_Eqn99", rate("SLCB", TdbPropagation(t, s)));
-        else x.eq("KT_Eqn100", Equals(at(RSITE, s, "SLCB"), 0));
+        if (tdb())
+            x.eq("KT_Eqn99", rate("SLCB", TdbPropagation(t, s)));
+        else
+            x.eq("KT_Eqn100", Equals(at(RSITE, s, "SLCB"), 0));
     }
 }
 

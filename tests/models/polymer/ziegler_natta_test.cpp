@@ -1,8 +1,8 @@
 // The Ziegler-Natta kinetics model: its items, its defaults, the instances and operands of its
 // statements over a reaction set, their token forms and their physics through the evaluator.
+#include "ziegler_natta.h"
 #include "kt_journal.h"
 #include "model_run.h"
-#include "ziegler_natta.h"
 
 #include <cmath>
 #include <map>
@@ -33,7 +33,10 @@ const std::pair<const char*, const char*> kTypes[] = {
     {"COCAT-POISON", "CCP"}, {"FSINH-H2", "SIH"},     {"RSINH-H2", "SRH"},     {"FSINH-POISON", "SIP"},
     {"RSINH-POISON", "SRP"}, {"TDB-POLY", "TDB"},     {"ATACT-PROP", "ATA"},   {"CAT-ACTIVATE", "ACC"}};
 
-std::string Switch(const char* keyword) { return std::string("RS.REACTION(\"") + keyword + "\")"; }
+std::string Switch(const char* keyword)
+{
+    return std::string("RS.REACTION(\"") + keyword + "\")";
+}
 
 // A run whose model names the reaction set RS of the run.
 ModelConfig WithSet(std::string what, std::vector<std::string> comps, Pairs sets)
@@ -64,12 +67,15 @@ struct Stated {
     int operands = 0;
     bool operator==(const Stated&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Stated& s) { return os << s.instances << "/" << s.operands; }
+std::ostream& operator<<(std::ostream& os, const Stated& s)
+{
+    return os << s.instances << "/" << s.operands;
+}
 
 std::map<int, Stated> ByGroup(const std::string& block)
 {
-    static const std::set<std::string> ops{"Plus",  "Minus",  "Times", "Divide",  "Power",    "Identity", "Negate",
-                                           "Exp",   "Ln",     "Sigma", "End",     "Max",      "Min",      "Sqr"};
+    static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Identity", "Negate",
+                                           "Exp",  "Ln",    "Sigma", "End",    "Max",   "Min",      "Sqr"};
     static const std::regex eq("^eq \\d+ \\S+ g\\+(\\d+): (.*)$");
     std::map<int, Stated> out;
     for (const std::string& line : Lines(block, "eq ")) {
@@ -80,7 +86,8 @@ std::map<int, Stated> ByGroup(const std::string& block)
         std::istringstream tokens(m[2].str());
         std::string t;
         while (tokens >> t)
-            if (!ops.count(t) && t[0] != '"' && !std::isdigit(static_cast<unsigned char>(t[0])) && t[0] != '-') ++s.operands;
+            if (!ops.count(t) && t[0] != '"' && !std::isdigit(static_cast<unsigned char>(t[0])) && t[0] != '-')
+                ++s.operands;
     }
     return out;
 }
@@ -99,13 +106,13 @@ TEST(ZieglerNatta, DeclaresItsItemsInTableOrder)
     ASSERT_TRUE(r.ok()) << r.error;
     const auto declared = Lines(OwnBlock(r), "declare ");
     ASSERT_EQ(declared.size(), 132u);
-    const std::pair<int, const char*> at[] = {{0, "CATATTSET global"},       {7, "GLOBALMAX_SITES global"},
-                                              {20, "MWS external"},          {27, "ZN "},
-                                              {29, "SITES set"},             {39, "KT_POLSCALES_SET1 set"},
-                                              {40, "POLSCALES array"},       {52, "KT_K_SSA_SET1 set"},
-                                              {53, "K_SSA array"},           {106, "KT_K_ACC_SET1 set"},
-                                              {107, "K_ACC array"},          {108, "MU0 array"},
-                                              {130, "MAX_SITES variable"},   {131, "TAU array"}};
+    const std::pair<int, const char*> at[] = {{0, "CATATTSET global"},     {7, "GLOBALMAX_SITES global"},
+                                              {20, "MWS external"},        {27, "ZN "},
+                                              {29, "SITES set"},           {39, "KT_POLSCALES_SET1 set"},
+                                              {40, "POLSCALES array"},     {52, "KT_K_SSA_SET1 set"},
+                                              {53, "K_SSA array"},         {106, "KT_K_ACC_SET1 set"},
+                                              {107, "K_ACC array"},        {108, "MU0 array"},
+                                              {130, "MAX_SITES variable"}, {131, "TAU array"}};
     for (auto& [i, text] : at) EXPECT_EQ(declared[i].rfind(std::string("declare ") + text, 0), 0u) << declared[i];
     int described = 0;
     for (auto& d : declared) described += d.find("desc=-") == std::string::npos;
@@ -122,9 +129,10 @@ TEST(ZieglerNatta, AloneStatesTheComponentsAndEmptyMassSums)
     EXPECT_EQ(r.problems(), "");
     const std::string block = OwnBlock(r);
     std::vector<std::string> stated;
-    for (auto& line : Lines(block, "eq ")) stated.push_back(line.substr(line.find(' ', 3) + 1, line.find(':') - line.find(' ', 3) - 1));
-    const std::vector<std::string> expected{"KT_Eqn1 g+1",   "KT_Eqn2 g+2",   "KT_Eqn2 g+2",    "KT_Eqn2 g+2",
-                                            "KT_Eqn3 g+3",   "KT_Eqn3 g+3",   "KT_Eqn3 g+3",    "KT_Eqn71 g+43",
+    for (auto& line : Lines(block, "eq "))
+        stated.push_back(line.substr(line.find(' ', 3) + 1, line.find(':') - line.find(' ', 3) - 1));
+    const std::vector<std::string> expected{"KT_Eqn1 g+1",   "KT_Eqn2 g+2",    "KT_Eqn2 g+2",    "KT_Eqn2 g+2",
+                                            "KT_Eqn3 g+3",   "KT_Eqn3 g+3",    "KT_Eqn3 g+3",    "KT_Eqn71 g+43",
                                             "KT_Eqn72 g+44", "KT_Eqn104 g+53", "KT_Eqn104 g+53", "KT_Eqn104 g+53"};
     EXPECT_EQ(stated, expected);
     EXPECT_NE(block.find("KT_Eqn71 g+43: Minus RPOLY Sigma End\n"), std::string::npos);
@@ -148,14 +156,14 @@ TEST(ZieglerNatta, TakesSitesPolymerAndSelectionsFromTheListsOptions)
     options.Set("CATA-ATT", KT_StrSetValue("CPSFLOW\""));
     r.run->Execute();
     const std::string block = OwnBlock(r);
-    for (const char* line : {"assign #51 NSITES := 3 integer", "assign #52 SITES := {1,2,3} set",
-                             "assign #53 POLYMER := {B}", "assign #57 SEGLIST := {S1,S2}",
-                             "assign #58 SITEATTS := {SZMOM}", "assign #59 SITESEGATTS := {SSFLOW}",
-                             "assign #60 CATATTS := {CPSFLOW}", "assign #61 CATSITEATTS := {}",
-                             "indexset #22 pass=1 KT_POLSCALES_SET1 := {SZMOM,SSFLOW,CPSFLOW}",
-                             "assign #62 POLSCALES(\"SZMOM\") := 0.001 real", "assign #63 POLSCALES(\"SSFLOW\") := 0.001 real",
-                             "assign #72 POLSCALES(\"CPSFLOW\") := 1e-06 real", "indexset #48 pass=0 KT_K_TDB_SET1 := {TDB}",
-                             "assign #100 TAU(3) := 1e-04 real"})
+    for (const char* line :
+         {"assign #51 NSITES := 3 integer", "assign #52 SITES := {1,2,3} set", "assign #53 POLYMER := {B}",
+          "assign #57 SEGLIST := {S1,S2}", "assign #58 SITEATTS := {SZMOM}", "assign #59 SITESEGATTS := {SSFLOW}",
+          "assign #60 CATATTS := {CPSFLOW}", "assign #61 CATSITEATTS := {}",
+          "indexset #22 pass=1 KT_POLSCALES_SET1 := {SZMOM,SSFLOW,CPSFLOW}",
+          "assign #62 POLSCALES(\"SZMOM\") := 0.001 real", "assign #63 POLSCALES(\"SSFLOW\") := 0.001 real",
+          "assign #72 POLSCALES(\"CPSFLOW\") := 1e-06 real", "indexset #48 pass=0 KT_K_TDB_SET1 := {TDB}",
+          "assign #100 TAU(3) := 1e-04 real"})
         EXPECT_NE(block.find(line), std::string::npos) << line;
     // Eleven keys are not selected: their rows find nothing and assign nothing.
     EXPECT_EQ(Lines(block, "assign #64 ").size() + Lines(block, "assign #75 ").size(), 0u);
@@ -174,14 +182,20 @@ struct WorkedCase {
 
 TEST(ZieglerNatta, WorkedExamplesOfTheCounts)
 {
-    const Pairs base{{"RS.CATALYST(1)", "A"},        {"RS.NCOCAT", "1"},     {"RS.COCATALYST(1)", "B"},
-                     {"RS.MONOMER(1)", "C"},         {"RS.NSITES", "2"},     {"NSITES", "2"},
-                     {"POLYMER", "{D}"},             {"SEGMENTS", "{S1}"},   {"RS.SEGMENTS", "{S1,T1}"},
-                     {"CATATTSEL", "{CPSFLOW,CDSFLOW,CVSFLOW}"}};
+    const Pairs base{{"RS.CATALYST(1)", "A"},    {"RS.NCOCAT", "1"},
+                     {"RS.COCATALYST(1)", "B"},  {"RS.MONOMER(1)", "C"},
+                     {"RS.NSITES", "2"},         {"NSITES", "2"},
+                     {"POLYMER", "{D}"},         {"SEGMENTS", "{S1}"},
+                     {"RS.SEGMENTS", "{S1,T1}"}, {"CATATTSEL", "{CPSFLOW,CDSFLOW,CVSFLOW}"}};
     const Pairs lssmom{{"POLYATTSEL", "{LSEFLOW,LSSFLOW,SSFLOW,LSSMOM,SZMOM,SSMOM}"}};
     const Pairs slcb{{"POLYATTSEL", "{LSEFLOW,LSSFLOW,SSFLOW,LSSMOM,SZMOM,SSMOM,SLCB}"}, {"RS.TDB", "T1"}};
     const WorkedCase cases[] = {
-        {"all types on", "Yes", lssmom, {39, 243}, {42, 480}, {{46, {2, 2}}, {47, {7, 147}}, {49, {2, 6}}, {50, {6, 6}}, {51, {20, 304}}, {53, {5, 15}}}},
+        {"all types on",
+         "Yes",
+         lssmom,
+         {39, 243},
+         {42, 480},
+         {{46, {2, 2}}, {47, {7, 147}}, {49, {2, 6}}, {50, {6, 6}}, {51, {20, 304}}, {53, {5, 15}}}},
         {"all types hidden", "Hide", lssmom, {39, 123}, {}, {}},
         {"terminal double bonds and SLCB", "Yes", slcb, {41, 255}, {51, 591}, {{51, {22, 360}}, {52, {7, 55}}}},
     };
@@ -218,13 +232,30 @@ const std::vector<std::string> kComponents{"A", "A2", "B", "C", "C2", "D", "H", 
 ModelConfig Configure(const Reaction& u)
 {
     const std::string n = std::to_string(u.sites);
-    Pairs sets{{"RS.NCAT", std::to_string(u.catalysts)}, {"RS.NMON", std::to_string(u.monomers)},
-               {"RS.NCOCAT", "1"}, {"RS.COCATALYST(1)", "B"}, {"RS.NH2", "1"},       {"RS.HYDROGEN(1)", "H"},
-               {"RS.NPOI", "1"},   {"RS.POISON(1)", "Q"},     {"RS.NPRECAT", "1"},   {"RS.PRECATALYST(1)", "P"},
-               {"RS.NSOL", "1"},   {"RS.SOLVENT(1)", "V"},    {"RS.NAG", "1"},       {"RS.AGENT(1)", "G"},
-               {"RS.NDONOR", "1"}, {"RS.DONOR(1)", "N"},      {"RS.NBYP", "1"},      {"RS.BYPRODUCT(1)", "Y"},
-               {"RS.NSITES", n},   {"NSITES", n},             {"POLYMER", "{D}"},    {"RS.SEGMENTS", "{SC,SC2,X,T1}"},
-               {"SEGMENTS", "{SC,SC2,X,T1}"},                 {"DISTRIBUTION", u.distribution}};
+    Pairs sets{{"RS.NCAT", std::to_string(u.catalysts)},
+               {"RS.NMON", std::to_string(u.monomers)},
+               {"RS.NCOCAT", "1"},
+               {"RS.COCATALYST(1)", "B"},
+               {"RS.NH2", "1"},
+               {"RS.HYDROGEN(1)", "H"},
+               {"RS.NPOI", "1"},
+               {"RS.POISON(1)", "Q"},
+               {"RS.NPRECAT", "1"},
+               {"RS.PRECATALYST(1)", "P"},
+               {"RS.NSOL", "1"},
+               {"RS.SOLVENT(1)", "V"},
+               {"RS.NAG", "1"},
+               {"RS.AGENT(1)", "G"},
+               {"RS.NDONOR", "1"},
+               {"RS.DONOR(1)", "N"},
+               {"RS.NBYP", "1"},
+               {"RS.BYPRODUCT(1)", "Y"},
+               {"RS.NSITES", n},
+               {"NSITES", n},
+               {"POLYMER", "{D}"},
+               {"RS.SEGMENTS", "{SC,SC2,X,T1}"},
+               {"SEGMENTS", "{SC,SC2,X,T1}"},
+               {"DISTRIBUTION", u.distribution}};
     const char* catalysts[] = {"A", "A2"};
     const char* monomers[] = {"C", "C2"};
     for (int i = 0; i < u.catalysts; ++i) sets.push_back({"RS.CATALYST(" + std::to_string(i + 1) + ")", catalysts[i]});
@@ -260,8 +291,13 @@ TEST(ZieglerNatta, ConformsInEveryConfiguration)
         {.what = "a double-bond segment, its reaction off", .polyAtt = ",SLCB", .tdbSegment = true, .tdbSwitch = "No"},
         {.what = "distribution On", .distribution = "On"},
         {.what = "distribution on", .monomers = 2, .distribution = "on"},
-        {.what = "everything", .catalysts = 2, .monomers = 2, .polyAtt = ",LSSMOM,STMOM,SATFLOW,SLCB,ASEFLOW", .cis = true,
-         .distribution = "On", .tdbSegment = true},
+        {.what = "everything",
+         .catalysts = 2,
+         .monomers = 2,
+         .polyAtt = ",LSSMOM,STMOM,SATFLOW,SLCB,ASEFLOW",
+         .cis = true,
+         .distribution = "On",
+         .tdbSegment = true},
     };
     for (const auto& u : setups) kt_test::ExpectConforms(kModel, Configure(u));
 }
@@ -341,7 +377,8 @@ struct Draw {
     int n[ROLES] = {};
     int sites = 0, polymers = 0, extraSegments = 0, extraAttributes = 0;
     std::string sw[std::size(kTypes)];
-    bool lssmom = false, stmom = false, satflow = false, slcb = false, cis = false, distribution = false, tdbSegment = false;
+    bool lssmom = false, stmom = false, satflow = false, slcb = false, cis = false, distribution = false,
+         tdbSegment = false;
 
     int R(const char* code) const
     {
@@ -351,10 +388,10 @@ struct Draw {
     }
 };
 
-const char* const kRoles[][3] = {{"NCAT", "CATALYST", "K"},  {"NCOCAT", "COCATALYST", "B"}, {"NMON", "MONOMER", "M"},
-                                 {"NH2", "HYDROGEN", "H"},   {"NPOI", "POISON", "Q"},       {"NPRECAT", "PRECATALYST", "P"},
-                                 {"NSOL", "SOLVENT", "V"},   {"NAG", "AGENT", "G"},         {"NDONOR", "DONOR", "N"},
-                                 {"NBYP", "BYPRODUCT", "Y"}};
+const char* const kRoles[][3] = {
+    {"NCAT", "CATALYST", "K"}, {"NCOCAT", "COCATALYST", "B"},   {"NMON", "MONOMER", "M"}, {"NH2", "HYDROGEN", "H"},
+    {"NPOI", "POISON", "Q"},   {"NPRECAT", "PRECATALYST", "P"}, {"NSOL", "SOLVENT", "V"}, {"NAG", "AGENT", "G"},
+    {"NDONOR", "DONOR", "N"},  {"NBYP", "BYPRODUCT", "Y"}};
 
 ModelConfig Configure(const Draw& d)
 {
@@ -387,9 +424,13 @@ ModelConfig Configure(const Draw& d)
     if (d.satflow) polyAtt += ",SATFLOW";
     if (d.slcb) polyAtt += ",SLCB";
     const std::string n = std::to_string(d.sites);
-    sets = Joined(sets, {{"RS.NSITES", n}, {"NSITES", n}, {"POLYMER", "{" + polymers + "}"},
-                         {"RS.SEGMENTS", "{" + segments + "}"}, {"SEGMENTS", "{" + segments + "}"},
-                         {"DISTRIBUTION", d.distribution ? "On" : "Off"}, {"POLYATTSEL", polyAtt + "}"},
+    sets = Joined(sets, {{"RS.NSITES", n},
+                         {"NSITES", n},
+                         {"POLYMER", "{" + polymers + "}"},
+                         {"RS.SEGMENTS", "{" + segments + "}"},
+                         {"SEGMENTS", "{" + segments + "}"},
+                         {"DISTRIBUTION", d.distribution ? "On" : "Off"},
+                         {"POLYATTSEL", polyAtt + "}"},
                          {"CATATTSEL", d.cis ? "{CPSFLOW,CDSFLOW,CVSFLOW,CISFLOW}" : "{CPSFLOW,CDSFLOW,CVSFLOW}"}});
     if (d.tdbSegment) sets.push_back({"RS.TDB", "T1"});
     for (size_t i = 0; i < std::size(kTypes); ++i) sets.push_back({Switch(kTypes[i].first), d.sw[i]});
@@ -402,8 +443,8 @@ std::map<int, Stated> Expected(const Draw& d)
     const int CAT = d.n[Draw::CAT], COCAT = d.n[Draw::COCAT], MON = d.n[Draw::MON], H2 = d.n[Draw::H2],
               POI = d.n[Draw::POI], PRECAT = d.n[Draw::PRECAT], SOL = d.n[Draw::SOL], AG = d.n[Draw::AG],
               DON = d.n[Draw::DON], BYP = d.n[Draw::BYP];
-    const int S = d.sites, P = d.polymers, TDBSEG = d.tdbSegment, C = 1 + P + CAT + COCAT + MON + H2 + POI + PRECAT +
-                                                                          SOL + AG + DON + BYP;
+    const int S = d.sites, P = d.polymers, TDBSEG = d.tdbSegment,
+              C = 1 + P + CAT + COCAT + MON + H2 + POI + PRECAT + SOL + AG + DON + BYP;
     const int SEGMENTS = 1 + MON + d.extraSegments, SEGLIST = d.extraSegments + (d.tdbSegment ? 0 : 1);
     const int SSATTS = 3 + d.extraAttributes, N1 = SSATTS - 1;
     auto R = [&](const char* code) { return d.R(code); };
@@ -418,12 +459,12 @@ std::map<int, Stated> Expected(const Draw& d)
     e[1] = {1, 2};
     e[2] = {C, 3 * C};
     e[3] = {1, 1};
-    const int loops[] = {S * CAT,       S * CAT * COCAT, S * CAT * DON,   S * CAT * H2,    S * CAT * MON,
-                         S * MON,       S * MON * MON,   S * MON * MON,   S * MON * AG,    S * MON * SOL,
-                         S * MON * COCAT, S * MON * H2,  S * MON * DON,   S * MON,         S * POI,
-                         S * COCAT,     S * MON,         S * DON,         S * H2,          S,
-                         COCAT * POI,   S * H2,          S * H2,          S * POI,         S * POI,
-                         S * MON * TDBSEG, S * MON * MON, PRECAT * CAT};
+    const int loops[] = {S * CAT,          S * CAT * COCAT, S * CAT * DON, S * CAT * H2, S * CAT * MON,
+                         S * MON,          S * MON * MON,   S * MON * MON, S * MON * AG, S * MON * SOL,
+                         S * MON * COCAT,  S * MON * H2,    S * MON * DON, S * MON,      S * POI,
+                         S * COCAT,        S * MON,         S * DON,       S * H2,       S,
+                         COCAT * POI,      S * H2,          S * H2,        S * POI,      S * POI,
+                         S * MON * TDBSEG, S * MON * MON,   PRECAT * CAT};
     for (size_t i = 0; i < std::size(kTypes); ++i) {
         const int n = d.R(kTypes[i].second) * loops[i];
         e[4 + static_cast<int>(i)] = {n, n * (d.sw[i] == "Hide" ? 1 : 6)};
@@ -459,8 +500,8 @@ std::map<int, Stated> Expected(const Draw& d)
     const int r88 = 4 + 4 * CI + 4 * CTM * MON + 8 * CP * MON;
     const int r90 = 6 + 4 * CI + 4 * CTM * MON + 4 * CP * MON + 3 * MON + 2 * TDB * MON * TDBSEG + S;
     const int r91 = 2 + 4 * CI + 4 * CTM * MON + 4 * CP * MON;
-    const int r93 = 6 + 2 * MON + 4 * CI * MON + 4 * CTM * MON * MON + 6 * CP * MON * MON + 10 * CP * MON * MON * (MON - 1) +
-                    TDB * MON * TDBSEG * P * (8 + S + MON + MON * S);
+    const int r93 = 6 + 2 * MON + 4 * CI * MON + 4 * CTM * MON * MON + 6 * CP * MON * MON +
+                    10 * CP * MON * MON * (MON - 1) + TDB * MON * TDBSEG * P * (8 + S + MON + MON * S);
     const int r94 = 6 + 4 * CI * MON + 4 * CTM * MON * MON + 2 * TDB * MON * TDBSEG + S;
     const int r95 = 9 + 4 * CI * MON + 4 * CTM * MON * MON + 4 * CP * MON * MON + 5 * CP * MON * MON * MON +
                     2 * TDB * MON * TDBSEG + SEGMENTS + SEGMENTS * S;
@@ -472,8 +513,8 @@ std::map<int, Stated> Expected(const Draw& d)
                     2 * SSD * MON + 4 * SDM * MON * MON;
     const int r99 = tdb ? 2 + 7 * TDB * MON * TDBSEG * P : 1;
     e[51] = {S * (MON * (4 + 3 * P) + P * (2 + L + T) + A + D + B),
-             S * (MON * (r86 + 5 * P + r88 + 5 * P + P * r90 + r91) + MON * (2 + MON) + L * P * r93 + P * r94 + P * r95 +
-                  T * P * r96 + A * r97 + D * r98 + B * r99)};
+             S * (MON * (r86 + 5 * P + r88 + 5 * P + P * r90 + r91) + MON * (2 + MON) + L * P * r93 + P * r94 +
+                  P * r95 + T * P * r96 + A * r97 + D * r98 + B * r99)};
     const int r103 = 2 + 5 * MON * (CTH * H2 + CTC * COCAT + CTS * SOL + CTA * AG + CTE * DON + CTM * MON) +
                      3 * SCT * MON + 7 * TDB * MON * TDBSEG * P;
     e[52] = tdb ? Stated{1 + TDBSEG * S * N1 + S * TDBSEG, 3 + S + TDBSEG * S + TDBSEG * S * N1 + S * TDBSEG * r103}
@@ -519,21 +560,24 @@ TEST(ZieglerNatta, StatesItsEquationsInTheirTokenForms)
          {"KT_Eqn70 g+42: Minus Times 1e+05 SUMCVS(1) Times 1e+05 Sigma CVS(\"A\",1) CVS(\"A2\",1) End",
           "KT_Eqn74 g+46: Minus Times 1e+05 CVS(\"A\",1) Times 1e+05 Times SUMCVS(1) FRACCVS(\"A\",1)"}},
         {{.what = "one catalyst", .sites = 1, .distribution = "On"},
-         {"KT_Eqn5 g+4: Minus K_SSA(\"SSA\",1,\"A\") Times 3600 Times RS.K0_SSA(\"SSA\",1,\"A\") Exp Negate Times Divide "
+         {"KT_Eqn5 g+4: Minus K_SSA(\"SSA\",1,\"A\") Times 3600 Times RS.K0_SSA(\"SSA\",1,\"A\") Exp Negate Times "
+          "Divide "
           "RS.AE_SSA(\"SSA\",1,\"A\") RGAS Minus Divide 1 TK Divide 1 RS.TR_SSA(\"SSA\",1,\"A\")",
           "KT_Eqn27 g+15: Minus Times 1e-05 K_CTH(\"CTH\",1,\"C\",\"H\") Times 0.036000000000000004 Times "
           "RS.K0_CTH(\"CTH\",1,\"C\",\"H\") Exp",
           "KT_Eqn75 g+46: Plus -1.0 FRACCVS(\"A\",1)",
           "KT_Eqn92 g+51: Minus FEG(\"C\",1) Divide MU0(\"C\",1) Plus 1e-12 Sigma MU0(\"C\",1) End",
           "KT_Eqn98 g+51: Minus Times 10000.0 TAU(1) Times Divide 10000.0 Plus 1e-10 Sigma Times Times K_CP(",
-          "KT_Eqn72 g+44: Minus CORR Plus Plus Plus Plus Sigma Times RATES(\"H\") MWS(\"H\") End Sigma Times RATES(\"G\") "
-          "MWS(\"G\") End Plus Plus Sigma Times RATES(\"V\") MWS(\"V\") End Sigma Times RATES(\"Q\") MWS(\"Q\") End Sigma "
-          "Times RATES(\"B\") MWS(\"B\") End Sigma Times RATES(\"Y\") MWS(\"Y\") End Sigma Times RATES(\"N\") MWS(\"N\") End",
+          "KT_Eqn72 g+44: Minus CORR Plus Plus Plus Plus Sigma Times RATES(\"H\") MWS(\"H\") End Sigma Times "
+          "RATES(\"G\") "
+          "MWS(\"G\") End Plus Plus Sigma Times RATES(\"V\") MWS(\"V\") End Sigma Times RATES(\"Q\") MWS(\"Q\") End "
+          "Sigma "
+          "Times RATES(\"B\") MWS(\"B\") End Sigma Times RATES(\"Y\") MWS(\"Y\") End Sigma Times RATES(\"N\") "
+          "MWS(\"N\") End",
           "KT_Eqn73 g+45: Plus Times RATES(\"D\") MWS(\"D\") Plus RPOLY CORR"}},
         {{.what = "hidden", .sites = 1, .types = "Hide"}, {"KT_Eqn4 g+4: Identity K_SSA(\"SSA\",1,\"A\")"}},
         {{.what = "every type off", .sites = 1, .types = "No"},
-         {"KT_Eqn61 g+33: Minus RATES(\"A\") Sigma End",
-          "KT_Eqn60 g+32: Plus RATES(\"P\") Sigma End",
+         {"KT_Eqn61 g+33: Minus RATES(\"A\") Sigma End", "KT_Eqn60 g+32: Plus RATES(\"P\") Sigma End",
           "KT_Eqn63 g+35: Plus Plus Sigma End Sigma End Plus RATES(\"B\") Plus Sigma End Sigma End",
           "KT_Eqn84 g+49: Minus Times 1e+05 CAS(1) Times 1e+05 Plus Sigma MU0(\"C\",1) End SUMCVS(1)"}},
     };
@@ -543,11 +587,15 @@ TEST(ZieglerNatta, StatesItsEquationsInTheirTokenForms)
         const std::string block = OwnBlock(r);
         for (const std::string& line : c.lines)
             EXPECT_NE(block.find(line), std::string::npos)
-                << c.setup.what << ": " << line << "\n  got: " << kt_test::ListingLine(block, line.substr(0, line.find(':')));
+                << c.setup.what << ": " << line
+                << "\n  got: " << kt_test::ListingLine(block, line.substr(0, line.find(':')));
     }
 }
 
-std::string Num(double v) { return kt_test::Num(v); }
+std::string Num(double v)
+{
+    return kt_test::Num(v);
+}
 
 // K0 = 1, AE / RGAS = 1000 K, TK = 400 K and TR = 500 K: K = 3600 e^-0.5 per hour, the unscaled
 // form and the form scaled by 1e-05 alike.
@@ -577,7 +625,9 @@ TEST(ZieglerNatta, TerminalFractionsShareTheLiveChains)
     ModelRun r(kModel, Configure({.what = "two monomers", .monomers = 2, .sites = 1}));
     const double total = 1e-12 + 3.0 + 1.0;
     kt_test::ExpectBalanced(r,
-                            {{"MU0(\"C\",1)", "3"}, {"MU0(\"C2\",1)", "1"}, {"FEG(\"C\",1)", Num(3.0 / total)},
+                            {{"MU0(\"C\",1)", "3"},
+                             {"MU0(\"C2\",1)", "1"},
+                             {"FEG(\"C\",1)", Num(3.0 / total)},
                              {"FEG(\"C2\",1)", Num(1.0 / total)}},
                             {{"KT_Eqn92", 0, {{"MU0(\"C2\",1)", "2"}}}, {"KT_Eqn92", 1, {{"MU0(\"C\",1)", "2"}}}});
     EXPECT_NEAR(3.0 / total + 1.0 / total, 4.0 / total, 1e-15);
@@ -588,23 +638,25 @@ TEST(ZieglerNatta, TerminalFractionsShareTheLiveChains)
 TEST(ZieglerNatta, TheSpeciesRatesConserveMass)
 {
     ModelConfig c = Configure({.what = "mass balance", .sites = 1, .types = "No"});
-    for (const char* keyword : {"CAT-ACTIVATE", "COCAT-POISON", "PROPAGATION"}) c.sets.push_back({Switch(keyword), "Yes"});
+    for (const char* keyword : {"CAT-ACTIVATE", "COCAT-POISON", "PROPAGATION"})
+        c.sets.push_back({Switch(keyword), "Yes"});
     ModelRun r(kModel, c);
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.problems(), "");
-    const std::map<std::string, double> weight{{"P", 200}, {"A", 200}, {"A2", 200}, {"B", 100}, {"Q", 30}, {"Y", 50},
-                                               {"C", 28},  {"C2", 28}, {"D", 28},   {"H", 2},   {"V", 80}, {"G", 60},
-                                               {"N", 90},  {"E", 40}};
+    const std::map<std::string, double> weight{{"P", 200}, {"A", 200}, {"A2", 200}, {"B", 100}, {"Q", 30},
+                                               {"Y", 50},  {"C", 28},  {"C2", 28},  {"D", 28},  {"H", 2},
+                                               {"V", 80},  {"G", 60},  {"N", 90},   {"E", 40}};
     const double activation = 2.0 * 3.0, poisoning = 0.5 * 2.0 * 4.0, propagation = 0.1 * 5.0 * 2.0;
-    std::map<std::string, double> rates{{"P", -activation}, {"A", activation}, {"B", -poisoning}, {"Q", -poisoning},
-                                        {"Y", poisoning},   {"C", -propagation}};
+    std::map<std::string, double> rates{{"P", -activation}, {"A", activation}, {"B", -poisoning},
+                                        {"Q", -poisoning},  {"Y", poisoning},  {"C", -propagation}};
     const double rpoly = weight.at("C") * rates["C"];
     const double corr = rates["Q"] * weight.at("Q") + rates["B"] * weight.at("B") + rates["Y"] * weight.at("Y");
     rates["D"] = -(rpoly + corr) / weight.at("D");
-    Pairs state{{"K_ACC(\"ACC\",\"P\",\"A\")", "2"}, {"CONC(\"P\")", "3"},  {"RS.ORD_ACC(\"ACC\",\"P\",\"A\")", "1"},
-                {"K_CCP(\"CCP\",\"B\",\"Q\")", "0.5"}, {"CONC(\"Q\")", "2"}, {"CONC(\"B\")", "4"},
-                {"K_CP(\"CP\",1,\"C\",\"C\")", "0.1"}, {"MU0(\"C\",1)", "5"}, {"CONC(\"C\")", "2"},
-                {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1"}, {"RPOLY", Num(rpoly)}, {"CORR", Num(corr)}};
+    Pairs state{
+        {"K_ACC(\"ACC\",\"P\",\"A\")", "2"},      {"CONC(\"P\")", "3"},  {"RS.ORD_ACC(\"ACC\",\"P\",\"A\")", "1"},
+        {"K_CCP(\"CCP\",\"B\",\"Q\")", "0.5"},    {"CONC(\"Q\")", "2"},  {"CONC(\"B\")", "4"},
+        {"K_CP(\"CP\",1,\"C\",\"C\")", "0.1"},    {"MU0(\"C\",1)", "5"}, {"CONC(\"C\")", "2"},
+        {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1"}, {"RPOLY", Num(rpoly)}, {"CORR", Num(corr)}};
     double total = 0.0;
     for (auto& [comp, w] : weight) {
         const double rate = rates.count(comp) ? rates[comp] : 0.0;
@@ -631,7 +683,9 @@ TEST(ZieglerNatta, OneMonomersPropagationLeavesItsLiveEndsAlone)
 {
     ModelRun r(kModel, Configure({.what = "one monomer", .sites = 1}));
     ASSERT_TRUE(r.ok()) << r.error;
-    r.Values({{"MU0(\"C\",1)", "5"}, {"CONC(\"C\")", "2"}, {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1.5"},
+    r.Values({{"MU0(\"C\",1)", "5"},
+              {"CONC(\"C\")", "2"},
+              {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1.5"},
               {"K_CP(\"CP\",1,\"C\",\"C\")", "1"}});
     const double slow = r.Residual("KT_Eqn88");
     r.Values({{"K_CP(\"CP\",1,\"C\",\"C\")", "7"}});
@@ -646,9 +700,13 @@ TEST(ZieglerNatta, ChainLengthParameterIsStoppingOverPropagation)
     ModelRun r(kModel, c);
     const double propagation = 4.0 * 2.0 * 3.0, stopping = 0.5 * 2.0 * 3.0;
     kt_test::ExpectBalanced(r,
-                            {{"K_CP(\"CP\",1,\"C\",\"C\")", "4"}, {"K_CTM(\"CTM\",1,\"C\",\"C\")", "0.5"},
-                             {"MU0(\"C\",1)", "2"}, {"CONC(\"C\")", "3"}, {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1"},
-                             {"RS.ORD_CTM(\"CTM\",1,\"C\",\"C\")", "1"}, {"TAU(1)", Num(stopping / (1e-10 + propagation))}},
+                            {{"K_CP(\"CP\",1,\"C\",\"C\")", "4"},
+                             {"K_CTM(\"CTM\",1,\"C\",\"C\")", "0.5"},
+                             {"MU0(\"C\",1)", "2"},
+                             {"CONC(\"C\")", "3"},
+                             {"RS.ORD_CP(\"CP\",1,\"C\",\"C\")", "1"},
+                             {"RS.ORD_CTM(\"CTM\",1,\"C\",\"C\")", "1"},
+                             {"TAU(1)", Num(stopping / (1e-10 + propagation))}},
                             {{"KT_Eqn98", {{"K_CTM(\"CTM\",1,\"C\",\"C\")", "1"}}}}, 1e-8);
 }
 
@@ -690,13 +748,29 @@ std::pair<double, bool> CallAtFirst(KT_ZIEGLERNATTA4& m, F member, std::tuple<D.
     return {v, where == after};
 }
 
-#define KT_ZN_SET(X) TextsOf{&zn.X}
-#define KT_ZN_SITES IntegersOf{&m.SITES}
-#define KT_ZN_OWN(X) TextsOf{&m.X}
-#define KT_ZN_BOTH(X) TextsOf{&zn.X}
-#define KT_ZN_SIGMA(NAME, EQUATION, POSITION, PARAMETERS, ARGUMENTS, LOOPS, TERM)                               \
-    {#NAME, EQUATION, POSITION, [](KT_ZIEGLERNATTA4& m, KT_ZNGLOBAL& zn) {                                       \
-         return CallAtFirst(m, &KT_ZIEGLERNATTA4::NAME, std::make_tuple ARGUMENTS);                              \
+#define KT_ZN_SET(X) \
+    TextsOf          \
+    {                \
+        &zn.X        \
+    }
+#define KT_ZN_SITES \
+    IntegersOf      \
+    {               \
+        &m.SITES    \
+    }
+#define KT_ZN_OWN(X) \
+    TextsOf          \
+    {                \
+        &m.X         \
+    }
+#define KT_ZN_BOTH(X) \
+    TextsOf           \
+    {                 \
+        &zn.X         \
+    }
+#define KT_ZN_SIGMA(NAME, EQUATION, POSITION, PARAMETERS, ARGUMENTS, LOOPS, TERM)   \
+    {#NAME, EQUATION, POSITION, [](KT_ZIEGLERNATTA4& m, KT_ZNGLOBAL& zn) {          \
+         return CallAtFirst(m, &KT_ZIEGLERNATTA4::NAME, std::make_tuple ARGUMENTS); \
      }},
 const SumMember kSumMembers[] = {
 #include "ziegler_natta_sums.def"
@@ -714,13 +788,19 @@ const SumMember kSumMembers[] = {
 TEST(ZieglerNatta, SumMembersEqualTheirSums)
 {
     ASSERT_EQ(std::size(kSumMembers), 156u);
-    ModelRun r(kModel, Configure({.what = "all on", .catalysts = 2, .monomers = 2, .polyAtt = ",LSSMOM,STMOM,SATFLOW,SLCB", .cis = true,
-                                  .distribution = "On", .tdbSegment = true}));
+    ModelRun r(kModel, Configure({.what = "all on",
+                                  .catalysts = 2,
+                                  .monomers = 2,
+                                  .polyAtt = ",LSSMOM,STMOM,SATFLOW,SLCB",
+                                  .cis = true,
+                                  .distribution = "On",
+                                  .tdbSegment = true}));
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.problems(), "");
     std::set<std::string> operands;
     static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
-    static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Identity", "Negate", "Exp", "Sigma", "End"};
+    static const std::set<std::string> ops{"Plus",     "Minus",  "Times", "Divide", "Power",
+                                           "Identity", "Negate", "Exp",   "Sigma",  "End"};
     for (const std::string& line : Lines(OwnBlock(r), "eq ")) {
         std::istringstream tokens(line.substr(line.find(": ") + 2));
         std::string t;
