@@ -108,13 +108,17 @@ auto make_op(A&&... a)
 
 // ---- ranges over sets -----------------------------------------------------------
 
-// A string set read the pass's way; walks its elements in the set's own order.
-struct StrRange {
+// A string set read the pass's way, as a loop set built on a copy of it with the runtime's *= and
+// -= : its elements kept where every set of keep holds them, left out where a set of drop holds
+// them or they are the text dropText (compared as the runtime does, without regard to case); in
+// the first set's own order, walked without building anything: the passes allocate nothing. A
+// null operand is none (the forms below turn a set that cannot be found into a failed pass).
+template <std::size_t K, std::size_t D>
+struct SetExprRange {
     const KT_Set* set;
-    const KT_Set* filter = nullptr;   // intersection with this set, in the first set's order
-    const KT_Set* filter2 = nullptr;  // and with this one
-    const KT_Set* less1 = nullptr;    // less the elements of this set
-    const KT_Set* less2 = nullptr;    // and of this one
+    std::array<const KT_Set*, K> keep{};
+    std::array<const KT_Set*, D> drop{};
+    const char* dropText = nullptr;
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
@@ -124,19 +128,42 @@ struct StrRange {
         }
         const XRValue& value = p.read(*set);
         // A set intersected with itself is itself: no element to test.
-        const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
-        const XRValue* keep2 = filter2 && filter2 != set && filter2 != filter ? &p.read(*filter2) : nullptr;
-        const XRValue* drop1 = less1 ? &p.read(*less1) : nullptr;
-        const XRValue* drop2 = less2 ? &p.read(*less2) : nullptr;
+        std::array<const XRValue*, K> kept{};
+        for (std::size_t i = 0; i < K; ++i) kept[i] = keep[i] && keep[i] != set ? &p.read(*keep[i]) : nullptr;
+        std::array<const XRValue*, D> dropped{};
+        for (std::size_t i = 0; i < D; ++i) dropped[i] = drop[i] ? &p.read(*drop[i]) : nullptr;
         KT_StringSetIter it(value);
         while (it.Next() && !p.failed) {
             const char* e = p.read(it);
-            if (keep && !SetContainsString(e, *keep)) continue;
-            if (keep2 && !SetContainsString(e, *keep2)) continue;
-            if (drop1 && SetContainsString(e, *drop1)) continue;
-            if (drop2 && SetContainsString(e, *drop2)) continue;
+            if (!Holds(e, kept, dropped)) continue;
+            if (dropText && XRValue::CompareCI(e, dropText) == 0) continue;
             f(e);
         }
+    }
+
+private:
+    static bool Holds(const char* e, const std::array<const XRValue*, K>& kept,
+                      const std::array<const XRValue*, D>& dropped)
+    {
+        for (const XRValue* k : kept)
+            if (k && !SetContainsString(e, *k)) return false;
+        for (const XRValue* d : dropped)
+            if (d && SetContainsString(e, *d)) return false;
+        return true;
+    }
+};
+
+// Over(set), or a set met with up to two others and less up to two more (positions left null).
+struct StrRange {
+    const KT_Set* set;
+    const KT_Set* filter = nullptr;   // intersection with this set, in the first set's order
+    const KT_Set* filter2 = nullptr;  // and with this one
+    const KT_Set* less1 = nullptr;    // less the elements of this set
+    const KT_Set* less2 = nullptr;    // and of this one
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        SetExprRange<2, 2>{set, {filter, filter2}, {less1, less2}}.walk(p, f);
     }
 };
 
@@ -258,50 +285,6 @@ auto Over(S&& s)
     if constexpr (std::is_base_of_v<KT_INTEGERSET, SetT>) return IntRange{set};
     else return StrRange{set};
 }
-
-// A loop set built on a copy of its first set as the runtime's *= and -= build it: kept where
-// every set of keep holds the element, left out where a set of drop holds it or it is the text
-// dropText (compared as the runtime does, without regard to case); in the first set's order,
-// walked without building it: the passes allocate nothing.
-template <std::size_t K, std::size_t D>
-struct SetExprRange {
-    const KT_Set* set;
-    std::array<const KT_Set*, K> keep{};
-    std::array<const KT_Set*, D> drop{};
-    const char* dropText = nullptr;
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        if (!set) {
-            p.fail();
-            return;
-        }
-        const XRValue& value = p.read(*set);
-        // A set intersected with itself is itself: no element to test.
-        std::array<const XRValue*, K> kept{};
-        for (std::size_t i = 0; i < K; ++i) kept[i] = keep[i] == set ? nullptr : &p.read(*keep[i]);
-        std::array<const XRValue*, D> dropped{};
-        for (std::size_t i = 0; i < D; ++i) dropped[i] = &p.read(*drop[i]);
-        KT_StringSetIter it(value);
-        while (it.Next() && !p.failed) {
-            const char* e = p.read(it);
-            if (!Holds(e, kept, dropped)) continue;
-            if (dropText && XRValue::CompareCI(e, dropText) == 0) continue;
-            f(e);
-        }
-    }
-
-private:
-    static bool Holds(const char* e, const std::array<const XRValue*, K>& kept,
-                      const std::array<const XRValue*, D>& dropped)
-    {
-        for (const XRValue* k : kept)
-            if (k && !SetContainsString(e, *k)) return false;
-        for (const XRValue* d : dropped)
-            if (SetContainsString(e, *d)) return false;
-        return true;
-    }
-};
 
 // {text} * S: the text alone when S holds it, nothing otherwise.
 struct TextInRange {

@@ -4,6 +4,7 @@
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "ktsim.h"
+#include "model_run.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +64,6 @@ namespace {
 
 KT_ModelType* AggFactory() { return kt::Factory<KT_AGGPROBE>(); }
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (auto& l : lines) s += l + "\n";
-    return s;
-}
-
 TEST(AggregateScope, MemberReadsAreItsOwnAndOthersAreStillReported)
 {
     const struct {
@@ -101,7 +95,7 @@ TEST(AggregateScope, MemberReadsAreItsOwnAndOthersAreStillReported)
         EXPECT_EQ(r.symbolicResult, 1) << c.what;
         EXPECT_NE(run.Listing().find("eq 0 " + std::string(c.statement) + " g+1:"), std::string::npos) << c.what;
         // The sum reads the list and each term; one term's report is enough to tell.
-        const std::string problems = Joined(run.Conformance());
+        const std::string problems = kt_test::Joined(run.Conformance());
         if (!*c.problems) EXPECT_EQ(problems, "") << c.what;
         else EXPECT_NE(problems.find(c.problems), std::string::npos) << c.what << ": " << problems;
     }

@@ -5,6 +5,7 @@
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "ktsim.h"
+#include "model_run.h"
 #include "znglobal.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ namespace {
 
 KT_ModelType* ProbeFactory() { return kt::Factory<KT_ZNREADPROBE>(); }
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using kt_test::Pairs;
 
 // One monomer E with propagation on one site, each value given by the path prefix.
 Pairs Propagation(const std::string& via)
@@ -72,14 +73,6 @@ struct Case {
     int count;
     std::string problem = "";  // what the shared check finds, if anything
 };
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    size_t at = 0;
-    for (size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(text.substr(at, nl - at));
-    return out;
-}
 
 TEST(RunStructures, MadeRegisteredDrivenAheadAndListedAfter)
 {
@@ -125,7 +118,7 @@ TEST(RunStructures, MadeRegisteredDrivenAheadAndListedAfter)
             run.Execute(5, 7, &error);
             EXPECT_EQ(error, c.executeError) << c.what;
             const std::string listing = run.Listing(true);
-            std::vector<std::string> lines = Lines(listing);
+            std::vector<std::string> lines = kt_test::Lines(listing, "");
             auto at = lines.begin();
             for (const std::string& line : c.lines) {
                 auto found = std::find(at, lines.end(), line);
@@ -153,6 +146,21 @@ TEST(RunStructures, MadeRegisteredDrivenAheadAndListedAfter)
             else EXPECT_NE(std::find(problems.begin(), problems.end(), c.problem), problems.end()) << c.what;
         }
         EXPECT_EQ(kt::GetAllocStats().live, liveBefore) << c.what << ": a block was not given back";
+    }
+}
+
+// A configuration of the per-class tests takes the run's structures too; each block of the run,
+// the structures' among them, passes the shared check.
+TEST(RunStructures, ConfigurationsOfTheClassTestsConform)
+{
+    for (const char* type : {"ZNGLOBAL", "FRGLOBAL", "FRGLOBAL2"}) {
+        kt_test::ModelConfig c = kt_test::MakeConfig(type, {"E", "F"}, {{"RS.NSITES", "2"}});
+        c.structures = {{"RS", type}};
+        if (std::string(type) != "ZNGLOBAL") c.sets.clear();
+        kt_test::ExpectConforms("INLETMIXER", c);
+        kt_test::ModelRun r("INLETMIXER", c);
+        ASSERT_EQ(r.run->Models().size(), 2u) << type;
+        EXPECT_EQ(r.run->Models()[1].path, "RS") << type;
     }
 }
 
