@@ -1,6 +1,7 @@
 // What every model of the kinetics, flooding and reactor family shares with the generated pattern:
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
+#include "bbh.h"
 #include "condenser.h"
 #include "condensercrd.h"
 #include "comprintegration.h"
@@ -17,6 +18,9 @@
 #include "materialstreamkol.h"
 #include "model_run.h"
 #include "pack_flood.h"
+#include "pipe_cdp.h"
+#include "pipefittings.h"
+#include "pipeprescalc.h"
 #include "powerlaw.h"
 #include "psv_diener.h"
 #include "psv_base.h"
@@ -141,6 +145,10 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRINTEGRATION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_GASTRAINCOOLER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPEPRESCALC*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPEFITTINGS*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -241,6 +249,10 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_MATERIALSTREAMKOL>("MATERIALSTREAMKOL", {{"IN_F.ISCONNECTED", "true"}});
     ExpectCopyTakesBookkeeping<KT_REBOILERCRD>("REBOILERCRD");
     ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
+    ExpectCopyTakesBookkeeping<KT_PIPEPRESCALC>("PIPEPRESCALC");
+    ExpectCopyTakesBookkeeping<KT_PIPEFITTINGS>("PIPEFITTINGS");
+    ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -299,7 +311,11 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PSV_BASE", 240, 0, BuiltWithFalse<KT_PSV_BASE>},
                                            Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>},
                                            Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
-                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>}),
+                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>},
+                                           Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>},
+                                           Family{"PIPEFITTINGS", 20, 0, BuiltWithFalse<KT_PIPEFITTINGS>},
+                                           Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
+                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

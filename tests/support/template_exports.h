@@ -277,6 +277,15 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_HEATOPTTYPE2_REBOILERCRD>", &kVirtual},
     {"KT_External<KT_STRIPPER>", &kExternal},
     {"KT_Virtual<KT_STRIPPER>", &kVirtual},
+    {"KT_External<KT_PIPEPRESCALC>", &kExternal},
+    {"KT_Virtual<KT_PIPEPRESCALC>", &kVirtual},
+    {"KT_ARRAY_I<KT_PIPEPRESCALC, KT_PIPEPRESCALC>", &kTypedArray},
+    {"KT_External<KT_PIPEFITTINGS>", &kExternal},
+    {"KT_Virtual<KT_PIPEFITTINGS>", &kVirtual},
+    {"KT_External<KT_BBH>", &kExternal},
+    {"KT_Virtual<KT_BBH>", &kVirtual},
+    {"KT_External<KT_PIPE_CDP>", &kExternal},
+    {"KT_Virtual<KT_PIPE_CDP>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -265,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PSV_BASE"},
                                            HostModel{.name = "MATERIALSTREAMKOL", .args = " --connect IN_F=S", .declarations = 14},
                                            HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
-                                           HostModel{"STRIPPER"}),
+                                           HostModel{"STRIPPER"},
+                                           HostModel{"PIPEPRESCALC"}, HostModel{"PIPEFITTINGS"}, HostModel{"BBH"},
+                                           HostModel{"PIPE_CDP"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -284,7 +286,8 @@ TEST(HostOwnDeclarations, ContainersListTheirOwnFirst)
     };
     for (const Case& c : {Case{"STRIPPER --components A,B", 76, "EPS", "IS11"},
                           Case{"REBOILERCRD --components A,B", 238, "DEL_PL", "PFLASH2WON"},
-                          Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"}}) {
+                          Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"},
+                          Case{"PIPE_CDP --components A,B", 142, "DELTA_T", "PCALC"}}) {
         Result r = Host(c.args);
         ASSERT_EQ(r.status, 0) << r.out;
         std::string own = r.out.substr(0, r.out.find("\nmodel "));
