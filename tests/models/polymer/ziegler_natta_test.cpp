@@ -339,6 +339,32 @@ TEST(ZieglerNatta, AnAbsurdSiteCountIsRefused)
     EXPECT_GE(r.top().countResult, 0);
 }
 
+// SEGLIST: the segments less the double-bond segment and the monomers' segments, a segment two
+// monomers share counted once; without monomers only the double-bond segment goes.
+TEST(ZieglerNatta, SegmentsWithoutKineticsOfTheirOwn)
+{
+    const struct {
+        const char* what;
+        Pairs sets;
+        const char* seglist;
+        int union_;
+    } cases[] = {
+        {"two monomers, one segment",
+         {{"RS.NMON", "2"}, {"RS.MONOMER(1)", "C"}, {"RS.MONOMER(2)", "C2"}, {"RS.SEGMON(\"C\")", "SC"},
+          {"RS.SEGMON(\"C2\")", "SC"}, {"RS.TDB", "T1"}},
+         "assign #57 SEGLIST := {X}",
+         1},
+        {"no monomer", {{"RS.NMON", "0"}, {"RS.TDB", "T1"}}, "assign #57 SEGLIST := {SC,X}", 0},
+    };
+    for (const auto& c : cases) {
+        Pairs sets{{"RS.SEGMENTS", "{SC,X,T1}"}, {"SEGMENTS", "{SC,X,T1}"}};
+        ModelRun r(kModel, WithSet(c.what, {"A", "C", "C2"}, Joined(sets, c.sets)));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_NE(OwnBlock(r).find(c.seglist), std::string::npos) << c.what;
+        EXPECT_EQ(static_cast<KT_ZIEGLERNATTA4*>(r.model())->UnionFn129721736().SetSize(), c.union_) << c.what;
+    }
+}
+
 // Statement 49 keeps its group whether or not the inhibited sites are stated.
 TEST(ZieglerNatta, InhibitedSitesOnlyWhenSelected)
 {
