@@ -15,6 +15,7 @@ namespace {
 
 using kt_test::Lines;
 using kt_test::MakeConfig;
+using kt_test::Num;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
 using kt_test::OwnBlock;
@@ -616,11 +617,6 @@ TEST(ZieglerNatta, StatesItsEquationsInTheirTokenForms)
                 << c.setup.what << ": " << line
                 << "\n  got: " << kt_test::ListingLine(block, line.substr(0, line.find(':')));
     }
-}
-
-std::string Num(double v)
-{
-    return kt_test::Num(v);
 }
 
 // K0 = 1, AE / RGAS = 1000 K, TK = 400 K and TR = 500 K: K = 3600 e^-0.5 per hour, the unscaled
