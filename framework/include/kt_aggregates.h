@@ -9,6 +9,16 @@
 #include <limits>
 #include <type_traits>
 
+// M(CTX, X) for each X of a list of up to 64: one table row that names several members.
+#define KT_PARENS_ ()
+#define KT_EXPAND_(...) KT_EXPAND3_(KT_EXPAND3_(KT_EXPAND3_(KT_EXPAND3_(__VA_ARGS__))))
+#define KT_EXPAND3_(...) KT_EXPAND2_(KT_EXPAND2_(KT_EXPAND2_(KT_EXPAND2_(__VA_ARGS__))))
+#define KT_EXPAND2_(...) KT_EXPAND1_(KT_EXPAND1_(KT_EXPAND1_(KT_EXPAND1_(__VA_ARGS__))))
+#define KT_EXPAND1_(...) __VA_ARGS__
+#define KT_FOR_EACH_WITH(M, CTX, ...) __VA_OPT__(KT_EXPAND_(KT_FOR_EACH_STEP_(M, CTX, __VA_ARGS__)))
+#define KT_FOR_EACH_STEP_(M, CTX, X, ...) M(CTX, X) __VA_OPT__(KT_FOR_EACH_AGAIN_ KT_PARENS_(M, CTX, __VA_ARGS__))
+#define KT_FOR_EACH_AGAIN_() KT_FOR_EACH_STEP_
+
 namespace kt::agg {
 
 // The current value of a term's variable or parameter; one that cannot be found is not a number.

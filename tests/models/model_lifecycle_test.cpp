@@ -21,6 +21,7 @@
 #include "pipe_cdp.h"
 #include "pipefittings.h"
 #include "pipeprescalc.h"
+#include "pipe_cdp2.h"
 #include "powerlaw.h"
 #include "psv_diener.h"
 #include "psv_base.h"
@@ -43,6 +44,7 @@
 #include "teemixer.h"
 #include "teesplitter.h"
 #include "stage.h"
+#include "thermexdynvol.h"
 #include "thermosyphon.h"
 #include "tray_flood.h"
 #include "tubrx_coolant.h"
@@ -120,6 +122,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_THERMEXDYNVOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REFLUXDRUM*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DECANTERKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_THERMOSYPHON*>(m)) t->Construct();
@@ -149,6 +152,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PIPEFITTINGS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -253,6 +257,8 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PIPEFITTINGS>("PIPEFITTINGS");
     ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
+    ExpectCopyTakesBookkeeping<KT_THERMEXDYNVOL>("THERMEXDYNVOL");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -315,7 +321,9 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>},
                                            Family{"PIPEFITTINGS", 20, 0, BuiltWithFalse<KT_PIPEFITTINGS>},
                                            Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
-                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>}),
+                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>},
+                                           Family{"PIPE_CDP2", 219, 0, BuiltWithFalse<KT_PIPE_CDP2>},
+                                           Family{"THERMEXDYNVOL", 270, 0, BuiltWithFalse<KT_THERMEXDYNVOL>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -41,6 +41,9 @@ const ExportKind kIntegerOption{"integer option",
 const ExportKind kLogicalOption{"logical option",
                                 {"$C::$N(bool)", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
                                  "$C::KT_DefaultVALUE() const"}};
+const ExportKind kVariableOption{"variable type",
+                                 {"$C::$N(bool)", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
+                                  "$C::KT_DefaultVALUE() const", "$C::KT_DefaultLOWER() const"}};
 const ExportKind kExternal{"external reference",
                            {"$C::$N()", "$C::~$N()", "$C::operator=($C const&)", "$C::operator*()",
                             "$C::ExternalTypeName() const"}};
@@ -150,6 +153,11 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_REACTORTYPE_REACTORBASE2>", &kVirtual},
     {"KT_External<KT_REACTORBASE2>", &kExternal},
     {"KT_Virtual<KT_REACTORBASE2>", &kVirtual},
+    {"KT_VOLUME_HX_THERMEXDYNVOL", &kVariableOption},
+    {"KT_External<KT_VOLUME_HX_THERMEXDYNVOL>", &kExternal},
+    {"KT_Virtual<KT_VOLUME_HX_THERMEXDYNVOL>", &kVirtual},
+    {"KT_External<KT_THERMEXDYNVOL>", &kExternal},
+    {"KT_Virtual<KT_THERMEXDYNVOL>", &kVirtual},
     {"KT_External<KT_USERREACTION>", &kExternal},
     {"KT_Virtual<KT_USERREACTION>", &kVirtual},
     {"KT_ARRAY_I<KT_AREA, KT_AREA>", &kTypedArray},
@@ -286,6 +294,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_BBH>", &kVirtual},
     {"KT_External<KT_PIPE_CDP>", &kExternal},
     {"KT_Virtual<KT_PIPE_CDP>", &kVirtual},
+    {"KT_External<KT_PIPE_CDP2>", &kExternal},
+    {"KT_Virtual<KT_PIPE_CDP2>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -1,0 +1,323 @@
+#include "pipe_cdp2.h"
+
+#include "flash_attachment.h"
+#include "hand_polymer.h"
+#include "lumped_pipe_statements.h"
+
+using namespace kt::op;
+
+#define KT_CLASS KT_PIPE_CDP2
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "pipe_cdp2.def"
+#define KT_TYPE_ID "Model PIPE_CDP2\tV7.2"
+#include "kt_class_impl.inc"
+
+KT_DEFINE_EXPORTS(PIPE_CDP2, KT_PIPE_CDP2)
+KT_DEFINE_WRAPPERS(KT_PIPE_CDP2)
+
+namespace {
+
+using kt::Is;
+using M = KT_PIPE_CDP2;
+template <class Sub>
+using Rows = kt::attach::Binding<Sub, M>;
+
+// The property sub-models' links, one statement per row, numbered on from the first row of each
+// array: the sub-model's member, then the pipe's variable.
+#define KT_LINK(MEMBER, OPERAND) KT_BIND(nullptr, MEMBER, OPERAND)
+#define KT_LINK_COMPS(MEMBER, OPERAND) KT_BIND_COMPS(nullptr, MEMBER, OPERAND, ComponentList())
+
+const Rows<KT_PROPS_VAPOR> kVapourIn[] = {KT_LINK(T, T_IN), KT_LINK(P, P_IN), KT_LINK_COMPS(Z, Z_IN),
+                                          KT_LINK(RHOV, RHOV_IN), KT_LINK(MWV, MWV)};
+const Rows<KT_PROPS_VAPOR> kVapourOut[] = {KT_LINK(T, T_OUT), KT_LINK(P, P_OUT), KT_LINK_COMPS(Z, Z_OUT),
+                                           KT_LINK(H, H_OUT), KT_LINK(RHOV, RHOV_OUT)};
+const Rows<KT_PROPS_LIQUID> kLiquidIn[] = {KT_LINK(T, T_IN), KT_LINK(P, P_IN), KT_LINK_COMPS(Z, Z_IN),
+                                           KT_LINK(RHOL, RHOL_IN), KT_LINK(MWL, MWL)};
+const Rows<KT_PROPS_LIQUID> kLiquidOut[] = {KT_LINK(T, T_OUT), KT_LINK(P, P_OUT), KT_LINK_COMPS(Z, Z_OUT),
+                                            KT_LINK(H, H_OUT), KT_LINK(RHOL, RHOL_OUT)};
+
+// Two liquids at one end; the outlet also ties the mixture enthalpy.
+#define KT_TWO_LIQUIDS(S, MW, H)                                                                              \
+    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X1, X1##S),                      \
+        KT_LINK_COMPS(X2, X2##S), KT_LINK(LF1, LF1##S), KT_LINK(LF2, LF2##S) H, KT_LINK(HL1, HL1##S),          \
+        KT_LINK(HL2, HL2##S), KT_LINK(RHOL1, RHOL1##S), KT_LINK(RHOL2, RHOL2##S), KT_LINK(MWL1, MWL1##MW),     \
+        KT_LINK(MWL2, MWL2##MW)
+#define KT_MIXTURE_ENTHALPY , KT_LINK(H, H_OUT)
+const Rows<KT_PROPS_LWE> kFreeWaterIn[] = {KT_TWO_LIQUIDS(_IN, , )};
+const Rows<KT_PROPS_LWE> kFreeWaterOut[] = {KT_TWO_LIQUIDS(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
+
+// A vapour and a liquid at one end.
+#define KT_FLASH(S, MW, H)                                                                                     \
+    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X, X##S), KT_LINK_COMPS(Y, Y##S), \
+        KT_LINK(LF, LF##S), KT_LINK(VF, VF##S) H, KT_LINK(HL, HL##S), KT_LINK(HV, HV##S), KT_LINK(RHOL, RHOL##S), \
+        KT_LINK(RHOV, RHOV##S), KT_LINK(MWL, MWL##MW), KT_LINK(MWV, MWV##MW)
+const Rows<KT_PROPS_FLASH2> kFlashIn[] = {KT_FLASH(_IN, , )};
+const Rows<KT_PROPS_FLASH2> kFlashOut[] = {KT_FLASH(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
+
+// A vapour and two liquids at one end: the vapour's molar weight before the liquids'.
+#define KT_THREE_PHASES(S, MW, H)                                                                              \
+    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X1, X1##S),                      \
+        KT_LINK_COMPS(X2, X2##S), KT_LINK_COMPS(Y, Y##S), KT_LINK(LF1, LF1##S), KT_LINK(LF2, LF2##S),          \
+        KT_LINK(VF, VF##S) H, KT_LINK(HL1, HL1##S), KT_LINK(HL2, HL2##S), KT_LINK(HV, HV##S),                  \
+        KT_LINK(RHOL1, RHOL1##S), KT_LINK(RHOL2, RHOL2##S), KT_LINK(RHOV, RHOV##S), KT_LINK(MWV, MWV##MW),     \
+        KT_LINK(MWL1, MWL1##MW), KT_LINK(MWL2, MWL2##MW)
+const Rows<KT_PROPS_FLASH2W> kWaterFlashIn[] = {KT_THREE_PHASES(_IN, , )};
+const Rows<KT_PROPS_FLASH2W> kWaterFlashOut[] = {KT_THREE_PHASES(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
+const Rows<KT_PROPS_FLASH3> kThreePhaseIn[] = {KT_THREE_PHASES(_IN, , )};
+const Rows<KT_PROPS_FLASH3> kThreePhaseOut[] = {KT_THREE_PHASES(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
+
+#undef KT_THREE_PHASES
+#undef KT_FLASH
+#undef KT_MIXTURE_ENTHALPY
+#undef KT_TWO_LIQUIDS
+#undef KT_LINK_COMPS
+#undef KT_LINK
+
+// The rows of one array from statement `first` on, while the valid phases are `phases`.
+template <class Pass, class A, class Sub, size_t N>
+int Link(Pass& x, M& m, A& array, const char* phases, const char* value, const Rows<Sub> (&rows)[N], int first)
+{
+    kt::attach::Bind(x, m, array, Is(phases, value), rows, [&](size_t r) { return kt::EqnName(first + static_cast<int>(r)); });
+    return first + static_cast<int>(N);
+}
+
+}  // namespace
+
+void KT_PIPE_CDP2::IndexSets(kt::Assigner& a, int pass)
+{
+    auto* valid = kt::ptr(VALIDPHASES);
+    const char* phases = valid ? static_cast<const char*>(valid->v()) : "";
+    struct Pair {
+        KT_INTEGERSET& in;
+        KT_INTEGERSET& out;
+        const char* value;
+    };
+    const Pair pairs[] = {{KT_PVAPI_SET1, KT_PVAPO_SET1, "Vapor-Only"},
+                          {KT_PLIQI_SET1, KT_PLIQO_SET1, "Liquid-Only"},
+                          {KT_PLIQWI_SET1, KT_PLIQWO_SET1, "Liquid-FreeWater"},
+                          {KT_PFLASH2I_SET1, KT_PFLASH2O_SET1, "Vapor-Liquid"},
+                          {KT_PFLASH2WI_SET1, KT_PFLASH2WO_SET1, "Vapor-Liquid-FreeWater"},
+                          {KT_PFLASH3I_SET1, KT_PFLASH3O_SET1, "Vapor-Liquid-Liquid"}};
+    int ordinal = 15;
+    for (const Pair& p : pairs) {
+        a.indexSet(ordinal++, p.in, kt::OneIf(Is(phases, p.value)), pass);
+        a.indexSet(ordinal++, p.out, kt::OneIf(Is(phases, p.value)), pass);
+    }
+    a.indexSet(27, KT_PCALC_SET1, KT_IntSetValue("1\":2\""), pass);
+}
+
+void KT_PIPE_CDP2::Assignments(kt::Assigner& a)
+{
+    auto& comps = ComponentList();
+    if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(28, TIMESCALER, static_cast<double>(g->v()));
+    a.set(29, POLYMERPROP, "No");
+    a.set(30, PFREFFECT, "No");
+    a.set(31, Q, 0);
+    a.spec(32, QR, 4);
+    a.set(33, QR, 0);
+    a.set(34, REYNO_ABS.LOWER(), 0.0);
+    a.set(35, REYNO_IN_ABS.LOWER(), 0.0);
+    a.set(36, TAU.UPPER(), 1e20);
+    a.spec(37, VCUM, 2);
+    a.set(38, VCUM, 0.0);
+    a.set(39, VEL_ABS.LOWER(), 0.0);
+    a.set(40, VEL_IN_ABS.LOWER(), 0.0);
+    a.evenSplit(41, comps, X_IN);
+    a.evenSplit(42, comps, X1_IN);
+    a.evenSplit(43, comps, X2_IN);
+    a.evenSplit(44, comps, Y_IN);
+    a.evenSplit(45, comps, X_OUT);
+    a.evenSplit(46, comps, X1_OUT);
+    a.evenSplit(47, comps, X2_OUT);
+    a.evenSplit(48, comps, Y_OUT);
+    a.evenSplit(49, comps, ZDELAY);
+    a.evenSplit(50, comps, Z_IN);
+    a.evenSplit(51, comps, Z_OUT);
+    a.evenSplit(52, comps, IN_F_Z);
+    a.set(53, IN_F_AV, 1.0);
+    a.set(54, IN_F_SLIP, 1.0);
+    a.evenSplit(55, comps, IN_F_ZREV);
+    a.set(56, IN_F_AVREV, 1.0);
+    a.evenSplit(57, comps, OUT_P_Z);
+    a.set(58, OUT_P_AV, 1.0);
+    a.set(59, OUT_P_SLIP, 1.0);
+    a.evenSplit(60, comps, OUT_P_ZREV);
+    a.set(61, OUT_P_AVREV, 1.0);
+    // Flows, velocities and Reynolds numbers may turn negative only with reverse flow in a
+    // pressure-driven simulation; PDRIVEN is read only when GLOBALRFLOW holds.
+    auto* rflow = kt::ptr(GLOBALRFLOW);
+    bool reverse = false;
+    if (rflow && rflow->v()) {
+        auto* pdriven = kt::ptr(PDRIVEN);
+        reverse = pdriven && pdriven->v();
+    }
+    if (!reverse) {
+        a.set(62, OUT_P_F.LOWER(), 0.0);
+        a.set(63, IN_F_F.LOWER(), 0.0);
+        a.set(64, FVOL.LOWER(), 0.0);
+        a.set(65, REYNO.LOWER(), 0.0);
+        a.set(66, REYNO_IN.LOWER(), 0.0);
+        a.set(67, VEL.LOWER(), 0.0);
+        a.set(68, VEL_IN.LOWER(), 0.0);
+    }
+    auto options = comps.Options();
+    if (auto* o = options("POLYMER")) a.set(69, POLYMER, o->v());
+    if (auto* o = options("SEGMENTS")) a.set(70, SEGMENTS, o->v());
+    a.each(SEGMENTS, [&](const char* s) { a.set(71, kt::at(PS, s), 181.8); });
+    if (!Is(POLYMERPROP.v(), "Yes")) return;
+    // Element 1 of the active pair takes the polymer option and the segments.
+    auto* valid = kt::ptr(VALIDPHASES);
+    const char* phases = valid ? static_cast<const char*>(valid->v()) : "";
+    auto hand = [&](auto& in, auto& out, int ordinal) {
+        kt::HandPolymer(a, *this, kt::at(in, 1), ordinal);
+        kt::HandPolymer(a, *this, kt::at(out, 1), ordinal + 2);
+    };
+    if (Is(phases, "Liquid-Only")) hand(PLIQI, PLIQO, 72);
+    else if (Is(phases, "Liquid-FreeWater")) hand(PLIQWI, PLIQWO, 76);
+    else if (Is(phases, "Vapor-Liquid")) hand(PFLASH2I, PFLASH2O, 80);
+    else if (Is(phases, "Vapor-Liquid-FreeWater")) hand(PFLASH2WI, PFLASH2WO, 84);
+    else if (Is(phases, "Vapor-Liquid-Liquid")) hand(PFLASH3I, PFLASH3O, 88);
+}
+
+#define KT_PIPE_CDP2_SIGMA(NAME, FLOW, WEIGHTED)                                                   \
+    double KT_PIPE_CDP2::NAME(KT_StringSetIter&)                                                   \
+    {                                                                                              \
+        return kt::agg::Sigma(SEGMENTS.v(), [&](const char* s) {                                   \
+            const double flow = kt::agg::ValueOf(kt::at(FLOW, s));                                 \
+            return WEIGHTED ? flow * kt::agg::ValueOf(kt::at(PS, s)) : flow;                       \
+        });                                                                                        \
+    }
+#include "pipe_cdp2_aggregates.def"
+#undef KT_PIPE_CDP2_SIGMA
+
+template <class Pass>
+void KT_PIPE_CDP2::EquationSection(Pass& x)
+{
+    M& m = *this;
+    const char* phases = kt::pipe::Option(x, VALIDPHASES);
+    if (x.failed) return;
+    int n = 1;
+    n = Link(x, m, PVAPI, phases, "Vapor-Only", kVapourIn, n);
+    n = Link(x, m, PVAPO, phases, "Vapor-Only", kVapourOut, n);
+    n = Link(x, m, PLIQI, phases, "Liquid-Only", kLiquidIn, n);
+    n = Link(x, m, PLIQO, phases, "Liquid-Only", kLiquidOut, n);
+    n = Link(x, m, PLIQWI, phases, "Liquid-FreeWater", kFreeWaterIn, n);
+    n = Link(x, m, PLIQWO, phases, "Liquid-FreeWater", kFreeWaterOut, n);
+    n = Link(x, m, PFLASH2I, phases, "Vapor-Liquid", kFlashIn, n);
+    n = Link(x, m, PFLASH2O, phases, "Vapor-Liquid", kFlashOut, n);
+    n = Link(x, m, PFLASH2WI, phases, "Vapor-Liquid-FreeWater", kWaterFlashIn, n);
+    n = Link(x, m, PFLASH2WO, phases, "Vapor-Liquid-FreeWater", kWaterFlashOut, n);
+    n = Link(x, m, PFLASH3I, phases, "Vapor-Liquid-Liquid", kThreePhaseIn, n);
+    Link(x, m, PFLASH3O, phases, "Vapor-Liquid-Liquid", kThreePhaseOut, n);
+    StreamStatements(x);
+    HydraulicStatements(x);
+    kt::pipe::PolymerStatement(x, m, phases, 357,
+                               {199288256, 199295592, 199296544, 199297200, 199298136, 199302808, 199303744,
+                                199308664, 199309616, 199310272, 199311208, 199315880, 199316816});
+}
+
+// Geometry, the end streams in either direction, the delay, flows and velocities (149 to 163).
+template <class Pass>
+void KT_PIPE_CDP2::StreamStatements(Pass& x)
+{
+    using kt::at;
+    using kt::EqnName;
+    M& m = *this;
+    auto& comps = ComponentList();
+    x.stmt([&] { x.eq("KT_Eqn149", Equals(AREA_PIPE, Times(0.25, Times(Times(PI, DIAM), DIAM)))); });
+    x.stmt([&] { x.eq("KT_Eqn150", Equals(V_PIPE, Times(AREA_PIPE, L))); });
+    x.stmt([&] { x.eq("KT_Eqn151", Equals(V, Times(AREA_PIPE, L))); });
+    // The _IN state is the material entering, at whichever end; the _OUT state the material leaving.
+    x.stmt([&] {
+        auto tie = [&](int k, auto& end, auto& state) { x.eq(EqnName(k), Equals(end, state)); };
+        auto ties = [&](int k, auto& end, auto& state) {
+            x.each(kt::Over(comps), [&](const char* c) { x.eq(EqnName(k), Equals(at(end, c), at(state, c))); });
+        };
+        auto forward = [&](int k) {
+            tie(k, IN_F_P, P_IN);
+            tie(k + 1, IN_F_T, T_IN);
+            ties(k + 2, IN_F_Z, Z_IN);
+            tie(k + 3, IN_F_H, H_IN);
+            tie(k + 4, OUT_P_P, P_OUT);
+            tie(k + 5, OUT_P_T, T_OUT);
+            ties(k + 6, OUT_P_Z, Z_OUT);
+            tie(k + 7, OUT_P_H, H_OUT);
+        };
+        if (!kt::ReverseFlow(x, m)) return forward(174);
+        x.cond(
+            "KT_If3", Ge(IN_F_F, 0),
+            [&] {
+                forward(152);
+                tie(160, IN_F_TREV, T_IN);
+                tie(161, IN_F_HREV, H_IN);
+                ties(162, IN_F_ZREV, Z_IN);
+            },
+            [&] {
+                tie(163, OUT_P_P, P_IN);
+                tie(164, OUT_P_TREV, T_IN);
+                ties(165, OUT_P_ZREV, Z_IN);
+                tie(166, OUT_P_HREV, H_IN);
+                tie(167, IN_F_P, P_OUT);
+                tie(168, IN_F_TREV, T_OUT);
+                ties(169, IN_F_ZREV, Z_OUT);
+                tie(170, IN_F_HREV, H_OUT);
+                tie(171, OUT_P_T, T_IN);
+                tie(172, OUT_P_H, H_IN);
+                ties(173, OUT_P_Z, Z_IN);
+            });
+    });
+    x.stmt([&] { x.eq("KT_Eqn182", Equals(OUT_P_AV, IN_F_AV)); });
+    x.stmt([&] {
+        if (kt::ReverseFlow(x, m)) x.eq("KT_Eqn183", Equals(IN_F_AVREV, OUT_P_AVREV));
+    });
+    x.stmt([&] { x.eq("KT_Eqn184", Equals(OUT_P_SLIP, IN_F_SLIP)); });
+    x.stmt([&] { x.eq("KT_Eqn185", Equals(IN_F_F, OUT_P_F)); });
+    const bool delay = Is(x.read(PFREFFECT), "Yes");
+    x.stmt([&] {
+        x.each(kt::Over(comps), [&](const char* c) {
+            if (delay) x.eq("KT_Eqn186", Equals(at(ZDELAY, c), at(Z_OUT, c)));
+            else x.eq("KT_Eqn187", Equals(at(Z_IN, c), at(Z_OUT, c)));
+        });
+    });
+    x.stmt([&] { x.eq("KT_Eqn188", Equals(1.0, Times(OUT_P_V, RHO_OUT))); });
+    x.stmt([&] {
+        if (delay) kt::pipe::PlugFlowDelay(x, m, 189, 199177632, {"KT_If7", "KT_If8", "KT_If9", "KT_If10", "KT_If11"});
+    });
+    x.stmt([&] { x.eq("KT_Eqn202", Equals(IN_F_F, Times(FVOL, RHO_OUT))); });
+    x.stmt([&] { x.eq("KT_Eqn203", Equals(IN_F_F, Times(Times(UCF1, VEL_IN), Times(AREA_PIPE, RHO_IN)))); });
+    x.stmt([&] { x.eq("KT_Eqn204", Equals(IN_F_F, Times(Times(UCF1, VEL), Times(AREA_PIPE, RHO_OUT)))); });
+    kt::pipe::Magnitudes(x, m, IN_F_F, 205, "KT_If13");
+}
+
+// Mixtures, energy, duty and transport properties, friction, the elements and the drops (164 to 208).
+template <class Pass>
+void KT_PIPE_CDP2::HydraulicStatements(Pass& x)
+{
+    M& m = *this;
+    const char* phases = kt::pipe::Option(x, VALIDPHASES);
+    const char* option = kt::pipe::Option(x, HTOPT);
+    const char* wall = kt::pipe::Option(x, HTSPEC);
+    const char* flux = kt::pipe::Option(x, HFLUX);
+    if (x.failed) return;
+    const bool polymer = !Is(x.read(POLYMERPROP), "No");
+    kt::pipe::Mixtures(x, m, phases, 217, {199212568, 199213152});
+    x.stmt([&] {
+        if (Is(x.read(PFREFFECT), "Yes")) kt::pipe::Enthalpy(x, m, "KT_Eqn255", HDELAY);
+        else kt::pipe::Enthalpy(x, m, "KT_Eqn256", H_IN);
+    });
+    kt::pipe::DutyPerMole(x, m, "KT_Eqn257", 199214952, IN_F_F);
+    const kt::pipe::HeatInputs<KT_External<KT_HEAT_FLUX_LIN>, KT_External<KT_TEMPERATURE>> heat{
+        option, wall, flux, QAD, TAMB_IN, TAMB_OUT};
+    kt::pipe::HeatDuty(x, m, heat, 258, 199215928);
+    kt::pipe::Roughness(x, m, "KT_Eqn263");
+    kt::pipe::LiquidVolume(x, m, phases, 264);
+    kt::pipe::Viscosities(x, m, phases, polymer, 270,
+                          {199225688, 199226368, 199228624, 199229312, 199231704, 199232368, 199233184, 199233880});
+    kt::pipe::SurfaceTensions(x, m, phases, polymer, 288, {199234976, 199235656, 199236640, 199237320});
+    kt::pipe::Friction(x, m, 292, {199239608, 199240184});
+    const bool single = kt::pipe::SinglePhase(phases);
+    kt::pipe::ElementLinks(x, m, 1, kt::pipe::Inlet(m), single, 296);
+    kt::pipe::ElementLinks(x, m, 2, kt::pipe::Outlet(m), single, 315);
+    kt::pipe::PressureDrops(x, m, IN_F_P, OUT_P_P, IN_F_F, 334, {"KT_If40", "KT_If42", "KT_If45"});
+    kt::pipe::Erosion(x, m, 355);
+}
