@@ -166,12 +166,8 @@ void KT_FRMECH::RateStatements(Pass& x, KT_FRGLOBAL& fr)
     x.stmt([&] {
         Rates id{kID, K_ID, fr.K0_ID, fr.AE_ID, fr.AV_ID, fr.TR_ID};
         x.each(Over(fr.INISET), [&](const char* i) {
-            auto decomposition = Sigma(Over(fr.IDSET), [&](const char* d) { return Times(at(K_ID, d, i), at(CONC, i)); });
-            auto catalysed = Sigma(Cross(Over(fr.IDCSET), Over(fr.CATSET)), [&](auto e) {
-                auto [k, c] = e;
-                return Times(Times(at(K_IDC, k, i, c), at(CONC, i)), at(CONC, c));
-            });
-            x.eq("KT_Eqn3", Minus(Times(10000.0, at(RATES, i)), Times(-10000.0, Plus(decomposition, catalysed))));
+            x.eq("KT_Eqn3",
+                 Minus(Times(10000.0, at(RATES, i)), Times(-10000.0, Plus(t.Decomposition(i), t.Catalysed(i)))));
             if (!Filled(x, fr.IDSET)) return;
             const bool hidden = Hidden(x, fr, kID.keyword);
             x.each(Over(fr.IDSET), [&](const char* d) { RateConstant(x, *this, id, hidden, d, i); });
@@ -254,19 +250,11 @@ void KT_FRMECH::MomentStatements(Pass& x, KT_FRGLOBAL& fr)
     KT_STRINGSET& mon = fr.MONSET;
     auto has = [&](KT_STRINGSET& set, const char* key) { return SetContainsString(key, x.read(set)) != 0; };
     auto scaleOf = [&](const char* key) { return at(POLSCALES, key); };
+    x.stmt([&] { x.eq("KT_Eqn46", Minus(RPOLY, Times(t.SegmentFlow(), scaleOf("SFLOW")))); });
     x.stmt([&] {
-        x.eq("KT_Eqn46", Minus(RPOLY, Times(Sigma(Over(mon), [&](const char* i) {
-                                                return Times(at(MWS, i), t.SegAttr(RSEG, i, "SFLOW"));
-                                            }),
-                                            scaleOf("SFLOW"))));
-    });
-    x.stmt([&] {
-        auto mass = [&](KT_STRINGSET& set) {
-            return Sigma(Both(set, set), [&](const char* c) { return Times(at(RATES, c), at(MWS, c)); });
-        };
-        x.eq("KT_Eqn47", Minus(CORR, Plus(Plus(Plus(Plus(mass(fr.INISET), mass(fr.CINISET)), mass(fr.AGSET)),
-                                                mass(fr.SOLSET)),
-                                           mass(fr.INHSET))));
+        x.eq("KT_Eqn47", Minus(CORR, Plus(Plus(Plus(Plus(t.Mass(fr.INISET), t.Mass(fr.CINISET)), t.Mass(fr.AGSET)),
+                                                t.Mass(fr.SOLSET)),
+                                           t.Mass(fr.INHSET))));
     });
     x.stmt([&] {
         x.each(Over(POLYMER), [&](const char* p) {
@@ -274,39 +262,21 @@ void KT_FRMECH::MomentStatements(Pass& x, KT_FRGLOBAL& fr)
         });
     });
     x.stmt([&] {
-        auto ci = Sigma(Cross(Over(fr.CISET), Over(mon)), [&](auto e) {
-            auto [r, i] = e;
-            return Times(at(K_CI, r, i), at(CONC, i));
-        });
-        auto scission = Sigma(Cross(Over(fr.BSSET), Over(mon)), [&](auto e) {
-            auto [r, i] = e;
-            return Times(at(K_BS, r, i), at(MU0, i));
-        });
-        x.eq("KT_Eqn49", Minus(Times(Times(100000.0, CONR), ci),
+        x.eq("KT_Eqn49", Minus(Times(Times(100000.0, CONR), t.ChainInitiationConc()),
                                Times(100000.0, Plus(Plus(Plus(t.Initiation(), t.AllTransfer(K_CTA, fr.CTASET, fr.AGSET)),
                                                          t.AllTransfer(K_CTS, fr.CTSSET, fr.SOLSET)),
-                                                    scission))));
+                                                    t.Scission()))));
     });
     x.stmt([&] {
         x.each(Over(mon), [&](const char* i) {
-            auto withConc = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& other) {
-                return Sigma(Cross(Over(codes), Over(other)), [&](auto e) {
-                    auto [r, y] = e;
-                    return Times(at(k, r, i, y), at(CONC, y));
-                });
-            };
-            auto scission = Sigma(Over(fr.BSSET), [&](const char* r) { return at(K_BS, r, i); });
-            auto polymer = Sigma(Cross(Over(fr.CTPSET), Over(mon)), [&](auto e) {
-                auto [r, n] = e;
-                return Times(at(K_CTP, r, i, n), at(LAM1, n));
-            });
             x.eq("KT_Eqn50",
                  Minus(Times(0.001, at(ALPHA, i)),
-                       Times(0.001, Plus(Plus(Plus(Plus(Plus(withConc(K_CTM, fr.CTMSET, mon), withConc(K_CTA, fr.CTASET, fr.AGSET)),
-                                                        withConc(K_CX, fr.CXSET, fr.INHSET)),
-                                                   scission),
-                                              withConc(K_CTS, fr.CTSSET, fr.SOLSET)),
-                                         polymer))));
+                       Times(0.001, Plus(Plus(Plus(Plus(Plus(t.WithConc(K_CTM, fr.CTMSET, mon, i),
+                                                             t.WithConc(K_CTA, fr.CTASET, fr.AGSET, i)),
+                                                        t.WithConc(K_CX, fr.CXSET, fr.INHSET, i)),
+                                                   t.ScissionOf(i)),
+                                              t.WithConc(K_CTS, fr.CTSSET, fr.SOLSET, i)),
+                                         t.PolymerTransferOf(i)))));
         });
     });
     x.stmt([&] {
@@ -332,10 +302,7 @@ void KT_FRMECH::MomentStatements(Pass& x, KT_FRGLOBAL& fr)
             });
         if (SetElementCount(x.read(mon)) > 1)
             x.each(Both(mon, mon), [&](const char* i) {
-                x.eq("KT_Eqn54", Minus(at(SFRAC, i), Divide(at(LAM1, i), Plus(Sigma(Over(mon), [&](const char* n) {
-                                                                                  return at(LAM1, n);
-                                                                              }),
-                                                                              EPS))));
+                x.eq("KT_Eqn54", Minus(at(SFRAC, i), Divide(at(LAM1, i), Plus(t.Total(LAM1), EPS))));
             });
         else
             x.each(Over(mon), [&](const char* i) { x.eq("KT_Eqn55", Plus(-1.0, at(SFRAC, i))); });
@@ -349,52 +316,23 @@ void KT_FRMECH::MomentStatements(Pass& x, KT_FRGLOBAL& fr)
                 x.eq("KT_Eqn71", Minus(Divide(MU2, scaleOf("LSMOM")),
                                        Times(Times(at(POLSCALAR, "LSMOM"), at(CONC, p)), at(MWS, p))));
             });
-            auto ci = Sigma(Cross(Over(mon), Over(fr.CISET)), [&](auto e) {
-                auto [i, c] = e;
-                return Times(Times(at(K_CI, c, i), CONR), at(CONC, i));
-            });
-            // Five loops, the last unused: the cross terms of every monomer pair, weighed 0.5.
-            auto crossed = Sigma(kt::Then(t.CrossLoops(), [&](const auto&) { return Over(mon); }), [&](auto e) {
-                auto [j, i, n, k, l] = e;
-                (void)l;
-                return Times(0.5, Plus(t.CrossFirst(j, i, n, k), t.CrossSecond(j, i, n, k)));
-            });
-            auto stopping = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), at(ALPHA, n)), MU2); });
-            auto terminated = Sigma(Cross(Over(mon), Over(mon)), [&](auto e) {
-                auto [n, i] = e;
-                return Times(Times(at(FEG, n), MU2),
-                             Times(at(MU0, i), Plus(Sigma(Over(fr.TCSET), [&](const char* c) { return at(K_TC, c, n, i); }),
-                                                    Sigma(Over(fr.TDSET), [&](const char* d) { return at(K_TD, d, n, i); }))));
-            });
-            auto polymer = Sigma(Cross(Over(fr.CTPSET), Over(mon), Over(mon)), [&](auto e) {
-                auto [c, n, i] = e;
-                return Times(Times(at(K_CTP, c, n, i), at(SFRAC, n)), Times(LAM3, at(MU0, i)));
-            });
             x.eq("KT_Eqn72",
                  Minus(Times(0.001, at(RSCALAR, "LSMOM")),
                        Times(Divide(0.001, scaleOf("LSMOM")),
-                             Plus(Minus(Minus(Plus(Plus(Plus(Plus(ci, t.SiAll()), t.FromLive(K_CTM, fr.CTMSET)),
+                             Plus(Minus(Minus(Plus(Plus(Plus(Plus(t.ChainInitiationByMonomer(), t.SiAll()),
+                                                                   t.FromLive(K_CTM, fr.CTMSET)),
                                                               t.Propagation2()),
-                                                         crossed),
-                                                    stopping),
-                                              terminated),
-                                  polymer))));
+                                                         t.CrossPropagation()),
+                                                    t.StoppingSecond()),
+                                              t.TerminatedSecond()),
+                                  t.PolymerSecond()))));
             return;
         }
-        auto stopping = Sigma(Both(mon, mon), [&](const char* i) { return Times(at(ALPHA, i), at(FEG, i)); });
-        auto propagated = Sigma(Cross(Over(fr.CPSET), Over(mon), Over(mon)), [&](auto e) {
-            auto [j, n, i] = e;
-            return Times(Times(at(K_CP, j, n, i), at(MU0, n)), at(CONC, i));
-        });
-        auto doubled = Sigma(Cross(Over(fr.CPSET), Over(mon), Over(mon)), [&](auto e) {
-            auto [j, n, i] = e;
-            return Times(2, Times(Times(at(K_CP, j, n, i), at(MU1, n)), at(CONC, i)));
-        });
-        x.eq("KT_Eqn73", Minus(Times(MU2, Plus(stopping, Times(SMU0, t.Termination()))),
+        x.eq("KT_Eqn73", Minus(Times(MU2, Plus(t.Stopping(), Times(SMU0, t.Termination()))),
                                Plus(Plus(Plus(Plus(Times(t.ChainInitiationConc(), CONR), t.SiAll()),
                                               t.FromLive(K_CTM, fr.CTMSET)),
-                                         propagated),
-                                    doubled)));
+                                         t.FromLive(K_CP, fr.CPSET)),
+                                    t.PropagatedTwice())));
     });
     AttributeRates(x, fr, t);
 }
@@ -410,66 +348,39 @@ void KT_FRMECH::LiveZeroth(Pass& x, KT_FRGLOBAL& fr, Tm& t)
                 x.eq("KT_Eqn56", Minus(Divide(at(MU0, i), at(POLSCALES, "LEFLOW")),
                                        Times(Times(t.SegAttr(POLSEG, i, "LEFLOW"), at(CONC, p)), at(MWS, p))));
             });
-            auto pair = [&](auto& k, KT_STRINGSET& codes, auto body) {
-                return Sigma(Cross(Over(codes), Over(mon)), [&, body](auto e) {
-                    auto [r, n] = e;
-                    return body(k, r, n);
-                });
-            };
-            auto lost = pair(K_CP, fr.CPSET, [&](auto& k, const char* r, const char* n) {
-                return Times(Times(at(k, r, i, n), at(CONC, n)), at(MU0, i));
-            });
-            auto ended = [&](auto& k, KT_STRINGSET& codes) {
-                return pair(k, codes, [&](auto& kk, const char* r, const char* n) {
-                    return Times(Times(at(kk, r, i, n), at(MU0, i)), at(MU0, n));
-                });
-            };
-            auto branched = pair(K_CTP, fr.CTPSET, [&](auto& k, const char* r, const char* n) {
-                return Times(Times(at(k, r, n, i), at(MU0, n)), at(LAM1, i));
-            });
-            auto gained = pair(K_SCB, fr.SCBSET, [&](auto& k, const char* r, const char* n) { return Times(at(k, r, n, i), at(MU0, n)); });
-            auto given = pair(K_SCB, fr.SCBSET, [&](auto& k, const char* r, const char* n) { return Times(at(k, r, i, n), at(MU0, i)); });
             auto bracket =
                 Minus(Plus(Plus(Minus(Minus(Minus(Minus(Plus(Plus(Plus(t.ChainInitiationOf(i), t.SiOfMonomer(i)),
                                                                       t.Into(K_CTM, fr.CTMSET, i)),
                                                                  t.Into(K_CP, fr.CPSET, i)),
-                                                            lost),
+                                                            t.PropagatedFrom(i)),
                                                       Times(at(ALPHA, i), at(MU0, i))),
-                                                ended(K_TC, fr.TCSET)),
-                                          ended(K_TD, fr.TDSET)),
-                                branched),
-                           gained),
-                      given);
+                                                t.LiveEnded(K_TC, fr.TCSET, i)),
+                                          t.LiveEnded(K_TD, fr.TDSET, i)),
+                                t.BranchedInto(i)),
+                           t.ShortInto(i)),
+                      t.ShortFrom(i));
             x.eq("KT_Eqn57", Minus(Times(0.001, t.SegAttr(RSEG, i, "LEFLOW")),
                                    Times(Divide(0.001, at(POLSCALES, "LEFLOW")), bracket)));
         });
-        x.each(Over(mon), [&](const char* i) {
-            x.eq("KT_Eqn58", Minus(Times(at(FEG, i), Sigma(Over(mon), [&](const char* n) { return at(MU0, n); })),
-                                   at(MU0, i)));
-        });
+        x.each(Over(mon), [&](const char* i) { x.eq("KT_Eqn58", Minus(Times(at(FEG, i), t.Total(MU0)), at(MU0, i))); });
         return;
     }
     const char* amon = x.read(fr.AMON);
     x.each(Except(mon, amon), [&](const char* i) {
         x.each(Over(fr.CPSET), [&](const char* r) {
-            auto all = Sigma(Over(mon), [&](const char* n) { return Times(at(K_CP, r, i, n), at(F, n)); });
-            auto others = Sigma(Except(mon, i), [&](const char* n) {
-                return Times(Times(at(K_CP, r, n, i), at(F, i)), at(FEG, n));
-            });
-            x.eq("KT_Eqn59",
-                 Times(1e-06, Plus(Times(Minus(Times(at(K_CP, r, i, i), at(F, i)), all), at(FEG, i)), others)));
+            x.eq("KT_Eqn59", Times(1e-06, Plus(Times(Minus(Times(at(K_CP, r, i, i), at(F, i)), t.CpAll(r, i)), at(FEG, i)),
+                                               t.CpOthers(r, i))));
         });
     });
-    x.eq("KT_Eqn60", Plus(-1.0, Sigma(Over(mon), [&](const char* i) { return at(FEG, i); })));
+    x.eq("KT_Eqn60", Plus(-1.0, t.Total(FEG)));
     x.each(Both(mon, ComponentList()), [&](const char* i) {
-        x.eq("KT_Eqn61", Minus(at(F, i), Divide(Plus(at(CONC, i), EPS),
-                                                Plus(Sigma(Over(mon), [&](const char* n) { return at(CONC, n); }), EPS))));
+        x.eq("KT_Eqn61", Minus(at(F, i), Divide(Plus(at(CONC, i), EPS), Plus(t.Total(CONC), EPS))));
     });
     // The positive root of term * l0^2 + inh * l0 = init + SI, so a strong inhibitor cannot
     // drive the live chains negative.
-    auto inh = [&] { return t.Inhibition(); };
-    auto root = Divide(Minus(Sqrt(Plus(Plus(EPS, Times(inh(), inh())), Times(4, Times(t.Termination(), Plus(t.Initiation(), t.SiAll()))))),
-                             inh()),
+    auto root = Divide(Minus(Sqrt(Plus(Plus(EPS, Times(t.Inhibition(), t.Inhibition())),
+                                       Times(4, Times(t.Termination(), Plus(t.Initiation(), t.SiAll()))))),
+                             t.Inhibition()),
                        Plus(EPS, Times(2, t.Termination())));
     x.eq("KT_Eqn62", Minus(Times(100000000.0, SMU0), Times(100000000.0, root)));
     x.each(Over(mon), [&](const char* i) {
@@ -488,60 +399,29 @@ void KT_FRMECH::LiveFirst(Pass& x, KT_FRGLOBAL& fr, Tm& t)
                 x.eq("KT_Eqn64", Minus(Divide(at(MU1, i), at(POLSCALES, "LSFLOW")),
                                        Times(Times(t.SegAttr(POLSEG, i, "LSFLOW"), at(CONC, p)), at(MWS, p))));
             });
-            auto stopped = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), at(MU1, i)), at(ALPHA, n)); });
-            auto branched = Sigma(Cross(Over(fr.CTPSET), Over(mon)), [&](auto e) {
-                auto [r, n] = e;
-                return Times(Times(at(K_CTP, r, n, i), LAM2), Times(at(SFRAC, i), at(MU0, n)));
-            });
-            auto ended = [&](auto& k, KT_STRINGSET& codes) {
-                return Sigma(Cross(Over(codes), Over(mon), Over(mon)), [&](auto e) {
-                    auto [r, n, j] = e;
-                    return Times(Times(at(FEG, n), at(MU1, i)), Times(at(MU0, j), at(k, r, n, j)));
-                });
-            };
             auto bracket = Minus(Minus(Plus(Minus(Plus(Plus(Plus(t.ChainInitiationOf(i), t.SiOfMonomer(i)),
                                                             t.Into(K_CTM, fr.CTMSET, i)),
                                                        t.Into(K_CP, fr.CPSET, i)),
-                                                  stopped),
-                                            branched),
-                                       ended(K_TC, fr.TCSET)),
-                                 ended(K_TD, fr.TDSET));
+                                                  t.StoppedFirst(i)),
+                                            t.PolymerFirst(i)),
+                                       t.EndedFirst(K_TC, fr.TCSET, i)),
+                                 t.EndedFirst(K_TD, fr.TDSET, i));
             x.eq("KT_Eqn65", Minus(Times(0.001, t.SegAttr(RSEG, i, "LSFLOW")),
                                    Times(Divide(0.001, at(POLSCALES, "LSFLOW")), bracket)));
         });
-        x.eq("KT_Eqn66", Minus(SMU1, Sigma(Over(mon), [&](const char* i) { return at(MU1, i); })));
+        x.eq("KT_Eqn66", Minus(SMU1, t.Total(MU1)));
         return;
     }
-    auto stopping = Sigma(Both(mon, mon), [&](const char* i) { return Times(at(ALPHA, i), at(FEG, i)); });
-    auto live = [&](auto& k, KT_STRINGSET& codes) {
-        return Sigma(Cross(Over(codes), Over(mon), Over(mon)), [&](auto e) {
-            auto [r, n, j] = e;
-            return Times(Times(at(k, r, n, j), at(MU0, n)), at(CONC, j));
-        });
-    };
-    auto polymer = Sigma(Cross(Over(fr.CTPSET), Over(mon), Over(mon)), [&](auto e) {
-        auto [r, n, j] = e;
-        return Times(Times(at(K_CTP, r, n, j), at(MU0, n)), Times(LAM2, at(SFRAC, j)));
-    });
-    x.eq("KT_Eqn67", Minus(Times(SMU1, Plus(stopping, Times(SMU0, t.Termination()))),
-                           Plus(Plus(Plus(Plus(Times(t.ChainInitiationConc(), CONR), t.SiAll()), live(K_CTM, fr.CTMSET)),
-                                     live(K_CP, fr.CPSET)),
-                                polymer)));
-    if (SetElementCount(x.read(mon)) > 1) {
+    x.eq("KT_Eqn67", Minus(Times(SMU1, Plus(t.Stopping(), Times(SMU0, t.Termination()))),
+                           Plus(Plus(Plus(Plus(Times(t.ChainInitiationConc(), CONR), t.SiAll()), t.FromLive(K_CTM, fr.CTMSET)),
+                                     t.FromLive(K_CP, fr.CPSET)),
+                                t.PolymerLive())));
+    if (SetElementCount(x.read(mon)) > 1)
         x.each(Over(mon), [&](const char* i) {
-            auto all = Sigma(Cross(Over(fr.CPSET), Over(mon), Over(mon)), [&](auto e) {
-                auto [r, n, j] = e;
-                return Times(Times(at(K_CP, r, n, j), at(FEG, n)), at(CONC, j));
-            });
-            auto into = Sigma(Cross(Over(fr.CPSET), Over(mon)), [&](auto e) {
-                auto [r, n] = e;
-                return Times(Times(at(K_CP, r, n, i), at(FEG, n)), at(CONC, i));
-            });
-            x.eq("KT_Eqn68", Minus(Times(Times(1e-07, at(FPL, i)), all), Times(1e-07, into)));
+            x.eq("KT_Eqn68", Minus(Times(Times(1e-07, at(FPL, i)), t.PropAll()), Times(1e-07, t.PropInto(i))));
         });
-    } else {
+    else
         x.each(Over(mon), [&](const char* i) { x.eq("KT_Eqn69", Plus(-1.0, at(FPL, i))); });
-    }
     x.each(Over(mon), [&](const char* i) {
         x.eq("KT_Eqn70", Minus(Times(100000.0, at(MU1, i)), Times(Times(100000.0, at(FPL, i)), SMU1)));
     });
@@ -557,73 +437,35 @@ void KT_FRMECH::AttributeRates(Pass& x, KT_FRGLOBAL& fr, Tm& t)
         x.eq(name, Minus(Times(0.001, at(RSCALAR, key)), Times(Divide(0.001, at(POLSCALES, key)), bracket)));
     };
     auto common = [&] { return Plus(Plus(t.ChainInitiation(), t.SiAll()), t.FromLive(K_CTM, fr.CTMSET)); };
-    auto tc = [&](auto&& body) {
-        return Sigma(Cross(Over(fr.TCSET), Over(mon), Over(mon)), [&, body](auto e) {
-            auto [c, i, n] = e;
-            return body(c, i, n);
-        });
-    };
-    x.stmt([&] {
-        auto ended = tc([&](const char* c, const char* i, const char* n) {
-            return Times(0.5, Times(Times(at(K_TC, c, n, i), at(MU0, n)), at(MU0, i)));
-        });
-        rate("KT_Eqn74", "ZMOM", Minus(common(), ended));
-    });
+    x.stmt([&] { rate("KT_Eqn74", "ZMOM", Minus(common(), t.CombinedZeroth())); });
     x.stmt([&] {
         x.each(Over(mon), [&](const char* i) {
             // Without chain initiation the element does not exist: an empty sum stands for it.
             auto* ci = at(K_CI, "CI", i);
-            auto rest = [&](auto&& first) {
+            auto state = [&](auto&& first) {
                 x.eq("KT_Eqn75",
                      Minus(Times(0.001, t.SegAttr(RSEG, i, "SFLOW")),
                            Times(Divide(0.001, at(POLSCALES, "SFLOW")),
                                  Plus(Plus(Plus(first, t.SiOfMonomer(i)), t.Into(K_CTM, fr.CTMSET, i)),
                                       t.Into(K_CP, fr.CPSET, i)))));
             };
-            if (ci) rest(Times(Times(ci, CONR), at(CONC, i)));
-            else rest(Sigma(kt::FixedRange{0}, [](int) { return 0; }));
+            if (ci) state(Times(Times(ci, CONR), at(CONC, i)));
+            else state(Sigma(kt::FixedRange{0}, [](int) { return 0; }));
         });
     });
     x.stmt([&] {
-        if (!has("SMOM")) return;
-        auto crossed = Sigma(t.CrossLoops(), [&](auto e) {
-            auto [j, i, n, k] = e;
-            return Plus(t.CrossFirst(j, i, n, k), t.CrossSecond(j, i, n, k));
-        });
-        auto ended = tc([&](const char* c, const char* i, const char* n) {
-            return Times(Times(at(K_TC, c, n, i), at(FEG, i)), Times(Times(at(FEG, n), SMU1), SMU1));
-        });
-        rate("KT_Eqn76", "SMOM", Plus(Plus(Plus(common(), t.Propagation2()), crossed), ended));
+        if (has("SMOM"))
+            rate("KT_Eqn76", "SMOM", Plus(Plus(Plus(common(), t.Propagation2()), t.CrossSecondMoment()), t.CombinedSecond()));
     });
     x.stmt([&] {
-        if (!has("TMOM")) return;
-        auto third = Sigma(Cross(Over(fr.CPSET), Over(mon), Over(mon)), [&](auto e) {
-            auto [j, i, n] = e;
-            return Times(Times(at(K_CP, j, n, i), at(CONC, i)),
-                         Plus(Plus(at(MU0, n), Times(3, Times(MU2, at(FEG, n)))), Times(3, Times(at(MU1, i), at(FEG, n)))));
-        });
-        auto crossed = Sigma(t.CrossLoops(), [&](auto e) {
-            auto [j, i, n, k] = e;
-            return Times(3, t.CrossFirst(j, i, n, k));
-        });
-        auto ended = tc([&](const char* c, const char* i, const char* n) {
-            return Times(3, Times(Times(at(K_TC, c, n, i), at(FEG, i)), Times(Times(at(FEG, n), SMU1), MU2)));
-        });
-        rate("KT_Eqn77", "TMOM", Plus(Plus(Plus(common(), third), crossed), ended));
+        if (has("TMOM"))
+            rate("KT_Eqn77", "TMOM", Plus(Plus(Plus(common(), t.PropagationThird()), t.CrossThirdMoment()), t.CombinedThird()));
     });
     x.stmt([&] {
-        if (!has("LCB")) return;
-        rate("KT_Eqn78", "LCB", Sigma(Cross(Over(fr.CTPSET), Over(mon), Over(mon)), [&](auto e) {
-                 auto [c, n, i] = e;
-                 return Times(Times(at(K_CTP, c, n, i), at(MU0, n)), at(LAM1, i));
-             }));
+        if (has("LCB")) rate("KT_Eqn78", "LCB", t.LongBranches());
     });
     x.stmt([&] {
-        if (!has("SCB")) return;
-        rate("KT_Eqn79", "SCB", Sigma(Cross(Over(fr.SCBSET), Over(mon), Over(mon)), [&](auto e) {
-                 auto [b, n, i] = e;
-                 return Times(at(K_SCB, b, n, i), at(MU0, n));
-             }));
+        if (has("SCB")) rate("KT_Eqn79", "SCB", t.ShortBranches());
     });
     x.stmt([&] {
         x.each(Over(ComponentList()), [&](const char* i) { x.eq("KT_Eqn80", Minus(at(RI, i), Times(at(RATES, i), at(MWS, i)))); });
@@ -634,27 +476,16 @@ void KT_FRMECH::AttributeRates(Pass& x, KT_FRGLOBAL& fr, Tm& t)
         if (XRValue::CompareCI("On", x.read(*on)) != 0) return;
         // 1e-10 keeps the divisor finite without propagation.
         auto per = [&] { return Divide(10000.0, Plus(1e-10, t.LiveInto(K_CP, fr.CPSET))); };
-        auto scission = Sigma(Cross(Over(fr.BSSET), Over(mon)), [&](auto e) {
-            auto [b, n] = e;
-            return Times(at(K_BS, b, n), at(MU0, n));
-        });
         x.eq("KT_Eqn81",
              Minus(Times(10000.0, TAU),
                    Times(per(), Plus(Plus(Plus(Plus(Plus(t.LiveLive(K_TD, fr.TDSET), t.LiveInto(K_CTM, fr.CTMSET)),
                                                     t.AllTransfer(K_CTA, fr.CTASET, fr.AGSET)),
                                                t.AllTransfer(K_CTS, fr.CTSSET, fr.SOLSET)),
                                           t.AllTransfer(K_CX, fr.CXSET, fr.INHSET)),
-                                     scission))));
+                                     t.Scission()))));
         x.eq("KT_Eqn82", Minus(Times(10000.0, BETA), Times(per(), t.LiveLive(K_TC, fr.TCSET))));
     });
 }
 
 template void KT_FRMECH::EquationSection(kt::CountPass<KT_FRMECH>&);
 template void KT_FRMECH::EquationSection(kt::SymbolicPass<KT_FRMECH>&);
-
-double KT_FRMECH::Sigma127992168(KT_StringSetIter&)
-{
-    KT_FRGLOBAL* fr = kt::ptr(FR);
-    if (!fr) return std::numeric_limits<double>::quiet_NaN();
-    return kt::Value(Sigma(Over(fr->MONSISET), [&](const char* n) { return at(fr->A_SI, n); }));
-}

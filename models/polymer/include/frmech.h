@@ -26,9 +26,20 @@ class CORVANE_API KT_FRMECH : public KT_GENERICMODEL {
     template <class Pass, class Tm>
     void AttributeRates(Pass& x, KT_FRGLOBAL& fr, Tm& terms);
 
+    // The current value of a sum described by f(terms, reaction set); not a number while FR is
+    // bound to nothing.
+    template <class Fn>
+    double SumValue(Fn&& f);
+
 public:
-    // The sums the passes state, from current values; see frmech_aggregates.cpp.
-    double Sigma127992168(KT_StringSetIter& c);
+    // The sums of the equations from current values, one member per place a sum stands.
+#define KT_FRSUM_ARGS_0
+#define KT_FRSUM_ARGS_1 KT_StringSetIter& a1
+#define KT_FRSUM_ARGS_2 KT_StringSetIter& a1, KT_StringSetIter& a2
+#define KT_FRSUM(ARGS, NAME, ...) double NAME(KT_FRSUM_ARGS_##ARGS);
+#include "frmech_aggregates.def"
+#undef KT_FRSUM
+    double Sigma193400920();
 };
 
 KT_DECLARE_WRAPPERS(KT_FRMECH)
