@@ -441,7 +441,7 @@ void KT_FRMECH::AttributeRates(Pass& x, KT_FRGLOBAL& fr, Tm& t)
     x.stmt([&] {
         x.each(Over(mon), [&](const char* i) {
             // Without chain initiation the element does not exist: an empty sum stands for it.
-            auto* ci = at(K_CI, "CI", i);
+            auto* ci = SetContainsString("CI", x.read(fr.CISET)) ? at(K_CI, "CI", i) : nullptr;
             auto state = [&](auto&& first) {
                 x.eq("KT_Eqn75",
                      Minus(Times(0.001, t.SegAttr(RSEG, i, "SFLOW")),

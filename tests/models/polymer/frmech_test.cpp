@@ -175,11 +175,11 @@ TEST(FrMech, StreamsAsSent)
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(Stream(r, "KT_Eqn15"),
               "Minus Times 1e-06 K_CP(\"CP\",\"M1\",\"M1\") Times 0.0036 Times Times FR.K0_CP(\"CP\",\"M1\",\"M1\") Exp "
-              "Negate Times Divide Plus FR.AE_CP(\"CP\",\"M1\",\"M1\") Times 0.0001 Times P FR.AV_CP(\"CP\",\"M1\",\"M1\") "
+              "Negate Times Divide Plus FR.AE_CP(\"CP\",\"M1\",\"M1\") Times 1e-04 Times P FR.AV_CP(\"CP\",\"M1\",\"M1\") "
               "RGAS Minus Divide 1 TK Divide 1 FR.TR_CP(\"CP\",\"M1\",\"M1\") GF(\"PROPAGATION\")");
     EXPECT_EQ(Stream(r, "KT_Eqn5"),
               "Minus K_ID(\"ID\",\"I\") Times 3600 Times Times FR.K0_ID(\"ID\",\"I\") Exp Negate Times Divide Plus "
-              "FR.AE_ID(\"ID\",\"I\") Times 0.0001 Times P FR.AV_ID(\"ID\",\"I\") RGAS Minus Divide 1 TK Divide 1 "
+              "FR.AE_ID(\"ID\",\"I\") Times 1e-04 Times P FR.AV_ID(\"ID\",\"I\") RGAS Minus Divide 1 TK Divide 1 "
               "FR.TR_ID(\"ID\",\"I\") GF(\"INITIATION\")");
     EXPECT_EQ(Stream(r, "KT_Eqn25").find("GF("), std::string::npos);
     EXPECT_EQ(Stream(r, "KT_Eqn45").rfind("Plus Plus Sigma", 0), 0u);
