@@ -281,7 +281,8 @@ TEST(FrMech, SumMembersEqualTheirSums)
     // The live-live terminations over (n, i) at the values above: FEG(n) MU2 MU0(i) (TC + TD).
     const double expected = 0.4 * 11 * 3 * 5 + 0.6 * 11 * 2 * 7;
     EXPECT_DOUBLE_EQ(m->Sigma193400920(), expected);
-    KT_StringSetIter any(KT_StrSetValue("C"));
+    const KT_StrSetValue one("C");  // the iterator reads the set it walks
+    KT_StringSetIter any(one);
     any.Next();
     EXPECT_DOUBLE_EQ(m->Sigma127992168(any), 0.25);
     EXPECT_DOUBLE_EQ(m->Sigma193475688(), 13 * 17 * 2);
