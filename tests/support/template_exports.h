@@ -310,6 +310,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_ARRAY_I<KT_THERMEXSIDE, KT_THERMEXSIDE>", &kTypedArray},
     {"KT_External<KT_PIPE_INT>", &kExternal},
     {"KT_Virtual<KT_PIPE_INT>", &kVirtual},
+    {"KT_External<KT_FRMECH>", &kExternal},
+    {"KT_Virtual<KT_FRMECH>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)
