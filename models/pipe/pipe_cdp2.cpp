@@ -2,6 +2,7 @@
 
 #include "flash_attachment.h"
 #include "hand_polymer.h"
+#include "lumped_pipe_links.h"
 #include "lumped_pipe_statements.h"
 
 using namespace kt::op;
@@ -22,63 +23,13 @@ using M = KT_PIPE_CDP2;
 template <class Sub>
 using Rows = kt::attach::Binding<Sub, M>;
 
-// The property sub-models' links, one statement per row, numbered on from the first row of each
-// array: the sub-model's member, then the pipe's variable.
-#define KT_LINK(MEMBER, OPERAND) KT_BIND(nullptr, MEMBER, OPERAND)
-#define KT_LINK_COMPS(MEMBER, OPERAND) KT_BIND_COMPS(nullptr, MEMBER, OPERAND, ComponentList())
-
-const Rows<KT_PROPS_VAPOR> kVapourIn[] = {KT_LINK(T, T_IN), KT_LINK(P, P_IN), KT_LINK_COMPS(Z, Z_IN),
-                                          KT_LINK(RHOV, RHOV_IN), KT_LINK(MWV, MWV)};
-const Rows<KT_PROPS_VAPOR> kVapourOut[] = {KT_LINK(T, T_OUT), KT_LINK(P, P_OUT), KT_LINK_COMPS(Z, Z_OUT),
-                                           KT_LINK(H, H_OUT), KT_LINK(RHOV, RHOV_OUT)};
-const Rows<KT_PROPS_LIQUID> kLiquidIn[] = {KT_LINK(T, T_IN), KT_LINK(P, P_IN), KT_LINK_COMPS(Z, Z_IN),
-                                           KT_LINK(RHOL, RHOL_IN), KT_LINK(MWL, MWL)};
-const Rows<KT_PROPS_LIQUID> kLiquidOut[] = {KT_LINK(T, T_OUT), KT_LINK(P, P_OUT), KT_LINK_COMPS(Z, Z_OUT),
-                                            KT_LINK(H, H_OUT), KT_LINK(RHOL, RHOL_OUT)};
-
-// Two liquids at one end; the outlet also ties the mixture enthalpy.
-#define KT_TWO_LIQUIDS(S, MW, H)                                                                              \
-    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X1, X1##S),                      \
-        KT_LINK_COMPS(X2, X2##S), KT_LINK(LF1, LF1##S), KT_LINK(LF2, LF2##S) H, KT_LINK(HL1, HL1##S),          \
-        KT_LINK(HL2, HL2##S), KT_LINK(RHOL1, RHOL1##S), KT_LINK(RHOL2, RHOL2##S), KT_LINK(MWL1, MWL1##MW),     \
-        KT_LINK(MWL2, MWL2##MW)
-#define KT_MIXTURE_ENTHALPY , KT_LINK(H, H_OUT)
-const Rows<KT_PROPS_LWE> kFreeWaterIn[] = {KT_TWO_LIQUIDS(_IN, , )};
-const Rows<KT_PROPS_LWE> kFreeWaterOut[] = {KT_TWO_LIQUIDS(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
-
-// A vapour and a liquid at one end.
-#define KT_FLASH(S, MW, H)                                                                                     \
-    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X, X##S), KT_LINK_COMPS(Y, Y##S), \
-        KT_LINK(LF, LF##S), KT_LINK(VF, VF##S) H, KT_LINK(HL, HL##S), KT_LINK(HV, HV##S), KT_LINK(RHOL, RHOL##S), \
-        KT_LINK(RHOV, RHOV##S), KT_LINK(MWL, MWL##MW), KT_LINK(MWV, MWV##MW)
-const Rows<KT_PROPS_FLASH2> kFlashIn[] = {KT_FLASH(_IN, , )};
-const Rows<KT_PROPS_FLASH2> kFlashOut[] = {KT_FLASH(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
-
-// A vapour and two liquids at one end: the vapour's molar weight before the liquids'.
-#define KT_THREE_PHASES(S, MW, H)                                                                              \
-    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X1, X1##S),                      \
-        KT_LINK_COMPS(X2, X2##S), KT_LINK_COMPS(Y, Y##S), KT_LINK(LF1, LF1##S), KT_LINK(LF2, LF2##S),          \
-        KT_LINK(VF, VF##S) H, KT_LINK(HL1, HL1##S), KT_LINK(HL2, HL2##S), KT_LINK(HV, HV##S),                  \
-        KT_LINK(RHOL1, RHOL1##S), KT_LINK(RHOL2, RHOL2##S), KT_LINK(RHOV, RHOV##S), KT_LINK(MWV, MWV##MW),     \
-        KT_LINK(MWL1, MWL1##MW), KT_LINK(MWL2, MWL2##MW)
-const Rows<KT_PROPS_FLASH2W> kWaterFlashIn[] = {KT_THREE_PHASES(_IN, , )};
-const Rows<KT_PROPS_FLASH2W> kWaterFlashOut[] = {KT_THREE_PHASES(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
-const Rows<KT_PROPS_FLASH3> kThreePhaseIn[] = {KT_THREE_PHASES(_IN, , )};
-const Rows<KT_PROPS_FLASH3> kThreePhaseOut[] = {KT_THREE_PHASES(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
-
-#undef KT_THREE_PHASES
-#undef KT_FLASH
-#undef KT_MIXTURE_ENTHALPY
-#undef KT_TWO_LIQUIDS
-#undef KT_LINK_COMPS
-#undef KT_LINK
+KT_LUMPED_PIPE_LINKS(M);
 
 // The rows of one array from statement `first` on, while the valid phases are `phases`.
 template <class Pass, class A, class Sub, size_t N>
 int Link(Pass& x, M& m, A& array, const char* phases, const char* value, const Rows<Sub> (&rows)[N], int first)
 {
-    kt::attach::Bind(x, m, array, Is(phases, value), rows, [&](size_t r) { return kt::EqnName(first + static_cast<int>(r)); });
-    return first + static_cast<int>(N);
+    return kt::pipe::Link(x, m, array, Is(phases, value), rows, first);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
                                "PSV_BASE",
                                "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
-                               "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2"};
+                               "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2", "PIPE_CDP3"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

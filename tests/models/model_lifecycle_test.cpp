@@ -22,6 +22,7 @@
 #include "pipefittings.h"
 #include "pipeprescalc.h"
 #include "pipe_cdp2.h"
+#include "pipe_cdp3.h"
 #include "powerlaw.h"
 #include "psv_diener.h"
 #include "psv_base.h"
@@ -150,6 +151,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP3*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -253,6 +255,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP3>("PIPE_CDP3");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -315,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"PIPEFITTINGS", 20, 0, BuiltWithFalse<KT_PIPEFITTINGS>},
                                            Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
                                            Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>},
-                                           Family{"PIPE_CDP2", 219, 0, BuiltWithFalse<KT_PIPE_CDP2>}),
+                                           Family{"PIPE_CDP2", 219, 0, BuiltWithFalse<KT_PIPE_CDP2>},
+                                           Family{"PIPE_CDP3", 216, 0, BuiltWithFalse<KT_PIPE_CDP3>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

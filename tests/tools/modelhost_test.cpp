@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
                                            HostModel{"STRIPPER"},
                                            HostModel{"PIPEPRESCALC"}, HostModel{"PIPEFITTINGS"}, HostModel{"BBH"},
-                                           HostModel{"PIPE_CDP"}, HostModel{"PIPE_CDP2"}),
+                                           HostModel{"PIPE_CDP"}, HostModel{"PIPE_CDP2"}, HostModel{"PIPE_CDP3"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,0 +1,207 @@
+#include "pipe_cdp3.h"
+
+#include "flash_attachment.h"
+#include "hand_polymer.h"
+#include "lumped_pipe_links.h"
+#include "lumped_pipe_statements.h"
+
+using namespace kt::op;
+
+#define KT_CLASS KT_PIPE_CDP3
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "pipe_cdp3.def"
+#define KT_TYPE_ID "Model PIPE_CDP3\tV7.2"
+#include "kt_class_impl.inc"
+
+KT_DEFINE_EXPORTS(PIPE_CDP3, KT_PIPE_CDP3)
+KT_DEFINE_WRAPPERS(KT_PIPE_CDP3)
+
+namespace {
+
+using kt::Is;
+using M = KT_PIPE_CDP3;
+template <class Sub>
+using Rows = kt::attach::Binding<Sub, M>;
+
+KT_LUMPED_PIPE_LINKS(M);
+
+// The electrolyte flashes: the inlet's feed fractions take the mixture; the liquid outlet ties its
+// liquid, the two-phase outlet its overall fractions; both outlets add the generation rates.
+const Rows<KT_PROPS_EFLASH> kElectrolyteLiquidIn[] = {KT_LINK_ONE_PHASE_IN(RHOL, MWL)};
+const Rows<KT_PROPS_EFLASH> kElectrolyteLiquidOut[] = {KT_LINK_ONE_PHASE_OUT(X, HL, RHOL), KT_LINK_COMPS(GEN, GEN)};
+const Rows<KT_PROPS_EFLASH> kElectrolyteFlashIn[] = {KT_LINK_FLASH(_IN, , , Z)};
+const Rows<KT_PROPS_EFLASH> kElectrolyteFlashOut[] = {KT_LINK_FLASH(_OUT, _OUT, KT_LINK_MIXTURE_ENTHALPY, ZT),
+                                                      KT_LINK_COMPS(GEN, GEN)};
+
+// The tests of the property sets: the valid phases and, where given, the true-component option.
+struct Holder {
+    const char* phases;
+    const char* truecomps;
+};
+bool Holds(const char* phases, const char* truecomps, const Holder& h)
+{
+    return Is(phases, h.phases) && (!h.truecomps || Is(truecomps, h.truecomps));
+}
+constexpr Holder kVapour{"Vapor-Only", nullptr};
+constexpr Holder kLiquid{"Liquid-Only", "No"};
+constexpr Holder kElectrolyteLiquid{"Liquid-Only", "Yes"};
+constexpr Holder kFreeWater{"Liquid-FreeWater", nullptr};
+constexpr Holder kFlash{"Vapor-Liquid", "No"};
+constexpr Holder kElectrolyteFlash{"Vapor-Liquid", "Yes"};
+constexpr Holder kWaterFlash{"Vapor-Liquid-FreeWater", nullptr};
+constexpr Holder kThreePhase{"Vapor-Liquid-Liquid", nullptr};
+
+}  // namespace
+
+void KT_PIPE_CDP3::IndexSets(kt::Assigner& a, int pass)
+{
+    const char* phases = kt::attach::PhasesOf(*this);
+    const char* truecomps = TRUECOMPS.v();
+    struct Set {
+        KT_INTEGERSET& set;
+        const Holder& holder;
+    };
+    const Set sets[] = {{KT_PVAPI_SET1, kVapour},           {KT_PVAPO_SET1, kVapour},
+                        {KT_PLIQI_SET1, kLiquid},           {KT_PELIQI_SET1, kElectrolyteLiquid},
+                        {KT_PLIQO_SET1, kLiquid},           {KT_PELIQO_SET1, kElectrolyteLiquid},
+                        {KT_PLIQWI_SET1, kFreeWater},       {KT_PLIQWO_SET1, kFreeWater},
+                        {KT_PFLASH2I_SET1, kFlash},         {KT_PEFLASH2I_SET1, kElectrolyteFlash},
+                        {KT_PFLASH2O_SET1, kFlash},         {KT_PEFLASH2O_SET1, kElectrolyteFlash},
+                        {KT_PFLASH2WI_SET1, kWaterFlash},   {KT_PFLASH2WO_SET1, kWaterFlash},
+                        {KT_PFLASH3I_SET1, kThreePhase},    {KT_PFLASH3O_SET1, kThreePhase}};
+    int ordinal = 15;
+    for (const Set& s : sets) a.indexSet(ordinal++, s.set, kt::OneIf(Holds(phases, truecomps, s.holder)), pass);
+    a.indexSet(31, KT_PCALC_SET1, KT_IntSetValue("1\":2\""), pass);
+}
+
+void KT_PIPE_CDP3::Assignments(kt::Assigner& a)
+{
+    auto& comps = ComponentList();
+    if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(32, TIMESCALER, static_cast<double>(g->v()));
+    a.set(33, POLYMERPROP, "No");
+    a.set(34, PFREFFECT, "No");
+    a.set(35, Q, 0);
+    a.spec(36, QR, 4);
+    a.set(37, QR, 0);
+    a.set(38, REYNO_ABS.LOWER(), 0.0);
+    a.set(39, REYNO_IN_ABS.LOWER(), 0.0);
+    a.set(40, TAU.UPPER(), 1e20);
+    a.spec(41, VCUM, 2);
+    a.set(42, VCUM, 0.0);
+    a.set(43, VEL_ABS.LOWER(), 0.0);
+    a.set(44, VEL_IN_ABS.LOWER(), 0.0);
+    a.evenSplit(45, comps, X_IN);
+    a.evenSplit(46, comps, X1_IN);
+    a.evenSplit(47, comps, X2_IN);
+    a.evenSplit(48, comps, Y_IN);
+    a.evenSplit(49, comps, X_OUT);
+    a.evenSplit(50, comps, X1_OUT);
+    a.evenSplit(51, comps, X2_OUT);
+    a.evenSplit(52, comps, Y_OUT);
+    a.evenSplit(53, comps, ZDELAY);
+    a.evenSplit(54, comps, Z_IN);
+    a.evenSplit(55, comps, Z_OUT);
+    kt::attach::ChemistryAssignments(a, *this, 56);
+
+    // Element 1 of the electrolyte flashes exists only once pass 1's index sets have sized them:
+    // until then the lookups find nothing and the assignments are skipped.
+    const char* phases = kt::attach::PhasesOf(*this);
+    auto holds = [&](const Holder& h) { return Holds(kt::attach::PhasesOf(*this), TRUECOMPS.v(), h); };
+    kt::attach::HandToElectrolyteInlet(a, *this, PELIQI, holds(kElectrolyteLiquid), 65);
+    kt::attach::HandToElectrolyteFlash(a, *this, PELIQO, holds(kElectrolyteLiquid), 68);
+    kt::attach::HandToElectrolyteInlet(a, *this, PEFLASH2I, holds(kElectrolyteFlash), 70);
+    kt::attach::HandToElectrolyteFlash(a, *this, PEFLASH2O, holds(kElectrolyteFlash), 73);
+
+    // The packed bed into both pressure-drop elements.
+    auto bed = [&](int ordinal, auto member, auto& external) {
+        auto* value = kt::ptr(external);
+        a.each(KT_IntSetValue("1\":2\""), [&](int i) {
+            if (auto* e = kt::at(PCALC, i); e && value) a.set(ordinal, e->*member, static_cast<double>(value->v()));
+        });
+    };
+    bed(75, &KT_PIPEPRESCALC::VOIDAGE, VOIDAGE);
+    bed(76, &KT_PIPEPRESCALC::SPHERICITY, SPHERICITY);
+    bed(77, &KT_PIPEPRESCALC::DIA_PART, DIA_PART);
+    if (Is(TRUECOMPS.v(), "Yes")) {
+        if (auto* e = kt::at(PCALC, 1)) a.set(78, e->RHOV.UPPER(), 1000.0);
+        if (auto* e = kt::at(PCALC, 2)) a.set(79, e->RHOV.UPPER(), 1000.0);
+    }
+
+    // Flows, velocities and Reynolds numbers may turn negative only with reverse flow in a
+    // pressure-driven simulation.
+    auto* rflow = kt::ptr(GLOBALRFLOW);
+    auto* pdriven = kt::ptr(PDRIVEN);
+    const bool reverse = rflow && pdriven && rflow->v() && pdriven->v();
+    if (!reverse) {
+        if (auto* p = kt::ptr(OUT_P)) a.set(80, p->F.LOWER(), 0.0);
+        if (auto* p = kt::ptr(IN_F)) a.set(81, p->F.LOWER(), 0.0);
+        a.set(82, FVOL.LOWER(), 0.0);
+        a.set(83, REYNO.LOWER(), 0.0);
+        a.set(84, REYNO_IN.LOWER(), 0.0);
+        a.set(85, VEL.LOWER(), 0.0);
+        a.set(86, VEL_IN.LOWER(), 0.0);
+    }
+    auto options = comps.Options();
+    if (auto* o = options("POLYMER")) a.set(87, POLYMER, o->v());
+    if (auto* o = options("SEGMENTS")) a.set(88, SEGMENTS, o->v());
+    a.each(SEGMENTS, [&](const char* s) { a.set(89, kt::at(PS, s), 181.8); });
+    if (!Is(POLYMERPROP.v(), "Yes")) return;
+    // Element 1 of the active pair takes the polymer option and the segments.
+    auto hand = [&](auto& in, auto& out, int ordinal) {
+        kt::HandPolymer(a, *this, kt::at(in, 1), ordinal);
+        kt::HandPolymer(a, *this, kt::at(out, 1), ordinal + 2);
+    };
+    if (Is(phases, "Liquid-Only")) hand(PLIQI, PLIQO, 90);
+    else if (Is(phases, "Liquid-FreeWater")) hand(PLIQWI, PLIQWO, 94);
+    else if (Is(phases, "Vapor-Liquid")) hand(PFLASH2I, PFLASH2O, 98);
+    else if (Is(phases, "Vapor-Liquid-FreeWater")) hand(PFLASH2WI, PFLASH2WO, 102);
+    else if (Is(phases, "Vapor-Liquid-Liquid")) hand(PFLASH3I, PFLASH3O, 106);
+}
+
+double KT_PIPE_CDP3::Sigma199524928()
+{
+    return kt::agg::Sigma(ComponentList().v(), [&](const char* c) { return kt::agg::ValueOf(kt::at(GEN, c)); });
+}
+
+#define KT_PIPE_CDP3_GEN_SIGMA(NAME)
+#define KT_PIPE_CDP3_SIGMA(NAME, FLOW, WEIGHTED)                                                   \
+    double KT_PIPE_CDP3::NAME(KT_StringSetIter&)                                                   \
+    {                                                                                              \
+        return kt::agg::Sigma(SEGMENTS.v(), [&](const char* s) {                                   \
+            const double flow = kt::agg::ValueOf(kt::at(FLOW, s));                                 \
+            return WEIGHTED ? flow * kt::agg::ValueOf(kt::at(PS, s)) : flow;                       \
+        });                                                                                        \
+    }
+#include "pipe_cdp3_aggregates.def"
+#undef KT_PIPE_CDP3_SIGMA
+#undef KT_PIPE_CDP3_GEN_SIGMA
+
+template <class Pass>
+void KT_PIPE_CDP3::EquationSection(Pass& x)
+{
+    M& m = *this;
+    const char* phases = kt::pipe::Option(x, VALIDPHASES);
+    if (x.failed) return;
+    // Each holder's test is its index set's, read as the pass finds the options.
+    auto link = [&](auto& array, const Holder& h, const auto& rows, int first) {
+        const bool holds = Is(phases, h.phases) && (!h.truecomps || Is(x.read(TRUECOMPS), h.truecomps));
+        return kt::pipe::Link(x, m, array, holds, rows, first);
+    };
+    int n = 1;
+    n = link(PVAPI, kVapour, kVapourIn, n);
+    n = link(PVAPO, kVapour, kVapourOut, n);
+    n = link(PLIQI, kLiquid, kLiquidIn, n);
+    n = link(PELIQI, kElectrolyteLiquid, kElectrolyteLiquidIn, n);
+    n = link(PLIQO, kLiquid, kLiquidOut, n);
+    n = link(PELIQO, kElectrolyteLiquid, kElectrolyteLiquidOut, n);
+    n = link(PLIQWI, kFreeWater, kFreeWaterIn, n);
+    n = link(PLIQWO, kFreeWater, kFreeWaterOut, n);
+    n = link(PFLASH2I, kFlash, kFlashIn, n);
+    n = link(PEFLASH2I, kElectrolyteFlash, kElectrolyteFlashIn, n);
+    n = link(PFLASH2O, kFlash, kFlashOut, n);
+    n = link(PEFLASH2O, kElectrolyteFlash, kElectrolyteFlashOut, n);
+    n = link(PFLASH2WI, kWaterFlash, kWaterFlashIn, n);
+    n = link(PFLASH2WO, kWaterFlash, kWaterFlashOut, n);
+    n = link(PFLASH3I, kThreePhase, kThreePhaseIn, n);
+    link(PFLASH3O, kThreePhase, kThreePhaseOut, n);
+}
