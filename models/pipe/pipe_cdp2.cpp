@@ -1,7 +1,7 @@
 #include "pipe_cdp2.h"
 
 #include "flash_attachment.h"
-#include "hand_polymer.h"
+#include "lumped_pipe_assignments.h"
 #include "lumped_pipe_links.h"
 #include "lumped_pipe_statements.h"
 
@@ -60,30 +60,7 @@ void KT_PIPE_CDP2::IndexSets(kt::Assigner& a, int pass)
 void KT_PIPE_CDP2::Assignments(kt::Assigner& a)
 {
     auto& comps = ComponentList();
-    if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(28, TIMESCALER, static_cast<double>(g->v()));
-    a.set(29, POLYMERPROP, "No");
-    a.set(30, PFREFFECT, "No");
-    a.set(31, Q, 0);
-    a.spec(32, QR, 4);
-    a.set(33, QR, 0);
-    a.set(34, REYNO_ABS.LOWER(), 0.0);
-    a.set(35, REYNO_IN_ABS.LOWER(), 0.0);
-    a.set(36, TAU.UPPER(), 1e20);
-    a.spec(37, VCUM, 2);
-    a.set(38, VCUM, 0.0);
-    a.set(39, VEL_ABS.LOWER(), 0.0);
-    a.set(40, VEL_IN_ABS.LOWER(), 0.0);
-    a.evenSplit(41, comps, X_IN);
-    a.evenSplit(42, comps, X1_IN);
-    a.evenSplit(43, comps, X2_IN);
-    a.evenSplit(44, comps, Y_IN);
-    a.evenSplit(45, comps, X_OUT);
-    a.evenSplit(46, comps, X1_OUT);
-    a.evenSplit(47, comps, X2_OUT);
-    a.evenSplit(48, comps, Y_OUT);
-    a.evenSplit(49, comps, ZDELAY);
-    a.evenSplit(50, comps, Z_IN);
-    a.evenSplit(51, comps, Z_OUT);
+    kt::pipe::Defaults(a, *this, 28);
     a.evenSplit(52, comps, IN_F_Z);
     a.set(53, IN_F_AV, 1.0);
     a.set(54, IN_F_SLIP, 1.0);
@@ -111,23 +88,8 @@ void KT_PIPE_CDP2::Assignments(kt::Assigner& a)
         a.set(67, VEL.LOWER(), 0.0);
         a.set(68, VEL_IN.LOWER(), 0.0);
     }
-    auto options = comps.Options();
-    if (auto* o = options("POLYMER")) a.set(69, POLYMER, o->v());
-    if (auto* o = options("SEGMENTS")) a.set(70, SEGMENTS, o->v());
-    a.each(SEGMENTS, [&](const char* s) { a.set(71, kt::at(PS, s), 181.8); });
-    if (!Is(POLYMERPROP.v(), "Yes")) return;
-    // Element 1 of the active pair takes the polymer option and the segments.
     auto* valid = kt::ptr(VALIDPHASES);
-    const char* phases = valid ? static_cast<const char*>(valid->v()) : "";
-    auto hand = [&](auto& in, auto& out, int ordinal) {
-        kt::HandPolymer(a, *this, kt::at(in, 1), ordinal);
-        kt::HandPolymer(a, *this, kt::at(out, 1), ordinal + 2);
-    };
-    if (Is(phases, "Liquid-Only")) hand(PLIQI, PLIQO, 72);
-    else if (Is(phases, "Liquid-FreeWater")) hand(PLIQWI, PLIQWO, 76);
-    else if (Is(phases, "Vapor-Liquid")) hand(PFLASH2I, PFLASH2O, 80);
-    else if (Is(phases, "Vapor-Liquid-FreeWater")) hand(PFLASH2WI, PFLASH2WO, 84);
-    else if (Is(phases, "Vapor-Liquid-Liquid")) hand(PFLASH3I, PFLASH3O, 88);
+    kt::pipe::PolymerAssignments(a, *this, valid ? static_cast<const char*>(valid->v()) : "", 69);
 }
 
 #define KT_PIPE_CDP2_SIGMA(NAME, FLOW, WEIGHTED)                                                   \

@@ -1,7 +1,7 @@
 #include "pipe_cdp3.h"
 
 #include "flash_attachment.h"
-#include "hand_polymer.h"
+#include "lumped_pipe_assignments.h"
 #include "lumped_pipe_links.h"
 #include "lumped_pipe_statements.h"
 
@@ -76,31 +76,7 @@ void KT_PIPE_CDP3::IndexSets(kt::Assigner& a, int pass)
 
 void KT_PIPE_CDP3::Assignments(kt::Assigner& a)
 {
-    auto& comps = ComponentList();
-    if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(32, TIMESCALER, static_cast<double>(g->v()));
-    a.set(33, POLYMERPROP, "No");
-    a.set(34, PFREFFECT, "No");
-    a.set(35, Q, 0);
-    a.spec(36, QR, 4);
-    a.set(37, QR, 0);
-    a.set(38, REYNO_ABS.LOWER(), 0.0);
-    a.set(39, REYNO_IN_ABS.LOWER(), 0.0);
-    a.set(40, TAU.UPPER(), 1e20);
-    a.spec(41, VCUM, 2);
-    a.set(42, VCUM, 0.0);
-    a.set(43, VEL_ABS.LOWER(), 0.0);
-    a.set(44, VEL_IN_ABS.LOWER(), 0.0);
-    a.evenSplit(45, comps, X_IN);
-    a.evenSplit(46, comps, X1_IN);
-    a.evenSplit(47, comps, X2_IN);
-    a.evenSplit(48, comps, Y_IN);
-    a.evenSplit(49, comps, X_OUT);
-    a.evenSplit(50, comps, X1_OUT);
-    a.evenSplit(51, comps, X2_OUT);
-    a.evenSplit(52, comps, Y_OUT);
-    a.evenSplit(53, comps, ZDELAY);
-    a.evenSplit(54, comps, Z_IN);
-    a.evenSplit(55, comps, Z_OUT);
+    kt::pipe::Defaults(a, *this, 32);
     kt::attach::ChemistryAssignments(a, *this, 56);
 
     // Element 1 of the electrolyte flashes exists only once pass 1's index sets have sized them:
@@ -141,21 +117,7 @@ void KT_PIPE_CDP3::Assignments(kt::Assigner& a)
         a.set(85, VEL.LOWER(), 0.0);
         a.set(86, VEL_IN.LOWER(), 0.0);
     }
-    auto options = comps.Options();
-    if (auto* o = options("POLYMER")) a.set(87, POLYMER, o->v());
-    if (auto* o = options("SEGMENTS")) a.set(88, SEGMENTS, o->v());
-    a.each(SEGMENTS, [&](const char* s) { a.set(89, kt::at(PS, s), 181.8); });
-    if (!Is(POLYMERPROP.v(), "Yes")) return;
-    // Element 1 of the active pair takes the polymer option and the segments.
-    auto hand = [&](auto& in, auto& out, int ordinal) {
-        kt::HandPolymer(a, *this, kt::at(in, 1), ordinal);
-        kt::HandPolymer(a, *this, kt::at(out, 1), ordinal + 2);
-    };
-    if (Is(phases, "Liquid-Only")) hand(PLIQI, PLIQO, 90);
-    else if (Is(phases, "Liquid-FreeWater")) hand(PLIQWI, PLIQWO, 94);
-    else if (Is(phases, "Vapor-Liquid")) hand(PFLASH2I, PFLASH2O, 98);
-    else if (Is(phases, "Vapor-Liquid-FreeWater")) hand(PFLASH2WI, PFLASH2WO, 102);
-    else if (Is(phases, "Vapor-Liquid-Liquid")) hand(PFLASH3I, PFLASH3O, 106);
+    kt::pipe::PolymerAssignments(a, *this, phases, 87);
 }
 
 double KT_PIPE_CDP3::Sigma199524928()

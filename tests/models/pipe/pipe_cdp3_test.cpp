@@ -264,10 +264,42 @@ TEST(PipeCdp3Assignments, TrueComponentsOnALiquid)
                           "assign #63 TRUECOMPS := \"Yes\"", "assign #60 CHEMID := \"Chemistry.SALT\"",
                           "assign #65 PELIQI(1).VALIDPHASES := \"Liquid-Only\"", "assign #67 PELIQI(1).INLETOPT := \"Yes\"",
                           "assign #69 PELIQO(1).CHEMISTRYNAME := \"Chemistry.SALT\"",
-                          "assign #78 PCALC(1).RHOV.UPPER := 1000.0", "assign #79 PCALC(2).RHOV.UPPER := 1000.0",
-                          "assign #45 X_IN(\"D\") := 0.25", "assign #55 Z_OUT(\"A\") := 0.25"})
+                          "assign #78 PCALC(1).RHOV.UPPER := 1000.0", "assign #79 PCALC(2).RHOV.UPPER := 1000.0"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
     EXPECT_EQ(text.find("PELIQO(1).INLETOPT"), std::string::npos);
+    int ordinal = 45;
+    for (const char* array : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "X_OUT", "X1_OUT", "X2_OUT", "Y_OUT", "ZDELAY", "Z_IN", "Z_OUT"}) {
+        for (const char* c : {"A", "B", "C", "D"}) {
+            const std::string line = "assign #" + std::to_string(ordinal) + " " + array + "(\"" + c + "\") := 0.25 ";
+            EXPECT_NE(text.find(line), std::string::npos) << line;
+        }
+        ++ordinal;
+    }
+}
+
+// Without a chemistry, with the approach "No", or on phases the electrolyte flash does not
+// handle, the plain holders stay and the elements keep their density bound.
+TEST(PipeCdp3Assignments, TrueComponentsOnlyWithAChemistry)
+{
+    struct Case {
+        const char* phases;
+        const ListOptions* options;
+        const char* plain;
+    };
+    const Case cases[] = {{"Liquid-Only", &kNoChemistry, "KT_PLIQI_SET1"},
+                          {"Liquid-Only", &kEmptyChemistry, "KT_PLIQO_SET1"},
+                          {"Vapor-Liquid", &kFalse, "KT_PFLASH2I_SET1"},
+                          {"Vapor-Liquid-Liquid", &kTrue, "KT_PFLASH3O_SET1"}};
+    for (const Case& c : cases) {
+        auto r = kt_test::RunWithOptions(kModel, MakeConfig(c.phases, kThree, {{"VALIDPHASES", c.phases}}), *c.options);
+        ASSERT_TRUE(r->ok()) << r->error;
+        const std::string text = kt_test::OwnBlock(*r);
+        EXPECT_NE(text.find("assign #64 TRUECOMPS := \"No\""), std::string::npos) << c.phases;
+        EXPECT_NE(text.find(std::string("pass=1 ") + c.plain + " := {1}"), std::string::npos) << c.phases;
+        EXPECT_EQ(text.find("RHOV.UPPER"), std::string::npos) << c.phases;
+        for (const char* set : {"KT_PELIQI_SET1", "KT_PELIQO_SET1", "KT_PEFLASH2I_SET1", "KT_PEFLASH2O_SET1"})
+            EXPECT_EQ(text.find(std::string("pass=1 ") + set + " := {1}"), std::string::npos) << c.phases << " " << set;
+    }
 }
 
 // Only a reverse-flow, pressure-driven run leaves the flows and velocities their own bounds.
