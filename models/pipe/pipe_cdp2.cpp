@@ -140,45 +140,10 @@ void KT_PIPE_CDP2::StreamStatements(Pass& x)
     x.stmt([&] { x.eq("KT_Eqn149", Equals(AREA_PIPE, Times(0.25, Times(Times(PI, DIAM), DIAM)))); });
     x.stmt([&] { x.eq("KT_Eqn150", Equals(V_PIPE, Times(AREA_PIPE, L))); });
     x.stmt([&] { x.eq("KT_Eqn151", Equals(V, Times(AREA_PIPE, L))); });
-    // The _IN state is the material entering, at whichever end; the _OUT state the material leaving.
-    x.stmt([&] {
-        auto tie = [&](int k, auto& end, auto& state) { x.eq(EqnName(k), Equals(end, state)); };
-        auto ties = [&](int k, auto& end, auto& state) {
-            x.each(kt::Over(comps), [&](const char* c) { x.eq(EqnName(k), Equals(at(end, c), at(state, c))); });
-        };
-        auto forward = [&](int k) {
-            tie(k, IN_F_P, P_IN);
-            tie(k + 1, IN_F_T, T_IN);
-            ties(k + 2, IN_F_Z, Z_IN);
-            tie(k + 3, IN_F_H, H_IN);
-            tie(k + 4, OUT_P_P, P_OUT);
-            tie(k + 5, OUT_P_T, T_OUT);
-            ties(k + 6, OUT_P_Z, Z_OUT);
-            tie(k + 7, OUT_P_H, H_OUT);
-        };
-        if (!kt::ReverseFlow(x, m)) return forward(174);
-        x.cond(
-            "KT_If3", Ge(IN_F_F, 0),
-            [&] {
-                forward(152);
-                tie(160, IN_F_TREV, T_IN);
-                tie(161, IN_F_HREV, H_IN);
-                ties(162, IN_F_ZREV, Z_IN);
-            },
-            [&] {
-                tie(163, OUT_P_P, P_IN);
-                tie(164, OUT_P_TREV, T_IN);
-                ties(165, OUT_P_ZREV, Z_IN);
-                tie(166, OUT_P_HREV, H_IN);
-                tie(167, IN_F_P, P_OUT);
-                tie(168, IN_F_TREV, T_OUT);
-                ties(169, IN_F_ZREV, Z_OUT);
-                tie(170, IN_F_HREV, H_OUT);
-                tie(171, OUT_P_T, T_IN);
-                tie(172, OUT_P_H, H_IN);
-                ties(173, OUT_P_Z, Z_IN);
-            });
-    });
+    auto own = [&] { return kt::Over(comps); };
+    const kt::pipe::EndStream in{IN_F_P, IN_F_T, IN_F_Z, IN_F_H, IN_F_TREV, IN_F_HREV, IN_F_ZREV, own};
+    const kt::pipe::EndStream out{OUT_P_P, OUT_P_T, OUT_P_Z, OUT_P_H, OUT_P_TREV, OUT_P_HREV, OUT_P_ZREV, own};
+    x.stmt([&] { kt::pipe::EndStreams(x, m, in, out, IN_F_F, 152, 174, "KT_If3"); });
     x.stmt([&] { x.eq("KT_Eqn182", Equals(OUT_P_AV, IN_F_AV)); });
     x.stmt([&] {
         if (kt::ReverseFlow(x, m)) x.eq("KT_Eqn183", Equals(IN_F_AVREV, OUT_P_AVREV));

@@ -166,4 +166,53 @@ void KT_PIPE_CDP3::EquationSection(Pass& x)
     n = link(PFLASH2WO, kWaterFlash, kWaterFlashOut, n);
     n = link(PFLASH3I, kThreePhase, kThreePhaseIn, n);
     link(PFLASH3O, kThreePhase, kThreePhaseOut, n);
+    // The enclosing block's ports: a missing one fails the pass.
+    KT_MATERIALPORTRPREV* in = kt::ptr(IN_F);
+    KT_MATERIALPORTRPREV* out = kt::ptr(OUT_P);
+    if (!in || !out) return x.fail();
+    StreamStatements(x, *in, *out);
+}
+
+// Geometry, the ports in either direction, the balances, the delay, flows and velocities (188 to 200).
+template <class Pass>
+void KT_PIPE_CDP3::StreamStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out)
+{
+    using kt::at;
+    M& m = *this;
+    auto& comps = ComponentList();
+    x.stmt([&] { x.eq("KT_Eqn188", Equals(AREA_PIPE, Times(0.25, Times(Times(PI, DIAM), DIAM)))); });
+    x.stmt([&] { x.eq("KT_Eqn189", Equals(V_PIPE, Times(AREA_PIPE, L))); });
+    x.stmt([&] { x.eq("KT_Eqn190", Equals(V, Times(Times(AREA_PIPE, L), VOIDAGE))); });
+    // Each port's compositions over the components it shares with the pipe, the port's first.
+    auto shared = [&](KT_MATERIALPORTRPREV& port) { return [&] { return kt::Both(port.ComponentList(), comps); }; };
+    const kt::pipe::EndStream inlet{in.P, in.T, in.Z, in.H, in.TREV, in.HREV, in.ZREV, shared(in)};
+    const kt::pipe::EndStream outlet{out.P, out.T, out.Z, out.H, out.TREV, out.HREV, out.ZREV, shared(out)};
+    x.stmt([&] {
+        if (kt::pipe::EndStreams(x, m, inlet, outlet, in.F, 191, 214, "KT_If5")) x.eq("KT_Eqn213", Equals(in.AVREV, out.AVREV));
+    });
+    x.stmt([&] { x.eq("KT_Eqn222", Equals(out.AV, in.AV)); });
+    x.stmt([&] { x.eq("KT_Eqn223", Equals(out.SLIP, in.SLIP)); });
+    const bool delay = Is(x.read(PFREFFECT), "Yes");
+    auto& mixture = delay ? ZDELAY : Z_IN;
+    x.stmt([&] {
+        if (Is(x.read(TRUECOMPS), "Yes")) {
+            // Generation counts per unit of outlet flow.
+            x.eq("KT_Eqn224", Equals(in.F, Times(out.F, Minus(1.0, Sigma(kt::Over(comps), [&](const char* c) { return at(GEN, c); })))));
+            x.each(kt::Both(comps, comps), [&](const char* c) {
+                x.eq(delay ? "KT_Eqn225" : "KT_Eqn226",
+                     Equals(Times(in.F, at(mixture, c)), Times(out.F, Minus(at(Z_OUT, c), at(GEN, c)))));
+            });
+            return;
+        }
+        x.eq("KT_Eqn227", Equals(in.F, out.F));
+        x.each(kt::Over(comps), [&](const char* c) { x.eq(delay ? "KT_Eqn228" : "KT_Eqn229", Equals(at(mixture, c), at(Z_OUT, c))); });
+    });
+    x.stmt([&] { x.eq("KT_Eqn230", Equals(1.0, Times(out.V, RHO_OUT))); });
+    x.stmt([&] {
+        if (delay) kt::pipe::PlugFlowDelay(x, m, 231, 199528744, {"KT_If10", "KT_If11", "KT_If12", "KT_If13", "KT_If14"});
+    });
+    x.stmt([&] { x.eq("KT_Eqn244", Equals(in.F, Times(FVOL, RHO_OUT))); });
+    x.stmt([&] { x.eq("KT_Eqn245", Equals(in.F, Times(Times(UCF1, VEL_IN), Times(AREA_PIPE, RHO_IN)))); });
+    x.stmt([&] { x.eq("KT_Eqn246", Equals(in.F, Times(Times(UCF1, VEL), Times(AREA_PIPE, RHO_OUT)))); });
+    kt::pipe::Magnitudes(x, m, in.F, 247, "KT_If16");
 }

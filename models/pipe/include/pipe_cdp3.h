@@ -18,6 +18,10 @@ class CORVANE_API KT_PIPE_CDP3 : public KT_GENERICMODEL {
 #include "pipe_cdp3_aggregates.def"
 #undef KT_PIPE_CDP3_SIGMA
 #undef KT_PIPE_CDP3_GEN_SIGMA
+
+    // The statement groups after the property links, called in order from the equation section.
+    template <class Pass>
+    void StreamStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out);
 };
 
 KT_DECLARE_WRAPPERS(KT_PIPE_CDP3)

@@ -167,11 +167,14 @@ TEST(PipeCdp3Links, CountsByPhaseSetAndTrueComponents)
         int inside = 0;
         for (const std::string& line : Lines(*r, "eq ")) {
             const int k = Ordinal(line);
+            if (k > 187) continue;
             EXPECT_TRUE(k >= c.from && k <= c.to) << c.phases << " states " << line;
             ++inside;
         }
         EXPECT_EQ(inside, c.base + 2 * c.perIn + c.perOut) << c.phases;
-        EXPECT_EQ(static_cast<int>(CountedNonZeros(*r).size()), 2 * inside) << c.phases;
+        const Names nz = CountedNonZeros(*r);
+        EXPECT_GE(static_cast<int>(nz.size()), 2 * inside) << c.phases;
+        if (inside) EXPECT_EQ(nz[2 * inside - 1].find("(1)."), std::string::npos) << c.phases;
     }
 }
 
@@ -180,7 +183,9 @@ TEST(PipeCdp3Links, VapourOnlyGroupsAndNonZeros)
 {
     ModelRun r(kModel, MakeConfig("vapour", kThree, {{"VALIDPHASES", "vapor-ONLY"}}));
     ASSERT_TRUE(r.ok()) << r.error;
-    const Names eqs = Lines(r, "eq ");
+    Names eqs;
+    for (const std::string& e : Lines(r, "eq "))
+        if (Ordinal(e) <= 187) eqs.push_back(e);
     ASSERT_EQ(eqs.size(), 14u);
     std::set<std::string> groups;
     for (const std::string& e : eqs) groups.insert(e.substr(e.find(" g+") + 1, e.find(':') - e.find(" g+") - 1));
@@ -188,8 +193,10 @@ TEST(PipeCdp3Links, VapourOnlyGroupsAndNonZeros)
     EXPECT_EQ(eqs.front(), "eq 0 KT_Eqn1 g+1: Minus PVAPI(1).T T_IN");
     EXPECT_EQ(eqs.back(), "eq 13 KT_Eqn10 g+10: Minus PVAPO(1).RHOV RHOV_OUT");
     const Names nz = CountedNonZeros(r);
-    ASSERT_EQ(nz.size(), 28u);
+    ASSERT_GT(nz.size(), 28u);
     EXPECT_EQ(nz[0], "PVAPI(1).T");
+    EXPECT_EQ(nz[26], "PVAPO(1).RHOV");
+    EXPECT_EQ(nz[28], "AREA_PIPE");
     EXPECT_EQ(nz[1], "T_IN");
 }
 
@@ -228,7 +235,10 @@ TEST(PipeCdp3Links, ThreePhasesIgnoreTrueComponents)
     auto linked = [](const ListOptions& o) {
         auto r = kt_test::RunWithOptions(kModel, MakeConfig("three", kThree, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}), o);
         EXPECT_TRUE(r->ok()) << r->error;
-        return Lines(*r, "eq ");
+        Names links;
+        for (const std::string& e : Lines(*r, "eq "))
+            if (Ordinal(e) <= 187) links.push_back(e);
+        return links;
     };
     const Names with = linked(kTrue);
     EXPECT_EQ(with, linked(kFalse));
@@ -314,6 +324,65 @@ TEST(PipeCdp3Assignments, LowerBoundsUnlessReverseFlow)
             for (const char* s : {"assign #80 OUT_P.F.LOWER := 0.0", "assign #81 IN_F.F.LOWER := 0.0", "assign #86 VEL_IN.LOWER := 0.0"})
                 EXPECT_EQ(text.find(s) == std::string::npos, kept) << rflow << " " << pdriven << " " << s;
         }
+}
+
+// ---- geometry, ports, balances, delay and velocities ----------------------------------------
+
+// Reverse flow with ports whose lists share a and b components with the pipe: the forward arm
+// states 8 + 2a + b, the reverse arm and the tie after the pair 9 + a + 2b, and the count follows
+// the reverse arm. (The conformance check wants equal arms; this stands alone.)
+TEST(PipeCdp3Ports, ReverseArmsOverDifferentLists)
+{
+    const long long live = kt::GetAllocStats().live;
+    {
+        auto r = kt_test::RunWithOptions(
+            kModel, MakeConfig("ports", kThree, {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"VALIDPHASES", "Solid-Only"}}), {},
+            [](ModelRun& run) {
+                KT_MATERIALPORTRPREV* in = kt::ptr(static_cast<KT_PIPE_CDP3*>(run.model())->IN_F);
+                ASSERT_NE(in, nullptr);
+                in->ComponentListName()->SetRaw(KT_StrSetValue("B\"Q\""));
+            });
+        ASSERT_TRUE(r->ok()) << r->error;
+        const int a = 1, b = 3;
+        int forward = 0, reverse = 0;
+        for (const std::string& e : Lines(*r, "eq ")) {
+            const int n = Ordinal(e);
+            if (n >= 191 && n <= 201) ++forward;
+            if (n >= 202 && n <= 213) ++reverse;
+            EXPECT_FALSE(n >= 214 && n <= 221) << e;
+        }
+        EXPECT_EQ(forward, 8 + 2 * a + b);
+        EXPECT_EQ(reverse, 9 + a + 2 * b);
+        EXPECT_EQ(r->top().countResult, r->top().symbolicResult);
+        EXPECT_EQ(r->top().countResult, 3 + (9 + a + 2 * b) + 2 + 1 + 3 + 1 + 3 + 4);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// The balances and the volume at hand-built states: the flows with generation, the equivalent
+// volume through the voidage, and the delay's count of 7 plus one per component.
+TEST(PipeCdp3Balances, GenerationAndVoidage)
+{
+    auto r = kt_test::RunWithOptions(kModel, MakeConfig("balance", {"A", "B"}, {{"VALIDPHASES", "Liquid-Only"}, {"PFREFFECT", "Yes"}}),
+                                     kTrue);
+    ASSERT_TRUE(r->ok()) << r->error;
+    EXPECT_EQ(r->problems(), "");
+    // 10 = 8 (1 - 0.1 - 0.1); component A: 10 * 0.5 = 8 (0.725 - 0.1).
+    r->Values({{"IN_F.F", "10"}, {"OUT_P.F", "12.5"}, {"GEN(A)", "0.1"}, {"GEN(B)", "0.1"}, {"ZDELAY(A)", "0.5"},
+               {"Z_OUT(A)", "0.5"}, {"AREA_PIPE", "2"}, {"L", "3"}, {"VOIDAGE", "0.4"}, {"V", "2.4"}});
+    EXPECT_NEAR(r->Residual("KT_Eqn224"), 0.0, 1e-12);
+    EXPECT_NEAR(r->Residual("KT_Eqn225"), 0.0, 1e-12);
+    EXPECT_NEAR(r->Residual("KT_Eqn190"), 0.0, 1e-12);
+    r->Values({{"ZDELAY(A)", "0.4"}, {"GEN(B)", "0.2"}, {"VOIDAGE", "0.5"}});
+    EXPECT_NEAR(r->Residual("KT_Eqn225"), 10 * 0.4 - 12.5 * (0.5 - 0.1), 1e-12);
+    EXPECT_NEAR(r->Residual("KT_Eqn224"), 10 - 12.5 * (1 - 0.3), 1e-12);
+    EXPECT_NEAR(r->Residual("KT_Eqn190"), 2.4 - 2 * 3 * 0.5, 1e-12);
+    // Both arms of each pair listed, 242 once per component, the call apart.
+    int delayed = 0;
+    for (const std::string& e : Lines(*r, "eq "))
+        if (Ordinal(e) >= 231 && Ordinal(e) <= 243) ++delayed;
+    EXPECT_EQ(delayed, 11 + 2);
+    EXPECT_EQ(Lines(*r, "proc ").size(), 1u);
 }
 
 // The ports of the enclosing block, standing in, follow the pipe's components.
