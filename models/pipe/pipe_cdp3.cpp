@@ -171,6 +171,7 @@ void KT_PIPE_CDP3::EquationSection(Pass& x)
     KT_MATERIALPORTRPREV* out = kt::ptr(OUT_P);
     if (!in || !out) return x.fail();
     StreamStatements(x, *in, *out);
+    MixtureStatements(x, *in, *out);
 }
 
 // Geometry, the ports in either direction, the balances, the delay, flows and velocities (188 to 200).
@@ -215,4 +216,39 @@ void KT_PIPE_CDP3::StreamStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERI
     x.stmt([&] { x.eq("KT_Eqn245", Equals(in.F, Times(Times(UCF1, VEL_IN), Times(AREA_PIPE, RHO_IN)))); });
     x.stmt([&] { x.eq("KT_Eqn246", Equals(in.F, Times(Times(UCF1, VEL), Times(AREA_PIPE, RHO_OUT)))); });
     kt::pipe::Magnitudes(x, m, in.F, 247, "KT_If16");
+}
+
+// Mixtures, energy, duty, roughness, liquid volume and transport properties (201 to 208).
+template <class Pass>
+void KT_PIPE_CDP3::MixtureStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out)
+{
+    M& m = *this;
+    const char* phases = kt::pipe::Option(x, VALIDPHASES);
+    const char* option = kt::pipe::Option(x, HEATOPT);
+    const char* wall = kt::pipe::Option(x, HTSPEC);
+    const char* flux = kt::pipe::Option(x, QFLUXSPEC);
+    if (x.failed) return;
+    const bool polymer = !Is(x.read(POLYMERPROP), "No");
+    kt::pipe::Mixtures(x, m, phases, 259, {199564696, 199565280});
+    x.stmt([&] {
+        const bool delay = Is(x.read(PFREFFECT), "Yes");
+        const bool generation = Is(x.read(TRUECOMPS), "Yes");
+        auto balance = [&](const char* perMole, const char* withFlows, auto& inlet) {
+            if (!generation) return kt::pipe::Enthalpy(x, m, perMole, inlet);
+            // The flows differ by the generation: F_in H_in + Q = F_out H_out, the duty per mole
+            // of inlet flow taken back to a duty.
+            x.eq(withFlows, Plus(Minus(Times(in.F, inlet), Times(out.F, H_OUT)), Times(in.F, H_DIFF)));
+        };
+        if (delay) balance("KT_Eqn299", "KT_Eqn297", HDELAY);
+        else balance("KT_Eqn300", "KT_Eqn298", H_IN);
+    });
+    kt::pipe::DutyPerMole(x, m, "KT_Eqn301", 199568984, in.F);
+    const kt::pipe::HeatInputs<KT_External<KT_HEAT_FLUX_LIN>, KT_External<KT_TEMPERATURE>> heat{
+        option, wall, flux, Q_FLUX_L, T_AMB_IN, T_AMB_OUT};
+    kt::pipe::HeatDuty(x, m, heat, 302, 199569960);
+    kt::pipe::Roughness(x, m, "KT_Eqn307");
+    kt::pipe::LiquidVolume(x, m, phases, 308);
+    kt::pipe::Viscosities(x, m, phases, polymer, 314,
+                          {199579760, 199580440, 199582696, 199583384, 199585768, 199586432, 199587248, 199587936});
+    kt::pipe::SurfaceTensions(x, m, phases, polymer, 332, {199589032, 199589712, 199590704, 199591384});
 }

@@ -22,6 +22,8 @@ class CORVANE_API KT_PIPE_CDP3 : public KT_GENERICMODEL {
     // The statement groups after the property links, called in order from the equation section.
     template <class Pass>
     void StreamStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out);
+    template <class Pass>
+    void MixtureStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out);
 };
 
 KT_DECLARE_WRAPPERS(KT_PIPE_CDP3)

@@ -91,7 +91,13 @@ std::vector<Conformance> Configurations()
                 const char* rflow = n % 2 ? "true" : "false";
                 const char* pdriven = (n / 2) % 2 ? "true" : "false";
                 const Names& c = comps[n % 3];
-                Pairs sets{{"VALIDPHASES", phases}, {"POLYMERPROP", polymer}, {"GLOBALRFLOW", rflow}, {"PDRIVEN", pdriven}};
+                const char* const heat[][3] = {{"Adiabatic", "No", "No"},     {"Thermal", "Yes", "Yes"},
+                                               {"thermal", "Yes", "No"},      {"Thermal", "No", "yes"},
+                                               {"Thermal", "No", "No"},       {"Constant temperature", "Yes", "Yes"},
+                                               {"Linear temperature profile", "No", "No"}};
+                Pairs sets{{"VALIDPHASES", phases},      {"POLYMERPROP", polymer},     {"GLOBALRFLOW", rflow},
+                           {"PDRIVEN", pdriven},         {"PFREFFECT", (n / 4) % 2 ? "Yes" : "No"},
+                           {"HEATOPT", heat[n % 7][0]}, {"HTSPEC", heat[n % 7][1]}, {"QFLUXSPEC", heat[n % 7][2]}};
                 out.push_back({MakeConfig(std::string(phases) + " " + std::to_string(n), c, sets), o, c.size() == 3});
                 ++n;
             }
@@ -174,7 +180,9 @@ TEST(PipeCdp3Links, CountsByPhaseSetAndTrueComponents)
         EXPECT_EQ(inside, c.base + 2 * c.perIn + c.perOut) << c.phases;
         const Names nz = CountedNonZeros(*r);
         EXPECT_GE(static_cast<int>(nz.size()), 2 * inside) << c.phases;
-        if (inside) EXPECT_EQ(nz[2 * inside - 1].find("(1)."), std::string::npos) << c.phases;
+        if (inside) {
+            EXPECT_EQ(nz[2 * inside - 1].find("(1)."), std::string::npos) << c.phases;
+        }
     }
 }
 
@@ -354,7 +362,9 @@ TEST(PipeCdp3Ports, ReverseArmsOverDifferentLists)
         EXPECT_EQ(forward, 8 + 2 * a + b);
         EXPECT_EQ(reverse, 9 + a + 2 * b);
         EXPECT_EQ(r->top().countResult, r->top().symbolicResult);
-        EXPECT_EQ(r->top().countResult, 3 + (9 + a + 2 * b) + 2 + 1 + 3 + 1 + 3 + 4);
+        // Every listed instance counts but those of the forward arms (this one and the four magnitudes').
+        const int listed = static_cast<int>(Lines(*r, "eq ").size() + Lines(*r, "proc ").size());
+        EXPECT_EQ(r->top().countResult, listed - forward - 4);
     }
     EXPECT_EQ(kt::GetAllocStats().live, live);
 }
@@ -382,7 +392,34 @@ TEST(PipeCdp3Balances, GenerationAndVoidage)
     for (const std::string& e : Lines(*r, "eq "))
         if (Ordinal(e) >= 231 && Ordinal(e) <= 243) ++delayed;
     EXPECT_EQ(delayed, 11 + 2);
-    EXPECT_EQ(Lines(*r, "proc ").size(), 1u);
+    int calls = 0;
+    for (const std::string& e : Lines(*r, "proc "))
+        if (Ordinal(e) >= 231 && Ordinal(e) <= 243) ++calls;
+    EXPECT_EQ(calls, 1);
+}
+
+// With generation the energy balance holds F_in H_in + Q = F_out H_out, H_DIFF being the duty
+// per mole of inlet flow; without it the flows are equal and the balance is per mole.
+TEST(PipeCdp3Balances, EnergyWithGenerationAndDuty)
+{
+    for (const ListOptions* o : {&kTrue, &kFalse}) {
+        auto r = kt_test::RunWithOptions(kModel, MakeConfig("energy", {"A"}, {{"VALIDPHASES", "Vapor-Liquid"}, {"HEATOPT", "Thermal"}}), *o);
+        ASSERT_TRUE(r->ok()) << r->error;
+        // F_in 2, H_in 10, Q 4 (H_DIFF 2), F_out 4, H_out 6: 20 + 4 = 24.
+        r->Values({{"IN_F.F", "2"}, {"H_IN", "10"}, {"Q", "4"}, {"H_DIFF", "2"}, {"OUT_P.F", "4"}, {"H_OUT", "6"}});
+        EXPECT_NE(kt_test::OwnBlock(*r).find("KT_Eqn301[1] g+203 XR55IF_spdivi: out H_DIFF in Q IN_F.F"), std::string::npos);
+        if (o == &kTrue) {
+            EXPECT_NEAR(r->Residual("KT_Eqn298"), 0.0, 1e-12);
+            // Doubling the duty leaves the balance short by the added 4.
+            r->Values({{"Q", "8"}, {"H_DIFF", "4"}});
+            EXPECT_NEAR(r->Residual("KT_Eqn298"), 4.0, 1e-12);
+            EXPECT_EQ(r->Count("KT_Eqn300"), 0);
+        } else {
+            r->Values({{"H_OUT", "12"}});
+            EXPECT_NEAR(r->Residual("KT_Eqn300"), 0.0, 1e-12);
+            EXPECT_EQ(r->Count("KT_Eqn298"), 0);
+        }
+    }
 }
 
 // The ports of the enclosing block, standing in, follow the pipe's components.
