@@ -1,7 +1,8 @@
 #include "pipe_cdp2.h"
 
 #include "flash_attachment.h"
-#include "hand_polymer.h"
+#include "lumped_pipe_assignments.h"
+#include "lumped_pipe_links.h"
 #include "lumped_pipe_statements.h"
 
 using namespace kt::op;
@@ -22,63 +23,13 @@ using M = KT_PIPE_CDP2;
 template <class Sub>
 using Rows = kt::attach::Binding<Sub, M>;
 
-// The property sub-models' links, one statement per row, numbered on from the first row of each
-// array: the sub-model's member, then the pipe's variable.
-#define KT_LINK(MEMBER, OPERAND) KT_BIND(nullptr, MEMBER, OPERAND)
-#define KT_LINK_COMPS(MEMBER, OPERAND) KT_BIND_COMPS(nullptr, MEMBER, OPERAND, ComponentList())
-
-const Rows<KT_PROPS_VAPOR> kVapourIn[] = {KT_LINK(T, T_IN), KT_LINK(P, P_IN), KT_LINK_COMPS(Z, Z_IN),
-                                          KT_LINK(RHOV, RHOV_IN), KT_LINK(MWV, MWV)};
-const Rows<KT_PROPS_VAPOR> kVapourOut[] = {KT_LINK(T, T_OUT), KT_LINK(P, P_OUT), KT_LINK_COMPS(Z, Z_OUT),
-                                           KT_LINK(H, H_OUT), KT_LINK(RHOV, RHOV_OUT)};
-const Rows<KT_PROPS_LIQUID> kLiquidIn[] = {KT_LINK(T, T_IN), KT_LINK(P, P_IN), KT_LINK_COMPS(Z, Z_IN),
-                                           KT_LINK(RHOL, RHOL_IN), KT_LINK(MWL, MWL)};
-const Rows<KT_PROPS_LIQUID> kLiquidOut[] = {KT_LINK(T, T_OUT), KT_LINK(P, P_OUT), KT_LINK_COMPS(Z, Z_OUT),
-                                            KT_LINK(H, H_OUT), KT_LINK(RHOL, RHOL_OUT)};
-
-// Two liquids at one end; the outlet also ties the mixture enthalpy.
-#define KT_TWO_LIQUIDS(S, MW, H)                                                                              \
-    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X1, X1##S),                      \
-        KT_LINK_COMPS(X2, X2##S), KT_LINK(LF1, LF1##S), KT_LINK(LF2, LF2##S) H, KT_LINK(HL1, HL1##S),          \
-        KT_LINK(HL2, HL2##S), KT_LINK(RHOL1, RHOL1##S), KT_LINK(RHOL2, RHOL2##S), KT_LINK(MWL1, MWL1##MW),     \
-        KT_LINK(MWL2, MWL2##MW)
-#define KT_MIXTURE_ENTHALPY , KT_LINK(H, H_OUT)
-const Rows<KT_PROPS_LWE> kFreeWaterIn[] = {KT_TWO_LIQUIDS(_IN, , )};
-const Rows<KT_PROPS_LWE> kFreeWaterOut[] = {KT_TWO_LIQUIDS(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
-
-// A vapour and a liquid at one end.
-#define KT_FLASH(S, MW, H)                                                                                     \
-    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X, X##S), KT_LINK_COMPS(Y, Y##S), \
-        KT_LINK(LF, LF##S), KT_LINK(VF, VF##S) H, KT_LINK(HL, HL##S), KT_LINK(HV, HV##S), KT_LINK(RHOL, RHOL##S), \
-        KT_LINK(RHOV, RHOV##S), KT_LINK(MWL, MWL##MW), KT_LINK(MWV, MWV##MW)
-const Rows<KT_PROPS_FLASH2> kFlashIn[] = {KT_FLASH(_IN, , )};
-const Rows<KT_PROPS_FLASH2> kFlashOut[] = {KT_FLASH(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
-
-// A vapour and two liquids at one end: the vapour's molar weight before the liquids'.
-#define KT_THREE_PHASES(S, MW, H)                                                                              \
-    KT_LINK(T, T##S), KT_LINK(P, P##S), KT_LINK_COMPS(Z, Z##S), KT_LINK_COMPS(X1, X1##S),                      \
-        KT_LINK_COMPS(X2, X2##S), KT_LINK_COMPS(Y, Y##S), KT_LINK(LF1, LF1##S), KT_LINK(LF2, LF2##S),          \
-        KT_LINK(VF, VF##S) H, KT_LINK(HL1, HL1##S), KT_LINK(HL2, HL2##S), KT_LINK(HV, HV##S),                  \
-        KT_LINK(RHOL1, RHOL1##S), KT_LINK(RHOL2, RHOL2##S), KT_LINK(RHOV, RHOV##S), KT_LINK(MWV, MWV##MW),     \
-        KT_LINK(MWL1, MWL1##MW), KT_LINK(MWL2, MWL2##MW)
-const Rows<KT_PROPS_FLASH2W> kWaterFlashIn[] = {KT_THREE_PHASES(_IN, , )};
-const Rows<KT_PROPS_FLASH2W> kWaterFlashOut[] = {KT_THREE_PHASES(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
-const Rows<KT_PROPS_FLASH3> kThreePhaseIn[] = {KT_THREE_PHASES(_IN, , )};
-const Rows<KT_PROPS_FLASH3> kThreePhaseOut[] = {KT_THREE_PHASES(_OUT, _OUT, KT_MIXTURE_ENTHALPY)};
-
-#undef KT_THREE_PHASES
-#undef KT_FLASH
-#undef KT_MIXTURE_ENTHALPY
-#undef KT_TWO_LIQUIDS
-#undef KT_LINK_COMPS
-#undef KT_LINK
+KT_LUMPED_PIPE_LINKS(M);
 
 // The rows of one array from statement `first` on, while the valid phases are `phases`.
 template <class Pass, class A, class Sub, size_t N>
 int Link(Pass& x, M& m, A& array, const char* phases, const char* value, const Rows<Sub> (&rows)[N], int first)
 {
-    kt::attach::Bind(x, m, array, Is(phases, value), rows, [&](size_t r) { return kt::EqnName(first + static_cast<int>(r)); });
-    return first + static_cast<int>(N);
+    return kt::pipe::Link(x, m, array, Is(phases, value), rows, first);
 }
 
 }  // namespace
@@ -109,30 +60,7 @@ void KT_PIPE_CDP2::IndexSets(kt::Assigner& a, int pass)
 void KT_PIPE_CDP2::Assignments(kt::Assigner& a)
 {
     auto& comps = ComponentList();
-    if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(28, TIMESCALER, static_cast<double>(g->v()));
-    a.set(29, POLYMERPROP, "No");
-    a.set(30, PFREFFECT, "No");
-    a.set(31, Q, 0);
-    a.spec(32, QR, 4);
-    a.set(33, QR, 0);
-    a.set(34, REYNO_ABS.LOWER(), 0.0);
-    a.set(35, REYNO_IN_ABS.LOWER(), 0.0);
-    a.set(36, TAU.UPPER(), 1e20);
-    a.spec(37, VCUM, 2);
-    a.set(38, VCUM, 0.0);
-    a.set(39, VEL_ABS.LOWER(), 0.0);
-    a.set(40, VEL_IN_ABS.LOWER(), 0.0);
-    a.evenSplit(41, comps, X_IN);
-    a.evenSplit(42, comps, X1_IN);
-    a.evenSplit(43, comps, X2_IN);
-    a.evenSplit(44, comps, Y_IN);
-    a.evenSplit(45, comps, X_OUT);
-    a.evenSplit(46, comps, X1_OUT);
-    a.evenSplit(47, comps, X2_OUT);
-    a.evenSplit(48, comps, Y_OUT);
-    a.evenSplit(49, comps, ZDELAY);
-    a.evenSplit(50, comps, Z_IN);
-    a.evenSplit(51, comps, Z_OUT);
+    kt::pipe::Defaults(a, *this, 28);
     a.evenSplit(52, comps, IN_F_Z);
     a.set(53, IN_F_AV, 1.0);
     a.set(54, IN_F_SLIP, 1.0);
@@ -160,23 +88,8 @@ void KT_PIPE_CDP2::Assignments(kt::Assigner& a)
         a.set(67, VEL.LOWER(), 0.0);
         a.set(68, VEL_IN.LOWER(), 0.0);
     }
-    auto options = comps.Options();
-    if (auto* o = options("POLYMER")) a.set(69, POLYMER, o->v());
-    if (auto* o = options("SEGMENTS")) a.set(70, SEGMENTS, o->v());
-    a.each(SEGMENTS, [&](const char* s) { a.set(71, kt::at(PS, s), 181.8); });
-    if (!Is(POLYMERPROP.v(), "Yes")) return;
-    // Element 1 of the active pair takes the polymer option and the segments.
     auto* valid = kt::ptr(VALIDPHASES);
-    const char* phases = valid ? static_cast<const char*>(valid->v()) : "";
-    auto hand = [&](auto& in, auto& out, int ordinal) {
-        kt::HandPolymer(a, *this, kt::at(in, 1), ordinal);
-        kt::HandPolymer(a, *this, kt::at(out, 1), ordinal + 2);
-    };
-    if (Is(phases, "Liquid-Only")) hand(PLIQI, PLIQO, 72);
-    else if (Is(phases, "Liquid-FreeWater")) hand(PLIQWI, PLIQWO, 76);
-    else if (Is(phases, "Vapor-Liquid")) hand(PFLASH2I, PFLASH2O, 80);
-    else if (Is(phases, "Vapor-Liquid-FreeWater")) hand(PFLASH2WI, PFLASH2WO, 84);
-    else if (Is(phases, "Vapor-Liquid-Liquid")) hand(PFLASH3I, PFLASH3O, 88);
+    kt::pipe::PolymerAssignments(a, *this, valid ? static_cast<const char*>(valid->v()) : "", 69);
 }
 
 #define KT_PIPE_CDP2_SIGMA(NAME, FLOW, WEIGHTED)                                                   \
@@ -227,45 +140,10 @@ void KT_PIPE_CDP2::StreamStatements(Pass& x)
     x.stmt([&] { x.eq("KT_Eqn149", Equals(AREA_PIPE, Times(0.25, Times(Times(PI, DIAM), DIAM)))); });
     x.stmt([&] { x.eq("KT_Eqn150", Equals(V_PIPE, Times(AREA_PIPE, L))); });
     x.stmt([&] { x.eq("KT_Eqn151", Equals(V, Times(AREA_PIPE, L))); });
-    // The _IN state is the material entering, at whichever end; the _OUT state the material leaving.
-    x.stmt([&] {
-        auto tie = [&](int k, auto& end, auto& state) { x.eq(EqnName(k), Equals(end, state)); };
-        auto ties = [&](int k, auto& end, auto& state) {
-            x.each(kt::Over(comps), [&](const char* c) { x.eq(EqnName(k), Equals(at(end, c), at(state, c))); });
-        };
-        auto forward = [&](int k) {
-            tie(k, IN_F_P, P_IN);
-            tie(k + 1, IN_F_T, T_IN);
-            ties(k + 2, IN_F_Z, Z_IN);
-            tie(k + 3, IN_F_H, H_IN);
-            tie(k + 4, OUT_P_P, P_OUT);
-            tie(k + 5, OUT_P_T, T_OUT);
-            ties(k + 6, OUT_P_Z, Z_OUT);
-            tie(k + 7, OUT_P_H, H_OUT);
-        };
-        if (!kt::ReverseFlow(x, m)) return forward(174);
-        x.cond(
-            "KT_If3", Ge(IN_F_F, 0),
-            [&] {
-                forward(152);
-                tie(160, IN_F_TREV, T_IN);
-                tie(161, IN_F_HREV, H_IN);
-                ties(162, IN_F_ZREV, Z_IN);
-            },
-            [&] {
-                tie(163, OUT_P_P, P_IN);
-                tie(164, OUT_P_TREV, T_IN);
-                ties(165, OUT_P_ZREV, Z_IN);
-                tie(166, OUT_P_HREV, H_IN);
-                tie(167, IN_F_P, P_OUT);
-                tie(168, IN_F_TREV, T_OUT);
-                ties(169, IN_F_ZREV, Z_OUT);
-                tie(170, IN_F_HREV, H_OUT);
-                tie(171, OUT_P_T, T_IN);
-                tie(172, OUT_P_H, H_IN);
-                ties(173, OUT_P_Z, Z_IN);
-            });
-    });
+    auto own = [&] { return kt::Over(comps); };
+    const kt::pipe::EndStream in{IN_F_P, IN_F_T, IN_F_Z, IN_F_H, IN_F_TREV, IN_F_HREV, IN_F_ZREV, own};
+    const kt::pipe::EndStream out{OUT_P_P, OUT_P_T, OUT_P_Z, OUT_P_H, OUT_P_TREV, OUT_P_HREV, OUT_P_ZREV, own};
+    x.stmt([&] { kt::pipe::EndStreams(x, m, in, out, IN_F_F, 152, 174, "KT_If3"); });
     x.stmt([&] { x.eq("KT_Eqn182", Equals(OUT_P_AV, IN_F_AV)); });
     x.stmt([&] {
         if (kt::ReverseFlow(x, m)) x.eq("KT_Eqn183", Equals(IN_F_AVREV, OUT_P_AVREV));

@@ -176,7 +176,7 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
                                "THERMEXDYNVOL",
                                "THERMEXSIDE",
-                               "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT"};
+                               "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT", "PIPE_CDP3"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

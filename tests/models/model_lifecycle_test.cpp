@@ -26,6 +26,7 @@
 #include "pipefittings.h"
 #include "pipeprescalc.h"
 #include "pipe_cdp2.h"
+#include "pipe_cdp3.h"
 #include "powerlaw.h"
 #include "psv_diener.h"
 #include "psv_base.h"
@@ -160,6 +161,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_INT*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP3*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -277,6 +279,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_FURNACE>("FURNACE");
     ExpectCopyTakesBookkeeping<KT_POLYTHERMEXSTREAM>("POLYTHERMEXSTREAM");
     ExpectCopyTakesBookkeeping<KT_PIPE_INT>("PIPE_INT");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP3>("PIPE_CDP3");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -347,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>},
                                            Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>},
                                            Family{"POLYTHERMEXSTREAM", 117, 0, BuiltWithFalse<KT_POLYTHERMEXSTREAM>},
-                                           Family{"PIPE_INT", 147, 0, BuiltWithFalse<KT_PIPE_INT>}),
+                                           Family{"PIPE_INT", 147, 0, BuiltWithFalse<KT_PIPE_INT>},
+                                           Family{"PIPE_CDP3", 216, 0, BuiltWithFalse<KT_PIPE_CDP3>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -312,6 +312,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_PIPE_INT>", &kVirtual},
     {"KT_External<KT_FRMECH>", &kExternal},
     {"KT_Virtual<KT_FRMECH>", &kVirtual},
+    {"KT_External<KT_PIPE_CDP3>", &kExternal},
+    {"KT_Virtual<KT_PIPE_CDP3>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"PIPE_CDP"}, HostModel{"PIPE_CDP2"}, HostModel{"THERMEXDYNVOL"},
                                            HostModel{"THERMEXSIDE"},
                                            HostModel{.name = "FURNACE", .args = " --connect IN_F=S1,S2 --set VALIDPHASES=Vapor-Liquid-Liquid", .declarations = 54},
-                                           HostModel{"POLYTHERMEXSTREAM"}, HostModel{"PIPE_INT"}),
+                                           HostModel{"POLYTHERMEXSTREAM"}, HostModel{"PIPE_INT"}, HostModel{"PIPE_CDP3"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
                           "THERMEXDYNVOL",
                           "THERMEXSIDE",
-                          "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT"})
+                          "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT", "PIPE_CDP3"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

@@ -66,6 +66,71 @@ void PlugFlowDelay(Pass& x, M& m, int first, int solmodeKey, const char* const (
     x.eq(n(12), Equals(m.HDELAY, Delay(m.H_IN, kt::plug::ModelTime(m, m.TAU))));
 }
 
+// What one end of the pipe ties to the stream it meets: pressure, the forward temperature,
+// composition and enthalpy, the reverse ones, and the components its compositions run over.
+template <class P, class T, class Z, class H, class TR, class HR, class ZR, class Over>
+struct EndStream {
+    P& p;
+    T& t;
+    Z& z;
+    H& h;
+    TR& trev;
+    HR& hrev;
+    ZR& zrev;
+    Over over;
+};
+template <class P, class T, class Z, class H, class TR, class HR, class ZR, class Over>
+EndStream(P&, T&, Z&, H&, TR&, HR&, ZR&, Over) -> EndStream<P, T, Z, H, TR, HR, ZR, Over>;
+
+// The _IN state is the material entering, at whichever end; the _OUT state the material leaving.
+// With reverse flow the pair `test` on `flow` (22 names from `first`), otherwise eight names from
+// `plain`. Returns whether the pair was stated.
+template <class Pass, class M, class In, class Out, class Flow>
+bool EndStreams(Pass& x, M& m, const In& in, const Out& out, Flow& flow, int first, int plain, const char* test)
+{
+    auto tie = [&](int k, auto& end, auto& state) { x.eq(EqnName(k), Equals(end, state)); };
+    auto ties = [&](int k, const auto& end, auto& array, auto& state) {
+        x.each(end.over(), [&](const char* c) { x.eq(EqnName(k), Equals(at(array, c), at(state, c))); });
+    };
+    auto forward = [&](int k) {
+        tie(k, in.p, m.P_IN);
+        tie(k + 1, in.t, m.T_IN);
+        ties(k + 2, in, in.z, m.Z_IN);
+        tie(k + 3, in.h, m.H_IN);
+        tie(k + 4, out.p, m.P_OUT);
+        tie(k + 5, out.t, m.T_OUT);
+        ties(k + 6, out, out.z, m.Z_OUT);
+        tie(k + 7, out.h, m.H_OUT);
+    };
+    const bool reverse = ReverseFlow(x, m);
+    if (!reverse) {
+        forward(plain);
+        return false;
+    }
+    x.cond(
+        test, Ge(flow, 0),
+        [&] {
+            forward(first);
+            tie(first + 8, in.trev, m.T_IN);
+            tie(first + 9, in.hrev, m.H_IN);
+            ties(first + 10, in, in.zrev, m.Z_IN);
+        },
+        [&] {
+            tie(first + 11, out.p, m.P_IN);
+            tie(first + 12, out.trev, m.T_IN);
+            ties(first + 13, out, out.zrev, m.Z_IN);
+            tie(first + 14, out.hrev, m.H_IN);
+            tie(first + 15, in.p, m.P_OUT);
+            tie(first + 16, in.trev, m.T_OUT);
+            ties(first + 17, in, in.zrev, m.Z_OUT);
+            tie(first + 18, in.hrev, m.H_OUT);
+            tie(first + 19, out.t, m.T_IN);
+            tie(first + 20, out.h, m.H_IN);
+            ties(first + 21, out, out.z, m.Z_IN);
+        });
+    return true;
+}
+
 // Velocities and Reynolds numbers equal their magnitudes in forward flow and their negatives in
 // reverse flow (`flow` below 0); twelve names, the forward arm, the reverse arm, the plain form.
 template <class Pass, class M, class Flow>

@@ -1546,15 +1546,17 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
     made->AddRef();
     if (KT_Matrix* array = made->AsMatrix()) array->OpenLookups(true);
     // A component array stands in over the component list of the nearest model that has one,
-    // so that the referring model finds an element for each of its components.
-    if (auto* byComponent = dynamic_cast<KT_BASE_S*>(made)) {
-        for (const KT_Containable* c = m_owner; c; c = c->Owner()) {
-            auto* holder = const_cast<KT_Containable*>(c)->AsContainer();
-            if (auto* list = holder ? holder->ComponentListName() : nullptr) {
-                byComponent->SetDim(*list);
-                break;
-            }
-        }
+    // so that the referring model finds an element for each of its components; a port or model
+    // standing in follows that list with its own.
+    KT_COMPONENTLISTNAME* nearest = nullptr;
+    for (const KT_Containable* c = m_owner; c && !nearest; c = c->Owner()) {
+        auto* holder = const_cast<KT_Containable*>(c)->AsContainer();
+        nearest = holder ? holder->ComponentListName() : nullptr;
+    }
+    if (nearest) {
+        if (auto* byComponent = dynamic_cast<KT_BASE_S*>(made)) byComponent->SetDim(*nearest);
+        else if (auto* container = made->AsContainer())
+            if (auto* own = container->ComponentListName(); own && own != nearest) own->Follow(nearest);
     }
     block.push_back({name, type, made});
     if (kt::Recording()) {

@@ -300,7 +300,12 @@ void Run::Dims()
         }
     };
     for (KT_StructureType* s : m_structures) Walk(s, dims);
-    for (KT_ModelType* m : SyntheticModels()) Walk(m, dims);
+    // Ports of the synthetic block are sized too, over the list they follow.
+    std::vector<KT_Type*> synthetic;
+    ForEachSynthetic([](const char*, KT_Type* property, void* ctx) { static_cast<std::vector<KT_Type*>*>(ctx)->push_back(property); },
+                     &synthetic);
+    for (KT_Type* p : synthetic)
+        if (dynamic_cast<KT_ModelType*>(p)) Walk(p, dims);
     Walk(m_model, dims);
     SetCurrentModel(nullptr);
     SetPhase(Phase::None);
