@@ -375,6 +375,37 @@ SetExprRange<0, 0> Except(A&& a, const char* text)
     return SetExprRange<0, 0>{ptr(a), {}, {}, text};
 }
 
+// Several loops as one range, the first outermost: each step hands on a tuple of one element per
+// loop. A loop may be given as a callable that builds its range from the outer loops' elements.
+template <class... R>
+struct NestedRange {
+    std::tuple<R...> ranges;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        step<0>(p, f);
+    }
+
+private:
+    template <size_t I, class P, class F, class... E>
+    void step(P& p, F& f, E... e) const
+    {
+        if constexpr (I == sizeof...(R)) {
+            f(std::make_tuple(e...));
+        } else {
+            const auto& r = std::get<I>(ranges);
+            auto inner = [&](auto x) { step<I + 1>(p, f, e..., x); };
+            if constexpr (std::is_invocable_v<const decltype(r)&, E...>) r(e...).walk(p, inner);
+            else r.walk(p, inner);
+        }
+    }
+};
+template <class... R>
+NestedRange<R...> Nested(R... ranges)
+{
+    return NestedRange<R...>{{ranges...}};
+}
+
 template <EOp Code, class R, class F>
 struct SetNode : ExprTag {
     R range;

@@ -169,4 +169,26 @@ TEST(SetRanges, ComputedLoopSetsAreWalkedWithoutBuilding)
     EXPECT_FALSE(w.failed);
 }
 
+// Loops nested as one range hand on one element per loop, the first outermost; a loop built from
+// the outer elements (the monomers less the current one) is walked afresh for each, and a set
+// that cannot be found fails the pass.
+TEST(SetRanges, NestedLoopsAsOneRange)
+{
+    KT_STRINGSET monomers;
+    Give(monomers, "M1\"M2\"M3\"");
+    Walker w;
+    auto loops = kt::Nested(kt::Over(monomers), [&](const char* m) { return kt::Except(monomers, m); });
+    int n = 0;
+    long long before = g_news;
+    loops.walk(w, [&](const auto&) { ++n; });
+    EXPECT_EQ(g_news, before);
+    EXPECT_EQ(n, 6);
+    Names pairs;
+    loops.walk(w, [&](const auto& t) { pairs.push_back(std::string(std::get<0>(t)) + std::get<1>(t)); });
+    EXPECT_EQ(pairs, (Names{"M1M2", "M1M3", "M2M1", "M2M3", "M3M1", "M3M2"}));
+    EXPECT_FALSE(w.failed);
+    kt::Nested(kt::Over(monomers), kt::Over(static_cast<KT_STRINGSET*>(nullptr))).walk(w, [](const auto&) {});
+    EXPECT_TRUE(w.failed);
+}
+
 }  // namespace

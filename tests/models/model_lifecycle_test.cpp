@@ -57,6 +57,7 @@
 #include "tubrx_userreaction.h"
 #include "userreaction.h"
 #include "valtype.h"
+#include "ziegler_natta.h"
 #include "znglobal.h"
 
 #include <functional>
@@ -157,6 +158,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_ZIEGLERNATTA4*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
@@ -242,6 +244,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", {}, false);
+    ExpectCopyTakesBookkeeping<KT_ZIEGLERNATTA4>("ZIEGLERNATTA4");
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
@@ -302,6 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>},
                                            Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
                                            Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
+                                           Family{"ZIEGLERNATTA4", 132, 0, BuiltWithFalse<KT_ZIEGLERNATTA4>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},
