@@ -58,6 +58,10 @@
 #include "userreaction.h"
 #include "valtype.h"
 #include "ziegler_natta.h"
+#include "freeradical.h"
+#include "freeradical2.h"
+#include "polplug.h"
+#include "polplugpde.h"
 #include "znglobal.h"
 
 #include <functional>
@@ -159,6 +163,10 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZIEGLERNATTA4*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FREERADICAL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FREERADICAL2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLPLUG*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLPLUGPDE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
@@ -245,6 +253,10 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", {}, false);
     ExpectCopyTakesBookkeeping<KT_ZIEGLERNATTA4>("ZIEGLERNATTA4");
+    ExpectCopyTakesBookkeeping<KT_FREERADICAL>("FREERADICAL");
+    ExpectCopyTakesBookkeeping<KT_FREERADICAL2>("FREERADICAL2");
+    ExpectCopyTakesBookkeeping<KT_POLPLUG>("POLPLUG");
+    ExpectCopyTakesBookkeeping<KT_POLPLUGPDE>("POLPLUGPDE");
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
@@ -306,6 +318,10 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
                                            Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
                                            Family{"ZIEGLERNATTA4", 132, 0, BuiltWithFalse<KT_ZIEGLERNATTA4>},
+                                           Family{"FREERADICAL", 20, 0, BuiltWithFalse<KT_FREERADICAL>},
+                                           Family{"FREERADICAL2", 21, 0, BuiltWithFalse<KT_FREERADICAL2>},
+                                           Family{"POLPLUG", 42, 0, BuiltWithFalse<KT_POLPLUG>},
+                                           Family{"POLPLUGPDE", 40, 0, BuiltWithFalse<KT_POLPLUGPDE>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},
