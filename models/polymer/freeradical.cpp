@@ -30,6 +30,7 @@ void KT_FREERADICAL::Assignments(kt::Assigner& a)
     a.set(2, TAU.SCALE(), 0.0001);
     a.set(3, BETA, 0.0001);
     a.set(4, BETA.SCALE(), 0.0001);
+    kt::polymer::BindStructure(a, 5, FRM.FR, FR);
 }
 
 template <class Pass>

@@ -14,6 +14,7 @@
 #include "gastraincooler.h"
 #include "frglobal.h"
 #include "frglobal2.h"
+#include "frmech.h"
 #include "lhhw.h"
 #include "materialstreamkol.h"
 #include "model_run.h"
@@ -167,6 +168,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_FREERADICAL2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_POLPLUG*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_POLPLUGPDE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRMECH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
@@ -275,6 +277,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
+    ExpectCopyTakesBookkeeping<KT_FRMECH>("FRMECH", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
     ExpectCopyTakesBookkeeping<KT_THERMEXDYNVOL>("THERMEXDYNVOL");
     ExpectCopyTakesBookkeeping<KT_THERMEXSIDE>("THERMEXSIDE");
 }
@@ -318,10 +321,11 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
                                            Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
                                            Family{"ZIEGLERNATTA4", 132, 0, BuiltWithFalse<KT_ZIEGLERNATTA4>},
-                                           Family{"FREERADICAL", 20, 0, BuiltWithFalse<KT_FREERADICAL>},
+                                           Family{"FREERADICAL", 21, 0, BuiltWithFalse<KT_FREERADICAL>},
                                            Family{"FREERADICAL2", 21, 0, BuiltWithFalse<KT_FREERADICAL2>},
                                            Family{"POLPLUG", 42, 0, BuiltWithFalse<KT_POLPLUG>},
                                            Family{"POLPLUGPDE", 40, 0, BuiltWithFalse<KT_POLPLUGPDE>},
+                                           Family{"FRMECH", 74, 0, BuiltWithFalse<KT_FRMECH>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},

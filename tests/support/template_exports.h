@@ -318,6 +318,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_MAINMODELTYPE_THERMEXSIDE>", &kExternal},
     {"KT_Virtual<KT_MAINMODELTYPE_THERMEXSIDE>", &kVirtual},
     {"KT_ARRAY_I<KT_THERMEXSIDE, KT_THERMEXSIDE>", &kTypedArray},
+    {"KT_External<KT_FRMECH>", &kExternal},
+    {"KT_Virtual<KT_FRMECH>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

@@ -1,6 +1,7 @@
 #pragma once
 #include "corvane_api.h"
 #include "frglobal.h"
+#include "frmech.h"
 #include "kt_base.h"
 #include "kt_generated.h"
 

@@ -42,10 +42,12 @@ inline const char* GelParameterName(int k)
 template <class Child, class Own>
 void BindStructure(Assigner& a, int ordinal, Child& childRef, Own& ownRef)
 {
-    auto* target = ptr(childRef);
     auto* own = ptr(ownRef);
-    if (!target || !own) return;
+    if (!own) return;
     const char* name = own->v().v();
+    // The child's reference reached last: the name binds the reference it was reached through.
+    auto* target = ptr(childRef);
+    if (!target) return;
     a.set(ordinal, *target, name);
 }
 
