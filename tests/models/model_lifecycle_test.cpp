@@ -14,6 +14,7 @@
 #include "gastraincooler.h"
 #include "frglobal.h"
 #include "frglobal2.h"
+#include "frmech2.h"
 #include "lhhw.h"
 #include "materialstreamkol.h"
 #include "model_run.h"
@@ -155,6 +156,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRMECH2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
@@ -238,6 +240,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", {}, false);
+    ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2");
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
@@ -296,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>},
                                            Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
                                            Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
+                                           Family{"FRMECH2", 75, 0, BuiltWithFalse<KT_FRMECH2>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},

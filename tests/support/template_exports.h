@@ -247,6 +247,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_External<KT_FRGLOBAL2>", &kExternal},
     {"KT_Virtual<KT_FRGLOBAL2>", &kVirtual},
     {"KT_GLOBALSTRUCTUREREFNAME<KT_FRGLOBAL2>", &kStructureReference},
+    {"KT_External<KT_FRMECH2>", &kExternal},
+    {"KT_Virtual<KT_FRMECH2>", &kVirtual},
     {"KT_External<KT_TUBRX_COOLANT1>", &kExternal},
     {"KT_Virtual<KT_TUBRX_COOLANT1>", &kVirtual},
     {"KT_External<KT_PSV_SPECVOLC>", &kExternal},

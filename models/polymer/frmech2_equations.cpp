@@ -1,0 +1,209 @@
+#include "frmech2.h"
+
+using namespace kt::op;
+using kt::at;
+using kt::Except;
+using kt::Over;
+using kt::polymer::Pairs;
+
+namespace {
+
+// A rate-constant law: its switch, its literals (no left factor where left is 0; an integer
+// right factor stays integer) and whether a gel factor closes it.
+struct Law {
+    const char* keyword;
+    double left;
+    double right;
+    bool integerRight;
+    bool gel;
+    const char* zero;
+    const char* full;
+};
+constexpr Law kID{"INIT-DEC", 0, 3600, true, true, "KT_Eqn4", "KT_Eqn5"};
+constexpr Law kSI{"INIT-SP", 0, 3600, true, true, "KT_Eqn8", "KT_Eqn9"};
+constexpr Law kCI{"CHAIN-INI", 1e-06, 0.0036, false, true, "KT_Eqn10", "KT_Eqn11"};
+constexpr Law kCP{"PROPAGATION", 1e-06, 0.0036, false, true, "KT_Eqn12", "KT_Eqn13"};
+constexpr Law kCTM{"CHAT-MON", 0.001, 3.6, false, true, "KT_Eqn14", "KT_Eqn15"};
+constexpr Law kCTA{"CHAT-AGENT", 0.001, 3.6, false, true, "KT_Eqn17", "KT_Eqn18"};
+// Inhibition switches on its own keyword in both passes and has no gel factor.
+constexpr Law kCX{"INHIBITION", 0.001, 3.6, false, false, "KT_Eqn19", "KT_Eqn21"};
+
+// A family's arrays: the model's constant, the reaction set's four parameters and gel indices.
+template <class K, class K0, class AE, class AV, class TR, class G>
+struct Family {
+    const Law& law;
+    K& k;
+    K0& k0;
+    AE& ae;
+    AV& av;
+    TR& tr;
+    G& gel;
+};
+template <class K, class K0, class AE, class AV, class TR, class G>
+Family(const Law&, K&, K0&, AE&, AV&, TR&, G&) -> Family<K, K0, AE, AV, TR, G>;
+
+template <class Pass>
+bool Hidden(Pass& x, KT_FRGLOBAL2& fr, const char* keyword)
+{
+    auto* sw = at(fr.REACTION, keyword);
+    if (!sw) {
+        x.fail();
+        return false;
+    }
+    return XRValue::CompareCI("Hide", x.read(*sw)) == 0;
+}
+
+template <class Pass>
+bool Filled(Pass& x, KT_STRINGSET& set)
+{
+    return SetElementCount(x.read(set)) > 0;
+}
+
+// K(t) = 0 when hidden; otherwise [L *] K(t) = R * (K0 * exp(-((AE + 0.0001 * (P * AV)) / RGAS *
+// (1 / TK - 1 / TR))) [* GF(gel(t))]). The gel index is read at build time and never registered.
+template <class Pass, class F, class... I>
+void RateConstant(Pass& x, KT_FRMECH2& m, const F& f, bool hidden, I... i)
+{
+    auto* k = at(f.k, i...);
+    if (hidden) return x.eq(f.law.zero, Identity(k));
+    auto arrhenius =
+        Times(at(f.k0, i...), Exp(Negate(Times(Divide(Plus(at(f.ae, i...), Times(0.0001, Times(m.P, at(f.av, i...)))),
+                                                      m.RGAS),
+                                               Minus(Divide(1, m.TK), Divide(1, at(f.tr, i...)))))));
+    auto state = [&](auto&& rhs) {
+        if (f.law.left != 0) x.eq(f.law.full, Minus(Times(f.law.left, k), rhs));
+        else x.eq(f.law.full, Minus(k, rhs));
+    };
+    auto scaled = [&](auto&& body) {
+        if (f.law.integerRight) state(Times(static_cast<int>(f.law.right), body));
+        else state(Times(f.law.right, body));
+    };
+    if (!f.law.gel) return scaled(arrhenius);
+    auto* index = at(f.gel, i...);
+    if (!index) return x.fail();
+    // An index that is no element of the block's GF fails both passes: the lookup journals it.
+    auto* gf = at(m.GF, static_cast<int>(x.read(*index)));
+    if (!gf) return x.fail();
+    scaled(Times(arrhenius, gf));
+}
+
+// Nested loops over sets, the first outermost; f takes their elements.
+template <class Pass, class F>
+void Loops(Pass&, F&& f)
+{
+    f();
+}
+template <class Pass, class F, class S, class... More>
+void Loops(Pass& x, F&& f, S& set, More&... more)
+{
+    x.each(Over(set), [&](const char* e) { Loops(x, [&](auto... inner) { f(e, inner...); }, more...); });
+}
+
+// A family whose switch is read once per code, before its inner loops.
+template <class Pass, class F, class... S>
+void CodeBlock(Pass& x, KT_FRMECH2& m, KT_FRGLOBAL2& fr, KT_STRINGSET& codes, const F& f, S&... sets)
+{
+    x.each(Over(codes), [&](const char* c) {
+        const bool hidden = Hidden(x, fr, f.law.keyword);
+        Loops(x, [&](auto... i) { RateConstant(x, m, f, hidden, c, i...); }, sets...);
+    });
+}
+
+}  // namespace
+
+template <class Pass>
+void KT_FRMECH2::EquationSection(Pass& x)
+{
+    KT_FRGLOBAL2* fr = kt::ptr(FR);
+    if (!fr) return x.fail();
+    RateStatements(x, *fr);
+}
+
+template <class Pass>
+void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
+{
+    KT_STRINGSET& mon = fr.MONSET;
+    x.stmt([&] {
+        x.each(Over(ComponentList()), [&](const char* i) {
+            x.eq("KT_Eqn1", Minus(at(CONC, i), Times(at(X, i), RHOL)));
+        });
+    });
+    x.stmt([&] {
+        x.each(Except(ComponentList(), fr.INISET, fr.CINISET, fr.MONSET, fr.AGSET, fr.INHSET, fr.SOLSET, POLYMER),
+               [&](const char* i) { x.eq("KT_Eqn2", Identity(at(RATES, i))); });
+    });
+    x.stmt([&] {
+        Family id{kID, K_ID, fr.K0_ID, fr.AE_ID, fr.AV_ID, fr.TR_ID, fr.GEL_ID};
+        x.each(Over(fr.INISET), [&](const char* n) {
+            auto decomposition = Sigma(Over(fr.IDSET), [&](const char* d) { return Times(at(K_ID, d, n), at(CONC, n)); });
+            auto catalysed = Sigma(Pairs(Over(fr.IDCSET), Over(fr.CATSET)), [&](auto e) {
+                return Times(Times(at(K_IDC, e.first, n, e.second), at(CONC, n)), at(CONC, e.second));
+            });
+            x.eq("KT_Eqn3",
+                 Minus(Times(10000.0, at(RATES, n)), Times(-10000.0, Plus(decomposition, catalysed))));
+            x.each(Over(fr.IDSET), [&](const char* d) { RateConstant(x, *this, id, Hidden(x, fr, kID.keyword), d, n); });
+        });
+    });
+    x.stmt([&] {
+        Family si{kSI, K_SI, fr.K0_SI, fr.AE_SI, fr.AV_SI, fr.TR_SI, fr.GEL_SI};
+        // By hand: the test's member takes this loop's iterator.
+        KT_StringSetIter it(x.read(fr.CINISET));
+        while (!x.failed && it.Next()) {
+            const char* c = x.read(it);
+            auto* rates = at(RATES, c);
+            // Strict: a sum equal to RMIN, or one that is not a number, states no consumption.
+            const double sum = x.member([&] { return Sigma128600552(it); });
+            if (x.read(RMIN) < sum) {
+                auto special = Sigma(Pairs(Over(fr.SISET), Over(fr.MONSISET)), [&](auto e) {
+                    const char* b = e.second;
+                    return Times(Times(at(K_SI, e.first, b, c), Power(Plus(at(CONC, c), EPS), at(fr.A_SI, b))),
+                                 Times(Power(Plus(at(CONC, b), EPS), at(fr.B_SI, b)),
+                                       Power(Plus(fr.HNU_SI, EPS), at(fr.C_SI, b))));
+                });
+                x.eq("KT_Eqn6", Minus(Times(10000.0, rates), Times(-10000.0, special)));
+            } else {
+                x.eq("KT_Eqn7", Identity(rates));
+            }
+            Loops(x, [&](const char* i, const char* b) { RateConstant(x, *this, si, Hidden(x, fr, kSI.keyword), i, b, c); },
+                  fr.SISET, fr.MONSISET);
+        }
+    });
+    x.stmt([&] { CodeBlock(x, *this, fr, fr.CISET, Family{kCI, K_CI, fr.K0_CI, fr.AE_CI, fr.AV_CI, fr.TR_CI, fr.GEL_CI}, mon); });
+    x.stmt([&] {
+        CodeBlock(x, *this, fr, fr.CPSET, Family{kCP, K_CP, fr.K0_CP, fr.AE_CP, fr.AV_CP, fr.TR_CP, fr.GEL_CP}, mon, mon);
+    });
+    x.stmt([&] {
+        CodeBlock(x, *this, fr, fr.CTMSET, Family{kCTM, K_CTM, fr.K0_CTM, fr.AE_CTM, fr.AV_CTM, fr.TR_CTM, fr.GEL_CTM},
+                  mon, mon);
+    });
+    x.stmt([&] {
+        Family cta{kCTA, K_CTA, fr.K0_CTA, fr.AE_CTA, fr.AV_CTA, fr.TR_CTA, fr.GEL_CTA};
+        x.each(Over(fr.AGSET), [&](const char* a) {
+            auto transfer = Sigma(Pairs(Over(fr.CTASET), Over(mon)), [&](auto e) {
+                return Times(Times(at(K_CTA, e.first, e.second, a), at(CONC, a)), at(MU0, e.second));
+            });
+            x.eq("KT_Eqn16", Minus(Times(10000.0, at(RATES, a)), Times(-10000.0, transfer)));
+            Loops(x, [&](const char* i, const char* j) { RateConstant(x, *this, cta, Hidden(x, fr, kCTA.keyword), i, j, a); },
+                  fr.CTASET, mon);
+        });
+    });
+    x.stmt([&] {
+        Family cx{kCX, K_CX, fr.K0_CX, fr.AE_CX, fr.AV_CX, fr.TR_CX, fr.GEL_CX};
+        x.each(Over(fr.INHSET), [&](const char* h) {
+            auto* rates = at(RATES, h);
+            if (!Filled(x, fr.CXSET)) return x.eq("KT_Eqn23", Identity(rates));
+            if (Hidden(x, fr, kCX.keyword)) {
+                Loops(x, [&](const char* i, const char* j) { RateConstant(x, *this, cx, true, i, j, h); }, fr.CXSET, mon);
+                return x.eq("KT_Eqn20", Identity(rates));
+            }
+            Loops(x, [&](const char* j, const char* i) { RateConstant(x, *this, cx, false, i, j, h); }, mon, fr.CXSET);
+            auto inhibition = Sigma(Pairs(Over(fr.CXSET), Over(mon)), [&](auto e) {
+                return Times(Times(at(K_CX, e.first, e.second, h), at(CONC, h)), at(MU0, e.second));
+            });
+            x.eq("KT_Eqn22", Minus(Times(10000.0, rates), Times(-10000.0, inhibition)));
+        });
+    });
+}
+
+template void KT_FRMECH2::EquationSection(kt::CountPass<KT_FRMECH2>&);
+template void KT_FRMECH2::EquationSection(kt::SymbolicPass<KT_FRMECH2>&);
