@@ -2,6 +2,7 @@
 
 using namespace kt::op;
 using kt::at;
+using kt::Both;
 using kt::Except;
 using kt::Over;
 using kt::polymer::Pairs;
@@ -27,6 +28,13 @@ constexpr Law kCTM{"CHAT-MON", 0.001, 3.6, false, true, "KT_Eqn14", "KT_Eqn15"};
 constexpr Law kCTA{"CHAT-AGENT", 0.001, 3.6, false, true, "KT_Eqn17", "KT_Eqn18"};
 // Inhibition switches on its own keyword in both passes and has no gel factor.
 constexpr Law kCX{"INHIBITION", 0.001, 3.6, false, false, "KT_Eqn19", "KT_Eqn21"};
+constexpr Law kTC{"TERM-COMB", 1e-12, 3.6e-09, false, true, "KT_Eqn24", "KT_Eqn25"};
+constexpr Law kTD{"TERM-DIS", 1e-12, 3.6e-09, false, true, "KT_Eqn26", "KT_Eqn27"};
+constexpr Law kIDC{"INIT-CAT", 0, 3600, true, true, "KT_Eqn28", "KT_Eqn29"};
+constexpr Law kCTP{"CHAT-POL", 0.001, 3.6, false, true, "KT_Eqn30", "KT_Eqn31"};
+constexpr Law kCTS{"CHAT-SOL", 0.001, 3.6, false, true, "KT_Eqn33", "KT_Eqn34"};
+constexpr Law kBS{"B-SCISSION", 1e-06, 0.0036, false, false, "KT_Eqn35", "KT_Eqn36"};
+constexpr Law kSCB{"SC-BRANCH", 1e-06, 0.0036, false, true, "KT_Eqn37", "KT_Eqn38"};
 
 // A family's arrays: the model's constant, the reaction set's four parameters and gel indices.
 template <class K, class K0, class AE, class AV, class TR, class G>
@@ -109,6 +117,22 @@ void CodeBlock(Pass& x, KT_FRMECH2& m, KT_FRGLOBAL2& fr, KT_STRINGSET& codes, co
     });
 }
 
+// A transfer species y (agent, solvent): its consumption over the family's codes and the monomers'
+// radicals, then the family's constants at y, the switch read for every pair.
+template <class Pass, class F>
+void TransferSpecies(Pass& x, KT_FRMECH2& m, KT_FRGLOBAL2& fr, KT_STRINGSET& species, KT_STRINGSET& codes, const F& f,
+                     const char* rate)
+{
+    x.each(Over(species), [&](const char* y) {
+        auto transfer = Sigma(Pairs(Over(codes), Over(fr.MONSET)), [&](auto e) {
+            return Times(Times(at(f.k, e.first, e.second, y), at(m.CONC, y)), at(m.MU0, e.second));
+        });
+        x.eq(rate, Minus(Times(10000.0, at(m.RATES, y)), Times(-10000.0, transfer)));
+        Loops(x, [&](const char* i, const char* j) { RateConstant(x, m, f, Hidden(x, fr, f.law.keyword), i, j, y); },
+              codes, fr.MONSET);
+    });
+}
+
 }  // namespace
 
 template <class Pass>
@@ -177,15 +201,8 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
                   mon, mon);
     });
     x.stmt([&] {
-        Family cta{kCTA, K_CTA, fr.K0_CTA, fr.AE_CTA, fr.AV_CTA, fr.TR_CTA, fr.GEL_CTA};
-        x.each(Over(fr.AGSET), [&](const char* a) {
-            auto transfer = Sigma(Pairs(Over(fr.CTASET), Over(mon)), [&](auto e) {
-                return Times(Times(at(K_CTA, e.first, e.second, a), at(CONC, a)), at(MU0, e.second));
-            });
-            x.eq("KT_Eqn16", Minus(Times(10000.0, at(RATES, a)), Times(-10000.0, transfer)));
-            Loops(x, [&](const char* i, const char* j) { RateConstant(x, *this, cta, Hidden(x, fr, kCTA.keyword), i, j, a); },
-                  fr.CTASET, mon);
-        });
+        TransferSpecies(x, *this, fr, fr.AGSET, fr.CTASET,
+                        Family{kCTA, K_CTA, fr.K0_CTA, fr.AE_CTA, fr.AV_CTA, fr.TR_CTA, fr.GEL_CTA}, "KT_Eqn16");
     });
     x.stmt([&] {
         Family cx{kCX, K_CX, fr.K0_CX, fr.AE_CX, fr.AV_CX, fr.TR_CX, fr.GEL_CX};
@@ -201,6 +218,44 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
                 return Times(Times(at(K_CX, e.first, e.second, h), at(CONC, h)), at(MU0, e.second));
             });
             x.eq("KT_Eqn22", Minus(Times(10000.0, rates), Times(-10000.0, inhibition)));
+        });
+    });
+    x.stmt([&] { CodeBlock(x, *this, fr, fr.TCSET, Family{kTC, K_TC, fr.K0_TC, fr.AE_TC, fr.AV_TC, fr.TR_TC, fr.GEL_TC}, mon, mon); });
+    x.stmt([&] { CodeBlock(x, *this, fr, fr.TDSET, Family{kTD, K_TD, fr.K0_TD, fr.AE_TD, fr.AV_TD, fr.TR_TD, fr.GEL_TD}, mon, mon); });
+    x.stmt([&] {
+        CodeBlock(x, *this, fr, fr.IDCSET, Family{kIDC, K_IDC, fr.K0_IDC, fr.AE_IDC, fr.AV_IDC, fr.TR_IDC, fr.GEL_IDC},
+                  fr.INISET, fr.CATSET);
+    });
+    x.stmt([&] {
+        CodeBlock(x, *this, fr, fr.CTPSET, Family{kCTP, K_CTP, fr.K0_CTP, fr.AE_CTP, fr.AV_CTP, fr.TR_CTP, fr.GEL_CTP},
+                  mon, mon);
+    });
+    x.stmt([&] {
+        TransferSpecies(x, *this, fr, fr.SOLSET, fr.CTSSET,
+                        Family{kCTS, K_CTS, fr.K0_CTS, fr.AE_CTS, fr.AV_CTS, fr.TR_CTS, fr.GEL_CTS}, "KT_Eqn32");
+    });
+    x.stmt([&] { CodeBlock(x, *this, fr, fr.BSSET, Family{kBS, K_BS, fr.K0_BS, fr.AE_BS, fr.AV_BS, fr.TR_BS, fr.GEL_BS}, mon); });
+    x.stmt([&] {
+        CodeBlock(x, *this, fr, fr.SCBSET, Family{kSCB, K_SCB, fr.K0_SCB, fr.AE_SCB, fr.AV_SCB, fr.TR_SCB, fr.GEL_SCB},
+                  mon, mon);
+    });
+    x.stmt([&] {
+        x.each(Over(mon), [&](const char* m) {
+            auto* conc = at(CONC, m);
+            auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(m, fr.MONSISET))), [&](auto e) {
+                const char* c = e.second.first;
+                const char* k = e.second.second;
+                return Times(Times(at(K_SI, e.first, k, c), Power(Plus(at(CONC, c), EPS), at(fr.A_SI, k))),
+                             Times(Power(Plus(at(CONC, k), EPS), at(fr.B_SI, k)), Power(Plus(fr.HNU_SI, EPS), at(fr.C_SI, k))));
+            });
+            auto chain = Sigma(Over(fr.CISET), [&](const char* i) { return Times(Times(at(K_CI, i, m), CONR), conc); });
+            auto byRadicals = [&](auto& k, KT_STRINGSET& codes) {
+                return Sigma(Pairs(Over(codes), Over(mon)), [&, &k](auto e) {
+                    return Times(Times(at(k, e.first, e.second, m), conc), at(MU0, e.second));
+                });
+            };
+            x.eq("KT_Eqn39", Plus(Plus(special, chain),
+                                  Plus(at(RATES, m), Plus(byRadicals(K_CP, fr.CPSET), byRadicals(K_CTM, fr.CTMSET)))));
         });
     });
 }
