@@ -67,6 +67,24 @@ bool Filled(Pass& x, KT_STRINGSET& set)
     return SetElementCount(x.read(set)) > 0;
 }
 
+// GF at the index a gel array holds for t, read while building and never registered. An index
+// that is no element of the block's GF is a null operand: the lookup journals it, the pass fails.
+template <class Pass, class G, class... I>
+KT_VarParam* GelFactor(Pass& x, KT_FRMECH2& m, G& gel, I... i)
+{
+    auto* index = at(gel, i...);
+    if (!index) return nullptr;
+    return at(m.GF, static_cast<int>(x.read(*index)));
+}
+
+// The segment a monomer forms, read while building; null where the reaction set names none.
+template <class Pass>
+const char* SegmentOf(Pass& x, KT_FRGLOBAL2& fr, const char* m)
+{
+    auto* seg = at(fr.SEGMON, m);
+    return seg ? x.read(*seg) : nullptr;
+}
+
 // K(t) = 0 when hidden; otherwise [L *] K(t) = R * (K0 * exp(-((AE + 0.0001 * (P * AV)) / RGAS *
 // (1 / TK - 1 / TR))) [* GF(gel(t))]). The gel index is read at build time and never registered.
 template <class Pass, class F, class... I>
@@ -87,12 +105,7 @@ void RateConstant(Pass& x, KT_FRMECH2& m, const F& f, bool hidden, I... i)
         else state(Times(f.law.right, body));
     };
     if (!f.law.gel) return scaled(arrhenius);
-    auto* index = at(f.gel, i...);
-    if (!index) return x.fail();
-    // An index that is no element of the block's GF fails both passes: the lookup journals it.
-    auto* gf = at(m.GF, static_cast<int>(x.read(*index)));
-    if (!gf) return x.fail();
-    scaled(Times(arrhenius, gf));
+    scaled(Times(arrhenius, GelFactor(x, m, f.gel, i...)));
 }
 
 // Nested loops over sets, the first outermost; f takes their elements.
@@ -141,6 +154,107 @@ void KT_FRMECH2::EquationSection(Pass& x)
     KT_FRGLOBAL2* fr = kt::ptr(FR);
     if (!fr) return x.fail();
     RateStatements(x, *fr);
+    BalanceStatements(x, *fr);
+}
+
+template <class Pass>
+void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
+{
+    KT_STRINGSET& mon = fr.MONSET;
+    auto* sflow = at(POLSCALES, "SFLOW");
+    // Both the pair element and a missing segment fail as a null operand.
+    auto segmentOf = [&](auto& array, const char* m, const char* attribute) -> KT_VarParam* {
+        const char* seg = SegmentOf(x, fr, m);
+        return seg ? at(array, seg, attribute) : nullptr;
+    };
+    x.stmt([&] {
+        x.eq("KT_Eqn40", Minus(RPOLY, Times(Sigma(Over(mon), [&](const char* m) {
+                                          return Times(at(MWS, m), segmentOf(RSEG, m, "SFLOW"));
+                                      }),
+                                      sflow)));
+    });
+    x.stmt([&] {
+        auto massRate = [&](KT_STRINGSET& set) {
+            return Sigma(Over(set), [&](const char* i) { return Times(at(RATES, i), at(MWS, i)); });
+        };
+        x.eq("KT_Eqn41", Minus(CORR, Plus(Plus(massRate(fr.INISET), massRate(fr.CINISET)),
+                                          Plus(Plus(massRate(fr.AGSET), massRate(fr.SOLSET)), massRate(fr.INHSET)))));
+    });
+    x.stmt([&] {
+        x.each(Over(POLYMER), [&](const char* p) {
+            x.eq("KT_Eqn42", Plus(Times(at(RATES, p), at(MWS, p)), Minus(CORR, RPOLY)));
+        });
+    });
+    x.stmt([&] {
+        auto consumed = Sigma(Pairs(Over(fr.CISET), Over(mon)), [&](auto e) {
+            return Times(at(K_CI, e.first, e.second), Plus(at(CONC, e.second), EPSMON));
+        });
+        auto decomposition = Sigma(Pairs(Over(fr.IDSET), Over(fr.INISET)), [&](auto e) {
+            const char* d = e.first;
+            const char* n = e.second;
+            return Times(Times(at(fr.NRAD, n), at(fr.EFF, n)),
+                         Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, n), at(K_ID, d, n)), at(CONC, n)));
+        });
+        auto transfer = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& species) {
+            return Sigma(Pairs(Over(codes), Pairs(Over(mon), Over(species))), [&, &k](auto e) {
+                const char* j = e.second.first;
+                const char* y = e.second.second;
+                return Times(Times(at(k, e.first, j, y), at(CONC, y)), at(MU0, j));
+            });
+        };
+        auto scission = Sigma(Pairs(Over(fr.BSSET), Over(mon)), [&](auto e) {
+            return Times(at(K_BS, e.first, e.second), at(MU0, e.second));
+        });
+        x.eq("KT_Eqn43", Minus(Times(100000.0, Times(CONR, consumed)),
+                               Times(100000.0, Plus(Plus(decomposition, transfer(K_CTA, fr.CTASET, fr.AGSET)),
+                                                    Plus(transfer(K_CTS, fr.CTSSET, fr.SOLSET), scission)))));
+    });
+    x.stmt([&] {
+        x.each(Over(mon), [&](const char* m) {
+            // Frequencies of the live chains ending in m: each constant's first monomer index is m.
+            auto by = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& other, auto& weight) {
+                return Sigma(Pairs(Over(codes), Over(other)), [&, &k, &weight](auto e) {
+                    return Times(at(k, e.first, m, e.second), at(weight, e.second));
+                });
+            };
+            auto scission = Sigma(Over(fr.BSSET), [&](const char* i) { return at(K_BS, i, m); });
+            x.eq("KT_Eqn44",
+                 Minus(Times(0.001, at(ALPHA, m)),
+                       Times(0.001, Plus(Plus(by(K_CTM, fr.CTMSET, mon, CONC), by(K_CTA, fr.CTASET, fr.AGSET, CONC)),
+                                         Plus(Plus(by(K_CX, fr.CXSET, fr.INHSET, CONC), scission),
+                                              Plus(by(K_CTS, fr.CTSSET, fr.SOLSET, CONC),
+                                                   by(K_CTP, fr.CTPSET, mon, LAM1)))))));
+        });
+    });
+    x.stmt([&] {
+        if (!Filled(x, fr.CTPSET)) return;
+        x.each(Over(mon), [&](const char* m) {
+            x.each(Over(POLYMER), [&](const char* p) {
+                x.eq("KT_Eqn45", Minus(at(LAM1, m), Times(Times(sflow, segmentOf(POLSEG, m, "SFLOW")),
+                                                          Times(at(CONC, p), at(MWS, p)))));
+            });
+        });
+        auto moment = [&](const char* name, const char* attribute, double scale, auto& lam) {
+            if (!SetContainsString(attribute, x.read(ATTS))) return;
+            x.each(Over(POLYMER), [&](const char* p) {
+                x.eq(name, Minus(Times(scale, lam),
+                                 Times(scale, Times(Times(at(POLSCALES, attribute), at(POLSCALAR, attribute)),
+                                                    Times(at(CONC, p), at(MWS, p))))));
+            });
+        };
+        moment("KT_Eqn46", "SMOM", 0.001, LAM2);
+        moment("KT_Eqn47", "TMOM", 1e-06, LAM3);
+        if (SetElementCount(x.read(mon)) > 1) {
+            x.each(Over(mon), [&](const char* m) {
+                x.eq("KT_Eqn48", Minus(at(SFRAC, m), Divide(at(LAM1, m), Plus(Sigma(Over(mon), [&](const char* n) {
+                                                                                    return at(LAM1, n);
+                                                                                }),
+                                                                                EPS))));
+            });
+        } else {
+            x.each(Over(mon), [&](const char* m) { x.eq("KT_Eqn49", Plus(-1.0, at(SFRAC, m))); });
+        }
+    });
 }
 
 template <class Pass>

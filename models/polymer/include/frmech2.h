@@ -15,6 +15,8 @@ class CORVANE_API KT_FRMECH2 : public KT_GENERICMODEL {
 
     template <class Pass>
     void RateStatements(Pass& x, KT_FRGLOBAL2& fr);
+    template <class Pass>
+    void BalanceStatements(Pass& x, KT_FRGLOBAL2& fr);
 
 public:
     // The special-initiation exponent sum of the co-initiator test, from current values.
