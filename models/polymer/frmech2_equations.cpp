@@ -85,6 +85,14 @@ const char* SegmentOf(Pass& x, KT_FRGLOBAL2& fr, const char* m)
     return seg ? x.read(*seg) : nullptr;
 }
 
+// One special-initiation term: K_SI(i, k, c) * (CONC(c) + EPS) ^ A_SI(k) * ((CONC(k) + EPS) ^ B_SI(k) *
+// (HNU_SI + EPS) ^ C_SI(k)), k the monomer and c the co-initiator.
+inline auto SpecialTerm(KT_FRMECH2& m, KT_FRGLOBAL2& fr, const char* i, const char* k, const char* c)
+{
+    return Times(Times(at(m.K_SI, i, k, c), Power(Plus(at(m.CONC, c), m.EPS), at(fr.A_SI, k))),
+                 Times(Power(Plus(at(m.CONC, k), m.EPS), at(fr.B_SI, k)), Power(Plus(fr.HNU_SI, m.EPS), at(fr.C_SI, k))));
+}
+
 // K(t) = 0 when hidden; otherwise [L *] K(t) = R * (K0 * exp(-((AE + 0.0001 * (P * AV)) / RGAS *
 // (1 / TK - 1 / TR))) [* GF(gel(t))]). The gel index is read at build time and never registered.
 template <class Pass, class F, class... I>
@@ -155,6 +163,112 @@ void KT_FRMECH2::EquationSection(Pass& x)
     if (!fr) return x.fail();
     RateStatements(x, *fr);
     BalanceStatements(x, *fr);
+    LiveZeroth(x, *fr);
+}
+
+template <class Pass>
+void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
+{
+    KT_STRINGSET& mon = fr.MONSET;
+    x.stmt([&] {
+        auto total = [&](auto& array) { return Sigma(Over(mon), [&](const char* m) { return at(array, m); }); };
+        if (SetContainsString("LEFLOW", x.read(SEGATTS))) {
+            auto* leflow = at(POLSCALES, "LEFLOW");
+            x.each(Over(mon), [&](const char* i) {
+                const char* seg = SegmentOf(x, fr, i);
+                auto* mu0 = at(MU0, i);
+                auto* conc = at(CONC, i);
+                x.each(Over(POLYMER), [&](const char* j) {
+                    x.eq("KT_Eqn50", Minus(Divide(mu0, leflow), Times(Times(seg ? at(POLSEG, seg, "LEFLOW") : nullptr,
+                                                                             at(CONC, j)),
+                                                                       at(MWS, j))));
+                });
+                // Each constant's indices: the chain's end first, the monomer it meets second.
+                auto pairs = [&](auto& k, KT_STRINGSET& codes, auto term) {
+                    return Sigma(Pairs(Over(codes), Over(mon)), [&, &k, term](auto e) { return term(k, e.first, e.second); });
+                };
+                auto chain = Sigma(Over(fr.CISET), [&](const char* c) { return Times(Times(at(K_CI, c, i), CONR), conc); });
+                auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(i, fr.MONSISET))), [&](auto e) {
+                    return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
+                });
+                auto adding = [&](auto& k, const char* t, const char* m) {
+                    return Times(Times(at(k, t, m, i), conc), at(MU0, m));
+                };
+                auto cpOut = [&](auto& k, const char* t, const char* m) {
+                    return Times(Times(at(k, t, i, m), at(CONC, m)), mu0);
+                };
+                auto ending = [&](auto& k, const char* t, const char* m) { return Times(Times(at(k, t, i, m), mu0), at(MU0, m)); };
+                auto toPolymer = [&](auto& k, const char* t, const char* m) {
+                    return Times(Times(at(k, t, m, i), at(MU0, m)), at(LAM1, i));
+                };
+                auto branchIn = [&](auto& k, const char* t, const char* m) { return Times(at(k, t, m, i), at(MU0, m)); };
+                auto branchOut = [&](auto& k, const char* t, const char* m) { return Times(at(k, t, i, m), mu0); };
+                auto net = Minus(
+                    Plus(Plus(Minus(Minus(Minus(Minus(Plus(Plus(chain, special), Plus(pairs(K_CTM, fr.CTMSET, adding),
+                                                                                      pairs(K_CP, fr.CPSET, adding))),
+                                                      pairs(K_CP, fr.CPSET, cpOut)),
+                                                Times(at(ALPHA, i), mu0)),
+                                          pairs(K_TC, fr.TCSET, ending)),
+                                    pairs(K_TD, fr.TDSET, ending)),
+                              pairs(K_CTP, fr.CTPSET, toPolymer)),
+                         pairs(K_SCB, fr.SCBSET, branchIn)),
+                    pairs(K_SCB, fr.SCBSET, branchOut));
+                x.eq("KT_Eqn51", Minus(Times(0.001, seg ? at(RSEG, seg, "LEFLOW") : nullptr),
+                                       Times(Divide(0.001, leflow), net)));
+            });
+            x.each(Both(mon, mon), [&](const char* i) {
+                x.eq("KT_Eqn52", Minus(Times(at(FEG, i), total(MU0)), at(MU0, i)));
+            });
+            return;
+        }
+        const char* amon = x.read(fr.AMON);
+        x.each(Except(mon, amon ? amon : ""), [&](const char* i) {
+            x.each(Over(fr.CPSET), [&](const char* p) {
+                auto leaving = Sigma(Over(mon), [&](const char* m) { return Times(at(K_CP, p, i, m), at(F, m)); });
+                auto arriving = Sigma(Except(mon, i), [&](const char* n) {
+                    return Times(Times(at(K_CP, p, n, i), at(F, i)), at(FEG, n));
+                });
+                x.eq("KT_Eqn53", Times(1e-06, Plus(Times(Minus(Times(at(K_CP, p, i, i), at(F, i)), leaving), at(FEG, i)),
+                                                   arriving)));
+            });
+        });
+        x.eq("KT_Eqn54", Plus(-1.0, total(FEG)));
+        x.each(Both(mon, ComponentList()), [&](const char* i) {
+            x.eq("KT_Eqn55", Minus(at(F, i), Divide(Plus(at(CONC, i), EPS), Plus(total(CONC), EPS))));
+        });
+        auto pairSum = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& inner, auto term) {
+            return Sigma(Pairs(Over(codes), Pairs(Over(mon), Over(inner))),
+                         [&, &k, term](auto e) { return term(k, e.first, e.second.first, e.second.second); });
+        };
+        auto cx = [&] {
+            return pairSum(K_CX, fr.CXSET, fr.INHSET, [&](auto& k, const char* c, const char* m, const char* h) {
+                return Times(Times(at(k, c, m, h), at(FEG, m)), at(CONC, h));
+            });
+        };
+        auto termination = [&](auto& k, const char* t, const char* m, const char* n) {
+            return Times(Times(at(k, t, m, n), at(FEG, n)), at(FEG, m));
+        };
+        auto terminating = [&] { return Plus(pairSum(K_TC, fr.TCSET, mon, termination), pairSum(K_TD, fr.TDSET, mon, termination)); };
+        auto decomposition = Sigma(Pairs(Over(fr.IDSET), Over(fr.INISET)), [&](auto e) {
+            const char* d = e.first;
+            const char* k = e.second;
+            return Times(Times(at(fr.NRAD, k), at(fr.EFF, k)),
+                         Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, k), at(K_ID, d, k)), at(CONC, k)));
+        });
+        auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.MONSISET), Over(fr.CINISET))), [&](auto e) {
+            return SpecialTerm(*this, fr, e.first, e.second.first, e.second.second);
+        });
+        // The positive root of (TC + TD) SMU0^2 + CX SMU0 - (ID + SI) = 0.
+        x.eq("KT_Eqn56",
+             Minus(Times(100000000.0, SMU0),
+                   Times(100000000.0,
+                         Divide(Minus(Sqrt(Plus(Plus(EPS, Times(cx(), cx())), Times(4, Times(terminating(), Plus(decomposition, special))))),
+                                      cx()),
+                                Plus(EPS, Times(2, terminating()))))));
+        x.each(Both(mon, mon), [&](const char* i) {
+            x.eq("KT_Eqn57", Minus(Times(100000000.0, at(MU0, i)), Times(100000000.0, Times(at(FEG, i), SMU0))));
+        });
+    });
 }
 
 template <class Pass>
@@ -292,12 +406,8 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
             // Strict: a sum equal to RMIN, or one that is not a number, states no consumption.
             const double sum = x.member([&] { return Sigma128600552(it); });
             if (x.read(RMIN) < sum) {
-                auto special = Sigma(Pairs(Over(fr.SISET), Over(fr.MONSISET)), [&](auto e) {
-                    const char* b = e.second;
-                    return Times(Times(at(K_SI, e.first, b, c), Power(Plus(at(CONC, c), EPS), at(fr.A_SI, b))),
-                                 Times(Power(Plus(at(CONC, b), EPS), at(fr.B_SI, b)),
-                                       Power(Plus(fr.HNU_SI, EPS), at(fr.C_SI, b))));
-                });
+                auto special = Sigma(Pairs(Over(fr.SISET), Over(fr.MONSISET)),
+                                     [&](auto e) { return SpecialTerm(*this, fr, e.first, e.second, c); });
                 x.eq("KT_Eqn6", Minus(Times(10000.0, rates), Times(-10000.0, special)));
             } else {
                 x.eq("KT_Eqn7", Identity(rates));
@@ -357,10 +467,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
         x.each(Over(mon), [&](const char* m) {
             auto* conc = at(CONC, m);
             auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(m, fr.MONSISET))), [&](auto e) {
-                const char* c = e.second.first;
-                const char* k = e.second.second;
-                return Times(Times(at(K_SI, e.first, k, c), Power(Plus(at(CONC, c), EPS), at(fr.A_SI, k))),
-                             Times(Power(Plus(at(CONC, k), EPS), at(fr.B_SI, k)), Power(Plus(fr.HNU_SI, EPS), at(fr.C_SI, k))));
+                return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
             });
             auto chain = Sigma(Over(fr.CISET), [&](const char* i) { return Times(Times(at(K_CI, i, m), CONR), conc); });
             auto byRadicals = [&](auto& k, KT_STRINGSET& codes) {
