@@ -93,6 +93,56 @@ inline auto SpecialTerm(KT_FRMECH2& m, KT_FRGLOBAL2& fr, const char* i, const ch
                  Times(Power(Plus(at(m.CONC, k), m.EPS), at(fr.B_SI, k)), Power(Plus(fr.HNU_SI, m.EPS), at(fr.C_SI, k))));
 }
 
+// One sum over two or three nested loops, the first outermost; the body takes their elements.
+template <class A, class B, class F>
+auto Sum2(A a, B b, F body)
+{
+    return Sigma(Pairs(a, b), [body](auto e) { return body(e.first, e.second); });
+}
+template <class A, class B, class C, class F>
+auto Sum3(A a, B b, C c, F body)
+{
+    return Sigma(Pairs(a, Pairs(b, c)), [body](auto e) { return body(e.first, e.second.first, e.second.second); });
+}
+
+// The whole-set sums that the moment statements share.
+struct Moments {
+    KT_FRMECH2& m;
+    KT_FRGLOBAL2& fr;
+
+    auto ci() const
+    {
+        return Sum2(Over(fr.CISET), Over(fr.MONSET),
+                    [this](const char* c, const char* n) { return Times(at(m.K_CI, c, n), at(m.CONC, n)); });
+    }
+    auto si() const
+    {
+        return Sum3(Over(fr.SISET), Over(fr.MONSISET), Over(fr.CINISET), [this](const char* s, const char* k, const char* c) {
+            return SpecialTerm(m, fr, s, k, c);
+        });
+    }
+    // K(t, a, b) * MU0(a) * CONC(b) over a family's codes.
+    template <class K>
+    auto growth(K& k, KT_STRINGSET& codes) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(fr.MONSET), [this, &k](const char* t, const char* a, const char* b) {
+            return Times(Times(at(k, t, a, b), at(m.MU0, a)), at(m.CONC, b));
+        });
+    }
+    template <class K>
+    auto ending(K& k, KT_STRINGSET& codes) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(fr.MONSET), [this, &k](const char* t, const char* a, const char* b) {
+            return Times(Times(at(k, t, a, b), at(m.FEG, b)), at(m.FEG, a));
+        });
+    }
+    auto loss() const
+    {
+        auto transfer = Sigma(kt::Both(fr.MONSET, fr.MONSET), [this](const char* n) { return Times(at(m.ALPHA, n), at(m.FEG, n)); });
+        return Plus(transfer, Times(m.SMU0, Plus(ending(m.K_TC, fr.TCSET), ending(m.K_TD, fr.TDSET))));
+    }
+};
+
 // K(t) = 0 when hidden; otherwise [L *] K(t) = R * (K0 * exp(-((AE + 0.0001 * (P * AV)) / RGAS *
 // (1 / TK - 1 / TR))) [* GF(gel(t))]). The gel index is read at build time and never registered.
 template <class Pass, class F, class... I>
@@ -164,6 +214,120 @@ void KT_FRMECH2::EquationSection(Pass& x)
     RateStatements(x, *fr);
     BalanceStatements(x, *fr);
     LiveZeroth(x, *fr);
+    LiveHigher(x, *fr);
+}
+
+template <class Pass>
+void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
+{
+    KT_STRINGSET& mon = fr.MONSET;
+    const Moments sums{*this, fr};
+    x.stmt([&] {
+        if (SetContainsString("LSFLOW", x.read(SEGATTS))) {
+            auto* lsflow = at(POLSCALES, "LSFLOW");
+            x.each(Over(mon), [&](const char* i) {
+                const char* seg = SegmentOf(x, fr, i);
+                auto* mu1 = at(MU1, i);
+                auto* conc = at(CONC, i);
+                x.each(Over(POLYMER), [&](const char* j) {
+                    x.eq("KT_Eqn58", Minus(Divide(mu1, lsflow), Times(Times(seg ? at(POLSEG, seg, "LSFLOW") : nullptr,
+                                                                             at(CONC, j)),
+                                                                       at(MWS, j))));
+                });
+                auto g1 = Sigma(Over(fr.CISET), [&](const char* c) { return Times(Times(at(K_CI, c, i), CONR), conc); });
+                auto g2 = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(i, fr.MONSISET))), [&](auto e) {
+                    return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
+                });
+                auto adding = [&](auto& k, KT_STRINGSET& codes) {
+                    return Sum2(Over(codes), Over(mon), [&, &k](const char* t, const char* n) {
+                        return Times(Times(at(k, t, n, i), conc), at(MU0, n));
+                    });
+                };
+                auto g5 = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), mu1), at(ALPHA, n)); });
+                auto g6 = Sum2(Over(fr.CTPSET), Over(mon), [&](const char* t, const char* n) {
+                    return Times(at(K_CTP, t, n, i), Times(LAM2, Times(at(SFRAC, i), at(MU0, n))));
+                });
+                auto ended = [&](auto& k, KT_STRINGSET& codes) {
+                    return Sum3(Over(codes), Over(mon), Over(mon), [&, &k](const char* t, const char* a, const char* b) {
+                        return Times(Times(at(FEG, a), mu1), Times(at(MU0, b), at(k, t, a, b)));
+                    });
+                };
+                auto net = Minus(Minus(Plus(Minus(Plus(Plus(g1, g2), Plus(adding(K_CTM, fr.CTMSET), adding(K_CP, fr.CPSET))), g5),
+                                            g6),
+                                       ended(K_TC, fr.TCSET)),
+                                 ended(K_TD, fr.TDSET));
+                x.eq("KT_Eqn59", Minus(Times(0.001, seg ? at(RSEG, seg, "LSFLOW") : nullptr),
+                                       Times(Divide(0.001, lsflow), net)));
+            });
+            x.eq("KT_Eqn60", Minus(SMU1, Sigma(Over(mon), [&](const char* n) { return at(MU1, n); })));
+            return;
+        }
+        auto transferToPolymer = Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
+            return Times(Times(at(K_CTP, t, a, b), at(MU0, a)), Times(LAM2, at(SFRAC, b)));
+        });
+        x.eq("KT_Eqn61", Minus(Times(SMU1, sums.loss()),
+                               Plus(Plus(Times(sums.ci(), CONR), sums.si()),
+                                    Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), transferToPolymer))));
+        if (SetElementCount(x.read(mon)) > 1) {
+            x.each(Over(mon), [&](const char* i) {
+                auto all = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
+                    return Times(Times(at(K_CP, p, a, b), at(FEG, a)), at(CONC, b));
+                });
+                auto into = Sum2(Over(fr.CPSET), Over(mon), [&](const char* p, const char* a) {
+                    return Times(Times(at(K_CP, p, a, i), at(FEG, a)), at(CONC, i));
+                });
+                x.eq("KT_Eqn62", Minus(Times(1e-07, Times(at(FPL, i), all)), Times(1e-07, into)));
+            });
+        } else {
+            x.each(Over(mon), [&](const char* i) { x.eq("KT_Eqn63", Plus(-1.0, at(FPL, i))); });
+        }
+        x.each(Both(mon, mon), [&](const char* i) {
+            x.eq("KT_Eqn64", Minus(Times(100000.0, at(MU1, i)), Times(100000.0, Times(at(FPL, i), SMU1))));
+        });
+    });
+    x.stmt([&] {
+        if (!SetContainsString("TMOM", x.read(ATTS))) return;
+        if (!SetContainsString("LSMOM", x.read(ATTS))) {
+            auto doubled = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
+                return Times(2, Times(Times(at(K_CP, p, a, b), at(MU1, a)), at(CONC, b)));
+            });
+            return x.eq("KT_Eqn67", Minus(Times(MU2, sums.loss()),
+                                          Plus(Plus(Times(sums.ci(), CONR), sums.si()),
+                                               Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), doubled))));
+        }
+        auto* lsmom = at(POLSCALES, "LSMOM");
+        x.each(Over(POLYMER), [&](const char* j) {
+            x.eq("KT_Eqn65", Minus(Divide(MU2, lsmom), Times(Times(at(POLSCALAR, "LSMOM"), at(CONC, j)), at(MWS, j))));
+        });
+        auto q1 = Sum2(Over(mon), Over(fr.CISET), [&](const char* n, const char* c) {
+            return Times(Times(at(K_CI, c, n), CONR), at(CONC, n));
+        });
+        auto q4 = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
+            return Times(Times(at(K_CP, p, b, a), at(CONC, a)), Plus(at(MU0, b), Times(2, Times(at(MU1, a), at(FEG, b)))));
+        });
+        // Pairs of different monomers a and c; the last loop is unused. Exact for two monomers.
+        auto others = [&](const char* a) { return Pairs(Over(mon), Pairs(Except(mon, a), Over(mon))); };
+        auto q5 = Sigma(Pairs(Over(fr.CPSET), kt::polymer::PairsWith(Over(mon), others)),
+                        [&](auto e) {
+                            const char* p = e.first;
+                            const char* a = e.second.first;
+                            const char* b = e.second.second.first;
+                            const char* c = e.second.second.second.first;
+                            return Times(0.5, Plus(Times(Times(at(K_CP, p, b, a), at(CONC, a)), Times(at(MU1, c), at(FEG, b))),
+                                                   Times(Times(at(K_CP, p, b, c), at(CONC, c)), Times(at(MU1, a), at(FEG, b)))));
+                        });
+        auto q6 = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), at(ALPHA, n)), MU2); });
+        auto q7 = Sum2(Over(mon), Over(mon), [&](const char* a, const char* b) {
+            return Times(Times(at(FEG, a), MU2),
+                         Times(at(MU0, b), Plus(Sigma(Over(fr.TCSET), [&, a, b](const char* t) { return at(K_TC, t, a, b); }),
+                                                Sigma(Over(fr.TDSET), [&, a, b](const char* t) { return at(K_TD, t, a, b); }))));
+        });
+        auto q8 = Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
+            return Times(Times(at(K_CTP, t, a, b), at(SFRAC, a)), Times(LAM3, at(MU0, b)));
+        });
+        auto net = Plus(Minus(Minus(Plus(Plus(q1, sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), q4), q5)), q6), q7), q8);
+        x.eq("KT_Eqn66", Minus(Times(0.001, at(RSCALAR, "LSMOM")), Times(Divide(0.001, lsmom), net)));
+    });
 }
 
 template <class Pass>

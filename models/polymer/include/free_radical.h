@@ -160,4 +160,21 @@ PairRange<A, B> Pairs(A a, B b)
     return PairRange<A, B>{a, b};
 }
 
+// The same, the inner loop's range made from the outer element (a set less the outer element).
+template <class A, class Make>
+struct PairWithRange {
+    A outer;
+    Make make;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        outer.walk(p, [&](auto i) { make(i).walk(p, [&](auto j) { f(std::pair(i, j)); }); });
+    }
+};
+template <class A, class Make>
+PairWithRange<A, Make> PairsWith(A a, Make make)
+{
+    return PairWithRange<A, Make>{a, make};
+}
+
 }  // namespace kt::polymer
