@@ -215,6 +215,132 @@ void KT_FRMECH2::EquationSection(Pass& x)
     BalanceStatements(x, *fr);
     LiveZeroth(x, *fr);
     LiveHigher(x, *fr);
+    AttributeRates(x, *fr);
+}
+
+template <class Pass>
+void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
+{
+    KT_STRINGSET& mon = fr.MONSET;
+    const Moments sums{*this, fr};
+    // 0.001 * RSCALAR(a) = 0.001 / POLSCALES(a) * rate, stated only where the attribute is selected.
+    auto attribute = [&](const char* name, const char* a, auto&& rate) {
+        x.eq(name, Minus(Times(0.001, at(RSCALAR, a)), Times(Divide(0.001, at(POLSCALES, a)), rate)));
+    };
+    auto selected = [&](const char* a) { return SetContainsString(a, x.read(ATTS)) != 0; };
+    // Chain initiation with the primary radicals inside each term.
+    auto initiation = [&] {
+        return Sum2(Over(fr.CISET), Over(mon), [&](const char* c, const char* n) {
+            return Times(Times(at(K_CI, c, n), CONR), at(CONC, n));
+        });
+    };
+    auto crossed = [&](auto body) {
+        auto others = [&](const char* m) { return Pairs(Over(mon), Except(mon, m)); };
+        return Sigma(Pairs(Over(fr.CPSET), kt::polymer::PairsWith(Over(mon), others)), [body](auto e) {
+            return body(e.first, e.second.first, e.second.second.first, e.second.second.second);
+        });
+    };
+    x.stmt([&] {
+        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
+            return Times(0.5, Times(Times(at(K_TC, t, n, m), at(MU0, n)), at(MU0, m)));
+        });
+        attribute("KT_Eqn68", "ZMOM", Minus(Plus(Plus(initiation(), sums.si()), sums.growth(K_CTM, fr.CTMSET)), combination));
+    });
+    x.stmt([&] {
+        auto* sflow = at(POLSCALES, "SFLOW");
+        x.each(Over(mon), [&](const char* i) {
+            const char* seg = SegmentOf(x, fr, i);
+            auto* conc = at(CONC, i);
+            auto chain = Sigma(Over(fr.CISET), [&](const char* c) { return Times(Times(at(K_CI, c, i), CONR), conc); });
+            auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(i, fr.MONSISET))), [&](auto e) {
+                return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
+            });
+            auto adding = [&](auto& k, KT_STRINGSET& codes) {
+                return Sum2(Over(codes), Over(mon), [&](const char* t, const char* n) {
+                    return Times(Times(at(k, t, n, i), conc), at(MU0, n));
+                });
+            };
+            x.eq("KT_Eqn69", Minus(Times(0.001, seg ? at(RSEG, seg, "SFLOW") : nullptr),
+                                   Times(Divide(0.001, sflow), Plus(Plus(chain, special),
+                                                                    Plus(adding(K_CTM, fr.CTMSET), adding(K_CP, fr.CPSET))))));
+        });
+    });
+    x.stmt([&] {
+        if (!selected("SMOM")) return;
+        auto propagation = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
+            return Times(Times(at(K_CP, p, n, m), at(CONC, m)), Plus(at(MU0, n), Times(2, Times(at(MU1, m), at(FEG, n)))));
+        });
+        auto cross = crossed([&](const char* p, const char* m, const char* n, const char* k) {
+            return Plus(Times(Times(at(K_CP, p, n, m), at(CONC, m)), Times(at(MU1, k), at(FEG, n))),
+                        Times(Times(at(K_CP, p, n, k), at(CONC, k)), Times(at(MU1, m), at(FEG, n))));
+        });
+        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
+            return Times(Times(at(K_TC, t, n, m), at(FEG, m)), Times(Times(at(FEG, n), SMU1), SMU1));
+        });
+        attribute("KT_Eqn70", "SMOM",
+                  Plus(Plus(initiation(), sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), propagation), Plus(cross, combination))));
+    });
+    x.stmt([&] {
+        if (!selected("TMOM")) return;
+        auto propagation = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
+            return Times(Times(at(K_CP, p, n, m), at(CONC, m)),
+                         Plus(Plus(at(MU0, n), Times(3, Times(MU2, at(FEG, n)))), Times(3, Times(at(MU1, m), at(FEG, n)))));
+        });
+        auto cross = crossed([&](const char* p, const char* m, const char* n, const char* k) {
+            return Times(3, Times(Times(at(K_CP, p, n, m), at(CONC, m)), Times(at(MU1, k), at(FEG, n))));
+        });
+        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
+            return Times(3, Times(Times(at(K_TC, t, n, m), at(FEG, m)), Times(Times(at(FEG, n), SMU1), MU2)));
+        });
+        attribute("KT_Eqn71", "TMOM",
+                  Plus(Plus(initiation(), sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), propagation), Plus(cross, combination))));
+    });
+    x.stmt([&] {
+        if (!selected("LCB")) return;
+        attribute("KT_Eqn72", "LCB", Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
+                      return Times(Times(at(K_CTP, t, m, n), at(MU0, m)), at(LAM1, n));
+                  }));
+    });
+    x.stmt([&] {
+        if (!selected("SCB")) return;
+        attribute("KT_Eqn73", "SCB", Sum3(Over(fr.SCBSET), Over(mon), Over(mon), [&](const char* b, const char* m, const char* n) {
+                      return Times(at(K_SCB, b, m, n), at(MU0, m));
+                  }));
+    });
+    x.stmt([&] {
+        x.each(Over(ComponentList()), [&](const char* i) {
+            x.eq("KT_Eqn74", Minus(at(RI, i), Times(at(RATES, i), at(MWS, i))));
+        });
+    });
+    x.stmt([&] {
+        auto* distribution = kt::ptr(DISTRIBUTION);
+        if (!distribution) return x.fail();
+        if (XRValue::CompareCI("On", x.read(*distribution)) != 0) return;
+        auto propagation = [&] {
+            return Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
+                return Times(Times(at(K_CP, p, m, n), at(CONC, n)), at(MU0, m));
+            });
+        };
+        // The offset keeps both parameters finite while nothing propagates.
+        auto perPropagation = [&] { return Divide(10000.0, Plus(1e-10, propagation())); };
+        auto terminated = [&](auto& k, KT_STRINGSET& codes) {
+            return Sum3(Over(codes), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
+                return Times(Times(at(k, t, n, m), at(MU0, m)), at(MU0, n));
+            });
+        };
+        auto transfer = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& species) {
+            return Sum3(Over(codes), Over(mon), Over(species), [&](const char* t, const char* m, const char* y) {
+                return Times(Times(at(k, t, m, y), at(CONC, y)), at(MU0, m));
+            });
+        };
+        auto scission = Sum2(Over(fr.BSSET), Over(mon), [&](const char* b, const char* m) { return Times(at(K_BS, b, m), at(MU0, m)); });
+        x.eq("KT_Eqn75", Minus(Times(10000.0, TAU),
+                               Times(perPropagation(),
+                                     Plus(Plus(terminated(K_TD, fr.TDSET), transfer(K_CTM, fr.CTMSET, mon)),
+                                          Plus(Plus(transfer(K_CTA, fr.CTASET, fr.AGSET), transfer(K_CTS, fr.CTSSET, fr.SOLSET)),
+                                               Plus(transfer(K_CX, fr.CXSET, fr.INHSET), scission))))));
+        x.eq("KT_Eqn76", Minus(Times(10000.0, BETA), Times(perPropagation(), terminated(K_TC, fr.TCSET))));
+    });
 }
 
 template <class Pass>
@@ -239,7 +365,7 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
                     return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
                 });
                 auto adding = [&](auto& k, KT_STRINGSET& codes) {
-                    return Sum2(Over(codes), Over(mon), [&, &k](const char* t, const char* n) {
+                    return Sum2(Over(codes), Over(mon), [&](const char* t, const char* n) {
                         return Times(Times(at(k, t, n, i), conc), at(MU0, n));
                     });
                 };
@@ -248,7 +374,7 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
                     return Times(at(K_CTP, t, n, i), Times(LAM2, Times(at(SFRAC, i), at(MU0, n))));
                 });
                 auto ended = [&](auto& k, KT_STRINGSET& codes) {
-                    return Sum3(Over(codes), Over(mon), Over(mon), [&, &k](const char* t, const char* a, const char* b) {
+                    return Sum3(Over(codes), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
                         return Times(Times(at(FEG, a), mu1), Times(at(MU0, b), at(k, t, a, b)));
                     });
                 };
@@ -349,7 +475,7 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
                 });
                 // Each constant's indices: the chain's end first, the monomer it meets second.
                 auto pairs = [&](auto& k, KT_STRINGSET& codes, auto term) {
-                    return Sigma(Pairs(Over(codes), Over(mon)), [&, &k, term](auto e) { return term(k, e.first, e.second); });
+                    return Sigma(Pairs(Over(codes), Over(mon)), [&, term](auto e) { return term(k, e.first, e.second); });
                 };
                 auto chain = Sigma(Over(fr.CISET), [&](const char* c) { return Times(Times(at(K_CI, c, i), CONR), conc); });
                 auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(i, fr.MONSISET))), [&](auto e) {
@@ -402,7 +528,7 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
         });
         auto pairSum = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& inner, auto term) {
             return Sigma(Pairs(Over(codes), Pairs(Over(mon), Over(inner))),
-                         [&, &k, term](auto e) { return term(k, e.first, e.second.first, e.second.second); });
+                         [&, term](auto e) { return term(k, e.first, e.second.first, e.second.second); });
         };
         auto cx = [&] {
             return pairSum(K_CX, fr.CXSET, fr.INHSET, [&](auto& k, const char* c, const char* m, const char* h) {
@@ -474,7 +600,7 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
                          Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, n), at(K_ID, d, n)), at(CONC, n)));
         });
         auto transfer = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& species) {
-            return Sigma(Pairs(Over(codes), Pairs(Over(mon), Over(species))), [&, &k](auto e) {
+            return Sigma(Pairs(Over(codes), Pairs(Over(mon), Over(species))), [&](auto e) {
                 const char* j = e.second.first;
                 const char* y = e.second.second;
                 return Times(Times(at(k, e.first, j, y), at(CONC, y)), at(MU0, j));
@@ -491,7 +617,7 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
         x.each(Over(mon), [&](const char* m) {
             // Frequencies of the live chains ending in m: each constant's first monomer index is m.
             auto by = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& other, auto& weight) {
-                return Sigma(Pairs(Over(codes), Over(other)), [&, &k, &weight](auto e) {
+                return Sigma(Pairs(Over(codes), Over(other)), [&](auto e) {
                     return Times(at(k, e.first, m, e.second), at(weight, e.second));
                 });
             };
@@ -635,7 +761,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
             });
             auto chain = Sigma(Over(fr.CISET), [&](const char* i) { return Times(Times(at(K_CI, i, m), CONR), conc); });
             auto byRadicals = [&](auto& k, KT_STRINGSET& codes) {
-                return Sigma(Pairs(Over(codes), Over(mon)), [&, &k](auto e) {
+                return Sigma(Pairs(Over(codes), Over(mon)), [&](auto e) {
                     return Times(Times(at(k, e.first, e.second, m), conc), at(MU0, e.second));
                 });
             };

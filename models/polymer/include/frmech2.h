@@ -21,6 +21,8 @@ class CORVANE_API KT_FRMECH2 : public KT_GENERICMODEL {
     void LiveZeroth(Pass& x, KT_FRGLOBAL2& fr);
     template <class Pass>
     void LiveHigher(Pass& x, KT_FRGLOBAL2& fr);
+    template <class Pass>
+    void AttributeRates(Pass& x, KT_FRGLOBAL2& fr);
 
 public:
     // The special-initiation exponent sum of the co-initiator test, from current values.
