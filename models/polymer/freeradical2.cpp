@@ -32,6 +32,7 @@ void KT_FREERADICAL2::Assignments(kt::Assigner& a)
     a.set(3, TAU.SCALE(), 0.0001);
     a.set(4, BETA, 0.0001);
     a.set(5, BETA.SCALE(), 0.0001);
+    kt::polymer::BindStructure(a, 6, FRM.FR, FR);
 }
 
 template <class Pass>

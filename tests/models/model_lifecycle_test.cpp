@@ -15,6 +15,7 @@
 #include "frglobal.h"
 #include "frglobal2.h"
 #include "frmech.h"
+#include "frmech2.h"
 #include "lhhw.h"
 #include "materialstreamkol.h"
 #include "model_run.h"
@@ -169,6 +170,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_POLPLUG*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_POLPLUGPDE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRMECH*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRMECH2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
@@ -259,6 +261,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_FREERADICAL2>("FREERADICAL2");
     ExpectCopyTakesBookkeeping<KT_POLPLUG>("POLPLUG");
     ExpectCopyTakesBookkeeping<KT_POLPLUGPDE>("POLPLUGPDE");
+    ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2");
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
@@ -322,10 +325,11 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
                                            Family{"ZIEGLERNATTA4", 132, 0, BuiltWithFalse<KT_ZIEGLERNATTA4>},
                                            Family{"FREERADICAL", 21, 0, BuiltWithFalse<KT_FREERADICAL>},
-                                           Family{"FREERADICAL2", 21, 0, BuiltWithFalse<KT_FREERADICAL2>},
+                                           Family{"FREERADICAL2", 22, 0, BuiltWithFalse<KT_FREERADICAL2>},
                                            Family{"POLPLUG", 42, 0, BuiltWithFalse<KT_POLPLUG>},
                                            Family{"POLPLUGPDE", 40, 0, BuiltWithFalse<KT_POLPLUGPDE>},
                                            Family{"FRMECH", 74, 0, BuiltWithFalse<KT_FRMECH>},
+                                           Family{"FRMECH2", 75, 0, BuiltWithFalse<KT_FRMECH2>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},

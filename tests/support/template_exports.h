@@ -266,6 +266,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_POLPLUG>", &kVirtual},
     {"KT_External<KT_POLPLUGPDE>", &kExternal},
     {"KT_Virtual<KT_POLPLUGPDE>", &kVirtual},
+    {"KT_External<KT_FRMECH2>", &kExternal},
+    {"KT_Virtual<KT_FRMECH2>", &kVirtual},
     {"KT_External<KT_TUBRX_COOLANT1>", &kExternal},
     {"KT_Virtual<KT_TUBRX_COOLANT1>", &kVirtual},
     {"KT_External<KT_PIPE_INT2>", &kExternal},

@@ -140,3 +140,41 @@ void GelGroups(S& s, Assigner& a, int switches, int params, U&& unionFn)
 inline KT_StrSetValue GelParameterNames() { return KT_StrSetValue("a1\"a10\"a2\"a3\"a4\"a5\"a6\"a7\"a8\"a9\""); }
 
 }  // namespace kt::polymer
+
+namespace kt::polymer {
+
+// Two loops in one sum, the first outermost: the sum's body takes the pair of their elements.
+template <class A, class B>
+struct PairRange {
+    A outer;
+    B inner;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        outer.walk(p, [&](auto i) { inner.walk(p, [&](auto j) { f(std::pair(i, j)); }); });
+    }
+};
+template <class A, class B>
+PairRange<A, B> Pairs(A a, B b)
+{
+    return PairRange<A, B>{a, b};
+}
+
+// The same, the inner loop's range made from the outer element (a set less the outer element).
+template <class A, class Make>
+struct PairWithRange {
+    A outer;
+    Make make;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        outer.walk(p, [&](auto i) { make(i).walk(p, [&](auto j) { f(std::pair(i, j)); }); });
+    }
+};
+template <class A, class Make>
+PairWithRange<A, Make> PairsWith(A a, Make make)
+{
+    return PairWithRange<A, Make>{a, make};
+}
+
+}  // namespace kt::polymer

@@ -1,6 +1,7 @@
 #pragma once
 #include "corvane_api.h"
 #include "frglobal2.h"
+#include "frmech2.h"
 #include "kt_base.h"
 #include "kt_generated.h"
 
