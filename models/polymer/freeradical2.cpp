@@ -1,7 +1,5 @@
 #include "freeradical2.h"
 
-#include <climits>
-
 #include "freeradical_gel.h"
 
 using namespace kt::op;
@@ -18,10 +16,11 @@ KT_DEFINE_EXPORTS(FREERADICAL2, KT_FREERADICAL2)
 KT_DEFINE_WRAPPERS(KT_FREERADICAL2)
 KT_DEFINE_ELEMENT_ARRAY(KT_FREERADICAL2)
 
-// GF(0) always exists, for every reaction whose gel term names no correlation.
+// GF(0) always exists, for every reaction whose gel term names no correlation. (The runtime's
+// range from 0 to the smallest integer is the empty start of an expression, not {0}.)
 void KT_FREERADICAL2::IndexSets(kt::Assigner& a, int pass)
 {
-    KT_IntSetValue gel(0, INT_MIN);
+    KT_IntSetValue gel(0, 0);
     if (KT_FRGLOBAL2* fr = kt::ptr(FR)) gel += fr->GELIDSET.v();
     a.indexSet(1, KT_GF_SET1, gel, pass);
 }

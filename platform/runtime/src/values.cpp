@@ -3,7 +3,6 @@
 #include "kt_journal.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -245,11 +244,6 @@ KT_SetValue::KT_SetValue(const XRValue& v) : XRValue(v) {}
 KT_IntSetValue::KT_IntSetValue(int lo, int hi)
 {
     m_type = TIntSet;
-    // The smallest integer as upper bound makes the one-element set {lo}.
-    if (hi == INT_MIN) {
-        m_ints.push_back(lo);
-        return;
-    }
     if (hi < lo || Overflows(static_cast<long long>(hi) - lo + 1)) return;
     m_ints.reserve(static_cast<size_t>(static_cast<long long>(hi) - lo + 1));
     for (long long i = lo; i <= hi; ++i) m_ints.push_back(static_cast<int>(i));

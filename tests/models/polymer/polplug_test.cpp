@@ -391,6 +391,17 @@ TEST(PolymerPlugIn, TheTwoFormsDifferInTheirFirstEquationAndCallIdentifiers)
     EXPECT_EQ(firstNonZeros["POLPLUG"] - firstNonZeros["POLPLUGPDE"], 3);
 }
 
+// The molar rates from the mass rates: RATEPOL MWS = RI VL (the second form without VL).
+TEST(PolymerPlugIn, MolarRatesBalanceTheMassRates)
+{
+    for (auto [model, ri] : {std::pair{"POLPLUG", "6"}, std::pair{"POLPLUGPDE", "60"}}) {
+        ModelRun r(model, MakeConfig(model, {"A"}, {{"POLMETHOD", "Procedure"}}));
+        Pairs state{{"RATEPOL(\"A\")", "2"}, {"MWS(\"A\")", "30"}, {"RI(\"A\")", ri}};
+        if (std::string(model) == "POLPLUG") state.push_back({"VL", "10"});
+        kt_test::ExpectBalanced(r, state, {kt_test::Check("KT_Eqn1", {{"RI(\"A\")", "7"}})});
+    }
+}
+
 // ---- every configuration through the shared check ----
 
 TEST(PolymerKinetics, EveryConfigurationConforms)
