@@ -139,6 +139,16 @@ void SpeciesBlock(Pass& x, KT_FRMECH& m, KT_FRGLOBAL& fr, KT_STRINGSET& species,
     });
 }
 
+// A live moment of monomer i carried as a segment attribute of each polymer.
+template <class Pass, class Tm, class A>
+void CarriedMoment(Pass& x, KT_FRMECH& m, Tm& t, const char* name, A& moment, const char* attr, const char* i)
+{
+    x.each(Over(m.POLYMER), [&](const char* p) {
+        x.eq(name, Minus(Divide(at(moment, i), at(m.POLSCALES, attr)),
+                         Times(Times(t.SegAttr(m.POLSEG, i, attr), at(m.CONC, p)), at(m.MWS, p))));
+    });
+}
+
 }  // namespace
 
 template <class Pass>
@@ -344,10 +354,7 @@ void KT_FRMECH::LiveZeroth(Pass& x, KT_FRGLOBAL& fr, Tm& t)
     KT_STRINGSET& mon = fr.MONSET;
     if (SetContainsString("LEFLOW", x.read(SEGATTS))) {
         x.each(Over(mon), [&](const char* i) {
-            x.each(Over(POLYMER), [&](const char* p) {
-                x.eq("KT_Eqn56", Minus(Divide(at(MU0, i), at(POLSCALES, "LEFLOW")),
-                                       Times(Times(t.SegAttr(POLSEG, i, "LEFLOW"), at(CONC, p)), at(MWS, p))));
-            });
+            CarriedMoment(x, *this, t, "KT_Eqn56", MU0, "LEFLOW", i);
             auto bracket =
                 Minus(Plus(Plus(Minus(Minus(Minus(Minus(Plus(Plus(Plus(t.ChainInitiationOf(i), t.SiOfMonomer(i)),
                                                                       t.Into(K_CTM, fr.CTMSET, i)),
@@ -395,10 +402,7 @@ void KT_FRMECH::LiveFirst(Pass& x, KT_FRGLOBAL& fr, Tm& t)
     KT_STRINGSET& mon = fr.MONSET;
     if (SetContainsString("LSFLOW", x.read(SEGATTS))) {
         x.each(Over(mon), [&](const char* i) {
-            x.each(Over(POLYMER), [&](const char* p) {
-                x.eq("KT_Eqn64", Minus(Divide(at(MU1, i), at(POLSCALES, "LSFLOW")),
-                                       Times(Times(t.SegAttr(POLSEG, i, "LSFLOW"), at(CONC, p)), at(MWS, p))));
-            });
+            CarriedMoment(x, *this, t, "KT_Eqn64", MU1, "LSFLOW", i);
             auto bracket = Minus(Minus(Plus(Minus(Plus(Plus(Plus(t.ChainInitiationOf(i), t.SiOfMonomer(i)),
                                                             t.Into(K_CTM, fr.CTMSET, i)),
                                                        t.Into(K_CP, fr.CPSET, i)),
@@ -441,7 +445,7 @@ void KT_FRMECH::AttributeRates(Pass& x, KT_FRGLOBAL& fr, Tm& t)
     x.stmt([&] {
         x.each(Over(mon), [&](const char* i) {
             // Without chain initiation the element does not exist: an empty sum stands for it.
-            auto* ci = at(K_CI, "CI", i);
+            auto* ci = SetContainsString("CI", x.read(fr.CISET)) ? at(K_CI, "CI", i) : nullptr;
             auto state = [&](auto&& first) {
                 x.eq("KT_Eqn75",
                      Minus(Times(0.001, t.SegAttr(RSEG, i, "SFLOW")),

@@ -175,11 +175,11 @@ TEST(FrMech, StreamsAsSent)
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(Stream(r, "KT_Eqn15"),
               "Minus Times 1e-06 K_CP(\"CP\",\"M1\",\"M1\") Times 0.0036 Times Times FR.K0_CP(\"CP\",\"M1\",\"M1\") Exp "
-              "Negate Times Divide Plus FR.AE_CP(\"CP\",\"M1\",\"M1\") Times 0.0001 Times P FR.AV_CP(\"CP\",\"M1\",\"M1\") "
+              "Negate Times Divide Plus FR.AE_CP(\"CP\",\"M1\",\"M1\") Times 1e-04 Times P FR.AV_CP(\"CP\",\"M1\",\"M1\") "
               "RGAS Minus Divide 1 TK Divide 1 FR.TR_CP(\"CP\",\"M1\",\"M1\") GF(\"PROPAGATION\")");
     EXPECT_EQ(Stream(r, "KT_Eqn5"),
               "Minus K_ID(\"ID\",\"I\") Times 3600 Times Times FR.K0_ID(\"ID\",\"I\") Exp Negate Times Divide Plus "
-              "FR.AE_ID(\"ID\",\"I\") Times 0.0001 Times P FR.AV_ID(\"ID\",\"I\") RGAS Minus Divide 1 TK Divide 1 "
+              "FR.AE_ID(\"ID\",\"I\") Times 1e-04 Times P FR.AV_ID(\"ID\",\"I\") RGAS Minus Divide 1 TK Divide 1 "
               "FR.TR_ID(\"ID\",\"I\") GF(\"INITIATION\")");
     EXPECT_EQ(Stream(r, "KT_Eqn25").find("GF("), std::string::npos);
     EXPECT_EQ(Stream(r, "KT_Eqn45").rfind("Plus Plus Sigma", 0), 0u);
@@ -237,6 +237,33 @@ TEST(FrMech, LiveChainsAtTheQuasiSteadyState)
     kt_test::ExpectBalanced(r, state(50.0, 2.0), {Check("KT_Eqn62", {{"SMU0", "1"}})}, 1e-6);
 }
 
+// The first moment at the quasi-steady state, one monomer: SMU1 = (Ri + kp M l0) / (kt l0), the
+// primary radicals' addition to monomer standing for Ri.
+TEST(FrMech, FirstMomentAtTheQuasiSteadyState)
+{
+    ModelRun r("FRMECH", Config("one monomer", Everything(1)));
+    ASSERT_EQ(r.problems(), "");
+    const double ri = 0.006, kp = 2.0, kt = 6.0, mon = 4.0, l0 = 0.03;
+    const Pairs state{{"FEG(\"M1\")", "1"},           {"ALPHA(\"M1\")", "0"},
+                      {"SMU0", kt_test::Num(l0)},      {"K_TC(\"TC\",\"M1\",\"M1\")", "3"},
+                      {"K_TD(\"TD\",\"M1\",\"M1\")", "3"}, {"K_CI(\"CI\",\"M1\")", "1"},
+                      {"CONC(\"M1\")", kt_test::Num(mon)}, {"CONR", kt_test::Num(ri / mon)},
+                      {"K_SI(\"SI\",\"M1\",\"C\")", "0"}, {"K_CTM(\"CTM\",\"M1\",\"M1\")", "0"},
+                      {"K_CP(\"CP\",\"M1\",\"M1\")", kt_test::Num(kp)}, {"MU0(\"M1\")", kt_test::Num(l0)},
+                      {"K_CTP(\"CTP\",\"M1\",\"M1\")", "0"}, {"SMU1", kt_test::Num((ri + kp * mon * l0) / (kt * l0))}};
+    kt_test::ExpectBalanced(r, state, {Check("KT_Eqn67", {{"SMU1", "1"}})});
+}
+
+// Without propagation the distribution parameters' divisor stays finite.
+TEST(FrMech, DistributionWithoutPropagationStaysFinite)
+{
+    ModelRun r("FRMECH", Config("no propagation", With(Everything(), {{"DISTRIBUTION", "On"},
+                                                                      {"FR.REACTION(\"PROPAGATION\")", "No"}})));
+    ASSERT_EQ(r.problems(), "");
+    EXPECT_TRUE(std::isfinite(r.Residual("KT_Eqn81")));
+    EXPECT_TRUE(std::isfinite(r.Residual("KT_Eqn82")));
+}
+
 // Each sum member equals the value of its sum as the equation sends it.
 TEST(FrMech, SumMembersEqualTheirSums)
 {
@@ -254,7 +281,8 @@ TEST(FrMech, SumMembersEqualTheirSums)
     // The live-live terminations over (n, i) at the values above: FEG(n) MU2 MU0(i) (TC + TD).
     const double expected = 0.4 * 11 * 3 * 5 + 0.6 * 11 * 2 * 7;
     EXPECT_DOUBLE_EQ(m->Sigma193400920(), expected);
-    KT_StringSetIter any(KT_StrSetValue("C"));
+    const KT_StrSetValue one("C");  // the iterator reads the set it walks
+    KT_StringSetIter any(one);
     any.Next();
     EXPECT_DOUBLE_EQ(m->Sigma127992168(any), 0.25);
     EXPECT_DOUBLE_EQ(m->Sigma193475688(), 13 * 17 * 2);
