@@ -240,7 +240,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", {}, false);
-    ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2");
+    ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
