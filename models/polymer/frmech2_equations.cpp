@@ -85,6 +85,27 @@ const char* SegmentOf(Pass& x, KT_FRGLOBAL2& fr, const char* m)
     return seg ? x.read(*seg) : nullptr;
 }
 
+// The element (segment of monomer i, attribute) of a segment array; null (the pass fails) where
+// the reaction set names no segment for i or the block holds no such element.
+template <class Pass, class A>
+KT_VarParam* SegmentElement(Pass& x, KT_FRMECH2&, KT_FRGLOBAL2& fr, A& array, const char* i, const char* attribute)
+{
+    const char* seg = SegmentOf(x, fr, i);
+    return seg ? at(array, seg, attribute) : nullptr;
+}
+
+// A live moment from the segment attribute of monomer i, once per polymer component j:
+// moment / scale = POLSEG(segment of i, attribute) * CONC(j) * MWS(j).
+template <class Pass, class V, class S>
+void SegmentHoldup(Pass& x, KT_FRMECH2& m, KT_FRGLOBAL2& fr, const char* name, V* moment, S* scale, const char* i,
+                   const char* attribute)
+{
+    auto* held = SegmentElement(x, m, fr, m.POLSEG, i, attribute);
+    x.each(Over(m.POLYMER), [&](const char* j) {
+        x.eq(name, Minus(Divide(moment, scale), Times(Times(held, at(m.CONC, j)), at(m.MWS, j))));
+    });
+}
+
 // One special-initiation term: K_SI(i, k, c) * (CONC(c) + EPS) ^ A_SI(k) * ((CONC(k) + EPS) ^ B_SI(k) *
 // (HNU_SI + EPS) ^ C_SI(k)), k the monomer and c the co-initiator.
 inline auto SpecialTerm(KT_FRMECH2& m, KT_FRGLOBAL2& fr, const char* i, const char* k, const char* c)
@@ -134,6 +155,24 @@ struct Moments {
     {
         return Sum3(Over(codes), Over(fr.MONSET), Over(fr.MONSET), [this, &k](const char* t, const char* a, const char* b) {
             return Times(Times(at(k, t, a, b), at(m.FEG, b)), at(m.FEG, a));
+        });
+    }
+    // The gains of the chains that monomer i starts or adds: chain and special initiation at i,
+    // and a family's constants K(t, n, i) * CONC(i) * MU0(n).
+    auto chainAt(const char* i) const
+    {
+        return Sigma(Over(fr.CISET), [this, i](const char* c) { return Times(Times(at(m.K_CI, c, i), m.CONR), at(m.CONC, i)); });
+    }
+    auto specialAt(const char* i) const
+    {
+        return Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), kt::Both(i, fr.MONSISET))),
+                     [this](auto e) { return SpecialTerm(m, fr, e.first, e.second.second, e.second.first); });
+    }
+    template <class K>
+    auto addingAt(K& k, KT_STRINGSET& codes, const char* i) const
+    {
+        return Sum2(Over(codes), Over(fr.MONSET), [this, &k, i](const char* t, const char* n) {
+            return Times(Times(at(k, t, n, i), at(m.CONC, i)), at(m.MU0, n));
         });
     }
     auto loss() const
@@ -249,20 +288,10 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
     x.stmt([&] {
         auto* sflow = at(POLSCALES, "SFLOW");
         x.each(Over(mon), [&](const char* i) {
-            const char* seg = SegmentOf(x, fr, i);
-            auto* conc = at(CONC, i);
-            auto chain = Sigma(Over(fr.CISET), [&](const char* c) { return Times(Times(at(K_CI, c, i), CONR), conc); });
-            auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(i, fr.MONSISET))), [&](auto e) {
-                return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
-            });
-            auto adding = [&](auto& k, KT_STRINGSET& codes) {
-                return Sum2(Over(codes), Over(mon), [&](const char* t, const char* n) {
-                    return Times(Times(at(k, t, n, i), conc), at(MU0, n));
-                });
-            };
-            x.eq("KT_Eqn69", Minus(Times(0.001, seg ? at(RSEG, seg, "SFLOW") : nullptr),
-                                   Times(Divide(0.001, sflow), Plus(Plus(chain, special),
-                                                                    Plus(adding(K_CTM, fr.CTMSET), adding(K_CP, fr.CPSET))))));
+            x.eq("KT_Eqn69", Minus(Times(0.001, SegmentElement(x, *this, fr, RSEG, i, "SFLOW")),
+                                   Times(Divide(0.001, sflow),
+                                         Plus(Plus(sums.chainAt(i), sums.specialAt(i)),
+                                              Plus(sums.addingAt(K_CTM, fr.CTMSET, i), sums.addingAt(K_CP, fr.CPSET, i))))));
         });
     });
     x.stmt([&] {
@@ -352,23 +381,8 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
         if (SetContainsString("LSFLOW", x.read(SEGATTS))) {
             auto* lsflow = at(POLSCALES, "LSFLOW");
             x.each(Over(mon), [&](const char* i) {
-                const char* seg = SegmentOf(x, fr, i);
                 auto* mu1 = at(MU1, i);
-                auto* conc = at(CONC, i);
-                x.each(Over(POLYMER), [&](const char* j) {
-                    x.eq("KT_Eqn58", Minus(Divide(mu1, lsflow), Times(Times(seg ? at(POLSEG, seg, "LSFLOW") : nullptr,
-                                                                             at(CONC, j)),
-                                                                       at(MWS, j))));
-                });
-                auto g1 = Sigma(Over(fr.CISET), [&](const char* c) { return Times(Times(at(K_CI, c, i), CONR), conc); });
-                auto g2 = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(i, fr.MONSISET))), [&](auto e) {
-                    return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
-                });
-                auto adding = [&](auto& k, KT_STRINGSET& codes) {
-                    return Sum2(Over(codes), Over(mon), [&](const char* t, const char* n) {
-                        return Times(Times(at(k, t, n, i), conc), at(MU0, n));
-                    });
-                };
+                SegmentHoldup(x, *this, fr, "KT_Eqn58", mu1, lsflow, i, "LSFLOW");
                 auto g5 = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), mu1), at(ALPHA, n)); });
                 auto g6 = Sum2(Over(fr.CTPSET), Over(mon), [&](const char* t, const char* n) {
                     return Times(at(K_CTP, t, n, i), Times(LAM2, Times(at(SFRAC, i), at(MU0, n))));
@@ -378,11 +392,13 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
                         return Times(Times(at(FEG, a), mu1), Times(at(MU0, b), at(k, t, a, b)));
                     });
                 };
-                auto net = Minus(Minus(Plus(Minus(Plus(Plus(g1, g2), Plus(adding(K_CTM, fr.CTMSET), adding(K_CP, fr.CPSET))), g5),
+                auto net = Minus(Minus(Plus(Minus(Plus(Plus(sums.chainAt(i), sums.specialAt(i)),
+                                                       Plus(sums.addingAt(K_CTM, fr.CTMSET, i), sums.addingAt(K_CP, fr.CPSET, i))),
+                                                  g5),
                                             g6),
                                        ended(K_TC, fr.TCSET)),
                                  ended(K_TD, fr.TDSET));
-                x.eq("KT_Eqn59", Minus(Times(0.001, seg ? at(RSEG, seg, "LSFLOW") : nullptr),
+                x.eq("KT_Eqn59", Minus(Times(0.001, SegmentElement(x, *this, fr, RSEG, i, "LSFLOW")),
                                        Times(Divide(0.001, lsflow), net)));
             });
             x.eq("KT_Eqn60", Minus(SMU1, Sigma(Over(mon), [&](const char* n) { return at(MU1, n); })));
@@ -460,29 +476,17 @@ template <class Pass>
 void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
 {
     KT_STRINGSET& mon = fr.MONSET;
+    const Moments sums{*this, fr};
     x.stmt([&] {
         auto total = [&](auto& array) { return Sigma(Over(mon), [&](const char* m) { return at(array, m); }); };
         if (SetContainsString("LEFLOW", x.read(SEGATTS))) {
             auto* leflow = at(POLSCALES, "LEFLOW");
             x.each(Over(mon), [&](const char* i) {
-                const char* seg = SegmentOf(x, fr, i);
                 auto* mu0 = at(MU0, i);
-                auto* conc = at(CONC, i);
-                x.each(Over(POLYMER), [&](const char* j) {
-                    x.eq("KT_Eqn50", Minus(Divide(mu0, leflow), Times(Times(seg ? at(POLSEG, seg, "LEFLOW") : nullptr,
-                                                                             at(CONC, j)),
-                                                                       at(MWS, j))));
-                });
+                SegmentHoldup(x, *this, fr, "KT_Eqn50", mu0, leflow, i, "LEFLOW");
                 // Each constant's indices: the chain's end first, the monomer it meets second.
                 auto pairs = [&](auto& k, KT_STRINGSET& codes, auto term) {
                     return Sigma(Pairs(Over(codes), Over(mon)), [&, term](auto e) { return term(k, e.first, e.second); });
-                };
-                auto chain = Sigma(Over(fr.CISET), [&](const char* c) { return Times(Times(at(K_CI, c, i), CONR), conc); });
-                auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(i, fr.MONSISET))), [&](auto e) {
-                    return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
-                });
-                auto adding = [&](auto& k, const char* t, const char* m) {
-                    return Times(Times(at(k, t, m, i), conc), at(MU0, m));
                 };
                 auto cpOut = [&](auto& k, const char* t, const char* m) {
                     return Times(Times(at(k, t, i, m), at(CONC, m)), mu0);
@@ -494,8 +498,8 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
                 auto branchIn = [&](auto& k, const char* t, const char* m) { return Times(at(k, t, m, i), at(MU0, m)); };
                 auto branchOut = [&](auto& k, const char* t, const char* m) { return Times(at(k, t, i, m), mu0); };
                 auto net = Minus(
-                    Plus(Plus(Minus(Minus(Minus(Minus(Plus(Plus(chain, special), Plus(pairs(K_CTM, fr.CTMSET, adding),
-                                                                                      pairs(K_CP, fr.CPSET, adding))),
+                    Plus(Plus(Minus(Minus(Minus(Minus(Plus(Plus(sums.chainAt(i), sums.specialAt(i)),
+                                                                Plus(sums.addingAt(K_CTM, fr.CTMSET, i), sums.addingAt(K_CP, fr.CPSET, i))),
                                                       pairs(K_CP, fr.CPSET, cpOut)),
                                                 Times(at(ALPHA, i), mu0)),
                                           pairs(K_TC, fr.TCSET, ending)),
@@ -503,7 +507,7 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
                               pairs(K_CTP, fr.CTPSET, toPolymer)),
                          pairs(K_SCB, fr.SCBSET, branchIn)),
                     pairs(K_SCB, fr.SCBSET, branchOut));
-                x.eq("KT_Eqn51", Minus(Times(0.001, seg ? at(RSEG, seg, "LEFLOW") : nullptr),
+                x.eq("KT_Eqn51", Minus(Times(0.001, SegmentElement(x, *this, fr, RSEG, i, "LEFLOW")),
                                        Times(Divide(0.001, leflow), net)));
             });
             x.each(Both(mon, mon), [&](const char* i) {
@@ -567,13 +571,9 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
     KT_STRINGSET& mon = fr.MONSET;
     auto* sflow = at(POLSCALES, "SFLOW");
     // Both the pair element and a missing segment fail as a null operand.
-    auto segmentOf = [&](auto& array, const char* m, const char* attribute) -> KT_VarParam* {
-        const char* seg = SegmentOf(x, fr, m);
-        return seg ? at(array, seg, attribute) : nullptr;
-    };
     x.stmt([&] {
         x.eq("KT_Eqn40", Minus(RPOLY, Times(Sigma(Over(mon), [&](const char* m) {
-                                          return Times(at(MWS, m), segmentOf(RSEG, m, "SFLOW"));
+                                          return Times(at(MWS, m), SegmentElement(x, *this, fr, RSEG, m, "SFLOW"));
                                       }),
                                       sflow)));
     });
@@ -634,7 +634,7 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
         if (!Filled(x, fr.CTPSET)) return;
         x.each(Over(mon), [&](const char* m) {
             x.each(Over(POLYMER), [&](const char* p) {
-                x.eq("KT_Eqn45", Minus(at(LAM1, m), Times(Times(sflow, segmentOf(POLSEG, m, "SFLOW")),
+                x.eq("KT_Eqn45", Minus(at(LAM1, m), Times(Times(sflow, SegmentElement(x, *this, fr, POLSEG, m, "SFLOW")),
                                                           Times(at(CONC, p), at(MWS, p)))));
             });
         });
@@ -754,19 +754,10 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
                   mon, mon);
     });
     x.stmt([&] {
+        const Moments sums{*this, fr};
         x.each(Over(mon), [&](const char* m) {
-            auto* conc = at(CONC, m);
-            auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), Both(m, fr.MONSISET))), [&](auto e) {
-                return SpecialTerm(*this, fr, e.first, e.second.second, e.second.first);
-            });
-            auto chain = Sigma(Over(fr.CISET), [&](const char* i) { return Times(Times(at(K_CI, i, m), CONR), conc); });
-            auto byRadicals = [&](auto& k, KT_STRINGSET& codes) {
-                return Sigma(Pairs(Over(codes), Over(mon)), [&](auto e) {
-                    return Times(Times(at(k, e.first, e.second, m), conc), at(MU0, e.second));
-                });
-            };
-            x.eq("KT_Eqn39", Plus(Plus(special, chain),
-                                  Plus(at(RATES, m), Plus(byRadicals(K_CP, fr.CPSET), byRadicals(K_CTM, fr.CTMSET)))));
+            x.eq("KT_Eqn39", Plus(Plus(sums.specialAt(m), sums.chainAt(m)),
+                                  Plus(at(RATES, m), Plus(sums.addingAt(K_CP, fr.CPSET, m), sums.addingAt(K_CTM, fr.CTMSET, m)))));
         });
     });
 }

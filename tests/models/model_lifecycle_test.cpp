@@ -261,7 +261,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_FREERADICAL2>("FREERADICAL2");
     ExpectCopyTakesBookkeeping<KT_POLPLUG>("POLPLUG");
     ExpectCopyTakesBookkeeping<KT_POLPLUGPDE>("POLPLUGPDE");
-    ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2");
+    ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");

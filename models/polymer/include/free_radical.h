@@ -143,26 +143,10 @@ inline KT_StrSetValue GelParameterNames() { return KT_StrSetValue("a1\"a10\"a2\"
 
 namespace kt::polymer {
 
-// Two loops in one sum, the first outermost: the sum's body takes the pair of their elements.
-template <class A, class B>
-struct PairRange {
-    A outer;
-    B inner;
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        outer.walk(p, [&](auto i) { inner.walk(p, [&](auto j) { f(std::pair(i, j)); }); });
-    }
-};
-template <class A, class B>
-PairRange<A, B> Pairs(A a, B b)
-{
-    return PairRange<A, B>{a, b};
-}
-
-// The same, the inner loop's range made from the outer element (a set less the outer element).
+// Two loops in one sum, the first outermost: the sum's body takes the pair of their elements. The
+// inner range is made from the outer element (a set less the outer element) or fixed.
 template <class A, class Make>
-struct PairWithRange {
+struct PairRange {
     A outer;
     Make make;
     template <class P, class F>
@@ -172,9 +156,14 @@ struct PairWithRange {
     }
 };
 template <class A, class Make>
-PairWithRange<A, Make> PairsWith(A a, Make make)
+PairRange<A, Make> PairsWith(A a, Make make)
 {
-    return PairWithRange<A, Make>{a, make};
+    return PairRange<A, Make>{a, make};
+}
+template <class A, class B>
+auto Pairs(A a, B b)
+{
+    return PairsWith(a, [b](auto) { return b; });
 }
 
 }  // namespace kt::polymer
