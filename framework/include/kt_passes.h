@@ -82,6 +82,25 @@ public:
         second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element(at(a, b)); }); });
     }
 
+    // An array over three ranges, first index fastest; at(a, b, c) gives the element. An empty
+    // range still declares its size.
+    template <class R1, class R2, class R3, class F>
+    void array3(const R1& first, const R2& second, const R3& third, F&& at)
+    {
+        if (m_pass.failed) return;
+        int n1 = Size(first);
+        int n2 = Size(second);
+        int n3 = Size(third);
+        if (m_pass.failed) return;
+        m_proc.Argument();
+        m_proc.SetDimensionSize(n1);
+        m_proc.SetDimensionSize(n2);
+        m_proc.SetDimensionSize(n3);
+        third.walk(m_pass, [&](auto c) {
+            second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element(at(a, b, c)); }); });
+        });
+    }
+
 private:
     template <class R>
     int Size(const R& range)

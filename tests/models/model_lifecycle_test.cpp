@@ -17,6 +17,11 @@
 #include "frglobal.h"
 #include "frglobal2.h"
 #include "frmech.h"
+#include "frmech2.h"
+#include "freeradical.h"
+#include "freeradical2.h"
+#include "polplug.h"
+#include "polplugpde.h"
 #include "lhhw.h"
 #include "materialstreamkol.h"
 #include "model_run.h"
@@ -162,6 +167,11 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_PIPE_CDP2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_INT*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP3*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FREERADICAL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FREERADICAL2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLPLUG*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLPLUGPDE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRMECH2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
@@ -280,6 +290,11 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_POLYTHERMEXSTREAM>("POLYTHERMEXSTREAM");
     ExpectCopyTakesBookkeeping<KT_PIPE_INT>("PIPE_INT");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP3>("PIPE_CDP3");
+    ExpectCopyTakesBookkeeping<KT_FREERADICAL>("FREERADICAL");
+    ExpectCopyTakesBookkeeping<KT_FREERADICAL2>("FREERADICAL2");
+    ExpectCopyTakesBookkeeping<KT_POLPLUG>("POLPLUG");
+    ExpectCopyTakesBookkeeping<KT_POLPLUGPDE>("POLPLUGPDE");
+    ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -351,7 +366,12 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>},
                                            Family{"POLYTHERMEXSTREAM", 117, 0, BuiltWithFalse<KT_POLYTHERMEXSTREAM>},
                                            Family{"PIPE_INT", 147, 0, BuiltWithFalse<KT_PIPE_INT>},
-                                           Family{"PIPE_CDP3", 216, 0, BuiltWithFalse<KT_PIPE_CDP3>}),
+                                           Family{"PIPE_CDP3", 216, 0, BuiltWithFalse<KT_PIPE_CDP3>},
+                                           Family{"FREERADICAL", 21, 0, BuiltWithFalse<KT_FREERADICAL>},
+                                           Family{"FREERADICAL2", 22, 0, BuiltWithFalse<KT_FREERADICAL2>},
+                                           Family{"POLPLUG", 42, 0, BuiltWithFalse<KT_POLPLUG>},
+                                           Family{"POLPLUGPDE", 40, 0, BuiltWithFalse<KT_POLPLUGPDE>},
+                                           Family{"FRMECH2", 75, 0, BuiltWithFalse<KT_FRMECH2>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -314,6 +314,22 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_FRMECH>", &kVirtual},
     {"KT_External<KT_PIPE_CDP3>", &kExternal},
     {"KT_Virtual<KT_PIPE_CDP3>", &kVirtual},
+    {"KT_External<KT_FREERADICAL>", &kExternal},
+    {"KT_Virtual<KT_FREERADICAL>", &kVirtual},
+    {"KT_ARRAY_I<KT_FREERADICAL, KT_FREERADICAL>", &kTypedArray},
+    {"KT_External<KT_ARRAY_I<KT_FREERADICAL, KT_FREERADICAL> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_I<KT_FREERADICAL, KT_FREERADICAL> >", &kVirtual},
+    {"KT_External<KT_FREERADICAL2>", &kExternal},
+    {"KT_Virtual<KT_FREERADICAL2>", &kVirtual},
+    {"KT_ARRAY_I<KT_FREERADICAL2, KT_FREERADICAL2>", &kTypedArray},
+    {"KT_External<KT_ARRAY_I<KT_FREERADICAL2, KT_FREERADICAL2> >", &kExternal},
+    {"KT_Virtual<KT_ARRAY_I<KT_FREERADICAL2, KT_FREERADICAL2> >", &kVirtual},
+    {"KT_External<KT_POLPLUG>", &kExternal},
+    {"KT_Virtual<KT_POLPLUG>", &kVirtual},
+    {"KT_External<KT_POLPLUGPDE>", &kExternal},
+    {"KT_Virtual<KT_POLPLUGPDE>", &kVirtual},
+    {"KT_External<KT_FRMECH2>", &kExternal},
+    {"KT_Virtual<KT_FRMECH2>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

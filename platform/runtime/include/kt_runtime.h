@@ -464,6 +464,9 @@ protected:
 class TVXEXP_API KT_INTEGERSET : public KT_Set {
 public:
     KT_INTEGERSET();
+    // Built with a flag as a stand-in for a set an enclosing block did not provide.
+    explicit KT_INTEGERSET(bool) : KT_INTEGERSET() {}
+    static const char* KT_ContainerId();
 protected:
     XRValue Coerce(const XRValue& v) const override;
 };
@@ -471,6 +474,7 @@ protected:
 class TVXEXP_API KT_STRINGSET : public KT_Set {
 public:
     explicit KT_STRINGSET(bool flag = true);
+    static const char* KT_ContainerId();
 protected:
     XRValue Coerce(const XRValue& v) const override;
 };

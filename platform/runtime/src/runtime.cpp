@@ -684,6 +684,8 @@ XRValue KT_INTEGERSET::Coerce(const XRValue& v) const
 }
 
 KT_STRINGSET::KT_STRINGSET(bool) { m_value = KT_StrSetValue(""); }
+const char* KT_STRINGSET::KT_ContainerId() { return "Set STRINGSET\tV7.2"; }
+const char* KT_INTEGERSET::KT_ContainerId() { return "Set INTEGERSET\tV7.2"; }
 
 XRValue KT_STRINGSET::Coerce(const XRValue& v) const
 {
