@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <regex>
+#include <set>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -264,29 +267,101 @@ TEST(FrMech, DistributionWithoutPropagationStaysFinite)
     EXPECT_TRUE(std::isfinite(r.Residual("KT_Eqn82")));
 }
 
-// Each sum member equals the value of its sum as the equation sends it.
+// The sums' members, each with the loops around its sum standing at their first elements; the
+// set stays the structure's own, so the iterator walks a value that outlives it.
+KT_StringSetIter First(const KT_Set& set)
+{
+    KT_StringSetIter it(set.v());
+    it.Next();
+    return it;
+}
+
+// The member's value at the first elements; false when it moved an iterator.
+template <class F, class... S>
+std::pair<double, bool> CallAtFirst(KT_FRMECH& m, F member, std::tuple<S...> sets)
+{
+    auto its = std::apply([](auto... s) { return std::make_tuple(First(*s)...); }, sets);
+    auto where = std::apply([](auto&... it) { return std::vector<std::string>{it.v()...}; }, its);
+    double v = std::apply([&](auto&... it) { return (m.*member)(it...); }, its);
+    auto after = std::apply([](auto&... it) { return std::vector<std::string>{it.v()...}; }, its);
+    return {v, where == after};
+}
+
+struct SumMember {
+    const char* name;
+    int equation;
+    int position;
+    std::pair<double, bool> (*call)(KT_FRMECH&, KT_FRGLOBAL&);
+};
+
+#define Texts(X) &X
+#define KT_FRMECH_SUM(NAME, EQUATION, POSITION, SETS)                            \
+    {#NAME, EQUATION, POSITION, [](KT_FRMECH& m, [[maybe_unused]] KT_FRGLOBAL& fr) { \
+         return CallAtFirst(m, &KT_FRMECH::NAME, std::make_tuple SETS);          \
+     }},
+const SumMember kSumMembers[] = {
+#include "frmech_sums.def"
+};
+#undef KT_FRMECH_SUM
+#undef Texts
+
+// Every type and attribute on in one of three runs (the tail moments' two forms, the segment
+// flows apart), every operand its own value: each member at the first elements gives what the
+// evaluator gives for the span of its sum, and leaves the caller's iterators where they stood.
 TEST(FrMech, SumMembersEqualTheirSums)
 {
-    ModelRun r("FRMECH", Config("all", With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,SMOM,TMOM,LSMOM,LCB,SCB}"}})));
-    ASSERT_EQ(r.problems(), "");
-    auto* m = dynamic_cast<KT_FRMECH*>(r.model());
-    ASSERT_NE(m, nullptr);
-    for (const char* a : {"M1", "M2"})
-        for (const char* b : {"M1", "M2"})
-            for (const char* k : {"K_TC(\"TC\"", "K_TD(\"TD\"", "K_CP(\"CP\""})
-                r.Values({{std::string(k) + ",\"" + a + "\",\"" + b + "\")", "0"}});
-    r.Values({{"MU0(\"M1\")", "2"}, {"MU0(\"M2\")", "3"}, {"FEG(\"M1\")", "0.4"}, {"FEG(\"M2\")", "0.6"},
-              {"K_TC(\"TC\",\"M1\",\"M2\")", "5"}, {"K_TD(\"TD\",\"M2\",\"M1\")", "7"}, {"MU2", "11"},
-              {"K_CP(\"CP\",\"M1\",\"M2\")", "13"}, {"CONC(\"M2\")", "17"}, {"FR.A_SI(\"M1\")", "0.25"}});
-    // The live-live terminations over (n, i) at the values above: FEG(n) MU2 MU0(i) (TC + TD).
-    const double expected = 0.4 * 11 * 3 * 5 + 0.6 * 11 * 2 * 7;
-    EXPECT_DOUBLE_EQ(m->Sigma193400920(), expected);
-    const KT_StrSetValue one("C");  // the iterator reads the set it walks
-    KT_StringSetIter any(one);
-    any.Next();
-    EXPECT_DOUBLE_EQ(m->Sigma127992168(any), 0.25);
-    EXPECT_DOUBLE_EQ(m->Sigma193475688(), 13 * 17 * 2);
-    EXPECT_DOUBLE_EQ(m->Sigma193322360(any), 5.0);
+    ASSERT_EQ(std::size(kSumMembers), 119u);
+    const Pairs runs[] = {
+        With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,SMOM,TMOM,LSMOM,LCB,SCB}"}, {"FR.A_SI(\"M1\")", "1.0"},
+                            {"DISTRIBUTION", "On"}}),
+        With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,SMOM,TMOM,LCB,SCB}"}}),
+        With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,LEFLOW,LSFLOW}"}}),
+    };
+    static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
+    static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Sqrt", "Identity", "Negate", "Exp",
+                                           "Sigma", "End"};
+    std::set<std::string> checked;
+    for (const Pairs& sets : runs) {
+        ModelRun r("FRMECH", Config("sums", sets));
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.problems(), "");
+        std::set<std::string> operands;
+        for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
+            std::istringstream tokens(line.substr(line.find(": ") + 2));
+            std::string t;
+            while (tokens >> t)
+                if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
+        }
+        Pairs values;
+        int n = 0;
+        for (const std::string& o : operands) {
+            const int k = n++;
+            // The radicals per decomposition are counted.
+            values.push_back({o, o.rfind("FR.NRAD(", 0) == 0 ? std::to_string(1 + k % 3) : kt_test::Num(1.0 + (k * 37 % 19) / 8.0)});
+        }
+        r.Values(values);
+
+        auto& m = *static_cast<KT_FRMECH*>(r.model());
+        KT_FRGLOBAL* fr = kt::ptr(m.FR);
+        ASSERT_NE(fr, nullptr);
+        for (const auto& s : kSumMembers) {
+            const auto instances = r.Indices("KT_Eqn" + std::to_string(s.equation));
+            if (instances.empty() || checked.count(s.name)) continue;
+            checked.insert(s.name);
+            const auto sums = r.run->Sums(r.model(), instances[0]);
+            ASSERT_GE(static_cast<int>(sums.size()), s.position) << s.name;
+            const double expected = sums[static_cast<size_t>(s.position - 1)];
+            const auto [value, unmoved] = s.call(m, *fr);
+            EXPECT_NEAR(value, expected, 1e-12 * std::max(1.0, std::fabs(expected))) << s.name << " of KT_Eqn" << s.equation;
+            EXPECT_NE(expected, 0.0) << s.name << ": a sum over nothing proves little";
+            EXPECT_TRUE(unmoved) << s.name;
+        }
+        // The test's sum stands in no equation: the total of the exponents over the special monomers.
+        r.Values({{"FR.A_SI(\"M1\")", "0.25"}});
+        auto it = First(fr->CINISET);
+        EXPECT_DOUBLE_EQ(m.Sigma127992168(it), 0.25);
+    }
+    for (const auto& s : kSumMembers) EXPECT_TRUE(checked.count(s.name)) << s.name << ": its equation is never stated";
 }
 
 }  // namespace
