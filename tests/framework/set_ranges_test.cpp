@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -189,6 +191,114 @@ TEST(SetRanges, NestedLoopsAsOneRange)
     EXPECT_FALSE(w.failed);
     kt::Nested(kt::Over(monomers), kt::Over(static_cast<KT_STRINGSET*>(nullptr))).walk(w, [](const auto&) {});
     EXPECT_TRUE(w.failed);
+}
+
+// Loops nested in one sum: the first outermost, each inner range walked anew for every element
+// around it; an empty set anywhere gives nothing, and a missing one fails the walk.
+TEST(SetRanges, NestedLoopsWalkInnermostFastest)
+{
+    KT_STRINGSET codes, mon, empty;
+    Give(codes, "CP\"");
+    Give(mon, "M1\"M2\"");
+    auto pairs = [](const auto& range, bool* failed = nullptr) {
+        Walker w;
+        Names out;
+        range.walk(w, [&](const auto& e) {
+            std::string s;
+            std::apply([&](const auto&... x) { ((s += std::string(x) + " "), ...); }, e);
+            out.push_back(s);
+        });
+        if (failed) *failed = w.failed;
+        return out;
+    };
+    const auto less = [&](const auto& e) { return kt::Except(mon, std::get<1>(e)); };
+    const struct {
+        const char* what;
+        Names walked;
+        Names expected;
+    } cases[] = {
+        {"three loops", pairs(kt::Cross(kt::Over(codes), kt::Over(mon), kt::Over(mon))),
+         {"CP M1 M1 ", "CP M1 M2 ", "CP M2 M1 ", "CP M2 M2 "}},
+        {"an element kept where a set holds it", pairs(kt::Cross(kt::Over(mon), kt::Both("M2", mon))), {"M1 M2 ", "M2 M2 "}},
+        {"an inner loop less the outer element", pairs(kt::Then(kt::Cross(kt::Over(codes), kt::Over(mon)), less)),
+         {"CP M1 M2 ", "CP M2 M1 "}},
+        {"an empty outer set", pairs(kt::Cross(kt::Over(empty), kt::Over(mon))), {}},
+        {"an empty inner set", pairs(kt::Cross(kt::Over(mon), kt::Over(empty))), {}},
+        {"a one-element set less its element",
+         pairs(kt::Then(kt::Cross(kt::Over(codes), kt::Over(codes)), [&](const auto& e) { return kt::Except(codes, std::get<1>(e)); })),
+         {}},
+        {"an empty set under the dependent loop", pairs(kt::Then(kt::Cross(kt::Over(codes), kt::Over(empty)), less)), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.walked, c.expected) << c.what;
+
+    KT_STRINGSET* none = nullptr;
+    bool failed = false;
+    EXPECT_TRUE(pairs(kt::Cross(kt::Over(mon), kt::Over(none)), &failed).empty());
+    EXPECT_TRUE(failed);
+    failed = false;
+    EXPECT_TRUE(pairs(kt::Then(kt::Cross(kt::Over(codes), kt::Over(mon)), [&](const auto&) { return kt::Over(none); }), &failed)
+                    .empty());
+    EXPECT_TRUE(failed);
+}
+
+// An expression's current value: the operators as the runtime evaluates them, a sum over nested
+// loops term by term, nothing over an empty set, and not-a-number where an operand or a set
+// cannot be found; no allocation.
+TEST(SetRanges, ValueOfAnExpression)
+{
+    KT_STRINGSET codes, mon, empty;
+    Give(codes, "A\"B\"");
+    Give(mon, "M1\"M2\"M3\"");
+    KT_REALVARIABLE x, y;
+    x.SetCurrentValue(2.5);
+    y.SetCurrentValue(4.0);
+    using namespace kt::op;
+    // Each (code, monomer) pair adds its own weight: a term skipped or read twice shows.
+    auto weight = [](const char* c, const char* m) { return (c[0] == 'A' ? 1.0 : 10.0) * (m[1] - '0'); };
+    const long long before = g_news;
+    const double sum = kt::Value(Sigma(kt::Cross(kt::Over(codes), kt::Over(mon)), [&](auto e) {
+        auto [c, m] = e;
+        return Times(x, weight(c, m));
+    }));
+    const double less = kt::Value(Sigma(kt::Then(kt::Cross(kt::Over(codes), kt::Over(mon)),
+                                                 [&](const auto& e) { return kt::Except(mon, std::get<1>(e)); }),
+                                        [&](auto e) {
+                                            auto [c, m, k] = e;
+                                            return Plus(weight(c, m), Times(0.5, weight(c, k)));
+                                        }));
+    const double arithmetic = kt::Value(Minus(Divide(Sqrt(y), x), Negate(Exp(Times(0, y)))));
+    const double power = kt::Value(Power(y, 0.5));
+    const double nothing = kt::Value(Sigma(kt::Cross(kt::Over(codes), kt::Over(empty)), [&](auto) { return x; }));
+    EXPECT_EQ(g_news, before);
+    EXPECT_DOUBLE_EQ(sum, 2.5 * (1 + 2 + 3) * 11);
+    // Every ordered pair of different monomers, each side weighted once as m and half as k.
+    EXPECT_DOUBLE_EQ(less, 11 * (2 * 6 + 0.5 * 2 * 6));
+    EXPECT_DOUBLE_EQ(arithmetic, 2.0 / 2.5 + 1.0);
+    EXPECT_DOUBLE_EQ(power, 2.0);
+    EXPECT_EQ(nothing, 0.0);
+
+    KT_STRINGSET* none = nullptr;
+    KT_REALVARIABLE* missing = nullptr;
+    EXPECT_TRUE(std::isnan(kt::Value(Sigma(kt::Cross(kt::Over(codes), kt::Over(none)), [&](auto) { return x; }))));
+    EXPECT_TRUE(std::isnan(kt::Value(Plus(x, missing))));
+    EXPECT_TRUE(std::isnan(kt::Value(Sigma(kt::Over(mon), [&](auto) { return Times(x, missing); }))));
+}
+
+// Nested loops are small values too: forming and walking them builds nothing.
+TEST(SetRanges, NestedLoopsAreWalkedWithoutBuilding)
+{
+    KT_STRINGSET codes, mon;
+    Give(codes, "CP\"");
+    Give(mon, "M1\"M2\"");
+    auto less = [&](const auto& e) { return kt::Except(mon, std::get<1>(e)); };
+    Walker w;
+    int n = 0;
+    const long long before = g_news;
+    kt::Cross(kt::Over(codes), kt::Over(mon), kt::Both("M1", mon)).walk(w, [&](const auto&) { ++n; });
+    kt::Then(kt::Cross(kt::Over(codes), kt::Over(mon), kt::Over(mon)), less).walk(w, [&](const auto&) { ++n; });
+    EXPECT_EQ(g_news, before);
+    EXPECT_EQ(n, 2 + 4);
+    EXPECT_FALSE(w.failed);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <regex>
+#include <set>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -254,6 +257,122 @@ TEST(FrMech, FirstMomentAtTheQuasiSteadyState)
     kt_test::ExpectBalanced(r, state, {Check("KT_Eqn67", {{"SMU1", "1"}})});
 }
 
+// Only the reaction types named switched on, every role still filled.
+Pairs Only(int monomers, const char* attributes, std::initializer_list<const char*> types)
+{
+    Pairs p = With(Everything(monomers, "No"), {{"POLYATTSEL", attributes}});
+    for (const char* k : types) p.push_back({std::string("FR.REACTION(\"") + k + "\")", "Yes"});
+    return p;
+}
+
+// One monomer, chain initiation, propagation and termination at the quasi-steady state
+// (Ri = kt l0^2, l1 = l0 (1 + nu), nu = kp M / (kt l0)): the rates of the chain count, the segment
+// flow and the second moment give R0 R2 / R1^2 = (1 + 2 nu) / (1 + nu) by disproportionation,
+// (3 nu + 2) / (2 nu + 2) by combination alone: 2 and 1.5 for long chains.
+TEST(FrMech, PolydispersityAtTheQuasiSteadyState)
+{
+    const struct {
+        bool combination;
+        double nu;
+    } cases[] = {{false, 0.5}, {false, 40.0}, {false, 1000.0}, {true, 0.5}, {true, 40.0}, {true, 1000.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.combination ? "combination" : "disproportionation") + " nu " + std::to_string(c.nu));
+        ModelRun r("FRMECH", Config("one monomer", Only(1, "{ZMOM,SFLOW,SMOM}",
+                                                         {"CHAIN-INI", "PROPAGATION", c.combination ? "TERM-COMB" : "TERM-DIS"})));
+        const double kp = 2.0, mon = 4.0, l0 = 0.03;
+        const double kt = kp * mon / (c.nu * l0), ri = kt * l0 * l0, l1 = l0 * (1 + c.nu);
+        const double r0 = c.combination ? ri - 0.5 * kt * l0 * l0 : ri;
+        const double r1 = ri + kp * mon * l0;
+        const double ratio = c.combination ? (3 * c.nu + 2) / (2 * c.nu + 2) : (1 + 2 * c.nu) / (1 + c.nu);
+        const Pairs state{{"K_CI(\"CI\",\"M1\")", "1"},
+                          {"CONR", kt_test::Num(ri / mon)},
+                          {"CONC(\"M1\")", kt_test::Num(mon)},
+                          {"K_CP(\"CP\",\"M1\",\"M1\")", kt_test::Num(kp)},
+                          {c.combination ? "K_TC(\"TC\",\"M1\",\"M1\")" : "K_TD(\"TD\",\"M1\",\"M1\")", kt_test::Num(kt)},
+                          {"MU0(\"M1\")", kt_test::Num(l0)},
+                          {"MU1(\"M1\")", kt_test::Num(l1)},
+                          {"SMU1", kt_test::Num(l1)},
+                          {"FEG(\"M1\")", "1"},
+                          {"POLSCALES(\"ZMOM\")", "1"},
+                          {"POLSCALES(\"SFLOW\")", "1"},
+                          {"POLSCALES(\"SMOM\")", "1"},
+                          {"RSCALAR(\"ZMOM\")", kt_test::Num(r0)},
+                          {"RSEG(\"\",\"SFLOW\")", kt_test::Num(r1)},
+                          {"RSCALAR(\"SMOM\")", kt_test::Num(ratio * r1 * r1 / r0)}};
+        kt_test::ExpectBalanced(r, state,
+                                {Check("KT_Eqn74", {{"CONR", kt_test::Num(ri / mon + 1)}}),
+                                 Check("KT_Eqn75", {{"CONR", kt_test::Num(ri / mon + 1)}}),
+                                 Check("KT_Eqn76", {{"MU1(\"M1\")", kt_test::Num(l1 + 1)}})});
+    }
+}
+
+// Two monomers, propagation alone: the second moment's propagation, whether from the cross sum
+// over five loops or over four, is sum kp M (mu0 + 2 FEG SMU1), SMU1 the live chains' first moment.
+TEST(FrMech, SecondMomentPropagationOfACopolymer)
+{
+    ModelRun r("FRMECH", Config("two monomers", Only(2, "{ZMOM,SFLOW,SMOM,TMOM,LSMOM}", {"PROPAGATION"})));
+    const char* mons[] = {"M1", "M2"};
+    const double conc[] = {3.0, 5.0}, mu0[] = {0.02, 0.05}, mu1[] = {0.7, 1.3}, feg[] = {0.3, 0.7};
+    const double kp[2][2] = {{2.0, 11.0}, {0.5, 7.0}};
+    Pairs state{{"MU2", "0"}, {"POLSCALES(\"SMOM\")", "1"}, {"POLSCALES(\"LSMOM\")", "1"}};
+    double x = 0;
+    const double smu1 = mu1[0] + mu1[1];
+    for (int n = 0; n < 2; ++n) {
+        const std::string q = std::string("(\"") + mons[n] + "\")";
+        state.insert(state.end(), {{"CONC" + q, kt_test::Num(conc[n])},
+                                   {"MU0" + q, kt_test::Num(mu0[n])},
+                                   {"MU1" + q, kt_test::Num(mu1[n])},
+                                   {"FEG" + q, kt_test::Num(feg[n])},
+                                   {"ALPHA" + q, "0"}});
+        for (int m = 0; m < 2; ++m) {
+            state.push_back({std::string("K_CP(\"CP\",\"") + mons[n] + "\",\"" + mons[m] + "\")", kt_test::Num(kp[n][m])});
+            x += kp[n][m] * conc[m] * (mu0[n] + 2 * feg[n] * smu1);
+        }
+    }
+    state.insert(state.end(), {{"RSCALAR(\"SMOM\")", kt_test::Num(x)}, {"RSCALAR(\"LSMOM\")", kt_test::Num(x)}});
+    kt_test::ExpectBalanced(r, state,
+                            {Check("KT_Eqn72", {{"MU1(\"M2\")", "2"}}), Check("KT_Eqn76", {{"MU1(\"M2\")", "2"}}),
+                             Check("KT_Eqn72", {{"K_CP(\"CP\",\"M2\",\"M1\")", "1"}}),
+                             Check("KT_Eqn76", {{"K_CP(\"CP\",\"M2\",\"M1\")", "1"}})});
+}
+
+// The live ends of each monomer: their rate is nil where initiation meets termination at
+// l0 = sqrt(Ri / kt), and where the cross propagations balance, kp(2,1) M1 mu0(2) = kp(1,2) M2 mu0(1).
+TEST(FrMech, LiveEndBalances)
+{
+    {
+        ModelRun r("FRMECH", Config("one monomer", Only(1, "{ZMOM,SFLOW,LEFLOW}",
+                                                         {"CHAIN-INI", "PROPAGATION", "TERM-COMB", "TERM-DIS"})));
+        const double ri = 0.006, mon = 4.0;
+        kt_test::ExpectBalanced(r,
+                                {{"K_CI(\"CI\",\"M1\")", "1"},
+                                 {"CONR", kt_test::Num(ri / mon)},
+                                 {"CONC(\"M1\")", kt_test::Num(mon)},
+                                 {"K_CP(\"CP\",\"M1\",\"M1\")", "9"},
+                                 {"K_TC(\"TC\",\"M1\",\"M1\")", "2"},
+                                 {"K_TD(\"TD\",\"M1\",\"M1\")", "4"},
+                                 {"ALPHA(\"M1\")", "0"},
+                                 {"MU0(\"M1\")", kt_test::Num(std::sqrt(ri / 6.0))},
+                                 {"RSEG(\"\",\"LEFLOW\")", "0"}},
+                                {Check("KT_Eqn57", {{"MU0(\"M1\")", "0.1"}})});
+    }
+    ModelRun r("FRMECH", Config("two monomers", Only(2, "{ZMOM,SFLOW,LEFLOW}", {"PROPAGATION"})));
+    const double k12 = 3.0, k21 = 0.4, m1 = 2.0, m2 = 5.0, a = 0.01;
+    const Pairs state{{"K_CP(\"CP\",\"M1\",\"M1\")", "6"},
+                      {"K_CP(\"CP\",\"M1\",\"M2\")", kt_test::Num(k12)},
+                      {"K_CP(\"CP\",\"M2\",\"M1\")", kt_test::Num(k21)},
+                      {"K_CP(\"CP\",\"M2\",\"M2\")", "8"},
+                      {"CONC(\"M1\")", kt_test::Num(m1)},
+                      {"CONC(\"M2\")", kt_test::Num(m2)},
+                      {"ALPHA(\"M1\")", "0"},
+                      {"ALPHA(\"M2\")", "0"},
+                      {"MU0(\"M1\")", kt_test::Num(a)},
+                      {"MU0(\"M2\")", kt_test::Num(k12 * m2 * a / (k21 * m1))},
+                      {"RSEG(\"\",\"LEFLOW\")", "0"}};
+    kt_test::ExpectBalanced(r, state,
+                            {Check("KT_Eqn57", 0, {{"MU0(\"M2\")", "1"}}), Check("KT_Eqn57", 1, {{"MU0(\"M2\")", "1"}})});
+}
+
 // Without propagation the distribution parameters' divisor stays finite.
 TEST(FrMech, DistributionWithoutPropagationStaysFinite)
 {
@@ -264,29 +383,101 @@ TEST(FrMech, DistributionWithoutPropagationStaysFinite)
     EXPECT_TRUE(std::isfinite(r.Residual("KT_Eqn82")));
 }
 
-// Each sum member equals the value of its sum as the equation sends it.
+// The sums' members, each with the loops around its sum standing at their first elements; the
+// set stays the structure's own, so the iterator walks a value that outlives it.
+KT_StringSetIter First(const KT_Set& set)
+{
+    KT_StringSetIter it(set.v());
+    it.Next();
+    return it;
+}
+
+// The member's value at the first elements; false when it moved an iterator.
+template <class F, class... S>
+std::pair<double, bool> CallAtFirst(KT_FRMECH& m, F member, std::tuple<S...> sets)
+{
+    auto its = std::apply([](auto... s) { return std::make_tuple(First(*s)...); }, sets);
+    auto where = std::apply([](auto&... it) { return std::vector<std::string>{it.v()...}; }, its);
+    double v = std::apply([&](auto&... it) { return (m.*member)(it...); }, its);
+    auto after = std::apply([](auto&... it) { return std::vector<std::string>{it.v()...}; }, its);
+    return {v, where == after};
+}
+
+struct SumMember {
+    const char* name;
+    int equation;
+    int position;
+    std::pair<double, bool> (*call)(KT_FRMECH&, KT_FRGLOBAL&);
+};
+
+#define Texts(X) &X
+#define KT_FRMECH_SUM(NAME, EQUATION, POSITION, SETS)                            \
+    {#NAME, EQUATION, POSITION, [](KT_FRMECH& m, [[maybe_unused]] KT_FRGLOBAL& fr) { \
+         return CallAtFirst(m, &KT_FRMECH::NAME, std::make_tuple SETS);          \
+     }},
+const SumMember kSumMembers[] = {
+#include "frmech_sums.def"
+};
+#undef KT_FRMECH_SUM
+#undef Texts
+
+// Every type and attribute on in one of three runs (the tail moments' two forms, the segment
+// flows apart), every operand its own value: each member at the first elements gives what the
+// evaluator gives for the span of its sum, and leaves the caller's iterators where they stood.
 TEST(FrMech, SumMembersEqualTheirSums)
 {
-    ModelRun r("FRMECH", Config("all", With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,SMOM,TMOM,LSMOM,LCB,SCB}"}})));
-    ASSERT_EQ(r.problems(), "");
-    auto* m = dynamic_cast<KT_FRMECH*>(r.model());
-    ASSERT_NE(m, nullptr);
-    for (const char* a : {"M1", "M2"})
-        for (const char* b : {"M1", "M2"})
-            for (const char* k : {"K_TC(\"TC\"", "K_TD(\"TD\"", "K_CP(\"CP\""})
-                r.Values({{std::string(k) + ",\"" + a + "\",\"" + b + "\")", "0"}});
-    r.Values({{"MU0(\"M1\")", "2"}, {"MU0(\"M2\")", "3"}, {"FEG(\"M1\")", "0.4"}, {"FEG(\"M2\")", "0.6"},
-              {"K_TC(\"TC\",\"M1\",\"M2\")", "5"}, {"K_TD(\"TD\",\"M2\",\"M1\")", "7"}, {"MU2", "11"},
-              {"K_CP(\"CP\",\"M1\",\"M2\")", "13"}, {"CONC(\"M2\")", "17"}, {"FR.A_SI(\"M1\")", "0.25"}});
-    // The live-live terminations over (n, i) at the values above: FEG(n) MU2 MU0(i) (TC + TD).
-    const double expected = 0.4 * 11 * 3 * 5 + 0.6 * 11 * 2 * 7;
-    EXPECT_DOUBLE_EQ(m->Sigma193400920(), expected);
-    const KT_StrSetValue one("C");  // the iterator reads the set it walks
-    KT_StringSetIter any(one);
-    any.Next();
-    EXPECT_DOUBLE_EQ(m->Sigma127992168(any), 0.25);
-    EXPECT_DOUBLE_EQ(m->Sigma193475688(), 13 * 17 * 2);
-    EXPECT_DOUBLE_EQ(m->Sigma193322360(any), 5.0);
+    ASSERT_EQ(std::size(kSumMembers), 119u);
+    const Pairs runs[] = {
+        With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,SMOM,TMOM,LSMOM,LCB,SCB}"}, {"FR.A_SI(\"M1\")", "1.0"},
+                            {"DISTRIBUTION", "On"}}),
+        With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,SMOM,TMOM,LCB,SCB}"}}),
+        With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,LEFLOW,LSFLOW}"}}),
+    };
+    static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
+    static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Sqrt", "Identity", "Negate", "Exp",
+                                           "Sigma", "End"};
+    std::set<std::string> checked;
+    for (const Pairs& sets : runs) {
+        ModelRun r("FRMECH", Config("sums", sets));
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.problems(), "");
+        std::set<std::string> operands;
+        for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
+            std::istringstream tokens(line.substr(line.find(": ") + 2));
+            std::string t;
+            while (tokens >> t)
+                if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
+        }
+        Pairs values;
+        int n = 0;
+        for (const std::string& o : operands) {
+            const int k = n++;
+            // The radicals per decomposition are counted.
+            values.push_back({o, o.rfind("FR.NRAD(", 0) == 0 ? std::to_string(1 + k % 3) : kt_test::Num(1.0 + (k * 37 % 19) / 8.0)});
+        }
+        r.Values(values);
+
+        auto& m = *static_cast<KT_FRMECH*>(r.model());
+        KT_FRGLOBAL* fr = kt::ptr(m.FR);
+        ASSERT_NE(fr, nullptr);
+        for (const auto& s : kSumMembers) {
+            const auto instances = r.Indices("KT_Eqn" + std::to_string(s.equation));
+            if (instances.empty() || checked.count(s.name)) continue;
+            checked.insert(s.name);
+            const auto sums = r.run->Sums(r.model(), instances[0]);
+            ASSERT_GE(static_cast<int>(sums.size()), s.position) << s.name;
+            const double expected = sums[static_cast<size_t>(s.position - 1)];
+            const auto [value, unmoved] = s.call(m, *fr);
+            EXPECT_NEAR(value, expected, 1e-12 * std::max(1.0, std::fabs(expected))) << s.name << " of KT_Eqn" << s.equation;
+            EXPECT_NE(expected, 0.0) << s.name << ": a sum over nothing proves little";
+            EXPECT_TRUE(unmoved) << s.name;
+        }
+        // The test's sum stands in no equation: the total of the exponents over the special monomers.
+        r.Values({{"FR.A_SI(\"M1\")", "0.25"}});
+        auto it = First(fr->CINISET);
+        EXPECT_DOUBLE_EQ(m.Sigma127992168(it), 0.25);
+    }
+    for (const auto& s : kSumMembers) EXPECT_TRUE(checked.count(s.name)) << s.name << ": its equation is never stated";
 }
 
 }  // namespace
