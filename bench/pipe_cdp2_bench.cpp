@@ -1,6 +1,6 @@
-// Times the counting and the symbolic pass of the second lumped pipe with 50 components in
-// reverse flow, with the plug-flow delay and polymer attributes on (three phases, two polymers,
-// three segments), and counts what each pass allocates.
+// Times the counting and the symbolic pass of the second and the third lumped pipe with 50
+// components in reverse flow, with the plug-flow delay and polymer attributes on (two polymers,
+// three segments, three phases), and counts what each pass allocates.
 #include "pass_bench.h"
 
 int main(int argc, char** argv)
@@ -12,5 +12,6 @@ int main(int argc, char** argv)
               {"PFREFFECT", "Yes"},                    {"POLYMERPROP", "Yes"},         {"POLYMER", "{C1,C2}"},
               {"SEGMENTS", "{S1,S2,S3}"}};
     kt_bench::RegisterPasses("PIPE_CDP2", "/reverse/delay/polymer/components:50", o);
+    kt_bench::RegisterPasses("PIPE_CDP3", "/reverse/delay/polymer/components:50", o);
     return kt_bench::RunAll(argc, argv);
 }

@@ -172,6 +172,13 @@ void KT_PIPE_CDP3::EquationSection(Pass& x)
     if (!in || !out) return x.fail();
     StreamStatements(x, *in, *out);
     MixtureStatements(x, *in, *out);
+    HydraulicStatements(x, *in, *out);
+    // Under true components the liquid and two-phase holders give way to the electrolyte flashes,
+    // which take no polymer: their ties are skipped.
+    kt::pipe::PolymerStatement(x, m, phases, 401,
+                               {199641728, 199649072, 199650024, 199650680, 199651616, 199656288, 199657224,
+                                199662136, 199663088, 199663752, 199664688, 199669360, 199670296},
+                               Is(x.read(TRUECOMPS), "Yes"));
 }
 
 // Geometry, the ports in either direction, the balances, the delay, flows and velocities (188 to 200).
@@ -251,4 +258,20 @@ void KT_PIPE_CDP3::MixtureStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATER
     kt::pipe::Viscosities(x, m, phases, polymer, 314,
                           {199579760, 199580440, 199582696, 199583384, 199585768, 199586432, 199587248, 199587936});
     kt::pipe::SurfaceTensions(x, m, phases, polymer, 332, {199589032, 199589712, 199590704, 199591384});
+}
+
+// Reynolds numbers, friction, the two elements, the drops between the block's ports and the
+// erosion velocity (209 to 245).
+template <class Pass>
+void KT_PIPE_CDP3::HydraulicStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out)
+{
+    M& m = *this;
+    const char* phases = kt::pipe::Option(x, VALIDPHASES);
+    if (x.failed) return;
+    kt::pipe::Friction(x, m, 336, {199593672, 199594248});
+    const bool single = kt::pipe::SinglePhase(phases);
+    kt::pipe::ElementLinks(x, m, 1, kt::pipe::Inlet(m), single, 340);
+    kt::pipe::ElementLinks(x, m, 2, kt::pipe::Outlet(m), single, 359);
+    kt::pipe::PressureDrops(x, m, in.P, out.P, in.F, 378, {"KT_If45", "KT_If47", "KT_If50"});
+    kt::pipe::Erosion(x, m, 399);
 }

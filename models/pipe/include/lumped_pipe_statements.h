@@ -582,9 +582,9 @@ using PolymerKeys = int[13];
 // interface (unless in reverse-flow mode), carried to the outlet (delayed with the plug flow),
 // the polymer indicator composition, the polymer-aware liquid viscosity, density and surface
 // tension on the mixture or the liquid, and the active property sub-models' attributes.
-// Eighty names.
+// Eighty names. With `electrolyte` a case whose holders hold no element states none of its ties.
 template <class Pass, class M>
-void PolymerStatement(Pass& x, M& m, const char* phases, int first, const PolymerKeys& keys)
+void PolymerStatement(Pass& x, M& m, const char* phases, int first, const PolymerKeys& keys, bool electrolyte = false)
 {
     auto n = [&](int i) { return Name(first, i); };
     const Attributes in{m.ZMOMC_IN, m.SFLOWC_IN, m.SMOMC_IN};
@@ -661,6 +661,7 @@ void PolymerStatement(Pass& x, M& m, const char* phases, int first, const Polyme
         else arm(34, 7, m.X_IN, m.X_OUT, m.MWL, m.MWL_OUT);
 
         auto subModels = [&](int at0, auto& inlet, auto& outlet) {
+            if (electrolyte && inlet.ElementCount() == 0 && outlet.ElementCount() == 0) return;
             SubModelTies(x, m, at(inlet, 1), first + at0, in);
             SubModelTies(x, m, at(outlet, 1), first + at0 + 3, out);
         };

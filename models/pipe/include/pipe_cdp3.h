@@ -24,6 +24,8 @@ class CORVANE_API KT_PIPE_CDP3 : public KT_GENERICMODEL {
     void StreamStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out);
     template <class Pass>
     void MixtureStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out);
+    template <class Pass>
+    void HydraulicStatements(Pass& x, KT_MATERIALPORTRPREV& in, KT_MATERIALPORTRPREV& out);
 };
 
 KT_DECLARE_WRAPPERS(KT_PIPE_CDP3)

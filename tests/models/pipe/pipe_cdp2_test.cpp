@@ -2,6 +2,7 @@
 // defaults and hand-overs, the token forms the passes must agree on, and the physics of its
 // drops, delay, duty and polymer surface tension at hand-computed states.
 #include "../relief/relief_fixture.h"
+#include "lumped_pipe_fixture.h"
 #include "pipe_cdp2.h"
 
 #include <cstdlib>
@@ -9,6 +10,10 @@
 #include <set>
 
 namespace {
+
+using pipe_test::Ordinal;
+using pipe_test::Stated;
+using pipe_test::Within;
 
 using namespace relief_test;
 const char* const kModel = "PIPE_CDP2";
@@ -60,43 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Configurations, PipeCdp2Conforms, ::testing::ValuesIn(C
 
 ModelRun Pipe(Pairs sets, Names comps = kThree) { return ModelRun(kModel, kt_test::MakeConfig("c", comps, std::move(sets))); }
 
-int Ordinal(const std::string& name)
-{
-    const size_t at = name.find("KT_Eqn");
-    return at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 6);
-}
-
-// The instances and the distinct indices of the statements named from..to.
-struct Span {
-    int instances = 0;
-    int indices = 0;
-};
-Span Within(const ModelRun& r, int from, int to)
-{
-    Span s;
-    std::set<int> seen;
-    for (const kt::Event& e : kt::GetJournal().events)
-        if ((e.kind == kt::Event::Equation || e.kind == kt::Event::ProcEquation) && e.model == r.model() &&
-            e.phase == kt::Phase::Symbolic) {
-            const int k = Ordinal(e.text);
-            if (k < from || k > to) continue;
-            ++s.instances;
-            seen.insert(e.a);
-        }
-    s.indices = static_cast<int>(seen.size());
-    return s;
-}
-
-// The indices the symbolic pass gave the instances of one statement name, both arms included.
-std::vector<int> Stated(const ModelRun& r, const std::string& name)
-{
-    std::vector<int> out;
-    for (const kt::Event& e : kt::GetJournal().events)
-        if ((e.kind == kt::Event::Equation || e.kind == kt::Event::ProcEquation) && e.model == r.model() &&
-            e.phase == kt::Phase::Symbolic && e.text == name)
-            out.push_back(e.a);
-    return out;
-}
 
 // A polymer outside the component list is an element that does not exist: both passes fail,
 // the journal names it, nothing leaks.

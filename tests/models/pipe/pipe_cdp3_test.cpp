@@ -2,8 +2,12 @@
 // holders that share part of its components, the links its property holders state, and its
 // assignments with the true-component switch, the packed bed and the reverse-flow bounds.
 #include "../column/condenser_fixture.h"
+#include "../relief/relief_fixture.h"
+#include "lumped_pipe_fixture.h"
 #include "pipe_cdp3.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -11,6 +15,9 @@
 namespace {
 
 using kt_test::ListOptions;
+using pipe_test::Ordinal;
+using pipe_test::Stated;
+using pipe_test::Within;
 using kt_test::MakeConfig;
 using kt_test::ModelConfig;
 using kt_test::ModelRun;
@@ -98,6 +105,11 @@ std::vector<Conformance> Configurations()
                 Pairs sets{{"VALIDPHASES", phases},      {"POLYMERPROP", polymer},     {"GLOBALRFLOW", rflow},
                            {"PDRIVEN", pdriven},         {"PFREFFECT", (n / 4) % 2 ? "Yes" : "No"},
                            {"HEATOPT", heat[n % 7][0]}, {"HTSPEC", heat[n % 7][1]}, {"QFLUXSPEC", heat[n % 7][2]}};
+                // Polymer and segment sets of 0, 1 and 2 members, the polymers within the components.
+                const char* const polymers[] = {"{}", "{A}", "{A,C}"};
+                const char* const segments[] = {"{}", "{S1}", "{S1,S2}"};
+                sets.emplace_back("POLYMER", polymers[std::min((n / 3) % 3, static_cast<int>(std::min<size_t>(c.size(), 2)))]);
+                sets.emplace_back("SEGMENTS", segments[(n / 5) % 3]);
                 out.push_back({MakeConfig(std::string(phases) + " " + std::to_string(n), c, sets), o, c.size() == 3});
                 ++n;
             }
@@ -115,11 +127,6 @@ TEST_P(PipeCdp3Conforms, PassesAgree)
 INSTANTIATE_TEST_SUITE_P(Configurations, PipeCdp3Conforms, ::testing::ValuesIn(Configurations()),
                          [](const auto& i) { return kt_test::TestNameOf(i.param.config.what); });
 
-int Ordinal(const std::string& name)
-{
-    const size_t at = name.find("KT_Eqn");
-    return at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 6);
-}
 
 // The nonzeros the last counting pass registered, in order.
 Names CountedNonZeros(const ModelRun& r)
@@ -362,9 +369,10 @@ TEST(PipeCdp3Ports, ReverseArmsOverDifferentLists)
         EXPECT_EQ(forward, 8 + 2 * a + b);
         EXPECT_EQ(reverse, 9 + a + 2 * b);
         EXPECT_EQ(r->top().countResult, r->top().symbolicResult);
-        // Every listed instance counts but those of the forward arms (this one and the four magnitudes').
+        // Every listed instance counts but those of the forward arms: this one's, the four magnitudes',
+        // the two end drops' and the three mean drops'.
         const int listed = static_cast<int>(Lines(*r, "eq ").size() + Lines(*r, "proc ").size());
-        EXPECT_EQ(r->top().countResult, listed - forward - 4);
+        EXPECT_EQ(r->top().countResult, listed - forward - 4 - 2 - 3);
     }
     EXPECT_EQ(kt::GetAllocStats().live, live);
 }
@@ -451,6 +459,205 @@ TEST(PipeCdp3Declarations, SetsBeforeTheirHolders)
         EXPECT_EQ(at(std::string("KT_") + holder + "_SET1") + 1, at(holder)) << holder;
     EXPECT_NE(declared[at("PCALC")].find("externals=DX>L_EQV"), std::string::npos);
     EXPECT_EQ(at("PCALC") + 1, at("POLYMER"));
+}
+
+
+// ---- Reynolds numbers, friction, the elements, the drops and the erosion velocity --------------
+
+ModelRun Pipe(Pairs sets, Names comps = kThree) { return ModelRun(kModel, MakeConfig("c", comps, std::move(sets))); }
+
+// 44 indices under every option, the element links 30 of them; the drops' pairs and the choice.
+TEST(PipeCdp3Hydraulics, CountsUnderEveryOption)
+{
+    struct Case {
+        const char* rflow;
+        const char* pdriven;
+        const char* phases;
+        Names conditions;  // the pairs stated, each once
+        const char* choice;  // the pipe drop's one stated name
+    };
+    const Case cases[] = {{"true", "true", "Vapor-Liquid", {"KT_If45", "KT_If47"}, "KT_Eqn395"},
+                          {"false", "true", "Liquid-FreeWater", {"KT_If50"}, "KT_Eqn396"},
+                          {"true", "false", "Vapor-Only", {}, "KT_Eqn398"},
+                          {"false", "false", "Vapor-Liquid-Liquid", {}, "KT_Eqn398"}};
+    for (const Case& c : cases)
+        for (const char* polymer : {"No", "Yes"}) {
+            ModelRun r = Pipe({{"GLOBALRFLOW", c.rflow}, {"PDRIVEN", c.pdriven}, {"VALIDPHASES", c.phases},
+                               {"POLYMERPROP", polymer}, {"PFREFFECT", "Yes"}});
+            ASSERT_TRUE(r.ok()) << r.error;
+            EXPECT_EQ(r.top().countResult, r.top().symbolicResult);
+            EXPECT_EQ(Within(r, 336, 400).indices, 44) << c.phases;
+            EXPECT_EQ(Within(r, 340, 377).instances, 30) << c.phases;
+            const std::string text = kt_test::OwnBlock(r);
+            for (const char* cond : {"KT_If45", "KT_If47", "KT_If50"}) {
+                const bool stated = std::find(c.conditions.begin(), c.conditions.end(), cond) != c.conditions.end();
+                EXPECT_EQ(text.find(std::string("if ") + cond + " depth=1") != std::string::npos, stated) << cond;
+            }
+            EXPECT_EQ(Stated(r, c.choice).size(), 1u) << c.choice;
+            const bool single = std::string(c.phases) == "Liquid-FreeWater" || std::string(c.phases) == "Vapor-Only";
+            EXPECT_EQ(r.Count("KT_Eqn342"), single ? 1 : 0);
+            EXPECT_EQ(r.Count("KT_Eqn369"), single ? 0 : 1);
+        }
+}
+
+// The forms both passes agree on: the port pressures, the tests, the Reynolds number, erosion.
+TEST(PipeCdp3Hydraulics, StatesItsResidualsAsWritten)
+{
+    ModelRun r = Pipe({{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}}, {"A"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::string text = kt_test::OwnBlock(r);
+    for (const char* line : {
+             "KT_Eqn378 g+239: Plus OUT_P.P Minus P_DROPR IN_F.P\n",
+             "KT_Eqn336 g+209: Minus Times 0.0010001100121013312 Times REYNO_IN VISMX_IN Times Times RHO_IN MW Times VEL_IN DIAM\n",
+             "KT_Eqn381 g+240: Negate Plus PDROP1 Plus Minus DP_FR_IN DP_ELV_IN DP_ACC_IN\n",
+             "KT_Eqn389 g+242: Plus DP_FR Times 0.5 Plus DP_FR_IN DP_FR_OUT\n",
+             "KT_Eqn399 g+244: Minus RHOM_OUT Times RHO_OUT MW\n",
+             "KT_Eqn400 g+245: Minus Times ERO_VEL Sqrt RHOM_OUT CERO_VEL\n",
+             "KT_Eqn190 g+190: Minus V Times Times AREA_PIPE L VOIDAGE\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    const std::vector<relief_test::CallSite> sites = relief_test::CallSites(r);
+    for (auto [name, key] : {std::pair{"KT_Eqn338[1]", 199593672}, {"KT_Eqn339[1]", 199594248}})
+        EXPECT_NE(std::find(sites.begin(), sites.end(), relief_test::CallSite{name, key, 0}), sites.end()) << name;
+    // Each test as the one line that opens its pair.
+    auto test = [](const ModelRun& run, const std::string& name) {
+        const Names lines = Lines(run, "if " + name + " depth=1 ");
+        return lines.size() == 1 ? lines.front().substr(lines.front().find(": ") + 2) : std::string();
+    };
+    for (const char* cond : {"KT_If5", "KT_If16", "KT_If45", "KT_If47"}) EXPECT_EQ(test(r, cond), "Ge IN_F.F 0") << cond;
+    ModelRun driven = Pipe({{"PDRIVEN", "true"}}, {"A"});
+    EXPECT_EQ(test(driven, "KT_If50"), "Gt P_DROPR DP_ELV");
+    EXPECT_EQ(Stated(driven, "KT_Eqn396"), Stated(driven, "KT_Eqn397"));
+}
+
+// Drops of 0.3, 0.2 and 0.01 at each end: 0.51 forward (at zero flow too), -0.11 reversed, and
+// P_DROP = DP_FR + DP_ELV + DP_ACC in every arm.
+TEST(PipeCdp3Hydraulics, SumsTheElementDropsWithTheSignOfTheFlow)
+{
+    const Pairs ends{{"DP_FR_IN", "0.3"},  {"DP_ELV_IN", "0.2"},  {"DP_ACC_IN", "0.01"},
+                     {"DP_FR_OUT", "0.3"}, {"DP_ELV_OUT", "0.2"}, {"DP_ACC_OUT", "0.01"}};
+    struct Case {
+        const char* rflow;
+        const char* flow;
+        double drop, fr, acc;
+        Names equations;  // the end drops, the pipe's drop, friction, acceleration, elevation
+    };
+    const Case cases[] = {
+        {"true", "5", 0.51, 0.3, 0.01, {"KT_Eqn379", "KT_Eqn380", "KT_Eqn385", "KT_Eqn386", "KT_Eqn387", "KT_Eqn388"}},
+        {"true", "0", 0.51, 0.3, 0.01, {"KT_Eqn379", "KT_Eqn380", "KT_Eqn385", "KT_Eqn386", "KT_Eqn387", "KT_Eqn388"}},
+        {"true", "-5", -0.11, -0.3, -0.01, {"KT_Eqn381", "KT_Eqn382", "KT_Eqn385", "KT_Eqn389", "KT_Eqn390", "KT_Eqn391"}},
+        {"false", "5", 0.51, 0.3, 0.01, {"KT_Eqn383", "KT_Eqn384", "KT_Eqn385", "KT_Eqn392", "KT_Eqn393", "KT_Eqn394"}}};
+    for (const Case& c : cases) {
+        ModelRun r = Pipe({{"GLOBALRFLOW", c.rflow}, {"PDRIVEN", "true"}}, {"A"});
+        ASSERT_TRUE(r.ok()) << r.error;
+        r.Values(ends);
+        r.Values({{"IN_F.F", c.flow}, {"PDROP1", kt_test::Num(c.drop)}, {"PDROP2", kt_test::Num(c.drop)},
+                  {"P_DROP", kt_test::Num(c.drop)}, {"DP_FR", kt_test::Num(c.fr)}, {"DP_ACC", kt_test::Num(c.acc)},
+                  {"DP_ELV", "0.2"}, {"P_DROPR", kt_test::Num(c.drop)}});
+        for (const std::string& e : c.equations) EXPECT_NEAR(r.Residual(e), 0.0, 1e-12) << e << " flow " << c.flow;
+        EXPECT_NEAR(c.drop, c.fr + 0.2 + c.acc, 1e-12);
+        r.Values({{"PDROP1", "0.4"}});
+        EXPECT_GT(std::fabs(r.Residual(c.equations[0])), 1e-3) << c.flow;
+    }
+}
+
+// Re = rho v D / mu in cP: zero at Re = 999.89 with rho M v D = mu = 1; the erosion velocity C / sqrt(rho);
+// both elements read the equivalent length as their length.
+TEST(PipeCdp3Hydraulics, ReynoldsErosionAndElementLength)
+{
+    ModelRun r = Pipe({}, {"A"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    r.Values({{"REYNO_IN", "999.89"}, {"VISMX_IN", "1"}, {"RHO_IN", "1"}, {"MW", "1"}, {"VEL_IN", "1"}, {"DIAM", "1"},
+              {"RHOM_OUT", "4"}, {"CERO_VEL", "100"}, {"ERO_VEL", "50"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn336"), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn400"), 0.0, 1e-12);
+    r.Values({{"REYNO_IN", "1000"}, {"ERO_VEL", "100"}});
+    EXPECT_GT(std::fabs(r.Residual("KT_Eqn336")), 1e-5);
+    EXPECT_NEAR(r.Residual("KT_Eqn400"), 100.0, 1e-12);
+    auto* pipe = static_cast<KT_PIPE_CDP3*>(r.model());
+    for (int i = 1; i <= 2; ++i) {
+        KT_PIPEPRESCALC* e = kt::at(pipe->PCALC, i);
+        ASSERT_NE(e, nullptr);
+        auto* dx = kt::ptr(e->DX);
+        ASSERT_NE(dx, nullptr);
+        EXPECT_EQ(static_cast<KT_VarParam*>(dx), static_cast<KT_VarParam*>(kt::ptr(pipe->L_EQV)));
+    }
+}
+
+// ---- polymer attributes -------------------------------------------------------------------
+
+// The call keys and flags, the molar weights one per component, the parachor tree.
+TEST(PipeCdp3Polymer, CallsAndTheParachor)
+{
+    for (const Names& comps : {Names{"A"}, kThree}) {
+        ModelRun r = Pipe({{"VALIDPHASES", "Liquid-Only"}, {"POLYMERPROP", "Yes"}, {"POLYMER", "{A}"},
+                           {"SEGMENTS", "{S1,S2}"}},
+                          comps);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.top().countResult, r.top().symbolicResult);
+        EXPECT_EQ(Within(r, 401, 401).instances, static_cast<int>(comps.size()));
+        ModelRun plain = Pipe({{"VALIDPHASES", "Liquid-Only"}, {"POLYMERPROP", "No"}}, comps);
+        ASSERT_TRUE(plain.ok()) << plain.error;
+        EXPECT_EQ(Within(plain, 401, 480).instances, 0);
+    }
+    const struct {
+        const char* phases;
+        int first;
+    } arms[] = {{"Liquid-Only", 419}, {"Vapor-Liquid", 435}};
+    const int keys[2][6] = {{199649072, 199650024, 199650680, 199651616, 199656288, 199657224},
+                            {199662136, 199663088, 199663752, 199664688, 199669360, 199670296}};
+    for (int a = 0; a < 2; ++a) {
+        ModelRun r = Pipe({{"VALIDPHASES", arms[a].phases}, {"POLYMERPROP", "Yes"}, {"POLYMER", "{B}"}, {"SEGMENTS", "{S1,S2}"}});
+        ASSERT_TRUE(r.ok()) << r.error;
+        const std::vector<relief_test::CallSite> sites = relief_test::CallSites(r);
+        auto has = [&](const std::string& name, int key, int flag) {
+            return std::find(sites.begin(), sites.end(), relief_test::CallSite{name, key, flag}) != sites.end();
+        };
+        EXPECT_TRUE(has("KT_Eqn401[1_1]", 199641728, 0));
+        const int at[] = {0, 1, 2, 3, 9, 10};
+        for (int k = 0; k < 6; ++k) {
+            const std::string name = "KT_Eqn" + std::to_string(arms[a].first + at[k]) + "[1]";
+            EXPECT_TRUE(has(name, keys[a][k], k < 2 ? 0 : 1)) << name;
+        }
+    }
+    ModelRun r = Pipe({{"VALIDPHASES", "Liquid-Only"}, {"POLYMERPROP", "Yes"}, {"POLYMER", "{B}"}, {"SEGMENTS", "{S1,S2}"}});
+    EXPECT_NE(kt_test::OwnBlock(r).find(
+                  "KT_Eqn425 g+246: Minus SIGMA_P_IN Times 0.001 Power Times 0.001 Times Times Divide "
+                  "Sigma Times PS(\"S1\") SFLOWC_IN(\"S1\") Times PS(\"S2\") SFLOWC_IN(\"S2\") End "
+                  "Sigma SFLOWC_IN(\"S1\") SFLOWC_IN(\"S2\") End RHOPOL_IN Times MWC(\"B\") ZMOMC_IN 4\n"),
+              std::string::npos);
+}
+
+// With true components the liquid and two-phase holders hold no element: none of their six ties
+// is stated, the names stay reserved, and both passes agree.
+TEST(PipeCdp3Polymer, TrueComponentsSkipTheAbsentHoldersTies)
+{
+    for (const char* phases : {"Liquid-Only", "Vapor-Liquid"}) {
+        auto r = kt_test::RunWithOptions(
+            kModel, MakeConfig("truecomps", kThree, {{"VALIDPHASES", phases}, {"POLYMERPROP", "Yes"}, {"POLYMER", "{B}"}}), kTrue);
+        ASSERT_TRUE(r->ok()) << r->error;
+        EXPECT_GT(r->top().countResult, 0);
+        EXPECT_EQ(r->top().countResult, r->top().symbolicResult);
+        EXPECT_EQ(Within(*r, 451, 480).instances, 0) << phases;
+        EXPECT_GT(Within(*r, 401, 450).instances, 0) << phases;
+    }
+}
+
+// A polymer outside the component list is a missing element: both passes fail, named, no leak.
+TEST(PipeCdp3Polymer, OutsideTheComponentsFailsBothPasses)
+{
+    const long long live = kt::GetAllocStats().live;
+    {
+        ModelRun r = Pipe({{"POLYMERPROP", "Yes"}, {"POLYMER", "{A,Z}"}, {"VALIDPHASES", "Liquid-Only"}});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.top().countResult, -1);
+        EXPECT_EQ(r.top().symbolicResult, -1);
+        bool named = false;
+        for (const kt::Event& e : kt::GetJournal().events)
+            if (e.kind == kt::Event::Missing && e.text.find("Z") != std::string::npos) named = true;
+        EXPECT_TRUE(named);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, live);
 }
 
 }  // namespace
