@@ -308,4 +308,29 @@ TEST(FrMech2, RadicalRootBalancesAtTheQuasiSteadyState)
                             {Check("KT_Eqn56", {{"SMU0", kt_test::Num(2 * smu0)}})}, 1e-6);
 }
 
+// Chain initiation consumes the primary radicals as fast as decomposition forms them; the monomer
+// concentrations carry the small offset EPSMON.
+TEST(FrMech2, PrimaryRadicalsBalanceInitiationAgainstDecomposition)
+{
+    Pairs p = Roles();
+    p.insert(p.end(), {{Switch("INIT-DEC"), "Yes"}, {Switch("CHAIN-INI"), "Yes"}});
+    ModelRun r(kModel, Config("primary", p));
+    const double kci[] = {2.0, 3.0}, conc[] = {0.4, 0.6}, epsmon = 1e-05;
+    const double formed = 2.0 * 0.6 * 0.5 * 2.0 * 0.5;  // NRAD EFF GF K_ID CONC(I)
+    const double conr = formed / (kci[0] * (conc[0] + epsmon) + kci[1] * (conc[1] + epsmon));
+    kt_test::ExpectBalanced(r,
+                            {{"K_CI(\"CI\",\"A\")", kt_test::Num(kci[0])},
+                             {"K_CI(\"CI\",\"B\")", kt_test::Num(kci[1])},
+                             {"CONC(\"A\")", kt_test::Num(conc[0])},
+                             {"CONC(\"B\")", kt_test::Num(conc[1])},
+                             {"EPSMON", kt_test::Num(epsmon)},
+                             {"FR.NRAD(\"I\")", "2"},
+                             {"FR.EFF(\"I\")", "0.6"},
+                             {"GF(0)", "0.5"},
+                             {"K_ID(\"ID\",\"I\")", "2"},
+                             {"CONC(\"I\")", "0.5"},
+                             {"CONR", kt_test::Num(conr)}},
+                            {Check("KT_Eqn43", {{"EPSMON", "0.01"}})}, 1e-8);
+}
+
 }  // namespace
