@@ -216,6 +216,30 @@ TEST(FrMech2, WorkedExamplesCountTheirInstances)
         << out;
 }
 
+TEST(FrMech2, CrossPropagationAndLongBranchesStateTheirTerms)
+{
+    Pairs p = Roles();
+    p.insert(p.end(), {{Switch("PROPAGATION"), "Yes"}, {Switch("CHAT-POL"), "Yes"},
+                       {"POLYATTSEL", "{ZMOM,SFLOW,TMOM,LSMOM,LCB}"}});
+    const std::string out = Own(Config("cross", p));
+    // Two monomers: a, b and c != a over the unused last loop give eight halves.
+    const std::string q = ListingLine(out, "KT_Eqn66 g+26:");
+    size_t halves = 0;
+    for (size_t at = q.find("Times 0.5 "); at != std::string::npos; at = q.find("Times 0.5 ", at + 1)) ++halves;
+    EXPECT_EQ(halves, 8u) << q;
+    // The mirror element: K_CP(p, b, c) with b the chain's end, c the other monomer.
+    EXPECT_NE(q.find("Times 0.5 Plus Times Times K_CP(\"CP\",\"A\",\"A\") CONC(\"A\") Times MU1(\"B\") FEG(\"A\") "
+                     "Times Times K_CP(\"CP\",\"A\",\"B\") CONC(\"B\") Times MU1(\"A\") FEG(\"A\")"),
+              std::string::npos)
+        << q;
+    EXPECT_EQ(ListingLine(out, "KT_Eqn72 g+31:"),
+              "KT_Eqn72 g+31: Minus Times 0.001 RSCALAR(\"LCB\") Times Divide 0.001 POLSCALES(\"LCB\") Sigma "
+              "Times Times K_CTP(\"CTP\",\"A\",\"A\") MU0(\"A\") LAM1(\"A\") "
+              "Times Times K_CTP(\"CTP\",\"A\",\"B\") MU0(\"A\") LAM1(\"B\") "
+              "Times Times K_CTP(\"CTP\",\"B\",\"A\") MU0(\"B\") LAM1(\"A\") "
+              "Times Times K_CTP(\"CTP\",\"B\",\"B\") MU0(\"B\") LAM1(\"B\") End");
+}
+
 TEST(FrMech2, TheDistributionDividesByAGuardedPropagationRate)
 {
     Pairs p = Roles();
