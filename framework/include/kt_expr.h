@@ -2,10 +2,14 @@
 // Equations written once, sent by either pass: expressions are small stack objects that
 // send their tokens in prefix order the moment a pass walks them.
 #include "kt_host.h"
+#include "kt_journal.h"
 #include "kt_templates.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -356,6 +360,49 @@ SetExprRange<0, 0> Except(A&& a, const char* text)
     return SetExprRange<0, 0>{ptr(a), {}, {}, text};
 }
 
+// Loops nested in one sum, the first outermost: the body takes a tuple of their elements. Each
+// inner range is walked anew for every element of the ranges around it.
+template <class... R>
+struct CrossRange {
+    std::tuple<R...> ranges;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        step<0>(p, f, std::tuple<>{});
+    }
+
+private:
+    template <std::size_t I, class P, class F, class T>
+    void step(P& p, F& f, const T& outer) const
+    {
+        if constexpr (I == sizeof...(R)) f(outer);
+        else std::get<I>(ranges).walk(p, [&](auto e) { step<I + 1>(p, f, std::tuple_cat(outer, std::tuple(e))); });
+    }
+};
+template <class... R>
+CrossRange<R...> Cross(R... r)
+{
+    return CrossRange<R...>{{r...}};
+}
+
+// A loop inside nested loops whose set depends on their elements (M less the current m):
+// make(outer) gives its range for each tuple of the outer loops' elements.
+template <class Outer, class Make>
+struct ThenRange {
+    Outer outer;
+    Make make;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        outer.walk(p, [&](const auto& e) { make(e).walk(p, [&](auto x) { f(std::tuple_cat(e, std::tuple(x))); }); });
+    }
+};
+template <class Outer, class Make>
+ThenRange<Outer, Make> Then(Outer outer, Make make)
+{
+    return ThenRange<Outer, Make>{outer, make};
+}
+
 template <EOp Code, class R, class F>
 struct SetNode : ExprTag {
     R range;
@@ -558,6 +605,72 @@ void EqualsNode<L, R>::send(P& p) const
     } else {
         return op::Sub(l, r).send(p);
     }
+}
+
+
+// ---- values ---------------------------------------------------------------------
+// The current value of an expression, every operand read as an aggregate member reads it (v()):
+// a member evaluates the very description its equation sends, so the two cannot drift apart.
+// A missing element, or a set that cannot be found, gives not-a-number.
+struct ValueReader {
+    bool failed = false;
+    template <class T>
+    decltype(auto) read(const T& x) { return x.v(); }
+    void fail() { failed = true; }
+};
+
+inline double Value(const VarNode& n)
+{
+    if (!n.var) return std::numeric_limits<double>::quiet_NaN();
+    NoteRead(false, n.var);
+    return n.var->Real();
+}
+inline double Value(const IntNode& n) { return n.value; }
+inline double Value(const RealNode& n) { return n.value; }
+inline double Value(const IterNode& n) { return n.it->v(); }
+template <EOp Code, class... A>
+double Value(const OpNode<Code, A...>& n);
+template <EOp Code, class R, class F>
+double Value(const SetNode<Code, R, F>& n);
+
+template <EOp Code, class... A>
+double Value(const OpNode<Code, A...>& n)
+{
+    auto at = [&](auto i) { return Value(std::get<decltype(i)::value>(n.args)); };
+    using I0 = std::integral_constant<std::size_t, 0>;
+    if constexpr (sizeof...(A) == 2) {
+        using I1 = std::integral_constant<std::size_t, 1>;
+        const double a = at(I0{}), b = at(I1{});
+        if constexpr (Code == EOpPlus) return a + b;
+        else if constexpr (Code == EOpMinus) return a - b;
+        else if constexpr (Code == EOpTimes) return a * b;
+        else if constexpr (Code == EOpDivide) return a / b;
+        else if constexpr (Code == EOpPower) return std::pow(a, b);
+        else if constexpr (Code == EOpMax) return std::max(a, b);
+        else if constexpr (Code == EOpMin) return std::min(a, b);
+        else static_assert(Code == EOpPlus, "no value form for this operator");
+    } else {
+        static_assert(sizeof...(A) == 1, "no value form for this operator");
+        const double a = at(I0{});
+        if constexpr (Code == EOpIdentity) return a;
+        else if constexpr (Code == EOpNegate) return -a;
+        else if constexpr (Code == EOpExp) return std::exp(a);
+        else if constexpr (Code == EOpLn) return std::log(a);
+        else if constexpr (Code == EOpSqrt) return std::sqrt(a);
+        else if constexpr (Code == EOpSqr) return a * a;
+        else if constexpr (Code == EOpAbs) return std::fabs(a);
+        else static_assert(Code == EOpIdentity, "no value form for this operator");
+    }
+}
+
+template <EOp Code, class R, class F>
+double Value(const SetNode<Code, R, F>& n)
+{
+    static_assert(Code == EOpSigma, "only sums have a value form");
+    ValueReader reader;
+    double sum = 0;
+    n.range.walk(reader, [&](auto e) { sum += Value(expr(n.body(e))); });
+    return reader.failed ? std::numeric_limits<double>::quiet_NaN() : sum;
 }
 
 }  // namespace kt

@@ -15,6 +15,7 @@
 #include "frglobal.h"
 #include "frglobal2.h"
 #include "frmech2.h"
+#include "frmech.h"
 #include "lhhw.h"
 #include "materialstreamkol.h"
 #include "model_run.h"
@@ -157,6 +158,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRMECH2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRMECH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
@@ -258,6 +260,7 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
+    ExpectCopyTakesBookkeeping<KT_FRMECH>("FRMECH", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
     ExpectCopyTakesBookkeeping<KT_THERMEXDYNVOL>("THERMEXDYNVOL");
 }
 
@@ -300,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
                                            Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
                                            Family{"FRMECH2", 75, 0, BuiltWithFalse<KT_FRMECH2>},
+                                           Family{"FRMECH", 74, 0, BuiltWithFalse<KT_FRMECH>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},

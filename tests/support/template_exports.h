@@ -293,6 +293,8 @@ const ExportRow kTemplateExports[] = {
     {"KT_Virtual<KT_PIPE_CDP>", &kVirtual},
     {"KT_External<KT_PIPE_CDP2>", &kExternal},
     {"KT_Virtual<KT_PIPE_CDP2>", &kVirtual},
+    {"KT_External<KT_FRMECH>", &kExternal},
+    {"KT_Virtual<KT_FRMECH>", &kVirtual},
 };
 
 inline std::string ExpandMember(const char* pattern, const std::string& cls)

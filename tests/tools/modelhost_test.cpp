@@ -251,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{.name = "FRGLOBAL2", .states = false, .kind = "Structure", .declarations = 143},
                                            // Its polymer and segment flows are always stated: without their scales the passes refuse.
                                            HostModel{.name = "FRMECH2", .args = " --set 'POLYATTSEL={ZMOM,SFLOW}'", .declarations = 75},
+                                           HostModel{.name = "FRMECH", .args = " --set POLYATTSEL={ZMOM,SFLOW}", .declarations = 74},
                                            HostModel{"TUBRX_TCOOL1", false},
                                            HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"},
                                            HostModel{"TUBRX_USERREACTION"},
