@@ -4,6 +4,8 @@
 #include "kt_host.h"
 
 #include <cfloat>
+#include <cstddef>
+#include <tuple>
 #include <limits>
 #include <type_traits>
 
@@ -110,6 +112,41 @@ template <class F>
 double Max(const XRValue& set, int position, double x, F&& term)
 {
     return detail::Extreme(set, position, x, -DBL_MAX, MaxReal, term);
+}
+
+// One loop of a nested sum: the set value it walks, taken afresh each time the loop starts, from
+// the iterators of the loops around it; a loop over texts or over integers.
+template <class It, class F>
+struct Loop {
+    using Iter = It;
+    F set;
+};
+template <class F>
+Loop<KT_StringSetIter, F> Texts(F set)
+{
+    return {set};
+}
+template <class F>
+Loop<KT_IntegerSetIter, F> Integers(F set)
+{
+    return {set};
+}
+
+// From 0, adding term(iterators...) over nested loops, the first outermost: the term reads the
+// loops' iterators where they stand. An inner set is read again for each element around it.
+template <std::size_t K = 0, class Loops, class Term, class... I>
+double SigmaNested(const Loops& loops, Term& term, I&... its)
+{
+    if constexpr (K == std::tuple_size_v<Loops>) {
+        return term(its...);
+    } else {
+        const auto& loop = std::get<K>(loops);
+        decltype(auto) value = loop.set(its...);
+        typename std::decay_t<decltype(loop)>::Iter it(value);
+        double total = 0.0;
+        while (it.Next()) total = SigmaNested<K + 1>(loops, term, its..., it) + total;
+        return total;
+    }
 }
 
 // The union of setOf(e) over the range, kept in the caller's function-local static result

@@ -281,6 +281,25 @@ auto UpTo(T&& count)
 }
 inline FixedRange UpTo(int n) { return FixedRange{n}; }
 
+// The integers lo..hi in order, a range a statement works out from a count (0..NPTS-1), walked
+// without building a set value; empty when hi is below lo. Its elements are numbers only: no
+// iterator stands behind them to send as an operand.
+struct SpanRange {
+    int lo;
+    int hi;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        for (long long i = lo; i <= hi && !p.failed; ++i) f(IntElem{static_cast<int>(i), nullptr});
+    }
+    template <class P>
+    int size(P&) const
+    {
+        return hi < lo ? 0 : static_cast<int>(static_cast<long long>(hi) - lo + 1);
+    }
+};
+inline SpanRange FromTo(int lo, int hi) { return SpanRange{lo, hi}; }
+
 template <class S>
 auto Over(S&& s)
 {
@@ -401,6 +420,37 @@ template <class Outer, class Make>
 ThenRange<Outer, Make> Then(Outer outer, Make make)
 {
     return ThenRange<Outer, Make>{outer, make};
+}
+
+// Several loops as one range, the first outermost: each step hands on a tuple of one element per
+// loop. A loop may be given as a callable that builds its range from the outer loops' elements.
+template <class... R>
+struct NestedRange {
+    std::tuple<R...> ranges;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        step<0>(p, f);
+    }
+
+private:
+    template <size_t I, class P, class F, class... E>
+    void step(P& p, F& f, E... e) const
+    {
+        if constexpr (I == sizeof...(R)) {
+            f(std::make_tuple(e...));
+        } else {
+            const auto& r = std::get<I>(ranges);
+            auto inner = [&](auto x) { step<I + 1>(p, f, e..., x); };
+            if constexpr (std::is_invocable_v<const decltype(r)&, E...>) r(e...).walk(p, inner);
+            else r.walk(p, inner);
+        }
+    }
+};
+template <class... R>
+NestedRange<R...> Nested(R... ranges)
+{
+    return NestedRange<R...>{{ranges...}};
 }
 
 template <EOp Code, class R, class F>

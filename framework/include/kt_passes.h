@@ -128,6 +128,13 @@ public:
         range.walk(self(), body);
     }
 
+    // Nested loops, the first range outermost; the body takes one element per range.
+    template <class F, class... R>
+    void nest(F&& body, const R&... ranges)
+    {
+        each(Nested(ranges...), [&](const auto& t) { std::apply(body, t); });
+    }
+
     // A run-time conditional: both arms open the same indices; the pass frames them its way.
     // (A frame whose first arm opens no equation has no index for its condition; the shared
     // check reports one, so a class states none.)

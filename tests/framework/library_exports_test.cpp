@@ -169,12 +169,14 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
                                "STAGE",
                                "COMPRINTEGRATION", "GASTRAINCOOLER",
-                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2", "FRMECH2", "FRMECH",
-                               "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
+                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2", "ZIEGLERNATTA4", "FRMECH2", "FRMECH",
+                               "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PIPE_INT2", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
                                "PSV_BASE",
                                "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
                                "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
-                               "THERMEXDYNVOL"};
+                               "THERMEXDYNVOL",
+                               "THERMEXSIDE",
+                               "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

@@ -64,6 +64,8 @@ TEST(SetRanges, IntersectionsAndDifferencesInTheFirstSetsOrder)
     EXPECT_EQ(Walk(kt::Both(all, all, all)), (Names{"D", "A", "C", "B"}));
     EXPECT_EQ(Walk(kt::Except(all, some, few)), (Names{"A"}));
     EXPECT_EQ(Walk(kt::Except(all, few, few)), (Names{"A", "C"}));
+    EXPECT_EQ(Walk(kt::Except(all, some)), (Names{"A"}));
+    EXPECT_EQ(Walk(kt::Except(all, few)), (Names{"A", "C"}));
     KT_STRINGSET empty;
     EXPECT_EQ(Walk(kt::Except(all, empty, empty)), (Names{"D", "A", "C", "B"}));
     EXPECT_TRUE(Walk(kt::Both(empty, all, some)).empty());
@@ -79,6 +81,9 @@ TEST(SetRanges, ASetThatCannotBeFoundFailsThePass)
     EXPECT_TRUE(failed);
     failed = false;
     EXPECT_TRUE(Walk(kt::Except(all, none, all), &failed).empty());
+    EXPECT_TRUE(failed);
+    failed = false;
+    EXPECT_TRUE(Walk(kt::Except(all, none), &failed).empty());
     EXPECT_TRUE(failed);
 }
 
@@ -162,6 +167,28 @@ TEST(SetRanges, ComputedLoopSetsAreWalkedWithoutBuilding)
     Names walked(seen, seen + n);
     EXPECT_EQ(walked, (Names{"D", "A", "B", "C", "D", "E", "A", "B", "D", "E", "D"}));
     EXPECT_FALSE(w.failed);
+}
+
+// Loops nested as one range hand on one element per loop, the first outermost; a loop built from
+// the outer elements (the monomers less the current one) is walked afresh for each, and a set
+// that cannot be found fails the pass.
+TEST(SetRanges, NestedLoopsAsOneRange)
+{
+    KT_STRINGSET monomers;
+    Give(monomers, "M1\"M2\"M3\"");
+    Walker w;
+    auto loops = kt::Nested(kt::Over(monomers), [&](const char* m) { return kt::Except(monomers, m); });
+    int n = 0;
+    long long before = g_news;
+    loops.walk(w, [&](const auto&) { ++n; });
+    EXPECT_EQ(g_news, before);
+    EXPECT_EQ(n, 6);
+    Names pairs;
+    loops.walk(w, [&](const auto& t) { pairs.push_back(std::string(std::get<0>(t)) + std::get<1>(t)); });
+    EXPECT_EQ(pairs, (Names{"M1M2", "M1M3", "M2M1", "M2M3", "M3M1", "M3M2"}));
+    EXPECT_FALSE(w.failed);
+    kt::Nested(kt::Over(monomers), kt::Over(static_cast<KT_STRINGSET*>(nullptr))).walk(w, [](const auto&) {});
+    EXPECT_TRUE(w.failed);
 }
 
 }  // namespace

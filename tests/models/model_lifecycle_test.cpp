@@ -11,6 +11,8 @@
 #include "distribution1drev.h"
 #include "domainrev.h"
 #include "firecalcs.h"
+#include "furnace.h"
+#include "polythermexstream.h"
 #include "gastraincooler.h"
 #include "frglobal.h"
 #include "frglobal2.h"
@@ -21,6 +23,7 @@
 #include "model_run.h"
 #include "pack_flood.h"
 #include "pipe_cdp.h"
+#include "pipe_int.h"
 #include "pipefittings.h"
 #include "pipeprescalc.h"
 #include "pipe_cdp2.h"
@@ -48,15 +51,18 @@
 #include "stage.h"
 #include "thermexdynvol.h"
 #include "thermosyphon.h"
+#include "thermexside.h"
 #include "tray_flood.h"
 #include "tubrx_coolant.h"
 #include "tubrx_coolant1_storage.h"
+#include "pipe_int2.h"
 #include "tubrx_coolant1.h"
 #include "tubrx_tcool.h"
 #include "tubrx_tcool1.h"
 #include "tubrx_userreaction.h"
 #include "userreaction.h"
 #include "valtype.h"
+#include "ziegler_natta.h"
 #include "znglobal.h"
 
 #include <functional>
@@ -154,11 +160,13 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PIPE_CDP2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_INT*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRMECH2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRMECH*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_ZIEGLERNATTA4*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
@@ -170,6 +178,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_KT_VH_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_INT2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_SPECVOLC*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_HEMS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_DIENER*>(m)) t->Construct();
@@ -177,6 +186,9 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_MATERIALSTREAMKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REBOILERCRD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_THERMEXSIDE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FURNACE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLYTHERMEXSTREAM*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -243,11 +255,13 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", {}, false);
     ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
+    ExpectCopyTakesBookkeeping<KT_ZIEGLERNATTA4>("ZIEGLERNATTA4");
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT>("TUBRX_COOLANT", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT1>("TUBRX_COOLANT1");
+    ExpectCopyTakesBookkeeping<KT_PIPE_INT2>("PIPE_INT2", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_PSV_SPECVOLC>("PSV_SPECVOLC");
     ExpectCopyTakesBookkeeping<KT_PSV_HEMS>("PSV_HEMS");
     ExpectCopyTakesBookkeeping<KT_PSV_DIENER>("PSV_DIENER");
@@ -262,6 +276,10 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
     ExpectCopyTakesBookkeeping<KT_FRMECH>("FRMECH", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
     ExpectCopyTakesBookkeeping<KT_THERMEXDYNVOL>("THERMEXDYNVOL");
+    ExpectCopyTakesBookkeeping<KT_THERMEXSIDE>("THERMEXSIDE");
+    ExpectCopyTakesBookkeeping<KT_FURNACE>("FURNACE");
+    ExpectCopyTakesBookkeeping<KT_POLYTHERMEXSTREAM>("POLYTHERMEXSTREAM");
+    ExpectCopyTakesBookkeeping<KT_PIPE_INT>("PIPE_INT");
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -304,6 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
                                            Family{"FRMECH2", 75, 0, BuiltWithFalse<KT_FRMECH2>},
                                            Family{"FRMECH", 74, 0, BuiltWithFalse<KT_FRMECH>},
+                                           Family{"ZIEGLERNATTA4", 132, 0, BuiltWithFalse<KT_ZIEGLERNATTA4>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},
@@ -315,6 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
                                            Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>},
                                            Family{"TUBRX_COOLANT1", 100, 0, BuiltWithFalse<KT_TUBRX_COOLANT1>},
+                                           Family{"PIPE_INT2", 208, 0, BuiltWithFalse<KT_PIPE_INT2>},
                                            Family{"PSV_SPECVOLC", 108, 0, BuiltWithFalse<KT_PSV_SPECVOLC>},
                                            Family{"PSV_HEMS", 58, 0, BuiltWithFalse<KT_PSV_HEMS>},
                                            Family{"PSV_DIENER", 96, 0, BuiltWithFalse<KT_PSV_DIENER>},
@@ -327,7 +347,11 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
                                            Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>},
                                            Family{"PIPE_CDP2", 219, 0, BuiltWithFalse<KT_PIPE_CDP2>},
-                                           Family{"THERMEXDYNVOL", 270, 0, BuiltWithFalse<KT_THERMEXDYNVOL>}),
+                                           Family{"THERMEXDYNVOL", 270, 0, BuiltWithFalse<KT_THERMEXDYNVOL>},
+                                           Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>},
+                                           Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>},
+                                           Family{"POLYTHERMEXSTREAM", 117, 0, BuiltWithFalse<KT_POLYTHERMEXSTREAM>},
+                                           Family{"PIPE_INT", 147, 0, BuiltWithFalse<KT_PIPE_INT>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A model of the library driven through the harness in one configuration, for the per-class
 // tests: configuration tables, the shared conformance check, counts and residuals by name.
+#include "kt_journal.h"
 #include "kt_runtime.h"
 #include "ktsim.h"
 
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -198,6 +200,25 @@ inline void ExpectSymbolicFailsWithoutStorage(const std::string& model, const Mo
         EXPECT_EQ(r.top().symbolicResult, -1);
     }
     EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// Each procedure equation of the run's top model: its name, call key and call flag, in the order
+// stated.
+using CallSite = std::tuple<std::string, int, int>;
+inline std::vector<CallSite> CallSites(const ModelRun& r)
+{
+    std::vector<CallSite> out;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::ProcEquation && e.model == r.model()) out.emplace_back(e.text, e.c, e.d);
+    return out;
+}
+
+// The identifier and flag each procedure equation of the top model was stated with, by its name.
+inline std::map<std::string, std::pair<int, int>> CallIdentifiers(const ModelRun& r)
+{
+    std::map<std::string, std::pair<int, int>> out;
+    for (const auto& [name, key, flag] : CallSites(r)) out[name] = {key, flag};
+    return out;
 }
 
 // The top model's own block of a listing: its contained models' blocks follow it.

@@ -51,6 +51,23 @@ void ElectrolyteAssignments(Assigner& a, M& m, int first)
     else a.set(first + 9, m.TRUECOMPS, "No");
 }
 
+// GLOBALCHEM and SIMAPP from the component list's options, TRUECOMPS "No", CHEMID (the last of
+// several chemistries), the chemistry reference and SSIMAPP, then TRUECOMPS by the four-part test:
+// ordinals first to first + 7, one of the last two.
+template <class M>
+void TrueComponentSwitch(Assigner& a, M& m, int first)
+{
+    auto options = m.ComponentList().Options();
+    if (auto* o = options("CHEMISTRY")) a.set(first, m.GLOBALCHEM, o->v());
+    if (auto* o = options("TRUE-COMP")) a.set(first + 1, m.SIMAPP, o->v());
+    a.set(first + 2, m.TRUECOMPS, "No");
+    a.each(m.GLOBALCHEM, [&](const char* g) { a.set(first + 3, m.CHEMID, KT_Concat("Chemistry.", g)); });
+    a.set(first + 4, kt::ptr(m.CHEMISTRYNAME), static_cast<const char*>(m.CHEMID.v()));
+    a.each(m.SIMAPP, [&](const char* s) { a.set(first + 5, m.SSIMAPP, s); });
+    if (Electrolyte(m)) a.set(first + 6, m.TRUECOMPS, "Yes");
+    else a.set(first + 7, m.TRUECOMPS, "No");
+}
+
 // The valid phases and the chemistry's name into element i of an electrolyte flash array while
 // its option test holds. Before the runtime has sized the array the element is missing, and the
 // assignment is skipped (the runtime journals the miss and runs the assignments again).

@@ -112,6 +112,10 @@ public:
     std::map<int, std::pair<std::string, double>> Residuals(const KT_ModelType* m,
                                                             const std::map<const KT_Containable*, double>& overrides = {}) const;
 
+    // The values of an equation instance's set operators (Sigma, Product, SetMax, SetMin), in the
+    // order their spans begin in its tokens, at the current values; empty when there is none.
+    std::vector<double> Sums(const KT_ModelType* m, int index) const;
+
     // Problems found by the shared conformance rules; empty when the model conforms.
     std::vector<std::string> Conformance() const;
 
