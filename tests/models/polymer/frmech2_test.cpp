@@ -3,7 +3,11 @@
 #include "frmech2.h"
 #include "model_run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -355,6 +359,80 @@ TEST(FrMech2, PrimaryRadicalsBalanceInitiationAgainstDecomposition)
                              {"CONC(\"I\")", "0.5"},
                              {"CONR", kt_test::Num(conr)}},
                             {Check("KT_Eqn43", {{"EPSMON", "0.01"}})}, 1e-8);
+}
+
+
+// The sum members, each with the loop around its sum at its first element.
+struct SumMember {
+    const char* name;
+    int equation;
+    int position;
+    // The member's value; false when it moved the iterator it was handed.
+    std::pair<double, bool> (*call)(KT_FRMECH2&, KT_FRGLOBAL2&);
+};
+#define KT_FR2SUM0(NAME, EQUATION, POSITION, ...) \
+    {#NAME, EQUATION, POSITION, [](KT_FRMECH2& m, KT_FRGLOBAL2&) { return std::pair(m.NAME(), true); }},
+#define KT_FR2SUM1(NAME, SET, EQUATION, POSITION, ...)                           \
+    {#NAME, EQUATION, POSITION, [](KT_FRMECH2& m, KT_FRGLOBAL2& fr) {            \
+         KT_StringSetIter it(fr.SET.v());                                        \
+         it.Next();                                                              \
+         const int at = it.Position();                                           \
+         const double v = m.NAME(it);                                            \
+         return std::pair(v, it.Position() == at);                               \
+     }},
+const SumMember kSumMembers[] = {
+#include "frmech2_sums.def"
+};
+#undef KT_FR2SUM0
+#undef KT_FR2SUM1
+
+// Every type and attribute on, two monomers, every operand its own value: each member gives what
+// the evaluator gives for its sum in the first instance of its equation, and leaves the caller's
+// iterator where it stood. Without the live-end flows the moment statements take their other form,
+// so a member is checked in the first configuration that states its equation.
+TEST(FrMech2, SumMembersEqualTheirSums)
+{
+    std::set<std::string> checked;
+    for (const char* atts : {"{ZMOM,SFLOW,LEFLOW,LSFLOW,TMOM,LSMOM,SMOM,LCB,SCB}", "{ZMOM,SFLOW,TMOM,SMOM,LCB,SCB}"}) {
+        Pairs p = Every("Yes");
+        p.insert(p.end(), {{"POLYATTSEL", atts}, {"FR.SEGMENTS", "{SA,SB}"}, {"FR.SEGMON(\"A\")", "SA"},
+                           {"FR.SEGMON(\"B\")", "SB"}, {"DISTRIBUTION", "On"}});
+        ModelRun r(kModel, Config("sums", p));
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.problems(), "");
+        std::set<std::string> operands;
+        static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
+        static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Identity",
+                                               "Negate", "Exp", "Sqrt", "Sigma", "End"};
+        for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
+            std::istringstream tokens(line.substr(line.find(": ") + 2));
+            std::string t;
+            while (tokens >> t)
+                if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
+        }
+        Pairs values;
+        int n = 0;
+        for (const std::string& o : operands)
+            values.push_back({o, o.rfind("FR.NRAD", 0) == 0 ? "2" : kt_test::Num(1.0 + (n++ * 37 % 19) / 8.0)});
+        r.Values(values);
+        auto& m = *static_cast<KT_FRMECH2*>(r.model());
+        auto* fr = kt::ptr(m.FR);
+        ASSERT_NE(fr, nullptr);
+        for (const auto& s : kSumMembers) {
+            const std::string equation = "KT_Eqn" + std::to_string(s.equation);
+            const auto instances = r.Indices(equation);
+            if (checked.count(s.name) || instances.empty()) continue;
+            const auto sums = r.run->Sums(r.model(), instances[0]);
+            ASSERT_GE(static_cast<int>(sums.size()), s.position) << s.name << " of " << equation;
+            const double expected = sums[static_cast<size_t>(s.position - 1)];
+            const auto [value, unmoved] = s.call(m, *fr);
+            EXPECT_NEAR(value, expected, 1e-12 * std::max(1.0, std::fabs(expected))) << s.name << " of " << equation;
+            EXPECT_NE(expected, 0.0) << s.name << ": a sum over nothing proves little";
+            EXPECT_TRUE(unmoved) << s.name;
+            checked.insert(s.name);
+        }
+    }
+    EXPECT_EQ(checked.size(), std::size(kSumMembers));
 }
 
 }  // namespace
