@@ -1,11 +1,12 @@
 #include "frmech2.h"
 
+#include <limits>
+
 using namespace kt::op;
 using kt::at;
 using kt::Both;
 using kt::Except;
 using kt::Over;
-using kt::polymer::Pairs;
 
 namespace {
 
@@ -118,12 +119,12 @@ inline auto SpecialTerm(KT_FRMECH2& m, KT_FRGLOBAL2& fr, const char* i, const ch
 template <class A, class B, class F>
 auto Sum2(A a, B b, F body)
 {
-    return Sigma(Pairs(a, b), [body](auto e) { return body(e.first, e.second); });
+    return Sigma(kt::Nested(a, b), [body](auto e) { return std::apply(body, e); });
 }
 template <class A, class B, class C, class F>
 auto Sum3(A a, B b, C c, F body)
 {
-    return Sigma(Pairs(a, Pairs(b, c)), [body](auto e) { return body(e.first, e.second.first, e.second.second); });
+    return Sigma(kt::Nested(a, b, c), [body](auto e) { return std::apply(body, e); });
 }
 
 // The whole-set sums that the moment statements share.
@@ -165,8 +166,8 @@ struct Moments {
     }
     auto specialAt(const char* i) const
     {
-        return Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.CINISET), kt::Both(i, fr.MONSISET))),
-                     [this](auto e) { return SpecialTerm(m, fr, e.first, e.second.second, e.second.first); });
+        return Sum3(Over(fr.SISET), Over(fr.CINISET), kt::Both(i, fr.MONSISET),
+                    [this](const char* s, const char* c, const char* k) { return SpecialTerm(m, fr, s, k, c); });
     }
     template <class K>
     auto addingAt(K& k, KT_STRINGSET& codes, const char* i) const
@@ -175,12 +176,29 @@ struct Moments {
             return Times(Times(at(k, t, n, i), at(m.CONC, i)), at(m.MU0, n));
         });
     }
-    auto loss() const
+    // Chain initiation with the primary radicals inside each term.
+    auto started() const
     {
-        auto transfer = Sigma(kt::Both(fr.MONSET, fr.MONSET), [this](const char* n) { return Times(at(m.ALPHA, n), at(m.FEG, n)); });
-        return Plus(transfer, Times(m.SMU0, Plus(ending(m.K_TC, fr.TCSET), ending(m.K_TD, fr.TDSET))));
+        return Sum2(Over(fr.CISET), Over(fr.MONSET), [this](const char* c, const char* n) {
+            return Times(Times(at(m.K_CI, c, n), m.CONR), at(m.CONC, n));
+        });
     }
+    auto transfer() const
+    {
+        return Sigma(kt::Both(fr.MONSET, fr.MONSET), [this](const char* n) { return Times(at(m.ALPHA, n), at(m.FEG, n)); });
+    }
+    auto loss() const { return Plus(transfer(), Times(m.SMU0, Plus(ending(m.K_TC, fr.TCSET), ending(m.K_TD, fr.TDSET)))); }
 };
+
+// A member's value: its sum's description over current values; not a number while FR is unbound.
+template <class F>
+double MomentValue(KT_FRMECH2& m, F term)
+{
+    KT_FRGLOBAL2* fr = kt::ptr(m.FR);
+    if (!fr) return std::numeric_limits<double>::quiet_NaN();
+    const Moments sums{m, *fr};
+    return kt::Value(term(sums));
+}
 
 // K(t) = 0 when hidden; otherwise [L *] K(t) = R * (K0 * exp(-((AE + 0.0001 * (P * AV)) / RGAS *
 // (1 / TK - 1 / TR))) [* GF(gel(t))]). The gel index is read at build time and never registered.
@@ -234,8 +252,8 @@ void TransferSpecies(Pass& x, KT_FRMECH2& m, KT_FRGLOBAL2& fr, KT_STRINGSET& spe
                      const char* rate)
 {
     x.each(Over(species), [&](const char* y) {
-        auto transfer = Sigma(Pairs(Over(codes), Over(fr.MONSET)), [&](auto e) {
-            return Times(Times(at(f.k, e.first, e.second, y), at(m.CONC, y)), at(m.MU0, e.second));
+        auto transfer = Sum2(Over(codes), Over(fr.MONSET), [&](const char* t, const char* n) {
+            return Times(Times(at(f.k, t, n, y), at(m.CONC, y)), at(m.MU0, n));
         });
         x.eq(rate, Minus(Times(10000.0, at(m.RATES, y)), Times(-10000.0, transfer)));
         Loops(x, [&](const char* i, const char* j) { RateConstant(x, m, f, Hidden(x, fr, f.law.keyword), i, j, y); },
@@ -267,17 +285,10 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
         x.eq(name, Minus(Times(0.001, at(RSCALAR, a)), Times(Divide(0.001, at(POLSCALES, a)), rate)));
     };
     auto selected = [&](const char* a) { return SetContainsString(a, x.read(ATTS)) != 0; };
-    // Chain initiation with the primary radicals inside each term.
-    auto initiation = [&] {
-        return Sum2(Over(fr.CISET), Over(mon), [&](const char* c, const char* n) {
-            return Times(Times(at(K_CI, c, n), CONR), at(CONC, n));
-        });
-    };
+    auto initiation = [&] { return sums.started(); };
     auto crossed = [&](auto body) {
-        auto others = [&](const char* m) { return Pairs(Over(mon), Except(mon, m)); };
-        return Sigma(Pairs(Over(fr.CPSET), kt::polymer::PairsWith(Over(mon), others)), [body](auto e) {
-            return body(e.first, e.second.first, e.second.second.first, e.second.second.second);
-        });
+        auto others = [&](const char*, const char* m, const char*) { return Except(mon, m); };
+        return Sigma(kt::Nested(Over(fr.CPSET), Over(mon), Over(mon), others), [body](auto e) { return std::apply(body, e); });
     };
     x.stmt([&] {
         auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
@@ -448,13 +459,11 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
             return Times(Times(at(K_CP, p, b, a), at(CONC, a)), Plus(at(MU0, b), Times(2, Times(at(MU1, a), at(FEG, b)))));
         });
         // Pairs of different monomers a and c; the last loop is unused. Exact for two monomers.
-        auto others = [&](const char* a) { return Pairs(Over(mon), Pairs(Except(mon, a), Over(mon))); };
-        auto q5 = Sigma(Pairs(Over(fr.CPSET), kt::polymer::PairsWith(Over(mon), others)),
+        auto others = [&](const char*, const char* a, const char*) { return Except(mon, a); };
+        auto q5 = Sigma(kt::Nested(Over(fr.CPSET), Over(mon), Over(mon), others, Over(mon)),
                         [&](auto e) {
-                            const char* p = e.first;
-                            const char* a = e.second.first;
-                            const char* b = e.second.second.first;
-                            const char* c = e.second.second.second.first;
+                            auto [p, a, b, c, unused] = e;
+                            (void)unused;
                             return Times(0.5, Plus(Times(Times(at(K_CP, p, b, a), at(CONC, a)), Times(at(MU1, c), at(FEG, b))),
                                                    Times(Times(at(K_CP, p, b, c), at(CONC, c)), Times(at(MU1, a), at(FEG, b)))));
                         });
@@ -486,7 +495,7 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
                 SegmentHoldup(x, *this, fr, "KT_Eqn50", mu0, leflow, i, "LEFLOW");
                 // Each constant's indices: the chain's end first, the monomer it meets second.
                 auto pairs = [&](auto& k, KT_STRINGSET& codes, auto term) {
-                    return Sigma(Pairs(Over(codes), Over(mon)), [&, term](auto e) { return term(k, e.first, e.second); });
+                    return Sum2(Over(codes), Over(mon), [&, term](const char* t, const char* n) { return term(k, t, n); });
                 };
                 auto cpOut = [&](auto& k, const char* t, const char* m) {
                     return Times(Times(at(k, t, i, m), at(CONC, m)), mu0);
@@ -531,8 +540,8 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
             x.eq("KT_Eqn55", Minus(at(F, i), Divide(Plus(at(CONC, i), EPS), Plus(total(CONC), EPS))));
         });
         auto pairSum = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& inner, auto term) {
-            return Sigma(Pairs(Over(codes), Pairs(Over(mon), Over(inner))),
-                         [&, term](auto e) { return term(k, e.first, e.second.first, e.second.second); });
+            return Sum3(Over(codes), Over(mon), Over(inner),
+                        [&, term](const char* c, const char* n, const char* y) { return term(k, c, n, y); });
         };
         auto cx = [&] {
             return pairSum(K_CX, fr.CXSET, fr.INHSET, [&](auto& k, const char* c, const char* m, const char* h) {
@@ -543,14 +552,12 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
             return Times(Times(at(k, t, m, n), at(FEG, n)), at(FEG, m));
         };
         auto terminating = [&] { return Plus(pairSum(K_TC, fr.TCSET, mon, termination), pairSum(K_TD, fr.TDSET, mon, termination)); };
-        auto decomposition = Sigma(Pairs(Over(fr.IDSET), Over(fr.INISET)), [&](auto e) {
-            const char* d = e.first;
-            const char* k = e.second;
+        auto decomposition = Sum2(Over(fr.IDSET), Over(fr.INISET), [&](const char* d, const char* k) {
             return Times(Times(at(fr.NRAD, k), at(fr.EFF, k)),
                          Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, k), at(K_ID, d, k)), at(CONC, k)));
         });
-        auto special = Sigma(Pairs(Over(fr.SISET), Pairs(Over(fr.MONSISET), Over(fr.CINISET))), [&](auto e) {
-            return SpecialTerm(*this, fr, e.first, e.second.first, e.second.second);
+        auto special = Sum3(Over(fr.SISET), Over(fr.MONSISET), Over(fr.CINISET), [&](const char* s, const char* k, const char* c) {
+            return SpecialTerm(*this, fr, s, k, c);
         });
         // The positive root of (TC + TD) SMU0^2 + CX SMU0 - (ID + SI) = 0.
         x.eq("KT_Eqn56",
@@ -590,24 +597,20 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
         });
     });
     x.stmt([&] {
-        auto consumed = Sigma(Pairs(Over(fr.CISET), Over(mon)), [&](auto e) {
-            return Times(at(K_CI, e.first, e.second), Plus(at(CONC, e.second), EPSMON));
+        auto consumed = Sum2(Over(fr.CISET), Over(mon), [&](const char* c, const char* n) {
+            return Times(at(K_CI, c, n), Plus(at(CONC, n), EPSMON));
         });
-        auto decomposition = Sigma(Pairs(Over(fr.IDSET), Over(fr.INISET)), [&](auto e) {
-            const char* d = e.first;
-            const char* n = e.second;
+        auto decomposition = Sum2(Over(fr.IDSET), Over(fr.INISET), [&](const char* d, const char* n) {
             return Times(Times(at(fr.NRAD, n), at(fr.EFF, n)),
                          Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, n), at(K_ID, d, n)), at(CONC, n)));
         });
         auto transfer = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& species) {
-            return Sigma(Pairs(Over(codes), Pairs(Over(mon), Over(species))), [&](auto e) {
-                const char* j = e.second.first;
-                const char* y = e.second.second;
-                return Times(Times(at(k, e.first, j, y), at(CONC, y)), at(MU0, j));
+            return Sum3(Over(codes), Over(mon), Over(species), [&](const char* t, const char* j, const char* y) {
+                return Times(Times(at(k, t, j, y), at(CONC, y)), at(MU0, j));
             });
         };
-        auto scission = Sigma(Pairs(Over(fr.BSSET), Over(mon)), [&](auto e) {
-            return Times(at(K_BS, e.first, e.second), at(MU0, e.second));
+        auto scission = Sum2(Over(fr.BSSET), Over(mon), [&](const char* b, const char* n) {
+            return Times(at(K_BS, b, n), at(MU0, n));
         });
         x.eq("KT_Eqn43", Minus(Times(100000.0, Times(CONR, consumed)),
                                Times(100000.0, Plus(Plus(decomposition, transfer(K_CTA, fr.CTASET, fr.AGSET)),
@@ -617,8 +620,8 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
         x.each(Over(mon), [&](const char* m) {
             // Frequencies of the live chains ending in m: each constant's first monomer index is m.
             auto by = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& other, auto& weight) {
-                return Sigma(Pairs(Over(codes), Over(other)), [&](auto e) {
-                    return Times(at(k, e.first, m, e.second), at(weight, e.second));
+                return Sum2(Over(codes), Over(other), [&](const char* t, const char* n) {
+                    return Times(at(k, t, m, n), at(weight, n));
                 });
             };
             auto scission = Sigma(Over(fr.BSSET), [&](const char* i) { return at(K_BS, i, m); });
@@ -678,8 +681,8 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
         Family id{kID, K_ID, fr.K0_ID, fr.AE_ID, fr.AV_ID, fr.TR_ID, fr.GEL_ID};
         x.each(Over(fr.INISET), [&](const char* n) {
             auto decomposition = Sigma(Over(fr.IDSET), [&](const char* d) { return Times(at(K_ID, d, n), at(CONC, n)); });
-            auto catalysed = Sigma(Pairs(Over(fr.IDCSET), Over(fr.CATSET)), [&](auto e) {
-                return Times(Times(at(K_IDC, e.first, n, e.second), at(CONC, n)), at(CONC, e.second));
+            auto catalysed = Sum2(Over(fr.IDCSET), Over(fr.CATSET), [&](const char* r, const char* c) {
+                return Times(Times(at(K_IDC, r, n, c), at(CONC, n)), at(CONC, c));
             });
             x.eq("KT_Eqn3",
                  Minus(Times(10000.0, at(RATES, n)), Times(-10000.0, Plus(decomposition, catalysed))));
@@ -696,8 +699,8 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
             // Strict: a sum equal to RMIN, or one that is not a number, states no consumption.
             const double sum = x.member([&] { return Sigma128600552(it); });
             if (x.read(RMIN) < sum) {
-                auto special = Sigma(Pairs(Over(fr.SISET), Over(fr.MONSISET)),
-                                     [&](auto e) { return SpecialTerm(*this, fr, e.first, e.second, c); });
+                auto special = Sum2(Over(fr.SISET), Over(fr.MONSISET),
+                                    [&](const char* s, const char* k) { return SpecialTerm(*this, fr, s, k, c); });
                 x.eq("KT_Eqn6", Minus(Times(10000.0, rates), Times(-10000.0, special)));
             } else {
                 x.eq("KT_Eqn7", Identity(rates));
@@ -728,8 +731,8 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
                 return x.eq("KT_Eqn20", Identity(rates));
             }
             Loops(x, [&](const char* j, const char* i) { RateConstant(x, *this, cx, false, i, j, h); }, mon, fr.CXSET);
-            auto inhibition = Sigma(Pairs(Over(fr.CXSET), Over(mon)), [&](auto e) {
-                return Times(Times(at(K_CX, e.first, e.second, h), at(CONC, h)), at(MU0, e.second));
+            auto inhibition = Sum2(Over(fr.CXSET), Over(mon), [&](const char* c, const char* n) {
+                return Times(Times(at(K_CX, c, n, h), at(CONC, h)), at(MU0, n));
             });
             x.eq("KT_Eqn22", Minus(Times(10000.0, rates), Times(-10000.0, inhibition)));
         });
@@ -764,3 +767,15 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
 
 template void KT_FRMECH2::EquationSection(kt::CountPass<KT_FRMECH2>&);
 template void KT_FRMECH2::EquationSection(kt::SymbolicPass<KT_FRMECH2>&);
+
+#define KT_FR2SUM0(NAME, EQUATION, POSITION, ...) \
+    double KT_FRMECH2::NAME() { return MomentValue(*this, [&](const Moments& s) { return __VA_ARGS__; }); }
+#define KT_FR2SUM1(NAME, SET, EQUATION, POSITION, ...)                                         \
+    double KT_FRMECH2::NAME(KT_StringSetIter& it)                                              \
+    {                                                                                          \
+        const char* a = it.v();                                                                \
+        return MomentValue(*this, [&](const Moments& s) { return __VA_ARGS__; });              \
+    }
+#include "frmech2_sums.def"
+#undef KT_FR2SUM0
+#undef KT_FR2SUM1

@@ -140,30 +140,3 @@ void GelGroups(S& s, Assigner& a, int switches, int params, U&& unionFn)
 inline KT_StrSetValue GelParameterNames() { return KT_StrSetValue("a1\"a10\"a2\"a3\"a4\"a5\"a6\"a7\"a8\"a9\""); }
 
 }  // namespace kt::polymer
-
-namespace kt::polymer {
-
-// Two loops in one sum, the first outermost: the sum's body takes the pair of their elements. The
-// inner range is made from the outer element (a set less the outer element) or fixed.
-template <class A, class Make>
-struct PairRange {
-    A outer;
-    Make make;
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        outer.walk(p, [&](auto i) { make(i).walk(p, [&](auto j) { f(std::pair(i, j)); }); });
-    }
-};
-template <class A, class Make>
-PairRange<A, Make> PairsWith(A a, Make make)
-{
-    return PairRange<A, Make>{a, make};
-}
-template <class A, class B>
-auto Pairs(A a, B b)
-{
-    return PairsWith(a, [b](auto) { return b; });
-}
-
-}  // namespace kt::polymer

@@ -27,6 +27,11 @@ class CORVANE_API KT_FRMECH2 : public KT_GENERICMODEL {
 public:
     // The special-initiation exponent sum of the co-initiator test, from current values.
     double Sigma128600552(KT_StringSetIter& c);
+#define KT_FR2SUM0(NAME, ...) double NAME();
+#define KT_FR2SUM1(NAME, ...) double NAME(KT_StringSetIter& a);
+#include "frmech2_sums.def"
+#undef KT_FR2SUM0
+#undef KT_FR2SUM1
 };
 
 KT_DECLARE_WRAPPERS(KT_FRMECH2)

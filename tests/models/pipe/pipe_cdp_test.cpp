@@ -94,7 +94,7 @@ TEST(PipeCdp, MixtureStatementFollowsThePhases)
     }
 }
 
-// Defaults, specifications and index sets with their ordinals: globals once, the index sets in
+// Defaults, SPEC codes and index sets with their ordinals: globals once, the index sets in
 // both passes, the rest once between them.
 TEST(PipeCdp, AssignsItsDefaultsAndIndexSets)
 {

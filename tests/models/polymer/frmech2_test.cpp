@@ -3,7 +3,11 @@
 #include "frmech2.h"
 #include "model_run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -216,6 +220,30 @@ TEST(FrMech2, WorkedExamplesCountTheirInstances)
         << out;
 }
 
+TEST(FrMech2, CrossPropagationAndLongBranchesStateTheirTerms)
+{
+    Pairs p = Roles();
+    p.insert(p.end(), {{Switch("PROPAGATION"), "Yes"}, {Switch("CHAT-POL"), "Yes"},
+                       {"POLYATTSEL", "{ZMOM,SFLOW,TMOM,LSMOM,LCB}"}});
+    const std::string out = Own(Config("cross", p));
+    // Two monomers: a, b and c != a over the unused last loop give eight halves.
+    const std::string q = ListingLine(out, "KT_Eqn66 g+26:");
+    size_t halves = 0;
+    for (size_t at = q.find("Times 0.5 "); at != std::string::npos; at = q.find("Times 0.5 ", at + 1)) ++halves;
+    EXPECT_EQ(halves, 8u) << q;
+    // The mirror element: K_CP(p, b, c) with b the chain's end, c the other monomer.
+    EXPECT_NE(q.find("Times 0.5 Plus Times Times K_CP(\"CP\",\"A\",\"A\") CONC(\"A\") Times MU1(\"B\") FEG(\"A\") "
+                     "Times Times K_CP(\"CP\",\"A\",\"B\") CONC(\"B\") Times MU1(\"A\") FEG(\"A\")"),
+              std::string::npos)
+        << q;
+    EXPECT_EQ(ListingLine(out, "KT_Eqn72 g+31:"),
+              "KT_Eqn72 g+31: Minus Times 0.001 RSCALAR(\"LCB\") Times Divide 0.001 POLSCALES(\"LCB\") Sigma "
+              "Times Times K_CTP(\"CTP\",\"A\",\"A\") MU0(\"A\") LAM1(\"A\") "
+              "Times Times K_CTP(\"CTP\",\"A\",\"B\") MU0(\"A\") LAM1(\"B\") "
+              "Times Times K_CTP(\"CTP\",\"B\",\"A\") MU0(\"B\") LAM1(\"A\") "
+              "Times Times K_CTP(\"CTP\",\"B\",\"B\") MU0(\"B\") LAM1(\"B\") End");
+}
+
 TEST(FrMech2, TheDistributionDividesByAGuardedPropagationRate)
 {
     Pairs p = Roles();
@@ -306,6 +334,105 @@ TEST(FrMech2, RadicalRootBalancesAtTheQuasiSteadyState)
                              {"K_TC(\"TC\",\"A\",\"A\")", kt_test::Num(kt)},
                              {"SMU0", kt_test::Num(smu0)}},
                             {Check("KT_Eqn56", {{"SMU0", kt_test::Num(2 * smu0)}})}, 1e-6);
+}
+
+// Chain initiation consumes the primary radicals as fast as decomposition forms them; the monomer
+// concentrations carry the small offset EPSMON.
+TEST(FrMech2, PrimaryRadicalsBalanceInitiationAgainstDecomposition)
+{
+    Pairs p = Roles();
+    p.insert(p.end(), {{Switch("INIT-DEC"), "Yes"}, {Switch("CHAIN-INI"), "Yes"}});
+    ModelRun r(kModel, Config("primary", p));
+    const double kci[] = {2.0, 3.0}, conc[] = {0.4, 0.6}, epsmon = 1e-05;
+    const double formed = 2.0 * 0.6 * 0.5 * 2.0 * 0.5;  // NRAD EFF GF K_ID CONC(I)
+    const double conr = formed / (kci[0] * (conc[0] + epsmon) + kci[1] * (conc[1] + epsmon));
+    kt_test::ExpectBalanced(r,
+                            {{"K_CI(\"CI\",\"A\")", kt_test::Num(kci[0])},
+                             {"K_CI(\"CI\",\"B\")", kt_test::Num(kci[1])},
+                             {"CONC(\"A\")", kt_test::Num(conc[0])},
+                             {"CONC(\"B\")", kt_test::Num(conc[1])},
+                             {"EPSMON", kt_test::Num(epsmon)},
+                             {"FR.NRAD(\"I\")", "2"},
+                             {"FR.EFF(\"I\")", "0.6"},
+                             {"GF(0)", "0.5"},
+                             {"K_ID(\"ID\",\"I\")", "2"},
+                             {"CONC(\"I\")", "0.5"},
+                             {"CONR", kt_test::Num(conr)}},
+                            {Check("KT_Eqn43", {{"EPSMON", "0.01"}})}, 1e-8);
+}
+
+
+// The sum members, each with the loop around its sum at its first element.
+struct SumMember {
+    const char* name;
+    int equation;
+    int position;
+    // The member's value; false when it moved the iterator it was handed.
+    std::pair<double, bool> (*call)(KT_FRMECH2&, KT_FRGLOBAL2&);
+};
+#define KT_FR2SUM0(NAME, EQUATION, POSITION, ...) \
+    {#NAME, EQUATION, POSITION, [](KT_FRMECH2& m, KT_FRGLOBAL2&) { return std::pair(m.NAME(), true); }},
+#define KT_FR2SUM1(NAME, SET, EQUATION, POSITION, ...)                           \
+    {#NAME, EQUATION, POSITION, [](KT_FRMECH2& m, KT_FRGLOBAL2& fr) {            \
+         KT_StringSetIter it(fr.SET.v());                                        \
+         it.Next();                                                              \
+         const int at = it.Position();                                           \
+         const double v = m.NAME(it);                                            \
+         return std::pair(v, it.Position() == at);                               \
+     }},
+const SumMember kSumMembers[] = {
+#include "frmech2_sums.def"
+};
+#undef KT_FR2SUM0
+#undef KT_FR2SUM1
+
+// Every type and attribute on, two monomers, every operand its own value: each member gives what
+// the evaluator gives for its sum in the first instance of its equation, and leaves the caller's
+// iterator where it stood. Without the live-end flows the moment statements take their other form,
+// so a member is checked in the first configuration that states its equation.
+TEST(FrMech2, SumMembersEqualTheirSums)
+{
+    std::set<std::string> checked;
+    for (const char* atts : {"{ZMOM,SFLOW,LEFLOW,LSFLOW,TMOM,LSMOM,SMOM,LCB,SCB}", "{ZMOM,SFLOW,TMOM,SMOM,LCB,SCB}"}) {
+        Pairs p = Every("Yes");
+        p.insert(p.end(), {{"POLYATTSEL", atts}, {"FR.SEGMENTS", "{SA,SB}"}, {"FR.SEGMON(\"A\")", "SA"},
+                           {"FR.SEGMON(\"B\")", "SB"}, {"DISTRIBUTION", "On"}});
+        ModelRun r(kModel, Config("sums", p));
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.problems(), "");
+        std::set<std::string> operands;
+        static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
+        static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Identity",
+                                               "Negate", "Exp", "Sqrt", "Sigma", "End"};
+        for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
+            std::istringstream tokens(line.substr(line.find(": ") + 2));
+            std::string t;
+            while (tokens >> t)
+                if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
+        }
+        Pairs values;
+        int n = 0;
+        for (const std::string& o : operands)
+            values.push_back({o, o.rfind("FR.NRAD", 0) == 0 ? "2" : kt_test::Num(1.0 + (n++ * 37 % 19) / 8.0)});
+        r.Values(values);
+        auto& m = *static_cast<KT_FRMECH2*>(r.model());
+        auto* fr = kt::ptr(m.FR);
+        ASSERT_NE(fr, nullptr);
+        for (const auto& s : kSumMembers) {
+            const std::string equation = "KT_Eqn" + std::to_string(s.equation);
+            const auto instances = r.Indices(equation);
+            if (checked.count(s.name) || instances.empty()) continue;
+            const auto sums = r.run->Sums(r.model(), instances[0]);
+            ASSERT_GE(static_cast<int>(sums.size()), s.position) << s.name << " of " << equation;
+            const double expected = sums[static_cast<size_t>(s.position - 1)];
+            const auto [value, unmoved] = s.call(m, *fr);
+            EXPECT_NEAR(value, expected, 1e-12 * std::max(1.0, std::fabs(expected))) << s.name << " of " << equation;
+            EXPECT_NE(expected, 0.0) << s.name << ": a sum over nothing proves little";
+            EXPECT_TRUE(unmoved) << s.name;
+            checked.insert(s.name);
+        }
+    }
+    EXPECT_EQ(checked.size(), std::size(kSumMembers));
 }
 
 }  // namespace
