@@ -402,6 +402,55 @@ TEST(PolymerPlugIn, MolarRatesBalanceTheMassRates)
     }
 }
 
+// The Ziegler-Natta child states the mass rates the plug-in reads: its KT_Eqn104 (RI = RATES MWS)
+// takes RI and MWS through its external links from the plug-in's own items, and the plug-in's
+// KT_Eqn1 turns that RI into RATEPOL.
+TEST(PolymerPlugIn, TheZieglerNattaChildStatesTheMassRatesThroughThePlugInsItems)
+{
+    ModelConfig c = MakeConfig("zn child", {"A", "B"},
+                               {{"POLKINETICS", "Zeigler Natta"}, {"POLMETHOD", "Equation"}, {"POLYMER", "{B}"}});
+    c.structures = {{"RS", "ZNGLOBAL"}};
+    c.sets.push_back({"OPENZN", "RS"});
+    ModelRun r("POLPLUG", c);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.problems(), "");
+    const KT_ModelType* zn = nullptr;
+    for (const auto& m : r.run->Models())
+        if (m.path == "ZN(1)") zn = m.model;
+    ASSERT_NE(zn, nullptr);
+    ASSERT_EQ(r.Count("KT_Eqn104", zn), 2);
+
+    // Molar rates 0.5 and 0.25 of A and B, molecular weights 40 and 100, liquid volume 3.
+    const double rates[] = {0.5, 0.25}, mws[] = {40, 100}, vl = 3;
+    Pairs state{{"VL", kt_test::Num(vl)}};
+    for (int k = 0; k < 2; ++k) {
+        const std::string i = k ? "(\"B\")" : "(\"A\")";
+        state.push_back({"ZN(1).RATES" + i, kt_test::Num(rates[k])});
+        state.push_back({"MWS" + i, kt_test::Num(mws[k])});
+        state.push_back({"RI" + i, kt_test::Num(rates[k] * mws[k])});
+        state.push_back({"RATEPOL" + i, kt_test::Num(rates[k] * vl)});
+    }
+    r.Values(state);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(r.Residual("KT_Eqn104", k, zn), 0.0, 1e-12) << k;
+        EXPECT_NEAR(r.Residual("KT_Eqn1", k), 0.0, 1e-12) << k;
+    }
+
+    // The plug-in's values move the child's residual as RI - RATES MWS moves; the other
+    // component's stays at zero.
+    r.Values({{"MWS(\"A\")", "44"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn104", 0, zn), 20 - 0.5 * 44, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn104", 1, zn), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn1", 0), 1.5 * 44 - 20 * vl, 1e-12);
+    // The RI the child states for the new weight balances both again: RATEPOL stays RATES VL.
+    r.Values({{"RI(\"A\")", "22"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn104", 0, zn), 0.0, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn1", 0), 0.0, 1e-12);
+    r.Values({{"RI(\"B\")", "30"}});
+    EXPECT_NEAR(r.Residual("KT_Eqn104", 1, zn), 30 - 0.25 * 100, 1e-12);
+    EXPECT_NEAR(r.Residual("KT_Eqn1", 1), 0.75 * 100 - 30 * vl, 1e-12);
+}
+
 // ---- every configuration through the shared check ----
 
 TEST(PolymerKinetics, EveryConfigurationConforms)
