@@ -1,9 +1,13 @@
 #include "frmech.h"
 
+#include "free_radical_defaults.h"
 #include "tee_common.h"
 
 using kt::at;
 using kt::polymer::Nest;
+using kt::polymer::AttributeScales;
+using kt::polymer::RateAndMomentDefaults;
+using kt::polymer::ValueThenScale;
 
 #define KT_CLASS KT_FRMECH
 #define KT_BASE KT_GENERICMODEL
@@ -24,25 +28,10 @@ KT_STRINGSET& KT_FRMECH::Fr(KT_STRINGSET KT_FRGLOBAL::*set)
 
 namespace {
 
-// A variable's scale property, or nothing where the element is missing.
-template <class V>
-KT_RealProp* ScaleOf(V* v)
-{
-    return v ? &v->SCALE() : nullptr;
-}
-
 template <class V>
 KT_RealProp* UpperOf(V* v)
 {
     return v ? &v->UPPER() : nullptr;
-}
-
-// One value, then one scale, to every element of an array over its sets (value loops first).
-template <class A, class... S>
-void ValueThenScale(kt::Assigner& a, int n, double value, A& array, S&... sets)
-{
-    Nest([&](auto... i) { a.set(n, at(array, i...), value); }, sets...);
-    Nest([&](auto... i) { a.set(n + 1, ScaleOf(at(array, i...)), value); }, sets...);
 }
 
 }  // namespace
@@ -55,21 +44,7 @@ void KT_FRMECH::Assignments(kt::Assigner& a)
     if (auto* o = options("POLY-ATT")) a.set(15, POLYATTSEL, o->v());
     a.set(16, ATTS, kt::tee::Intersected(POLYATTSEL, ATTSET));
     a.set(17, SEGATTS, kt::tee::Intersected(POLYATTSEL, SEGATTSET));
-    // A scale goes only to an attribute the component list selects; the rest are skipped.
-    const struct {
-        const char* key;
-        KT_Global<KT_REALPARAMETER> KT_FRMECH::*scale;
-    } scales[] = {{"ZMOM", &KT_FRMECH::ZMOM_SCALE}, {"SFLOW", &KT_FRMECH::SFLOW_SCALE},
-                  {"SMOM", &KT_FRMECH::SMOM_SCALE}, {"TMOM", &KT_FRMECH::TMOM_SCALE},
-                  {"LCB", &KT_FRMECH::LCB_SCALE},   {"SCB", &KT_FRMECH::SCB_SCALE},
-                  {"LSFLOW", &KT_FRMECH::LSFLOW_SCALE}, {"LEFLOW", &KT_FRMECH::LEFLOW_SCALE},
-                  {"LSMOM", &KT_FRMECH::LSMOM_SCALE}};
-    int ordinal = 18;
-    for (const auto& s : scales) {
-        auto* scale = kt::ptr(this->*s.scale);
-        if (scale && SetContainsString(s.key, POLYATTSEL.v())) a.set(ordinal, at(POLSCALES, s.key), scale->v());
-        ++ordinal;
-    }
+    AttributeScales(a, *this, 18);
     a.set(27, RMIN, 1e-5);
     a.set(28, EPS, 1e-30);
     a.set(29, RGAS, 8.31439e-6);
@@ -80,38 +55,5 @@ void KT_FRMECH::Assignments(kt::Assigner& a)
          Fr(&KT_FRGLOBAL::INISET));
     ValueThenScale(a, 32, 1e-6, K_SI, Fr(&KT_FRGLOBAL::SISET), Fr(&KT_FRGLOBAL::MONSISET),
                    Fr(&KT_FRGLOBAL::CINISET));
-    ValueThenScale(a, 34, 1e6, K_CI, Fr(&KT_FRGLOBAL::CISET), mon);
-    ValueThenScale(a, 36, 1e6, K_CP, Fr(&KT_FRGLOBAL::CPSET), mon, mon);
-    ValueThenScale(a, 38, 1000.0, K_CTM, Fr(&KT_FRGLOBAL::CTMSET), mon, mon);
-    ValueThenScale(a, 40, 1e10, K_TC, Fr(&KT_FRGLOBAL::TCSET), mon, mon);
-    ValueThenScale(a, 42, 1e10, K_TD, Fr(&KT_FRGLOBAL::TDSET), mon, mon);
-    ValueThenScale(a, 44, 1000.0, K_CTA, Fr(&KT_FRGLOBAL::CTASET), mon, Fr(&KT_FRGLOBAL::AGSET));
-    ValueThenScale(a, 46, 1000.0, K_CX, Fr(&KT_FRGLOBAL::CXSET), mon, Fr(&KT_FRGLOBAL::INHSET));
-    ValueThenScale(a, 48, 1000.0, K_CTP, Fr(&KT_FRGLOBAL::CTPSET), mon, mon);
-    ValueThenScale(a, 50, 1000.0, K_CTS, Fr(&KT_FRGLOBAL::CTSSET), mon, Fr(&KT_FRGLOBAL::SOLSET));
-    ValueThenScale(a, 52, 1e6, K_BS, Fr(&KT_FRGLOBAL::BSSET), mon);
-    ValueThenScale(a, 54, 1e6, K_SCB, Fr(&KT_FRGLOBAL::SCBSET), mon, mon);
-    ValueThenScale(a, 56, 1e-9, MU0, mon);
-    ValueThenScale(a, 58, 1e-9, MU0_, mon);
-    ValueThenScale(a, 60, 0.001, MU1, mon);
-    a.set(62, SMU1, 0.001);
-    a.set(63, SMU1.SCALE(), 0.001);
-    a.set(64, LAM2, 1000.0);
-    a.set(65, LAM2.SCALE(), 1000.0);
-    a.set(66, LAM3, 1e6);
-    a.set(67, LAM3.SCALE(), 1e6);
-    a.set(68, CONR, 1e-12);
-    a.set(69, CONR.SCALE(), 1e-12);
-    a.set(70, RPOLY, 1e6);
-    a.set(71, RPOLY.SCALE(), 1e6);
-    ValueThenScale(a, 72, 1e6, ALPHA, mon);
-    a.set(74, A, 1e12);
-    a.set(75, A.SCALE(), 1e12);
-    a.set(76, SMU0, 1e-9);
-    a.set(77, SMU0.SCALE(), 1e-9);
-    // TAU and BETA are the enclosing block's: the values land there.
-    a.set(78, TAU, 0.0001);
-    a.set(79, ScaleOf(kt::ptr(TAU)), 0.0001);
-    a.set(80, BETA, 0.0001);
-    a.set(81, ScaleOf(kt::ptr(BETA)), 0.0001);
+    RateAndMomentDefaults<KT_FRGLOBAL>(a, *this, 34, [&](auto set) -> KT_STRINGSET& { return Fr(set); });
 }
