@@ -2,14 +2,9 @@
 // in every other role, 5 sites, all 28 reaction types on) and counts what one run allocates;
 // the structure's two passes state nothing, and are timed for comparison.
 #include "pass_bench.h"
+#include "zn_reaction_types.h"
 
 namespace {
-
-const char* const kTypes[] = {"ACT-COCAT", "ACT-EDONOR", "ACT-H2", "ACT-MON", "ACT-SPON", "ATACT-PROP",
-                              "CAT-ACTIVATE", "CHAIN-INI", "CHAT-AGENT", "CHAT-COCAT", "CHAT-EDONOR", "CHAT-H2",
-                              "CHAT-MON", "CHAT-SOL", "CHAT-SPON", "COCAT-POISON", "DEACT-COCAT", "DEACT-EDONOR",
-                              "DEACT-H2", "DEACT-MON", "DEACT-POISON", "DEACT-SPON", "FSINH-H2", "FSINH-POISON",
-                              "PROPAGATION", "RSINH-H2", "RSINH-POISON", "TDB-POLY"};
 
 kt::sim::Options Config()
 {
@@ -31,7 +26,7 @@ kt::sim::Options Config()
         o.sets.push_back({std::string(r[1]) + "(1)", r[2]});
     }
     o.sets.push_back({"TDB", "M1"});
-    for (const char* t : kTypes) o.sets.push_back({"REACTION(\"" + std::string(t) + "\")", "Yes"});
+    for (const char* t : kt_bench::kZnReactionTypes) o.sets.push_back({"REACTION(\"" + std::string(t) + "\")", "Yes"});
     return o;
 }
 

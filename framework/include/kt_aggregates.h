@@ -4,8 +4,20 @@
 #include "kt_host.h"
 
 #include <cfloat>
+#include <cstddef>
+#include <tuple>
 #include <limits>
 #include <type_traits>
+
+// M(CTX, X) for each X of a list of up to 64: one table row that names several members.
+#define KT_PARENS_ ()
+#define KT_EXPAND_(...) KT_EXPAND3_(KT_EXPAND3_(KT_EXPAND3_(KT_EXPAND3_(__VA_ARGS__))))
+#define KT_EXPAND3_(...) KT_EXPAND2_(KT_EXPAND2_(KT_EXPAND2_(KT_EXPAND2_(__VA_ARGS__))))
+#define KT_EXPAND2_(...) KT_EXPAND1_(KT_EXPAND1_(KT_EXPAND1_(KT_EXPAND1_(__VA_ARGS__))))
+#define KT_EXPAND1_(...) __VA_ARGS__
+#define KT_FOR_EACH_WITH(M, CTX, ...) __VA_OPT__(KT_EXPAND_(KT_FOR_EACH_STEP_(M, CTX, __VA_ARGS__)))
+#define KT_FOR_EACH_STEP_(M, CTX, X, ...) M(CTX, X) __VA_OPT__(KT_FOR_EACH_AGAIN_ KT_PARENS_(M, CTX, __VA_ARGS__))
+#define KT_FOR_EACH_AGAIN_() KT_FOR_EACH_STEP_
 
 namespace kt::agg {
 
@@ -100,6 +112,41 @@ template <class F>
 double Max(const XRValue& set, int position, double x, F&& term)
 {
     return detail::Extreme(set, position, x, -DBL_MAX, MaxReal, term);
+}
+
+// One loop of a nested sum: the set value it walks, taken afresh each time the loop starts, from
+// the iterators of the loops around it; a loop over texts or over integers.
+template <class It, class F>
+struct Loop {
+    using Iter = It;
+    F set;
+};
+template <class F>
+Loop<KT_StringSetIter, F> Texts(F set)
+{
+    return {set};
+}
+template <class F>
+Loop<KT_IntegerSetIter, F> Integers(F set)
+{
+    return {set};
+}
+
+// From 0, adding term(iterators...) over nested loops, the first outermost: the term reads the
+// loops' iterators where they stand. An inner set is read again for each element around it.
+template <std::size_t K = 0, class Loops, class Term, class... I>
+double SigmaNested(const Loops& loops, Term& term, I&... its)
+{
+    if constexpr (K == std::tuple_size_v<Loops>) {
+        return term(its...);
+    } else {
+        const auto& loop = std::get<K>(loops);
+        decltype(auto) value = loop.set(its...);
+        typename std::decay_t<decltype(loop)>::Iter it(value);
+        double total = 0.0;
+        while (it.Next()) total = SigmaNested<K + 1>(loops, term, its..., it) + total;
+        return total;
+    }
 }
 
 // The union of setOf(e) over the range, kept in the caller's function-local static result

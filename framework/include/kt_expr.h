@@ -2,8 +2,14 @@
 // Equations written once, sent by either pass: expressions are small stack objects that
 // send their tokens in prefix order the moment a pass walks them.
 #include "kt_host.h"
+#include "kt_journal.h"
 #include "kt_templates.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -106,13 +112,17 @@ auto make_op(A&&... a)
 
 // ---- ranges over sets -----------------------------------------------------------
 
-// A string set read the pass's way; walks its elements in the set's own order.
-struct StrRange {
+// A string set read the pass's way, as a loop set built on a copy of it with the runtime's *= and
+// -= : its elements kept where every set of keep holds them, left out where a set of drop holds
+// them or they are the text dropText (compared as the runtime does, without regard to case); in
+// the first set's own order, walked without building anything: the passes allocate nothing. A
+// null operand is none (the forms below turn a set that cannot be found into a failed pass).
+template <std::size_t K, std::size_t D>
+struct SetExprRange {
     const KT_Set* set;
-    const KT_Set* filter = nullptr;   // intersection with this set, in the first set's order
-    const KT_Set* filter2 = nullptr;  // and with this one
-    const KT_Set* less1 = nullptr;    // less the elements of this set
-    const KT_Set* less2 = nullptr;    // and of this one
+    std::array<const KT_Set*, K> keep{};
+    std::array<const KT_Set*, D> drop{};
+    const char* dropText = nullptr;
     template <class P, class F>
     void walk(P& p, F&& f) const
     {
@@ -122,19 +132,42 @@ struct StrRange {
         }
         const XRValue& value = p.read(*set);
         // A set intersected with itself is itself: no element to test.
-        const XRValue* keep = filter && filter != set ? &p.read(*filter) : nullptr;
-        const XRValue* keep2 = filter2 && filter2 != set && filter2 != filter ? &p.read(*filter2) : nullptr;
-        const XRValue* drop1 = less1 ? &p.read(*less1) : nullptr;
-        const XRValue* drop2 = less2 ? &p.read(*less2) : nullptr;
+        std::array<const XRValue*, K> kept{};
+        for (std::size_t i = 0; i < K; ++i) kept[i] = keep[i] && keep[i] != set ? &p.read(*keep[i]) : nullptr;
+        std::array<const XRValue*, D> dropped{};
+        for (std::size_t i = 0; i < D; ++i) dropped[i] = drop[i] ? &p.read(*drop[i]) : nullptr;
         KT_StringSetIter it(value);
         while (it.Next() && !p.failed) {
             const char* e = p.read(it);
-            if (keep && !SetContainsString(e, *keep)) continue;
-            if (keep2 && !SetContainsString(e, *keep2)) continue;
-            if (drop1 && SetContainsString(e, *drop1)) continue;
-            if (drop2 && SetContainsString(e, *drop2)) continue;
+            if (!Holds(e, kept, dropped)) continue;
+            if (dropText && XRValue::CompareCI(e, dropText) == 0) continue;
             f(e);
         }
+    }
+
+private:
+    static bool Holds(const char* e, const std::array<const XRValue*, K>& kept,
+                      const std::array<const XRValue*, D>& dropped)
+    {
+        for (const XRValue* k : kept)
+            if (k && !SetContainsString(e, *k)) return false;
+        for (const XRValue* d : dropped)
+            if (d && SetContainsString(e, *d)) return false;
+        return true;
+    }
+};
+
+// Over(set), or a set met with up to two others and less up to two more (positions left null).
+struct StrRange {
+    const KT_Set* set;
+    const KT_Set* filter = nullptr;   // intersection with this set, in the first set's order
+    const KT_Set* filter2 = nullptr;  // and with this one
+    const KT_Set* less1 = nullptr;    // less the elements of this set
+    const KT_Set* less2 = nullptr;    // and of this one
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        SetExprRange<2, 2>{set, {filter, filter2}, {less1, less2}}.walk(p, f);
     }
 };
 
@@ -248,6 +281,25 @@ auto UpTo(T&& count)
 }
 inline FixedRange UpTo(int n) { return FixedRange{n}; }
 
+// The integers lo..hi in order, a range a statement works out from a count (0..NPTS-1), walked
+// without building a set value; empty when hi is below lo. Its elements are numbers only: no
+// iterator stands behind them to send as an operand.
+struct SpanRange {
+    int lo;
+    int hi;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        for (long long i = lo; i <= hi && !p.failed; ++i) f(IntElem{static_cast<int>(i), nullptr});
+    }
+    template <class P>
+    int size(P&) const
+    {
+        return hi < lo ? 0 : static_cast<int>(static_cast<long long>(hi) - lo + 1);
+    }
+};
+inline SpanRange FromTo(int lo, int hi) { return SpanRange{lo, hi}; }
+
 template <class S>
 auto Over(S&& s)
 {
@@ -257,9 +309,29 @@ auto Over(S&& s)
     else return StrRange{set};
 }
 
+// {text} * S: the text alone when S holds it, nothing otherwise.
+struct TextInRange {
+    const char* text;
+    const KT_Set* set;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        if (!set) {
+            p.fail();
+            return;
+        }
+        const XRValue& value = p.read(*set);
+        if (text && SetContainsString(text, value)) f(text);
+    }
+};
+
+template <class T>
+inline constexpr bool is_text_v = std::is_convertible_v<T, const char*>;
+
 // The intersection of two string sets as the runtime's *= forms it (the first set's elements that
 // the second holds, in the first's order), walked without building it: the passes allocate nothing.
 template <class A, class B>
+    requires(!is_text_v<A>)
 auto Both(A&& a, B&& b)
 {
     auto* sa = ptr(a);
@@ -272,24 +344,95 @@ auto Both(A&& a, B&& b)
         return StrRange{sa, ptr(b)};
     }
 }
-// (a ∩ b) ∩ c, the same way; a missing set fails the pass as for one set.
-template <class A, class B, class C>
-StrRange Both(A&& a, B&& b, C&& c)
+// {m} * b, m a loop's current element: m where b holds it.
+template <class B>
+TextInRange Both(const char* text, B&& b)
 {
-    auto* sb = ptr(b);
-    auto* sc = ptr(c);
-    if (!sb || !sc) return StrRange{nullptr};
-    return StrRange{ptr(a), sb, sc};
+    return TextInRange{text, ptr(b)};
+}
+// ((a * b) * c) * ..., the same way; a missing set fails the pass as for one set.
+template <class A, class... B>
+    requires(sizeof...(B) >= 2)
+SetExprRange<sizeof...(B), 0> Both(A&& a, B&&... b)
+{
+    SetExprRange<sizeof...(B), 0> r{ptr(a), {ptr(b)...}};
+    for (const KT_Set* s : r.keep)
+        if (!s) r.set = nullptr;
+    return r;
 }
 
-// The first set's elements that neither other set holds, in its order: (a -= b) -= c, walked
-// without building the difference.
-template <class A, class B, class C>
-StrRange Except(A&& a, B&& b, C&& c)
+// The first set's elements that none of the others holds, in its order: (a -= b) -= c ...,
+// walked without building the difference; a missing set fails the pass.
+template <class A, class... B>
+    requires(sizeof...(B) >= 1 && (!is_text_v<B> && ...))
+SetExprRange<0, sizeof...(B)> Except(A&& a, B&&... b)
 {
-    StrRange r{ptr(a), nullptr, nullptr, ptr(b), ptr(c)};
-    if (!r.less1 || !r.less2) r.set = nullptr;
+    SetExprRange<0, sizeof...(B)> r{ptr(a), {}, {ptr(b)...}};
+    for (const KT_Set* s : r.drop)
+        if (!s) r.set = nullptr;
     return r;
+}
+// a less one text (a loop's current element, a parameter's text): the set less {text}.
+template <class A>
+SetExprRange<0, 0> Except(A&& a, const char* text)
+{
+    return SetExprRange<0, 0>{ptr(a), {}, {}, text};
+}
+
+// Several loops as one range, the first outermost: each step hands on a tuple of one element per
+// loop. A loop may be given as a callable that builds its range from the outer loops' elements.
+template <class... R>
+struct NestedRange {
+    std::tuple<R...> ranges;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        step<0>(p, f);
+    }
+
+private:
+    template <size_t I, class P, class F, class... E>
+    void step(P& p, F& f, E... e) const
+    {
+        if constexpr (I == sizeof...(R)) {
+            f(std::make_tuple(e...));
+        } else {
+            const auto& r = std::get<I>(ranges);
+            auto inner = [&](auto x) { step<I + 1>(p, f, e..., x); };
+            if constexpr (std::is_invocable_v<const decltype(r)&, E...>) r(e...).walk(p, inner);
+            else r.walk(p, inner);
+        }
+    }
+};
+template <class... R>
+NestedRange<R...> Nested(R... ranges)
+{
+    return NestedRange<R...>{{ranges...}};
+}
+
+// Loops nested in one sum, the free-radical sums' name for Nested.
+template <class... R>
+NestedRange<R...> Cross(R... r)
+{
+    return NestedRange<R...>{{r...}};
+}
+
+// A loop inside nested loops whose set depends on their elements (M less the current m):
+// make(outer) gives its range for each tuple of the outer loops' elements.
+template <class Outer, class Make>
+struct ThenRange {
+    Outer outer;
+    Make make;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        outer.walk(p, [&](const auto& e) { make(e).walk(p, [&](auto x) { f(std::tuple_cat(e, std::tuple(x))); }); });
+    }
+};
+template <class Outer, class Make>
+ThenRange<Outer, Make> Then(Outer outer, Make make)
+{
+    return ThenRange<Outer, Make>{outer, make};
 }
 
 template <EOp Code, class R, class F>
@@ -494,6 +637,72 @@ void EqualsNode<L, R>::send(P& p) const
     } else {
         return op::Sub(l, r).send(p);
     }
+}
+
+
+// ---- values ---------------------------------------------------------------------
+// The current value of an expression, every operand read as an aggregate member reads it (v()):
+// a member evaluates the very description its equation sends, so the two cannot drift apart.
+// A missing element, or a set that cannot be found, gives not-a-number.
+struct ValueReader {
+    bool failed = false;
+    template <class T>
+    decltype(auto) read(const T& x) { return x.v(); }
+    void fail() { failed = true; }
+};
+
+inline double Value(const VarNode& n)
+{
+    if (!n.var) return std::numeric_limits<double>::quiet_NaN();
+    NoteRead(false, n.var);
+    return n.var->Real();
+}
+inline double Value(const IntNode& n) { return n.value; }
+inline double Value(const RealNode& n) { return n.value; }
+inline double Value(const IterNode& n) { return n.it->v(); }
+template <EOp Code, class... A>
+double Value(const OpNode<Code, A...>& n);
+template <EOp Code, class R, class F>
+double Value(const SetNode<Code, R, F>& n);
+
+template <EOp Code, class... A>
+double Value(const OpNode<Code, A...>& n)
+{
+    auto at = [&](auto i) { return Value(std::get<decltype(i)::value>(n.args)); };
+    using I0 = std::integral_constant<std::size_t, 0>;
+    if constexpr (sizeof...(A) == 2) {
+        using I1 = std::integral_constant<std::size_t, 1>;
+        const double a = at(I0{}), b = at(I1{});
+        if constexpr (Code == EOpPlus) return a + b;
+        else if constexpr (Code == EOpMinus) return a - b;
+        else if constexpr (Code == EOpTimes) return a * b;
+        else if constexpr (Code == EOpDivide) return a / b;
+        else if constexpr (Code == EOpPower) return std::pow(a, b);
+        else if constexpr (Code == EOpMax) return std::max(a, b);
+        else if constexpr (Code == EOpMin) return std::min(a, b);
+        else static_assert(Code == EOpPlus, "no value form for this operator");
+    } else {
+        static_assert(sizeof...(A) == 1, "no value form for this operator");
+        const double a = at(I0{});
+        if constexpr (Code == EOpIdentity) return a;
+        else if constexpr (Code == EOpNegate) return -a;
+        else if constexpr (Code == EOpExp) return std::exp(a);
+        else if constexpr (Code == EOpLn) return std::log(a);
+        else if constexpr (Code == EOpSqrt) return std::sqrt(a);
+        else if constexpr (Code == EOpSqr) return a * a;
+        else if constexpr (Code == EOpAbs) return std::fabs(a);
+        else static_assert(Code == EOpIdentity, "no value form for this operator");
+    }
+}
+
+template <EOp Code, class R, class F>
+double Value(const SetNode<Code, R, F>& n)
+{
+    static_assert(Code == EOpSigma, "only sums have a value form");
+    ValueReader reader;
+    double sum = 0;
+    n.range.walk(reader, [&](auto e) { sum += Value(expr(n.body(e))); });
+    return reader.failed ? std::numeric_limits<double>::quiet_NaN() : sum;
 }
 
 }  // namespace kt

@@ -82,6 +82,25 @@ public:
         second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element(at(a, b)); }); });
     }
 
+    // An array over three ranges, first index fastest; at(a, b, c) gives the element. An empty
+    // range still declares its size.
+    template <class R1, class R2, class R3, class F>
+    void array3(const R1& first, const R2& second, const R3& third, F&& at)
+    {
+        if (m_pass.failed) return;
+        int n1 = Size(first);
+        int n2 = Size(second);
+        int n3 = Size(third);
+        if (m_pass.failed) return;
+        m_proc.Argument();
+        m_proc.SetDimensionSize(n1);
+        m_proc.SetDimensionSize(n2);
+        m_proc.SetDimensionSize(n3);
+        third.walk(m_pass, [&](auto c) {
+            second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element(at(a, b, c)); }); });
+        });
+    }
+
 private:
     template <class R>
     int Size(const R& range)
@@ -128,6 +147,13 @@ public:
         range.walk(self(), body);
     }
 
+    // Nested loops, the first range outermost; the body takes one element per range.
+    template <class F, class... R>
+    void nest(F&& body, const R&... ranges)
+    {
+        each(Nested(ranges...), [&](const auto& t) { std::apply(body, t); });
+    }
+
     // A run-time conditional: both arms open the same indices; the pass frames them its way.
     // (A frame whose first arm opens no equation has no index for its condition; the shared
     // check reports one, so a class states none.)
@@ -145,6 +171,15 @@ public:
             if (!failed) self().SecondArmDone();
         }
         --depth;
+    }
+
+    // Calls one of the class's aggregate members (a Sigma, Prod, Min, Max or UnionFn) and gives
+    // its result: the one form for it in either pass, since the member reads v() in both.
+    template <class F>
+    decltype(auto) member(F&& call)
+    {
+        AggregateScope scope;
+        return call();
     }
 
     void fail() { failed = true; }

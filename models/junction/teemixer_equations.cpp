@@ -158,7 +158,7 @@ void KT_TEEMIXER::EquationSection(Pass& x)
     const char* phases = x.read(VALIDPHASES);
 
     PhaseTies(x, *this, phases);
-    auto reverse = [&] { return kt::tee::Reverse(x, *this); };
+    auto reverse = [&] { return kt::ReverseFlow(x, *this); };
 
     // In reverse flow every stream enters the balances with at least EPS / NS.
     auto floor = [&] { return Divide(EPS, NS); };

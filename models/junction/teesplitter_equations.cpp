@@ -65,7 +65,7 @@ void KT_TEESPLITTER::EquationSection(Pass& x)
     const char* phases = x.read(VALIDPHASES);
 
     PhaseTies(x, *this, phases);
-    auto reverse = [&] { return kt::tee::Reverse(x, *this); };
+    auto reverse = [&] { return kt::ReverseFlow(x, *this); };
 
     // In reverse flow every stream enters the balances with at least EPS / NS: the feed with its
     // forward flow, each product with its backward flow.

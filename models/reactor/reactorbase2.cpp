@@ -22,6 +22,7 @@ using kt::at;
 using kt::Is;
 using kt::mem;
 using kt::agg::ValueOf;
+using kt::reactor::Holdups;
 
 // Tests of a row made left to right, stopping at the first that fails.
 bool Phases(const char* phases, const char* want) { return Is(phases, want); }
@@ -31,15 +32,6 @@ bool Phases(const char* phases, const char* want, const char* truecomps, const c
 }
 
 KT_IntSetValue UpTo(int n) { return KT_IntSetValue(1, n); }
-
-// Code 2 to every element of an attribute holdup, over the attributes less one (none for null).
-template <class A>
-void Holdups(kt::Assigner& a, int ordinal, A& holdup, KT_Set& comps, KT_Set& atts, const char* less)
-{
-    KT_StrSetValue names(atts.v());
-    if (less) names -= less;
-    a.each(comps, [&](const char* c) { a.each(names, [&](const char* t) { a.spec(ordinal, at(holdup, c, t), 2); }); });
-}
 
 }  // namespace
 

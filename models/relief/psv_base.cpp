@@ -167,15 +167,7 @@ void KT_PSV_BASE::Assignments(kt::Assigner& a)
 
     // Electrolyte chemistry: true components only for liquid-only and vapour-liquid feeds with a
     // defined chemistry.
-    auto options = comps.Options();
-    if (auto* o = options("CHEMISTRY")) a.set(107, GLOBALCHEM, o->v());
-    if (auto* o = options("TRUE-COMP")) a.set(108, SIMAPP, o->v());
-    a.set(109, TRUECOMPS, "No");
-    a.each(GLOBALCHEM, [&](const char* g) { a.set(110, CHEMID, KT_Concat("Chemistry.", g)); });
-    a.set(111, kt::ptr(CHEMISTRYNAME), static_cast<const char*>(CHEMID.v()));
-    a.each(SIMAPP, [&](const char* s) { a.set(112, SSIMAPP, s); });
-    if (kt::attach::Electrolyte(*this)) a.set(113, TRUECOMPS, "Yes");
-    else a.set(114, TRUECOMPS, "No");
+    kt::attach::TrueComponentSwitch(a, *this, 107);
 
     // From here the rules see this call's TRUECOMPS; pass 0's index sets were computed before it
     // changed, so an element may be missing until the runtime sizes the arrays again.

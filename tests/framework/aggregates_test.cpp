@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -80,6 +82,25 @@ TEST(AggregateUnion, UnitesIntegerRanges)
     kt::agg::Union(result, KT_IntSetValue(1, 3), [](int i) { return KT_IntSetValue(i, i + 1); });
     ASSERT_EQ(result.SetSize(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(result.Integer(i), i + 1);
+}
+
+// Nested loops, the first outermost: an inner set is read afresh from the outer loop's iterator
+// each time, the term reads the iterators where they stand, and each term is added to the total.
+TEST(AggregateNested, SumsTermsOverLoopsReadAfresh)
+{
+    std::vector<std::string> visited;
+    auto outer = kt::agg::Texts([](auto&...) { return KT_StrSetValue("A\"BB\"CCC\""); });
+    auto inner = kt::agg::Integers([](KT_StringSetIter& text) {
+        return KT_IntSetValue(1, static_cast<int>(std::string(text.v()).size()));
+    });
+    auto term = [&](KT_StringSetIter& text, KT_IntegerSetIter& i) {
+        visited.push_back(std::string(text.v()) + std::to_string(i.v()));
+        return 10.0 * i.v();
+    };
+    EXPECT_EQ(kt::agg::SigmaNested(std::make_tuple(outer, inner), term), 10.0 * (1 + 1 + 2 + 1 + 2 + 3));
+    EXPECT_EQ(visited, (std::vector<std::string>{"A1", "BB1", "BB2", "CCC1", "CCC2", "CCC3"}));
+    auto none = kt::agg::Texts([](auto&...) { return KT_StrSetValue(""); });
+    EXPECT_EQ(kt::agg::SigmaNested(std::make_tuple(none, inner), term), 0.0);
 }
 
 }  // namespace

@@ -76,3 +76,32 @@ TEST(CountRange, StopsOnceThePassHasFailed)
 }
 
 }  // namespace
+
+namespace {
+
+// lo..hi as a statement works it out: in order, empty below its start, up to the integer range's
+// ends without wrapping, and the walk stops once the pass has failed.
+TEST(CountRange, ALoToHiRangeWalksWithoutASetValue)
+{
+    struct Case {
+        int lo, hi;
+        std::vector<int> seen;
+    };
+    for (const Case& c : {Case{0, 3, {0, 1, 2, 3}}, Case{1, 1, {1}}, Case{1, 0, {}}, Case{0, -1, {}},
+                          Case{2147483646, 2147483647, {2147483646, 2147483647}}}) {
+        Walker w;
+        auto r = kt::FromTo(c.lo, c.hi);
+        EXPECT_EQ(Walk(r, w), c.seen) << c.lo << ".." << c.hi;
+        EXPECT_EQ(r.size(w), static_cast<int>(c.seen.size()));
+        EXPECT_EQ(w.reads, 0);
+    }
+    Walker w;
+    std::vector<int> seen;
+    kt::FromTo(0, 9).walk(w, [&](kt::IntElem e) {
+        seen.push_back(e);
+        if (e.value == 2) w.fail();
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace

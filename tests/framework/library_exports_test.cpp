@@ -1,6 +1,7 @@
 // What the model library file offers the runtime, read from the file itself: the four
 // unmangled exports of every class, and nothing that belongs to the platform libraries.
 #include "class_exports.h"
+#include "kt_aggregates.h"
 #include "kt_runtime.h"
 #include "template_exports.h"
 
@@ -168,10 +169,14 @@ const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION"
                                "PUMPPERFCURVE", "COMPRPERFCURVE",
                                "STAGE",
                                "COMPRINTEGRATION", "GASTRAINCOOLER",
-                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2",
-                               "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
+                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2", "ZIEGLERNATTA4", "FRMECH", "FRMECH2", "FREERADICAL", "FREERADICAL2", "POLPLUG", "POLPLUGPDE",
+                               "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PIPE_INT2", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
                                "PSV_BASE",
-                               "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER"};
+                               "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
+                               "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
+                               "THERMEXDYNVOL",
+                               "THERMEXSIDE",
+                               "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT", "PIPE_CDP3"};
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {
@@ -287,6 +292,30 @@ TEST(LibraryExports, ReactorVesselAggregateMembers)
     members.push_back("UnionFn124820416()");
     members.push_back("UnionFn124821288()");
     for (const std::string& m : members) EXPECT_TRUE(exported.count("KT_REACTORBASE2::" + m)) << m;
+}
+
+// The dynamic volume's 56 sums: 17 rows of its table, each with the members that compute it.
+TEST(LibraryExports, ExchangerVolumeAggregateMembers)
+{
+    std::set<std::string> exported;
+    for (auto& [name, sym] : DefinedSymbols(LibraryPath(kModelLibrary))) exported.insert(Demangle(name));
+    std::map<std::string, int> forms;
+    std::vector<std::string> members;
+    int rows = 0;
+#define KT_VOL_FORM_NONE "()"
+#define KT_VOL_FORM_S "(KT_StringSetIter&)"
+#define KT_VOL_FORM_I "(KT_IntegerSetIter&)"
+#define KT_VOL_NAME_(ARGS, NAME) ++forms[#ARGS], members.push_back(#NAME KT_VOL_FORM_##ARGS);
+#define KT_VOL_UNPAREN_(...) __VA_ARGS__
+#define KT_SUM(ARGS, ELEM, SET, TERM, NAMES) ++rows; KT_FOR_EACH_WITH(KT_VOL_NAME_, ARGS, KT_VOL_UNPAREN_ NAMES)
+#include "thermexdynvol_aggregates.def"
+#undef KT_SUM
+#undef KT_VOL_NAME_
+#undef KT_VOL_UNPAREN_
+    EXPECT_EQ(rows, 17);
+    EXPECT_EQ(members.size(), 56u);
+    EXPECT_EQ(forms, (std::map<std::string, int>{{"NONE", 45}, {"S", 2}, {"I", 9}}));
+    for (const std::string& m : members) EXPECT_TRUE(exported.count("KT_THERMEXDYNVOL::" + m)) << m;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What every model of the kinetics, flooding and reactor family shares with the generated pattern:
 // built with false it declares nothing until Construct(), which declares what the factory's object
 // declares, item for item; and a copy takes the three equation bookkeeping integers.
+#include "bbh.h"
 #include "condenser.h"
 #include "condensercrd.h"
 #include "comprintegration.h"
@@ -10,13 +11,27 @@
 #include "distribution1drev.h"
 #include "domainrev.h"
 #include "firecalcs.h"
+#include "furnace.h"
+#include "polythermexstream.h"
 #include "gastraincooler.h"
 #include "frglobal.h"
 #include "frglobal2.h"
+#include "frmech.h"
+#include "frmech2.h"
+#include "freeradical.h"
+#include "freeradical2.h"
+#include "polplug.h"
+#include "polplugpde.h"
 #include "lhhw.h"
 #include "materialstreamkol.h"
 #include "model_run.h"
 #include "pack_flood.h"
+#include "pipe_cdp.h"
+#include "pipe_int.h"
+#include "pipefittings.h"
+#include "pipeprescalc.h"
+#include "pipe_cdp2.h"
+#include "pipe_cdp3.h"
 #include "powerlaw.h"
 #include "psv_diener.h"
 #include "psv_base.h"
@@ -39,16 +54,20 @@
 #include "teemixer.h"
 #include "teesplitter.h"
 #include "stage.h"
+#include "thermexdynvol.h"
 #include "thermosyphon.h"
+#include "thermexside.h"
 #include "tray_flood.h"
 #include "tubrx_coolant.h"
 #include "tubrx_coolant1_storage.h"
+#include "pipe_int2.h"
 #include "tubrx_coolant1.h"
 #include "tubrx_tcool.h"
 #include "tubrx_tcool1.h"
 #include "tubrx_userreaction.h"
 #include "userreaction.h"
 #include "valtype.h"
+#include "ziegler_natta.h"
 #include "znglobal.h"
 
 #include <functional>
@@ -115,6 +134,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_USERREACTION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REACTORBASE2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_THERMEXDYNVOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REFLUXDRUM*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_DECANTERKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_THERMOSYPHON*>(m)) t->Construct();
@@ -140,9 +160,23 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_STAGE*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_COMPRINTEGRATION*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_GASTRAINCOOLER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPEPRESCALC*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPEFITTINGS*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_BBH*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_INT*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_CDP3*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FREERADICAL*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FREERADICAL2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLPLUG*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLPLUGPDE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRMECH2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_ZNGLOBAL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_FRGLOBAL2*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_ZIEGLERNATTA4*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FRMECH*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_TCOOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_USERREACTION*>(m)) t->Construct();
@@ -154,6 +188,7 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_KT_VH_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_KT_VP_TUBRX_COOLANT1*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_TUBRX_COOLANT1*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_PIPE_INT2*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_SPECVOLC*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_HEMS*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_PSV_DIENER*>(m)) t->Construct();
@@ -161,6 +196,9 @@ TEST_P(ModelLifecycle, BuiltWithFalseDeclaresNothingUntilConstruct)
         else if (auto* t = dynamic_cast<KT_MATERIALSTREAMKOL*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_REBOILERCRD*>(m)) t->Construct();
         else if (auto* t = dynamic_cast<KT_STRIPPER*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_THERMEXSIDE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_FURNACE*>(m)) t->Construct();
+        else if (auto* t = dynamic_cast<KT_POLYTHERMEXSTREAM*>(m)) t->Construct();
         EXPECT_EQ(DeclaredBy(m), expected);
         m->Release();
     }
@@ -226,11 +264,13 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL>("FRGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_ZNGLOBAL>("ZNGLOBAL", {}, false);
     ExpectCopyTakesBookkeeping<KT_FRGLOBAL2>("FRGLOBAL2", {}, false);
+    ExpectCopyTakesBookkeeping<KT_ZIEGLERNATTA4>("ZIEGLERNATTA4");
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL1>("TUBRX_TCOOL1", {{"CTYPE", "TCool-Spec"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_TCOOL>("TUBRX_TCOOL", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_USERREACTION>("TUBRX_USERREACTION");
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT>("TUBRX_COOLANT", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_TUBRX_COOLANT1>("TUBRX_COOLANT1");
+    ExpectCopyTakesBookkeeping<KT_PIPE_INT2>("PIPE_INT2", {{"NPTS", "2"}});
     ExpectCopyTakesBookkeeping<KT_PSV_SPECVOLC>("PSV_SPECVOLC");
     ExpectCopyTakesBookkeeping<KT_PSV_HEMS>("PSV_HEMS");
     ExpectCopyTakesBookkeeping<KT_PSV_DIENER>("PSV_DIENER");
@@ -238,6 +278,23 @@ TEST(ModelCopy, TakesTheEquationBookkeeping)
     ExpectCopyTakesBookkeeping<KT_MATERIALSTREAMKOL>("MATERIALSTREAMKOL", {{"IN_F.ISCONNECTED", "true"}});
     ExpectCopyTakesBookkeeping<KT_REBOILERCRD>("REBOILERCRD");
     ExpectCopyTakesBookkeeping<KT_STRIPPER>("STRIPPER");
+    ExpectCopyTakesBookkeeping<KT_PIPEPRESCALC>("PIPEPRESCALC");
+    ExpectCopyTakesBookkeeping<KT_PIPEFITTINGS>("PIPEFITTINGS");
+    ExpectCopyTakesBookkeeping<KT_BBH>("BBH");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP>("PIPE_CDP");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP2>("PIPE_CDP2");
+    ExpectCopyTakesBookkeeping<KT_FRMECH>("FRMECH", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
+    ExpectCopyTakesBookkeeping<KT_THERMEXDYNVOL>("THERMEXDYNVOL");
+    ExpectCopyTakesBookkeeping<KT_THERMEXSIDE>("THERMEXSIDE");
+    ExpectCopyTakesBookkeeping<KT_FURNACE>("FURNACE");
+    ExpectCopyTakesBookkeeping<KT_POLYTHERMEXSTREAM>("POLYTHERMEXSTREAM");
+    ExpectCopyTakesBookkeeping<KT_PIPE_INT>("PIPE_INT");
+    ExpectCopyTakesBookkeeping<KT_PIPE_CDP3>("PIPE_CDP3");
+    ExpectCopyTakesBookkeeping<KT_FREERADICAL>("FREERADICAL");
+    ExpectCopyTakesBookkeeping<KT_FREERADICAL2>("FREERADICAL2");
+    ExpectCopyTakesBookkeeping<KT_POLPLUG>("POLPLUG");
+    ExpectCopyTakesBookkeeping<KT_POLPLUGPDE>("POLPLUGPDE");
+    ExpectCopyTakesBookkeeping<KT_FRMECH2>("FRMECH2", {{"POLYATTSEL", "{ZMOM,SFLOW}"}});
 }
 
 // Item counts as the classes' tables give them; the reactor's base is the forward inlet mixer.
@@ -278,6 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"FRGLOBAL", 123, 0, BuiltWithFalse<KT_FRGLOBAL>},
                                            Family{"ZNGLOBAL", 197, 0, BuiltWithFalse<KT_ZNGLOBAL>},
                                            Family{"FRGLOBAL2", 143, 0, BuiltWithFalse<KT_FRGLOBAL2>},
+                                           Family{"ZIEGLERNATTA4", 132, 0, BuiltWithFalse<KT_ZIEGLERNATTA4>},
+                                           Family{"FRMECH", 74, 0, BuiltWithFalse<KT_FRMECH>},
                                            Family{"TUBRX_TCOOL1", 8, 0, BuiltWithFalse<KT_TUBRX_TCOOL1>},
                                            Family{"TUBRX_TCOOL", 13, 0, BuiltWithFalse<KT_TUBRX_TCOOL>},
                                            Family{"TUBRX_USERREACTION", 54, 0, BuiltWithFalse<KT_TUBRX_USERREACTION>},
@@ -289,13 +348,30 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLifecycle,
                                            Family{"KT_VH_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VH_TUBRX_COOLANT1>},
                                            Family{"KT_VP_TUBRX_COOLANT1", 0, 4, BuiltWithFalse<KT_KT_VP_TUBRX_COOLANT1>},
                                            Family{"TUBRX_COOLANT1", 100, 0, BuiltWithFalse<KT_TUBRX_COOLANT1>},
+                                           Family{"PIPE_INT2", 208, 0, BuiltWithFalse<KT_PIPE_INT2>},
                                            Family{"PSV_SPECVOLC", 108, 0, BuiltWithFalse<KT_PSV_SPECVOLC>},
                                            Family{"PSV_HEMS", 58, 0, BuiltWithFalse<KT_PSV_HEMS>},
                                            Family{"PSV_DIENER", 96, 0, BuiltWithFalse<KT_PSV_DIENER>},
                                            Family{"PSV_BASE", 240, 0, BuiltWithFalse<KT_PSV_BASE>},
                                            Family{"MATERIALSTREAMKOL", 14, 0, BuiltWithFalse<KT_MATERIALSTREAMKOL>},
                                            Family{"REBOILERCRD", 238, 0, BuiltWithFalse<KT_REBOILERCRD>},
-                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>}),
+                                           Family{"STRIPPER", 76, 0, BuiltWithFalse<KT_STRIPPER>},
+                                           Family{"PIPEPRESCALC", 44, 0, BuiltWithFalse<KT_PIPEPRESCALC>},
+                                           Family{"PIPEFITTINGS", 20, 0, BuiltWithFalse<KT_PIPEFITTINGS>},
+                                           Family{"BBH", 50, 0, BuiltWithFalse<KT_BBH>},
+                                           Family{"PIPE_CDP", 142, 0, BuiltWithFalse<KT_PIPE_CDP>},
+                                           Family{"PIPE_CDP2", 219, 0, BuiltWithFalse<KT_PIPE_CDP2>},
+                                           Family{"THERMEXDYNVOL", 270, 0, BuiltWithFalse<KT_THERMEXDYNVOL>},
+                                           Family{"THERMEXSIDE", 168, 0, BuiltWithFalse<KT_THERMEXSIDE>},
+                                           Family{"FURNACE", 54, 0, BuiltWithFalse<KT_FURNACE>},
+                                           Family{"POLYTHERMEXSTREAM", 117, 0, BuiltWithFalse<KT_POLYTHERMEXSTREAM>},
+                                           Family{"PIPE_INT", 147, 0, BuiltWithFalse<KT_PIPE_INT>},
+                                           Family{"PIPE_CDP3", 216, 0, BuiltWithFalse<KT_PIPE_CDP3>},
+                                           Family{"FREERADICAL", 21, 0, BuiltWithFalse<KT_FREERADICAL>},
+                                           Family{"FREERADICAL2", 22, 0, BuiltWithFalse<KT_FREERADICAL2>},
+                                           Family{"POLPLUG", 42, 0, BuiltWithFalse<KT_POLPLUG>},
+                                           Family{"POLPLUGPDE", 40, 0, BuiltWithFalse<KT_POLPLUGPDE>},
+                                           Family{"FRMECH2", 75, 0, BuiltWithFalse<KT_FRMECH2>}),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.name); });
 
 }  // namespace

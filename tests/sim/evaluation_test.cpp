@@ -371,4 +371,21 @@ TEST(EvaluatorNaN, TheSignIsTheSameOnEverySystem)
     }
 }
 
+// An instance's set operators by value, in the order their spans begin: a sum held in another's
+// term comes after its holder, an empty one is 0, and an instance without one gives none.
+TEST(EvaluatorSums, EachSetOperatorsSpanByValue)
+{
+    kt::test::Script script;
+    script.equations = {{"Minus X Plus Sigma Y Times Z Sigma Y Z End End Sigma End"}, {"Minus X Y"},
+                        {"Minus Product Y Z End SetMax Y Z End"}};
+    auto run = kt::test::RunScript(script);
+    std::string error;
+    ASSERT_TRUE(run->SetValue("Y", "2", false, error)) << error;
+    ASSERT_TRUE(run->SetValue("Z", "3", false, error)) << error;
+    EXPECT_EQ(run->Sums(run->Model(), 0), (std::vector<double>{2 + 3 * (2 + 3), 2 + 3, 0}));
+    EXPECT_TRUE(run->Sums(run->Model(), 1).empty());
+    EXPECT_EQ(run->Sums(run->Model(), 2), (std::vector<double>{6, 3}));
+    EXPECT_TRUE(run->Sums(run->Model(), 7).empty());
+}
+
 }  // namespace

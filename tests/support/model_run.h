@@ -1,6 +1,7 @@
 #pragma once
 // A model of the library driven through the harness in one configuration, for the per-class
 // tests: configuration tables, the shared conformance check, counts and residuals by name.
+#include "kt_journal.h"
 #include "kt_runtime.h"
 #include "ktsim.h"
 
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,8 @@ struct ModelConfig {
     Pairs values;
     // Named component lists of the simulation (a text assigned to a component list names one).
     std::vector<std::pair<std::string, std::vector<std::string>>> componentLists{};
+    // Global structures of the run (as the host's --structure NAME=MODEL), made before the rest.
+    Pairs structures{};
 };
 
 inline void PrintTo(const ModelConfig& c, std::ostream* os) { *os << c.what; }
@@ -66,6 +70,7 @@ struct ModelRun {
         o.sets = c.sets;
         o.values = c.values;
         o.componentLists = c.componentLists;
+        o.structures = c.structures;
         if (!run->Model()) error = "no factory for " + model;
         else if (run->Apply(o, error) && execute) run->Execute();
     }
@@ -195,6 +200,25 @@ inline void ExpectSymbolicFailsWithoutStorage(const std::string& model, const Mo
         EXPECT_EQ(r.top().symbolicResult, -1);
     }
     EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+// Each procedure equation of the run's top model: its name, call key and call flag, in the order
+// stated.
+using CallSite = std::tuple<std::string, int, int>;
+inline std::vector<CallSite> CallSites(const ModelRun& r)
+{
+    std::vector<CallSite> out;
+    for (const kt::Event& e : kt::GetJournal().events)
+        if (e.kind == kt::Event::ProcEquation && e.model == r.model()) out.emplace_back(e.text, e.c, e.d);
+    return out;
+}
+
+// The identifier and flag each procedure equation of the top model was stated with, by its name.
+inline std::map<std::string, std::pair<int, int>> CallIdentifiers(const ModelRun& r)
+{
+    std::map<std::string, std::pair<int, int>> out;
+    for (const auto& [name, key, flag] : CallSites(r)) out[name] = {key, flag};
+    return out;
 }
 
 // The top model's own block of a listing: its contained models' blocks follow it.

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 #if defined(_WIN32)
 #include "../windows/run_program.h"
@@ -186,7 +187,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5)"},
     RefusalCase{"LHHW --components A,B --set NR=1 --value 'RATEL(2)=1'", "unknown item: RATEL(2)"},
     RefusalCase{"LHHW --components A,B --set 'NTERMS(1)=x' --set NR=1", "malformed value for NTERMS(1): x"},
-    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30)"}));
+    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30)"},
+    // A run's global structures: made by a structure's factory, once per name.
+    RefusalCase{"INLETMIXER --structure RS=NOSUCHMODEL", "unknown model: NOSUCHMODEL"},
+    RefusalCase{"INLETMIXER --structure RS=INLETMIXER", "not a structure: INLETMIXER"},
+    RefusalCase{"INLETMIXER --structure RS", "malformed --structure: RS"},
+    RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --structure rs=FRGLOBAL", "structure rs given twice"},
+    RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NOPE=1", "unknown item: RS.NOPE"}));
 // clang-format on
 
 // Every model runs alone in its default configuration: listed whole, with its equations (a
@@ -234,6 +241,64 @@ TEST(HostReactorVessel, ListsWithAnyComponentsAndFeeds)
         }
 }
 
+// The exchanger side in each phase case: both passes agree, and the side's own block declares
+// its 168 members.
+TEST(HostExchangerSide, ListsInEveryPhaseCase)
+{
+    for (const char* phases : {"Solid-Only", "Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
+                               "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"}) {
+        Result r = Host(std::string("THERMEXSIDE --components A,B --set VALIDPHASES=") + phases);
+        EXPECT_EQ(r.status, 0) << phases << "\n" << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
+        const std::string own = r.out.substr(0, r.out.find("\nmodel ", 1));
+        size_t n = 0;
+        for (size_t at = own.find("\ndeclare "); at != std::string::npos; at = own.find("\ndeclare ", at + 1)) ++n;
+        EXPECT_EQ(n, 168u) << phases;
+    }
+}
+
+// The furnace with none to three feeds: its ports as declared, its assignments by pass, both
+// passes alike.
+TEST(HostFurnace, ListsWithAnyNumberOfFeeds)
+{
+    for (const char* feeds : {"", "--connect IN_F=S1", "--connect IN_F=S1,S2", "--connect IN_F=S1,S2,S3"}) {
+        Result r = Host(std::string("FURNACE --components A,B ") + feeds);
+        EXPECT_EQ(r.status, 0) << feeds << "\n" << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\nstatus count=([0-9]+) symbolic=\\1\n"))) << r.out;
+        for (const char* line : {"declare IN_F multiport dir=4 desc=- hostport=0\n",
+                                 "declare OUT_VAP port dir=8 desc=- hostport=0\n",
+                                 "declare OUT_LIQ port dir=8 desc=- hostport=0\n",
+                                 "indexset #11 pass=0 KT_PFLASH2W_SET1 := {}\nassign #12 PDRIVEN := false",
+                                 "assign #25 Y(\"B\") := 0.5 real level=5 context=7\nindexset #10 pass=1"})
+            EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    }
+}
+
+// The multistream-exchanger stream over one zone and three in either direction: every block's
+// passes alike, every zone a multistream zone (its own energy balance, not the two-stream one);
+// a zone count past the ceiling is refused.
+TEST(HostMultistreamStream, ListsItsZonesEitherWay)
+{
+    const std::regex status("\nstatus count=(-?[0-9]+) symbolic=(-?[0-9]+)\n");
+    for (auto [n0, nz, zones] : {std::tuple{1, 1, 1}, std::tuple{1, 3, 3}, std::tuple{3, 1, 3}}) {
+        Result r = Host("POLYTHERMEXSTREAM --components A,B --set N0=" + std::to_string(n0) + " --set NZ=" + std::to_string(nz));
+        EXPECT_EQ(r.status, 0) << r.out;
+        int blocks = 0;
+        for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), status); it != std::sregex_iterator(); ++it) {
+            EXPECT_EQ((*it)[1], (*it)[2]);
+            EXPECT_GE(std::stoi((*it)[1]), 0);
+            ++blocks;
+        }
+        EXPECT_GE(blocks, 1 + zones);
+        int balances = 0;
+        for (size_t at = r.out.find(" KT_Eqn225 g+"); at != std::string::npos; at = r.out.find(" KT_Eqn225 g+", at + 1))
+            ++balances;
+        EXPECT_EQ(balances, zones) << r.out;
+        EXPECT_EQ(r.out.find("KT_If15"), std::string::npos);
+    }
+    EXPECT_EQ(Host("POLYTHERMEXSTREAM --components A,B --set NZ=2000000000").status, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                          ::testing::Values(HostModel{"USERREACTION"}, HostModel{"POWERLAW"}, HostModel{"LHHW"},
                                            HostModel{"CUSTOMREACTION"}, HostModel{"TRAY_FLOOD"},
@@ -252,6 +317,14 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{.name = "FRGLOBAL", .states = false, .kind = "Structure", .declarations = 123},
                                            HostModel{.name = "ZNGLOBAL", .states = false, .kind = "Structure", .declarations = 197},
                                            HostModel{.name = "FRGLOBAL2", .states = false, .kind = "Structure", .declarations = 143},
+                                           HostModel{.name = "ZIEGLERNATTA4", .declarations = 132},
+                                           HostModel{.name = "FRMECH", .args = " --set POLYATTSEL={ZMOM,SFLOW}", .declarations = 74},
+                                           HostModel{.name = "FREERADICAL", .declarations = 95},
+                                           HostModel{.name = "FREERADICAL2", .declarations = 97},
+                                           HostModel{.name = "POLPLUG", .args = " --set POLMETHOD=Procedure", .declarations = 42},
+                                           HostModel{.name = "POLPLUGPDE", .args = " --set POLMETHOD=Procedure", .declarations = 40},
+                                           // Its polymer and segment flows are always stated: without their scales the passes refuse.
+                                           HostModel{.name = "FRMECH2", .args = " --set 'POLYATTSEL={ZMOM,SFLOW}'", .declarations = 75},
                                            HostModel{"TUBRX_TCOOL1", false},
                                            HostModel{"TUBRX_TCOOL", true, " --set NPTS=3"},
                                            HostModel{"TUBRX_USERREACTION"},
@@ -261,13 +334,19 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{"KT_VFH_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VH_TUBRX_COOLANT1", false, "", true},
                                            HostModel{"KT_VP_TUBRX_COOLANT1", false, "", true},
-                                           HostModel{"TUBRX_COOLANT1"},                                           HostModel{"PSV_SPECVOLC", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No"},
+                                           HostModel{"TUBRX_COOLANT1"},
+                                           HostModel{"PIPE_INT2", true, " --set NPTS=5"},                                           HostModel{"PSV_SPECVOLC", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No"},
                                            HostModel{"PSV_HEMS", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No"},
                                            HostModel{"PSV_DIENER", true, " --set VALIDPHASES=Vapor-Liquid --set TRUECOMPS=No --set CONSTANTSIGMA=No"},
                                            HostModel{"PSV_BASE"},
                                            HostModel{.name = "MATERIALSTREAMKOL", .args = " --connect IN_F=S", .declarations = 14},
                                            HostModel{.name = "REBOILERCRD", .args = " --set VALIDPHASES=Liquid-Only", .declarations = 238},
-                                           HostModel{"STRIPPER"}),
+                                           HostModel{"STRIPPER"},
+                                           HostModel{"PIPEPRESCALC"}, HostModel{"PIPEFITTINGS"}, HostModel{"BBH"},
+                                           HostModel{"PIPE_CDP"}, HostModel{"PIPE_CDP2"}, HostModel{"THERMEXDYNVOL"},
+                                           HostModel{"THERMEXSIDE"},
+                                           HostModel{.name = "FURNACE", .args = " --connect IN_F=S1,S2 --set VALIDPHASES=Vapor-Liquid-Liquid", .declarations = 54},
+                                           HostModel{"POLYTHERMEXSTREAM"}, HostModel{"PIPE_INT"}, HostModel{"PIPE_CDP3"}),
                          [](const ::testing::TestParamInfo<HostModel>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -286,7 +365,9 @@ TEST(HostOwnDeclarations, ContainersListTheirOwnFirst)
     };
     for (const Case& c : {Case{"STRIPPER --components A,B", 76, "EPS", "IS11"},
                           Case{"REBOILERCRD --components A,B", 238, "DEL_PL", "PFLASH2WON"},
-                          Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"}}) {
+                          Case{"MATERIALSTREAMKOL --components A,B", 14, "FR", "OUT_P"},
+                          Case{"PIPE_CDP --components A,B", 142, "DELTA_T", "PCALC"},
+                          Case{"PIPE_INT --components A,B", 147, "DEL_PL", "PCALC_"}}) {
         Result r = Host(c.args);
         ASSERT_EQ(r.status, 0) << r.out;
         std::string own = r.out.substr(0, r.out.find("\nmodel "));

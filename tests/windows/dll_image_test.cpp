@@ -123,10 +123,14 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
                           "PUMPPERFCURVE", "COMPRPERFCURVE",
                           "STAGE",
                           "COMPRINTEGRATION", "GASTRAINCOOLER",
-                          "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2",
-                          "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
+                          "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2", "ZIEGLERNATTA4", "FRMECH", "FRMECH2", "FREERADICAL", "FREERADICAL2", "POLPLUG", "POLPLUGPDE",
+                          "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PIPE_INT2", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
                           "PSV_BASE",
-                          "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER"})
+                          "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
+                          "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
+                          "THERMEXDYNVOL",
+                          "THERMEXSIDE",
+                          "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT", "PIPE_CDP3"})
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

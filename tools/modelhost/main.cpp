@@ -120,7 +120,8 @@ void Usage(FILE* to)
 {
     std::fprintf(to,
                  "usage: modelhost MODEL [--components A,B] [--connect PORT=C1,C2] [--set PATH=VALUE]...\n"
-                 "                       [--value PATH=NUMBER]... [--level N] [--context N] [--residuals]\n");
+                 "                       [--value PATH=NUMBER]... [--structure NAME=MODEL]... [--level N]\n"
+                 "                       [--context N] [--residuals]\n");
 }
 
 }  // namespace
@@ -166,6 +167,12 @@ int main(int argc, char** argv)
             std::string path, value;
             if (!v || !SplitAssign(v, path, value)) return Fail("malformed " + a + ": " + (v ? v : ""));
             (a == "--set" ? opts.sets : opts.values).emplace_back(path, value);
+        } else if (a == "--structure") {
+            const char* v = next();
+            std::string name, type;
+            if (!v || !SplitAssign(v, name, type) || type.empty())
+                return Fail(std::string("malformed --structure: ") + (v ? v : ""));
+            opts.structures.emplace_back(name, type);
         } else if (a == "--level" || a == "--context") {
             const char* v = next();
             int n = 0;

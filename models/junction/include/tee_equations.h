@@ -4,6 +4,7 @@
 // the polymer moments and scaled attributes.
 #include "flash_attachment.h"
 #include "kt_procedures.h"
+#include "reverse_flow.h"
 
 namespace kt::tee {
 
@@ -70,17 +71,6 @@ namespace kt::tee {
         kt::attach::Bind(x, m, m.PFLASH3LEG, Is(phases, "Vapor-Liquid-Liquid"), kFlash3Leg);                         \
     }
 
-// "GLOBALRFLOW" first, "PDRIVEN" only when it holds; without the global the pass fails.
-template <class Pass, class M>
-bool Reverse(Pass& x, M& m)
-{
-    auto* rflow = ptr(m.GLOBALRFLOW);
-    if (!rflow) {
-        x.fail();
-        return false;
-    }
-    return x.read(*rflow) && x.read(m.PDRIVEN);
-}
 
 // The names of one density chain, in the order Vapor-Only (2), Liquid-Only (3), Vapor-Liquid (3),
 // Vapor-Liquid-Liquid (4).

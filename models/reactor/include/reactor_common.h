@@ -51,5 +51,17 @@ void HeatOptionCodes(Assigner& a, M& m, int first)
     }
 }
 
+// Code 2 to every element of an attribute holdup, over the attributes less one (none for null),
+// the attribute set copied for each component.
+template <class A>
+void Holdups(Assigner& a, int ordinal, A& holdup, KT_Set& comps, KT_Set& atts, const char* less)
+{
+    a.each(comps, [&](const char* c) {
+        KT_StrSetValue names(atts.v());
+        if (less) names -= less;
+        a.each(names, [&](const char* t) { a.spec(ordinal, at(holdup, c, t), 2); });
+    });
+}
+
 }  // namespace reactor
 }  // namespace kt

@@ -5,6 +5,7 @@
 #include "heat_duty.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
+#include "plug_flow.h"
 
 namespace kt::reactor {
 
@@ -15,28 +16,12 @@ template <class Pass, class M>
 void PlugFlowVolume(Pass& x, M& m, const char* const (&eq)[9], int solmodeKey, const char* const (&ifs)[3])
 {
     using namespace kt::op;
-    auto perHour = [&](auto&& derivative) { return Times(derivative, Divide(3600, m.TIMESCALER)); };
-    auto hours = [&] { return Times(Time(), Times(0.0002777777777777778, m.TIMESCALER)); };
-    auto delayed = [&](auto&& what) { return Delay(what, Times(m.TAU, Divide(3600, m.TIMESCALER))); };
     x.eq(eq[0], Equals(Times(4, m.V), Times(Times(m.PI, m.DIAM), Times(m.DIAM, m.L))));
-    kt::call<KTProc_PSOLMODE>(x, eq[1], solmodeKey, 0, [&](auto& a) { a.ref(m.SOLMODE); });
-    // With the solution mode at 1 the cumulative volume relaxes to nothing.
-    x.cond(
-        ifs[0], Lt(Abs(Plus(-1.0, m.SOLMODE)), 1e-05),
-        [&] { x.eq(eq[2], Equals(Plus(Der(m.VCUM), m.VCUM), 0.0)); },
-        [&] { x.eq(eq[3], Equals(perHour(Der(m.VCUM)), m.FVOL)); });
-    x.eq(eq[4], Equals(m.VCUM_OLD, delayed(m.VCUM)));
+    kt::plug::SolutionMode(x, m, eq[1], solmodeKey);
+    kt::plug::CumulativeVolume(x, m, m.FVOL, ifs[0], eq[2], eq[3]);
+    kt::plug::EarlierVolume(x, m, eq[4]);
     x.eq(eq[5], Equals(m.FVOL0, Delay(m.FVOL, Time())));
-    x.cond(
-        ifs[1], Gt(hours(), m.TAU), [&] { x.eq(eq[6], Equals(m.V, Minus(m.VCUM, m.VCUM_OLD))); },
-        [&] {
-            x.cond(
-                ifs[2], Gt(m.FVOL0, m.EPS),
-                [&] {
-                    x.eq(eq[7], Equals(m.V, Plus(Minus(m.VCUM, m.VCUM_OLD), Times(m.FVOL0, Minus(m.TAU, hours())))));
-                },
-                [&] { x.eq(eq[8], Equals(m.TAU, Divide(m.V, m.EPS))); });
-        });
+    kt::plug::ResidenceTime(x, m, {eq[6], eq[7], eq[8]}, {ifs[1], ifs[2]});
 }
 
 // The duty by the heat-transfer option. `eq` names the fifteen statements in order: the

@@ -124,11 +124,7 @@ void FlashIndexSets(Assigner& a, M& m, int first, int pass)
 template <class M, class A>
 void ElectrolyteFlashOptions(Assigner& a, M& m, A& flash, int first)
 {
-    const bool electrolyte = FlashOnTwoPhases(m.VALIDPHASES.v(), m.TRUECOMPS.v(), "Yes");
-    kt::attach::HandToElectrolyteFlash(a, m, flash, electrolyte, first);
-    a.each(KT_IntSetValue(1, electrolyte ? 1 : 0), [&](int i) {
-        if (auto* e = kt::at(flash, i)) a.set(first + 2, e->INLETOPT, "Yes");
-    });
+    kt::attach::HandToElectrolyteInlet(a, m, flash, FlashOnTwoPhases(m.VALIDPHASES.v(), m.TRUECOMPS.v(), "Yes"), first);
 }
 template <class M>
 void ElectrolyteFlashOptions(Assigner& a, M& m, int first)

@@ -102,6 +102,16 @@ TVXEXP_API void SetCurrentModel(const KT_Containable* m);
 
 // Accessor reads: fv() belongs to the symbolic pass, v() to every other.
 TVXEXP_API void NoteRead(bool symbolic, const KT_Containable* obj = nullptr);
+// An aggregate member called from a pass reads v() in either pass: while one runs, its v()
+// reads are its own and go unreported (an fv() read out of place still is). Scopes nest.
+TVXEXP_API void EnterAggregate();
+TVXEXP_API void LeaveAggregate();
+struct AggregateScope {
+    AggregateScope() { EnterAggregate(); }
+    ~AggregateScope() { LeaveAggregate(); }
+    AggregateScope(const AggregateScope&) = delete;
+    AggregateScope& operator=(const AggregateScope&) = delete;
+};
 
 // Cursor buffers of the symbolic pass, sized by the harness from the counting pass.
 TVXEXP_API void SetCursorLimit(const int* pEnd, const int* qEnd);

@@ -464,6 +464,9 @@ protected:
 class TVXEXP_API KT_INTEGERSET : public KT_Set {
 public:
     KT_INTEGERSET();
+    // Built with a flag as a stand-in for a set an enclosing block did not provide.
+    explicit KT_INTEGERSET(bool) : KT_INTEGERSET() {}
+    static const char* KT_ContainerId();
 protected:
     XRValue Coerce(const XRValue& v) const override;
 };
@@ -471,6 +474,7 @@ protected:
 class TVXEXP_API KT_STRINGSET : public KT_Set {
 public:
     explicit KT_STRINGSET(bool flag = true);
+    static const char* KT_ContainerId();
 protected:
     XRValue Coerce(const XRValue& v) const override;
 };
@@ -569,6 +573,9 @@ public:
     KT_Type* FindKeys(const Key* keys, int n);
     // A dimension set that goes away leaves the array without elements along it.
     void DropDimension(KT_Set* s);
+    // An array of the synthetic enclosing block: what a model run alone looks up in it is
+    // there, so a lookup that finds nothing creates the element (and journals it).
+    void OpenLookups(bool open) { m_open = open; }
 
 protected:
     // Called after the elements were created, removed or reordered.
@@ -581,6 +588,9 @@ protected:
 private:
     static constexpr int kMaxDims = 8;
     void Reindex();
+    // The element an open array makes for a lookup that found nothing; null when refused.
+    KT_Type* CreateAtLookup(const Key* keys, int n);
+    bool m_open = false;
     // Position in m_elems of the element with these indices, -1 when there is none; silent.
     int Locate(const Key* keys, int n, KT_Type** found = nullptr) const;
     // Every element's record in element order: the element, its position, and its indices

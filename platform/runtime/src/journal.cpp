@@ -211,11 +211,22 @@ void SetCurrentModel(const KT_Containable* m)
     g_model = m;
 }
 
+namespace {
+int g_aggregateDepth = 0;
+}
+
+void EnterAggregate() { ++g_aggregateDepth; }
+void LeaveAggregate()
+{
+    if (g_aggregateDepth > 0) --g_aggregateDepth;
+}
+
 void NoteRead(bool symbolic, const KT_Containable* obj)
 {
     if (!g_journal.enabled) return;
     bool inSymbolic = g_phase == Phase::Symbolic;
     if (symbolic == inSymbolic) return;
+    if (!symbolic && g_aggregateDepth > 0) return;
     Event e{Event::ReadViolation, g_phase};
     e.obj = obj;
     e.a = symbolic ? 1 : 0;

@@ -685,6 +685,8 @@ XRValue KT_INTEGERSET::Coerce(const XRValue& v) const
 }
 
 KT_STRINGSET::KT_STRINGSET(bool) { m_value = KT_StrSetValue(""); }
+const char* KT_STRINGSET::KT_ContainerId() { return "Set STRINGSET\tV7.2"; }
+const char* KT_INTEGERSET::KT_ContainerId() { return "Set INTEGERSET\tV7.2"; }
 
 XRValue KT_STRINGSET::Coerce(const XRValue& v) const
 {
@@ -1081,22 +1083,63 @@ KT_Type* KT_Matrix::FindIndexed(const KT_Index* idx, int n)
     return FindKeys(keys, n);
 }
 
-KT_Type* KT_Matrix::FindKeys(const Key* keys, int n)
+namespace {
+std::vector<KT_Index> IndicesOf(const KT_Matrix::Key* keys, int n)
 {
-    KT_Type* found = nullptr;
-    if (Locate(keys, n, &found) >= 0) return found;
-    if (kt::JournalFull()) {
-        kt::CountMiss();
-        return nullptr;
-    }
     std::vector<KT_Index> idx(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         idx[i].isString = keys[i].s != nullptr;
         if (keys[i].s) idx[i].s = keys[i].s;
         else idx[i].i = keys[i].i;
     }
-    RecordMissing(this, "no element (" + IndexText(idx.data(), n) + ")", true);
+    return idx;
+}
+}  // namespace
+
+KT_Type* KT_Matrix::FindKeys(const Key* keys, int n)
+{
+    KT_Type* found = nullptr;
+    if (Locate(keys, n, &found) >= 0) return found;
+    // An open array takes only lookups of its own number of indices.
+    const int arity = !m_dims.empty()     ? static_cast<int>(m_dims.size())
+                      : !m_elems.empty() ? static_cast<int>(m_elems.front()->Indices().size())
+                                         : n;
+    if (m_open && n == arity) return CreateAtLookup(keys, n);
+    if (kt::JournalFull()) {
+        kt::CountMiss();
+        return nullptr;
+    }
+    RecordMissing(this, "no element (" + IndexText(IndicesOf(keys, n).data(), n) + ")", true);
     return nullptr;
+}
+
+KT_Type* KT_Matrix::CreateAtLookup(const Key* keys, int n)
+{
+    std::vector<KT_Index> idx = IndicesOf(keys, n);
+    const std::string text = IndexText(idx.data(), n);
+    // One element at a time still counts against the ceiling on an array's elements.
+    if (static_cast<long long>(m_elems.size()) >= kt::SizeCeiling()) {
+        RecordMissing(this, "element (" + text + ") of " + m_name + " not created: allocation failed");
+        return nullptr;
+    }
+    KT_Type* made = NewElement();
+    if (!made) {
+        RecordMissing(this, "element (" + text + ") of " + m_name + " not created: allocation failed");
+        return nullptr;
+    }
+    made->SetElementOf(this, std::move(idx));
+    LinkComponentList(made);
+    m_elems.push_back(made);
+    Reindex();
+    ElementsChanged();
+    if (kt::Recording()) {
+        Event e{Event::Note, kt::CurrentPhase()};
+        e.obj = this;
+        e.model = kt::CurrentModel();
+        e.text = "element (" + text + ") of synthetic " + m_name + " created at its first lookup";
+        kt::Record(std::move(e));
+    }
+    return made;
 }
 
 void KT_BASE_I::SetDim(KT_Set& s)
@@ -1522,16 +1565,19 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
     }
     made->SetIdentity(nullptr, name, nullptr, 0);
     made->AddRef();
+    if (KT_Matrix* array = made->AsMatrix()) array->OpenLookups(true);
     // A component array stands in over the component list of the nearest model that has one,
-    // so that the referring model finds an element for each of its components.
-    if (auto* byComponent = dynamic_cast<KT_BASE_S*>(made)) {
-        for (const KT_Containable* c = m_owner; c; c = c->Owner()) {
-            auto* holder = const_cast<KT_Containable*>(c)->AsContainer();
-            if (auto* list = holder ? holder->ComponentListName() : nullptr) {
-                byComponent->SetDim(*list);
-                break;
-            }
-        }
+    // so that the referring model finds an element for each of its components; a port or model
+    // standing in follows that list with its own.
+    KT_COMPONENTLISTNAME* nearest = nullptr;
+    for (const KT_Containable* c = m_owner; c && !nearest; c = c->Owner()) {
+        auto* holder = const_cast<KT_Containable*>(c)->AsContainer();
+        nearest = holder ? holder->ComponentListName() : nullptr;
+    }
+    if (nearest) {
+        if (auto* byComponent = dynamic_cast<KT_BASE_S*>(made)) byComponent->SetDim(*nearest);
+        else if (auto* container = made->AsContainer())
+            if (auto* own = container->ComponentListName(); own && own != nearest) own->Follow(nearest);
     }
     block.push_back({name, type, made});
     if (kt::Recording()) {

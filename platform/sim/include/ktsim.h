@@ -54,6 +54,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> values;  // current values, not locked
     // Named component lists of the simulation, which a text assigned to a component list names.
     std::vector<std::pair<std::string, std::vector<std::string>>> componentLists;
+    // Global structures of the run: NAME made by the factory of MODEL, in order.
+    std::vector<std::pair<std::string, std::string>> structures;
     int level = 5;
     int context = 7;
 };
@@ -62,7 +64,8 @@ struct Options {
 struct ModelRun {
     KT_ModelType* model = nullptr;
     std::string path;            // relative to the top model; empty for the top
-    bool synthetic = false;      // a model the synthetic enclosing block holds for an external reference
+    bool synthetic = false;      // a model the synthetic enclosing block holds for an external reference,
+                                 // or a global structure of the run: driven ahead of the tree
     int groupBase = 0;           // m_stLastGroup before its counting pass
     int countResult = 0;
     int symbolicResult = 0;
@@ -87,9 +90,9 @@ public:
     KT_ModelType* Model() const { return m_model; }
     const std::string& Name() const { return m_name; }
 
-    // Components, connections, then (after dimensioning) user values in order; a value whose
-    // path does not exist yet is kept for Execute. false with a one-line message naming what
-    // was wrong (a malformed value of an existing path among them).
+    // Components, global structures, connections, then (after dimensioning) user values in
+    // order; a value whose path does not exist yet is kept for Execute. false with a one-line
+    // message naming what was wrong (a malformed value of an existing path among them).
     bool Apply(const Options& o, std::string& error);
     // The whole life cycle: dimensions, assignments (rerun while elements appeared), both passes.
     // Kept user values are applied once the assignments have created their paths, and the
@@ -109,6 +112,10 @@ public:
     // Current value of an operand, and of every equation instance of a model by index.
     std::map<int, std::pair<std::string, double>> Residuals(const KT_ModelType* m,
                                                             const std::map<const KT_Containable*, double>& overrides = {}) const;
+
+    // The values of an equation instance's set operators (Sigma, Product, SetMax, SetMin), in the
+    // order their spans begin in its tokens, at the current values; empty when there is none.
+    std::vector<double> Sums(const KT_ModelType* m, int index) const;
 
     // Problems found by the shared conformance rules; empty when the model conforms.
     std::vector<std::string> Conformance() const;
@@ -133,7 +140,10 @@ private:
     void ResolveExternals();
     // The models of the synthetic enclosing block, each with what it holds.
     std::vector<KT_ModelType*> SyntheticModels() const;
+    // Makes the global structure NAME of a run's structures and registers it.
+    bool AddStructure(const std::string& name, const std::string& type, const Options& o, std::string& error);
     KT_ModelType* m_model;
+    std::vector<KT_StructureType*> m_structures;  // the run's own reference to each
     std::string m_name;
     std::vector<ModelRun> m_runs;
     std::vector<UserValue> m_userValues;

@@ -484,6 +484,44 @@ std::map<int, std::pair<std::string, double>> EvaluateModel(const ModelRun& r,
     return out;
 }
 
+namespace {
+
+const Item* FindEquation(const Items& items, int index)
+{
+    for (auto& it : items) {
+        if (it->isCond) {
+            if (const Item* found = FindEquation(it->thenArm, index)) return found;
+            if (const Item* found = FindEquation(it->elseArm, index)) return found;
+        } else if (it->index == index && !it->isProc) {
+            return it.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<double> Run::Sums(const KT_ModelType* m, int index) const
+{
+    std::vector<double> out;
+    const ModelRun* r = Find(m);
+    if (!r) return out;
+    Structure s = ParseSymbolic(*r);
+    const Item* item = FindEquation(s.top, index);
+    if (!item) return out;
+    const std::map<const KT_Containable*, double> none;
+    const auto& events = GetJournal().events;
+    for (size_t k = 0; k < item->tokens.size(); ++k) {
+        const Event& e = events[item->tokens[k]];
+        if (e.kind != Event::Op || EOpArity(e.a) != -1) continue;
+        // The span is the one expression that starts here.
+        std::vector<size_t> span(item->tokens.begin() + static_cast<std::ptrdiff_t>(k), item->tokens.end());
+        Evaluator ev(span, none);
+        out.push_back(ev.Eval().num);
+    }
+    return out;
+}
+
 std::map<int, std::pair<std::string, double>> Run::Residuals(const KT_ModelType* m,
                                                              const std::map<const KT_Containable*, double>& overrides) const
 {

@@ -125,7 +125,43 @@ Run::~Run()
     SetCurrentModel(nullptr);
     if (m_model) m_model->Release();
     m_model = nullptr;
+    for (KT_StructureType* s : m_structures) s->Release();
+    m_structures.clear();
     ResetGlobals();
+}
+
+bool Run::AddStructure(const std::string& name, const std::string& type, const Options& o, std::string& error)
+{
+    for (KT_StructureType* s : m_structures)
+        if (XRValue::CompareCI(s->Name(), name.c_str()) == 0) {
+            error = "structure " + name + " given twice";
+            return false;
+        }
+    FactoryFn factory = LinkedFactory(type);
+    if (!factory) {
+        error = "unknown model: " + type;
+        return false;
+    }
+    SetPhase(Phase::Construct);
+    KT_ModelType* made = factory();
+    SetPhase(Phase::None);
+    auto* s = dynamic_cast<KT_StructureType*>(made);
+    if (!s) {
+        if (made) made->Release();
+        error = made ? "not a structure: " + type : "model " + type + " could not be created";
+        return false;
+    }
+    // Its name is the path its members list under, whichever reference reaches them.
+    s->SetIdentity(nullptr, name.c_str(), nullptr, 0);
+    if (o.haveComponents)
+        if (KT_COMPONENTLISTNAME* list = s->ComponentListName()) {
+            KT_StrSetValue comps("");
+            for (auto& c : o.components) comps += c.c_str();
+            list->SetRaw(comps);
+        }
+    m_structures.push_back(s);
+    RegisterStructure(name.c_str(), s);
+    return true;
 }
 
 std::vector<KT_ModelType*> Run::SyntheticModels() const
@@ -147,6 +183,7 @@ void Run::ResolveExternals()
         if (auto* e = dynamic_cast<KT_ExternalBase*>(obj)) e->ExternalLink();
     };
     Walk(m_model, resolve);
+    for (KT_StructureType* s : m_structures) Walk(s, resolve);
     // A synthetic model's own references bind in turn; each pass binds what the last one made.
     size_t seen = 0;
     for (std::vector<KT_ModelType*> made = SyntheticModels(); made.size() > seen; made = SyntheticModels()) {
@@ -165,8 +202,9 @@ void Run::Collect()
     auto add = [&](KT_ModelType* root, bool synthetic) {
         Walk(root, [&](KT_Containable* obj) {
             auto* m = dynamic_cast<KT_ModelType*>(obj);
-            // A port run on its own (a port type of the library) is driven like a model.
-            if (!m || (!m->IsEquationModel() && m != m_model)) return;
+            // A port run on its own (a port type of the library) is driven like a model, and so
+            // is a structure of the run.
+            if (!m || (!m->IsEquationModel() && m != root)) return;
             ModelRun r;
             if (auto o = before.find(m); o != before.end()) r = std::move(old[o->second]);
             r.model = m;
@@ -176,7 +214,9 @@ void Run::Collect()
         });
     };
     add(m_model, false);
-    // The synthetic block's models list after the tree, under their own names.
+    // The run's structures and the synthetic block's models list after the tree, under their
+    // own names.
+    for (KT_StructureType* s : m_structures) add(s, true);
     for (KT_ModelType* m : SyntheticModels()) add(m, true);
 }
 
@@ -207,6 +247,9 @@ bool Run::Apply(const Options& o, std::string& error)
             return false;
         }
     }
+    // Registered before anything is dimensioned: a reference may designate one from the start.
+    for (auto& [name, type] : o.structures)
+        if (!AddStructure(name, type, o, error)) return false;
     for (auto& [port, names] : o.connections) {
         KT_Containable* p = Resolve(port, error);
         if (!p) return false;
@@ -250,7 +293,13 @@ void Run::Dims()
             m->SetDims();
         }
     };
-    for (KT_ModelType* m : SyntheticModels()) Walk(m, dims);
+    for (KT_StructureType* s : m_structures) Walk(s, dims);
+    // Ports of the synthetic block are sized too, over the list they follow.
+    std::vector<KT_Type*> synthetic;
+    ForEachSynthetic([](const char*, KT_Type* property, void* ctx) { static_cast<std::vector<KT_Type*>*>(ctx)->push_back(property); },
+                     &synthetic);
+    for (KT_Type* p : synthetic)
+        if (dynamic_cast<KT_ModelType*>(p)) Walk(p, dims);
     Walk(m_model, dims);
     SetCurrentModel(nullptr);
     SetPhase(Phase::None);
@@ -292,6 +341,7 @@ void Run::Assign(int level, int context)
                     if (auto* m = dynamic_cast<KT_ModelType*>(obj)) alive.insert(m);
                 };
                 Walk(m_model, keep);
+                for (KT_StructureType* s : m_structures) Walk(s, keep);
                 for (KT_ModelType* m : SyntheticModels()) Walk(m, keep);
             }
         }

@@ -126,6 +126,16 @@ KT_Containable* Through(KT_Containable* obj)
     return obj;
 }
 
+// The structure a reference designates by its text (not its dummy); anything else as it is.
+KT_Containable* Designated(KT_Containable* obj)
+{
+    auto* ref = dynamic_cast<KT_GlobalStructureRefBase*>(Through(obj));
+    if (!ref) return obj;
+    const char* name = ref->Raw().String();
+    KT_StructureType* found = name && *name ? FindStructure(name) : nullptr;
+    return found && ref->CheckCompatibleStructureType(found) ? found : nullptr;
+}
+
 }  // namespace
 
 std::string PathOf(const KT_Containable* obj, const KT_Containable* model)
@@ -214,7 +224,11 @@ KT_Containable* Run::Resolve(const std::string& path, std::string& error, bool& 
         KT_Containable* next = nullptr;
         if (KT_Container* c = cur ? cur->AsContainer() : nullptr) next = c->FindProperty(seg.name.c_str());
         if (!next && s == 0) next = FindGlobal(seg.name.c_str());
+        if (!next && s == 0) next = FindStructure(seg.name.c_str());
         if (!next && cur && seg.indices.empty()) next = Accessor(cur, seg.name);
+        // A path goes on through a structure reference into the structure it designates; while
+        // it designates none (its dummy stands in), the path waits like any other.
+        if (next && s + 1 < segs.size() && seg.indices.empty()) next = Designated(next);
         if (!next) {
             error = "unknown item: " + path;
             missing = true;

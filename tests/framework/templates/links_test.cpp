@@ -150,12 +150,67 @@ TEST_F(Links, ModelRunAloneGetsOneSyntheticPropertyPerReference)
     EXPECT_EQ(synthetic.DimensionCount(), 1);
     EXPECT_EQ(synthetic.ElementCount(), 2);
     EXPECT_NE(kt::at(alone.ZA, "b"), nullptr);
-    EXPECT_EQ(kt::at(alone.ZA, "C"), nullptr);
     EXPECT_EQ(&*alone.ZA, &synthetic);
     std::vector<std::string> made;
     kt::ForEachSynthetic([](const char* name, KT_Type*, void* ctx) { static_cast<std::vector<std::string>*>(ctx)->push_back(name); },
                          &made);
     EXPECT_EQ(made, (Names{"X", "W", "ZA"}));
+}
+
+// What a model run alone looks up in the synthetic block is there: each array there makes an
+// element at its first lookup and journals it once, whatever its indices; the model's own
+// arrays stay strict.
+TEST_F(Links, SyntheticArraysMakeEachElementAtItsFirstLookup)
+{
+    KT_MIDPROBE mid;
+    mid.ComponentList().SetRaw(KT_StrSetValue("A\"B\""));
+    mid.SetDims();
+    KT_LEAFPROBE alone;
+    alone.ComponentList().SetRaw(KT_StrSetValue("A\"B\""));
+    kt::ClearJournal();
+    auto created = [] {
+        int n = 0;
+        for (const kt::Event* e : Events(kt::Event::Note))
+            n += e->text.find("created at its first lookup") != std::string::npos;
+        return n;
+    };
+
+    // Component-sized, with what else is looked up added once.
+    KT_MOLEFRACTION* c = kt::at(alone.ZA, "C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(kt::at(alone.ZA, "c"), c);
+    EXPECT_EQ((*alone.ZA).ElementCount(), 3);
+    EXPECT_EQ(created(), 1);
+    // Two indices: nothing is there until asked for, then each combination once.
+    KT_REALPARAMETER* seg = kt::at(alone.ZB, "SEG1", "SFLOW");
+    ASSERT_NE(seg, nullptr);
+    seg->SetRaw(XRValue(2.5));
+    EXPECT_NE(kt::at(alone.ZB, "SEG1", "ZMOM"), seg);
+    EXPECT_EQ(kt::at(alone.ZB, "seg1", "sflow"), seg);
+    EXPECT_EQ(seg->v(), 2.5);
+    EXPECT_EQ((*alone.ZB).ElementCount(), 2);
+    EXPECT_EQ(created(), 3);
+    EXPECT_TRUE(Events(kt::Event::Missing).empty());
+    // A lookup of another number of indices is no element of it.
+    KT_Index one;
+    one.isString = true;
+    one.s = "SEG1";
+    EXPECT_EQ((*alone.ZB).FindIndexed(&one, 1), nullptr);
+    EXPECT_EQ(Events(kt::Event::Missing).size(), 1u);
+
+    // The model's own array is strict: a miss is journalled, nothing is made.
+    EXPECT_EQ(kt::at(mid.ZA, "C"), nullptr);
+    EXPECT_EQ(mid.ZA.ElementCount(), 2);
+    EXPECT_EQ(Events(kt::Event::Missing).size(), 2u);
+
+    // The size ceiling holds one element at a time: past it, the lookup is refused as an allocation.
+    kt::SetSizeCeiling(2);
+    EXPECT_EQ(kt::at(alone.ZB, "SEG2", "SFLOW"), nullptr);
+    kt::SetSizeCeiling(0);
+    auto missing = Events(kt::Event::Missing);
+    ASSERT_EQ(missing.size(), 3u);
+    EXPECT_NE(missing.back()->text.find("allocation failed"), std::string::npos) << missing.back()->text;
+    EXPECT_NE(kt::at(alone.ZB, "SEG2", "SFLOW"), nullptr);
 }
 
 TEST_F(Links, DefaultConstructedExternalRegistersNothing)

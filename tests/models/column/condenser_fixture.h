@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The two condensers driven through the harness: configurations that also give the component
 // list its electrolyte options, the ordinals a run assigned, and equation instances by name.
 #include "kt_base.h"
@@ -42,8 +43,10 @@ inline std::string SetLiteral(const std::vector<std::string>& items)
 }
 
 // A model run whose component list carries the options before its assignments run.
+// `again`, where given, changes what the first run's assignments made; the run then goes again.
 inline std::unique_ptr<ModelRun> RunWithOptions(const std::string& model, const ModelConfig& c,
-                                                const ListOptions& o = {})
+                                                const ListOptions& o = {},
+                                                const std::function<void(ModelRun&)>& again = {})
 {
     auto r = std::make_unique<ModelRun>(model, c, false);
     if (!r->ok()) return r;
@@ -62,14 +65,19 @@ inline std::unique_ptr<ModelRun> RunWithOptions(const std::string& model, const 
         }
     }
     r->run->Execute();
+    if (again) {
+        again(*r);
+        r->run->Execute();
+    }
     return r;
 }
 
-inline void ExpectConformsWith(const std::string& model, const ModelConfig& c, const ListOptions& o = {})
+inline void ExpectConformsWith(const std::string& model, const ModelConfig& c, const ListOptions& o = {},
+                               const std::function<void(ModelRun&)>& again = {})
 {
     long long liveBefore = kt::GetAllocStats().live;
     {
-        auto r = RunWithOptions(model, c, o);
+        auto r = RunWithOptions(model, c, o, again);
         ASSERT_TRUE(r->ok()) << c.what << ": " << r->error;
         EXPECT_EQ(r->problems(), "") << c.what;
         EXPECT_GE(r->top().countResult, 0) << c.what;

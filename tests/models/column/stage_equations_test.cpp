@@ -483,15 +483,6 @@ TEST(StageTokens, BottomStageConditionalFrames)
 
 // ---- procedure calls ---------------------------------------------------------------------------
 
-using CallSite = std::tuple<std::string, int, int>;
-std::vector<CallSite> CallSites(const ModelRun& r)
-{
-    std::vector<CallSite> out;
-    for (const kt::Event& e : kt::GetJournal().events)
-        if (e.kind == kt::Event::ProcEquation && e.model == r.model()) out.emplace_back(e.text, e.c, e.d);
-    return out;
-}
-
 TEST(StageCalls, KeysFlagsAndOutputs)
 {
     const std::vector<std::pair<ModelConfig, std::vector<CallSite>>> runs{

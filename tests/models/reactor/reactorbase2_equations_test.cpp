@@ -412,13 +412,9 @@ TEST(ReactorBase2Tokens, CallsCarryTheirKeysAndFlags)
     for (const Call& c : calls) {
         ModelRun r(kModel, c.config);
         ASSERT_TRUE(r.ok()) << r.error;
-        std::map<std::string, int> seen;
-        for (const kt::Event& e : kt::GetJournal().events)
-            if (e.kind == kt::Event::ProcEquation && e.model == r.model()) {
-                seen[e.text] = e.c;
-                EXPECT_EQ(e.d, 0) << e.text;
-            }
-        for (auto& [name, key] : c.keys) EXPECT_EQ(seen[name], key) << c.config.what << ": " << name;
+        auto seen = kt_test::CallIdentifiers(r);
+        for (auto& [name, site] : seen) EXPECT_EQ(site.second, 0) << name;
+        for (auto& [name, key] : c.keys) EXPECT_EQ(seen[name].first, key) << c.config.what << ": " << name;
     }
 }
 

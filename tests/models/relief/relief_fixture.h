@@ -147,15 +147,8 @@ inline Names CountedNonZeros(const ModelRun& r)
     return out;
 }
 
-// Each procedure equation's name, call key and call flag, in the order stated.
-using CallSite = std::tuple<std::string, int, int>;
-inline std::vector<CallSite> CallSites(const ModelRun& r)
-{
-    std::vector<CallSite> out;
-    for (const kt::Event& e : kt::GetJournal().events)
-        if (e.kind == kt::Event::ProcEquation && e.model == r.model()) out.emplace_back(e.text, e.c, e.d);
-    return out;
-}
+using kt_test::CallSite;
+using kt_test::CallSites;
 
 // The listing's line of the top model that starts with prefix, from the prefix on.
 inline std::string Line(const ModelRun& r, const std::string& prefix)
