@@ -206,6 +206,7 @@ struct HostModel {
     bool assigns = true;   // a storage class over a section assigns nothing
     const char* kind = "Model";
     int declarations = -1;  // checked where given
+    int status = 0;         // 4 where a sub-model's pass fails in the default configuration
 };
 void PrintTo(const HostModel& m, std::ostream* os) { *os << m.name; }
 
@@ -215,7 +216,7 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
 {
     const std::string name = GetParam().name;
     Result r = Host(name + (GetParam().bare ? "" : " --components A,B") + GetParam().args);
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, GetParam().status) << r.out;
     EXPECT_EQ(r.out.rfind("model " + name + " \"" + GetParam().kind + " " + name + "\tV7.2\"\n", 0), 0u) << r.out;
     if (GetParam().declarations >= 0) {
         size_t n = 0;
@@ -319,8 +320,9 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{.name = "FRGLOBAL2", .states = false, .kind = "Structure", .declarations = 143},
                                            HostModel{.name = "ZIEGLERNATTA4", .declarations = 132},
                                            HostModel{.name = "FRMECH", .args = " --set POLYATTSEL={ZMOM,SFLOW}", .declarations = 74},
-                                           HostModel{.name = "FREERADICAL", .declarations = 95},
-                                           HostModel{.name = "FREERADICAL2", .declarations = 97},
+                                           // The mechanism inside states segment flows whose scales the wrapper's block lacks.
+                                           HostModel{.name = "FREERADICAL", .declarations = 95, .status = 4},
+                                           HostModel{.name = "FREERADICAL2", .declarations = 97, .status = 4},
                                            HostModel{.name = "POLPLUG", .args = " --set POLMETHOD=Procedure", .declarations = 42},
                                            HostModel{.name = "POLPLUGPDE", .args = " --set POLMETHOD=Procedure", .declarations = 40},
                                            // Its polymer and segment flows are always stated: without their scales the passes refuse.
