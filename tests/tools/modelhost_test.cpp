@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -443,5 +444,63 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
     }
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The first residual the listing gives for an equation name; NaN when there is none.
+double ListedResidual(const std::string& out, const std::string& equation)
+{
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word, index, name, value;
+        if (words >> word >> index >> name >> value && word == "residual" && name == equation) return std::stod(value);
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// The listing without its residual lines.
+std::string WithoutResiduals(const std::string& out)
+{
+    std::istringstream in(out);
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (line.rfind("residual ", 0) != 0) kept += line + "\n";
+    return kept;
+}
+
+// A current value holds past the model's own assignment of it: the residual of an equation that
+// reads it moves by what the value changed, worked out by hand; the model's assignments, SPEC
+// codes and passes are listed as without it.
+TEST(HostCurrentValues, TheResidualFollowsTheValueGiven)
+{
+    const struct {
+        const char* args;
+        const char* value;
+        const char* equation;
+        double shift;
+    } cases[] = {
+        // ETA_CRIT - (2 / (1 + K))^(K / (K - 1)); the model sets ETA_CRIT to 1.
+        {"PSV_VAP --components A", "ETA_CRIT=0.5", "CriticalPresFactor", -0.5},
+        // ETA - ETA_CRIT.
+        {"PSV_VAP --components A", "ETA_CRIT=0.25", "Pressurefactor", 0.75},
+        // ... - (IN_LIQ.F IN_LIQ.Z("A") + ...); the model sets IN_LIQ.F to 0 and Z("A") to 0.5.
+        {"STAGECRD --components A,B", "IN_LIQ.F=2", "KT_Eqn72", -1.0},
+        // Z("A") - Z_IN("A"), both 0.5 as the model sets them.
+        {"TEEMIXER --components A,B", "'Z_IN(\"A\")=0.2'", "KT_Eqn86", 0.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " --value " + c.value);
+        Result without = Host(std::string(c.args) + " --residuals");
+        Result with = Host(std::string(c.args) + " --value " + c.value + " --residuals");
+        ASSERT_EQ(without.status, 0) << without.out;
+        ASSERT_EQ(with.status, 0) << with.out;
+        EXPECT_NEAR(ListedResidual(with.out, c.equation) - ListedResidual(without.out, c.equation), c.shift, 1e-12);
+        EXPECT_EQ(WithoutResiduals(with.out), WithoutResiduals(without.out));
+    }
+}
 
 }  // namespace

@@ -97,7 +97,8 @@ public:
     // The whole life cycle: dimensions, assignments (rerun while elements appeared), both passes.
     // Kept user values are applied once the assignments have created their paths, and the
     // assignments run again. false (and *error names it) when a kept path never appeared or its
-    // value was malformed; the passes run all the same.
+    // value was malformed; the passes run all the same. Current (unlocked) values are set once
+    // more after the final run of the assignments, so the passes and residuals see them.
     bool Execute(int level = 5, int context = 7, std::string* error = nullptr);
     void Dims();
     void Assign(int level, int context);
@@ -133,6 +134,8 @@ private:
     };
     // Sets, in order, each kept user value whose path exists now; applied tells whether any was.
     bool ApplyUserValues(bool& applied, std::string& error);
+    // Sets the kept current values again after the final run of the assignments.
+    void HoldCurrentValues(std::string& error);
     // As Resolve; missing tells a path that does not exist (yet) from a malformed one.
     KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing) const;
     void Collect();

@@ -425,12 +425,22 @@ bool Run::Execute(int level, int context, std::string* error)
         }
         Assign(level, context);
     }
+    if (problem.empty()) HoldCurrentValues(problem);
     m_userValues.clear();
     Count();
     Symbolic();
     m_ran = true;
     if (error) *error = problem;
     return problem.empty();
+}
+
+void Run::HoldCurrentValues(std::string& error)
+{
+    // Each run of the assignments puts the model's own values over a current one; once they have
+    // run for the last time, the user's current values are set again, unlocked, in order, the
+    // model's SPEC codes and levels left as they are.
+    for (const UserValue& u : m_userValues)
+        if (!u.lock && !SetValue(u.path, u.text, false, error)) return;
 }
 
 }  // namespace kt::sim
