@@ -504,3 +504,54 @@ TEST(HostCurrentValues, TheResidualFollowsTheValueGiven)
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers read alike for every kind: an integer only where it is integral, hexadecimal for neither.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Numbers, HostRefusal, ::testing::Values(
+    RefusalCase{"INLETMIXER --set NC=1.5", "malformed value for NC: 1.5"},
+    RefusalCase{"INLETMIXER --set NC=0x10", "malformed value for NC: 0x10"},
+    RefusalCase{"INLETMIXER --set NC=2147483648", "malformed value for NC: 2147483648"},
+    RefusalCase{"INLETMIXER --set EPS=0x10", "malformed value for EPS: 0x10"},
+    RefusalCase{"TUBRX_TCOOL --set 'NPOINTS={1:2.5}'", "malformed value for NPOINTS: {1:2.5}"}));
+// clang-format on
+
+// A size typed in exponent form, and set ranges past the ceiling, are refused from the numbers
+// alone: the listing first, then the refusal, at once.
+TEST(HostTypedSizes, ExponentFormsAndSetRangesAreRefusedAtOnce)
+{
+    const struct {
+        const char* args;
+        const char* ends;
+    } cases[] = {
+        {"USERREACTION --set NBINT=2e9",
+         "modelhost: KT_DBLKINT_SET1 := set of 2000000000 elements not made: allocation failed (ceiling 10000000)"},
+        {"TUBRX_TCOOL --set 'NPOINTS={1:2000000000}'",
+         "modelhost: NPOINTS := set of 2000000000 elements not made: allocation failed (ceiling 10000000)"},
+        {"TUBRX_TCOOL --set 'NPOINTS={-2147483648:2147483647}'",
+         "modelhost: NPOINTS := set of 4294967296 elements not made: allocation failed (ceiling 10000000)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            auto start = std::chrono::steady_clock::now();
+            Result r = Host(c.args);
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(r.status, 3) << r.out;
+            std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
+            EXPECT_EQ(r.out.rfind("model " + model + " ", 0), 0u) << r.out;
+            std::string tail = "\n" + std::string(c.ends) + "\n";
+            ASSERT_GE(r.out.size(), tail.size());
+            EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+        }
+#if defined(NDEBUG) && !defined(_WIN32)
+        EXPECT_LT(best, 0.1);
+#else
+        (void)best;  // unoptimised or under wine, the time says little
+#endif
+    }
+}
+
+}  // namespace

@@ -159,4 +159,15 @@ KTSIM_API std::string PathOf(const KT_Containable* obj, const KT_Containable* mo
 KTSIM_API std::string FormatReal(double v);
 KTSIM_API std::string FormatValue(const XRValue& v);
 
+// A number as a user types it, read alike for every kind: an optional sign, digits with an optional
+// point, an optional exponent (`1e3`, `1.5E+2`, ` -2`; leading blanks skipped). An integer must be
+// integral and in range; a real also takes the words the listing writes (`inf`, `nan`). Hexadecimal
+// and trailing text are malformed for both.
+KTSIM_API bool ReadReal(const std::string& text, double& v);
+KTSIM_API bool ReadInteger(const std::string& text, int& v);
+// The items of an integer set literal, inside its braces (`1,3:5`; a range whose end is below its start
+// is empty). The size is counted from the ranges before anything is built: a set past the size ceiling
+// comes back refused (oversized, holding nothing). false when an item is malformed.
+KTSIM_API bool ReadIntSet(const std::string& items, XRValue& set);
+
 }  // namespace kt::sim

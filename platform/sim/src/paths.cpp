@@ -1,9 +1,12 @@
 #include "ktsim.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace kt::sim {
 
@@ -82,15 +85,6 @@ bool ParseInt(const std::string& s, int& v)
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseReal(const std::string& s, double& v)
-{
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && errno == 0;
 }
 
 KT_Containable* Accessor(KT_Containable* obj, const std::string& name)
@@ -296,14 +290,14 @@ bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& 
     switch (now.ValueType()) {
     case XRValue::TReal: {
         double d;
-        if (!ParseReal(t, d)) return bad();
+        if (!ReadReal(t, d)) return bad();
         v = XRValue(d);
         break;
     }
     case XRValue::TInteger:
     case XRValue::TSpec: {
         int i;
-        if (!ParseInt(t, i)) return bad();
+        if (!ReadInteger(t, i)) return bad();
         v = now.ValueType() == XRValue::TSpec ? XRValue(KT_SpecType{i}) : XRValue(i);
         break;
     }
@@ -317,27 +311,18 @@ bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& 
         if (now.IsSet()) {
             if (t.size() < 2 || t.front() != '{' || t.back() != '}') return bad();
             std::string body = t.substr(1, t.size() - 2);
-            bool ints = now.ValueType() == XRValue::TIntSet;
-            XRValue set = ints ? XRValue(KT_IntSetValue(1, 0)) : XRValue(KT_StrSetValue(""));
+            if (now.ValueType() == XRValue::TIntSet) {
+                if (!ReadIntSet(body, v)) return bad();
+                break;
+            }
+            XRValue set = KT_StrSetValue("");
             size_t i = 0;
             while (i < body.size()) {
                 size_t j = body.find(',', i);
                 std::string item = body.substr(i, j == std::string::npos ? std::string::npos : j - i);
                 if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
-                if (ints) {
-                    size_t colon = item.find(':');
-                    int lo, hi;
-                    if (colon == std::string::npos) {
-                        if (!ParseInt(item, lo)) return bad();
-                        set += lo;
-                    } else {
-                        if (!ParseInt(item.substr(0, colon), lo) || !ParseInt(item.substr(colon + 1), hi)) return bad();
-                        for (int k = lo; k <= hi; ++k) set += k;
-                    }
-                } else {
-                    if (item.empty()) return bad();
-                    set += item.c_str();
-                }
+                if (item.empty()) return bad();
+                set += item.c_str();
                 if (j == std::string::npos) break;
                 i = j + 1;
             }
@@ -395,6 +380,139 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         }
     }
     error.clear();
+    return true;
+}
+
+namespace {
+
+// A decimal number split into its digits and the power of ten of the last one:
+// [blanks][sign]digits[.digits][(e|E)[sign]digits], with at least one digit and nothing after.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    long long exponent = 0;
+};
+
+bool SplitDecimal(const std::string& s, Decimal& d)
+{
+    const size_t n = s.size();
+    size_t i = 0;
+    auto digit = [&](size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+    while (i < n && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) d.negative = s[i++] == '-';
+    while (digit(i)) d.digits += s[i++];
+    if (i < n && s[i] == '.') {
+        ++i;
+        for (; digit(i); --d.exponent) d.digits += s[i++];
+    }
+    if (d.digits.empty()) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool minus = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+        if (!digit(i)) return false;
+        // Held short of overflow: past this every number is out of range or zero anyway.
+        long long e = 0;
+        while (digit(i)) e = std::min(e * 10 + (s[i++] - '0'), 1000000000LL);
+        d.exponent += minus ? -e : e;
+    }
+    return i == n;
+}
+
+// The words a listing writes for a real that is not finite, signed or not, in any case.
+bool NonFiniteWord(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::string word = s.substr(i);
+    for (const char* w : {"inf", "infinity", "nan"})
+        if (XRValue::CompareCI(word.c_str(), w) == 0) return true;
+    return false;
+}
+
+// A set that would pass the size ceiling: it holds nothing and is refused wherever it is given.
+struct RefusedIntSet : KT_SetValue {
+    explicit RefusedIntSet(long long wanted)
+    {
+        m_type = TIntSet;
+        Oversize(wanted);
+    }
+};
+
+}  // namespace
+
+bool ReadReal(const std::string& text, double& v)
+{
+    Decimal d;
+    if (!SplitDecimal(text, d) && !NonFiniteWord(text)) return false;
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno == 0;
+}
+
+bool ReadInteger(const std::string& text, int& v)
+{
+    Decimal d;
+    if (!SplitDecimal(text, d)) return false;
+    // Exactly, not through a double: the significant digits times a power of ten.
+    const size_t first = d.digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        v = 0;
+        return true;
+    }
+    const size_t last = d.digits.find_last_not_of('0');
+    const long long exponent = d.exponent + static_cast<long long>(d.digits.size() - 1 - last);
+    const long long figures = static_cast<long long>(last - first + 1);
+    // A fraction left over, or more than ten figures: not an integer in range.
+    if (exponent < 0 || figures + exponent > 10) return false;
+    long long n = 0;
+    for (size_t k = first; k <= last; ++k) n = n * 10 + (d.digits[k] - '0');
+    for (long long k = 0; k < exponent; ++k) n *= 10;
+    if (d.negative) n = -n;
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    v = static_cast<int>(n);
+    return true;
+}
+
+bool ReadIntSet(const std::string& items, XRValue& set)
+{
+    std::vector<std::pair<long long, long long>> ranges;
+    size_t i = 0;
+    while (i < items.size()) {
+        size_t j = items.find(',', i);
+        std::string item = items.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+        size_t colon = item.find(':');
+        int lo = 0, hi = 0;
+        if (colon == std::string::npos) {
+            if (!ReadInteger(item, lo)) return false;
+            hi = lo;
+        } else if (!ReadInteger(item.substr(0, colon), lo) || !ReadInteger(item.substr(colon + 1), hi)) {
+            return false;
+        }
+        if (lo <= hi) ranges.emplace_back(lo, hi);
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    // Ranges in order, overlapping and adjacent ones joined: the count is exact (at most 2^32, no
+    // overflow in 64 bits) before a single element is made, and the set is then built in one go.
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<long long, long long>> joined;
+    for (const auto& r : ranges) {
+        if (!joined.empty() && r.first <= joined.back().second + 1) joined.back().second = std::max(joined.back().second, r.second);
+        else joined.push_back(r);
+    }
+    long long count = 0;
+    for (const auto& r : joined) count += r.second - r.first + 1;
+    if (count > kt::SizeCeiling()) {
+        set = RefusedIntSet(count);
+        return true;
+    }
+    KT_IntSetValue built(1, 0);
+    for (const auto& r : joined) built += KT_IntSetValue(static_cast<int>(r.first), static_cast<int>(r.second));
+    set = built;
     return true;
 }
 
