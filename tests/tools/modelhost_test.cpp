@@ -81,6 +81,7 @@ struct RecordedCase {
     std::vector<std::string> holds;  // whole lines, in this order
     int status = 0;
     std::string ends;  // the last line, after the listing
+    bool endsPrefix = false;  // ends gives only how the last line begins
 };
 void PrintTo(const RecordedCase& c, std::ostream* os) { *os << c.args; }
 
@@ -110,6 +111,9 @@ std::vector<RecordedCase> RecordedCases()
             cases.back().status = std::stoi(rest);
         } else if (key == "ends") {
             cases.back().ends = rest;
+        } else if (key == "cause") {
+            cases.back().ends = rest;
+            cases.back().endsPrefix = true;
         } else {
             recordErrors.push_back("unknown line: " + line);
         }
@@ -138,9 +142,11 @@ TEST_P(HostListing, ShowsWhatIsRecorded)
         // The listing first, then the refusal.
         std::string model = c.args.substr(0, c.args.find(' '));
         EXPECT_EQ(r.out.rfind("model " + model + " ", 0), 0u) << r.out;
-        std::string tail = "\n" + c.ends + "\n";
-        ASSERT_GE(r.out.size(), tail.size());
-        EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+        std::string tail = "\n" + c.ends + (c.endsPrefix ? "" : "\n");
+        size_t last = r.out.rfind('\n', r.out.size() >= 2 ? r.out.size() - 2 : 0);
+        ASSERT_NE(last, std::string::npos) << r.out;
+        if (c.endsPrefix) EXPECT_EQ(r.out.compare(last, tail.size(), tail), 0) << r.out.substr(last);
+        else EXPECT_EQ(r.out.substr(last), tail);
     }
 }
 
