@@ -474,6 +474,10 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
              Case{"REACTORBASE --components A,B --set RTYPE=Bogus", "RTYPE \"Bogus\" is not one of CSTR, Instantaneous, PFR", 0,
                   "status count=9 symbolic=9"},
              Case{"REACTORBASE --components A,B --set RTYPE=cstr", "", 0, "status count=21 symbolic=21"},
+             // The valid values as the model holds them: the reactor takes its stream classes from a global.
+             Case{"REACTORBASE2 --components A,B --set STREAMCLASS=Foo",
+                  "STREAMCLASS \"Foo\" is not one of CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD", 0, nullptr},
+             Case{"REACTORBASE2 --components A,B --set STREAMCLASS=mcincpsd", "", 0, nullptr},
              Case{"USERREACTION --components A,B --set NRTY=4", "NRTY \"4\" is not one of 1, 2, 3", 0, nullptr},
              Case{"LENGTHDOMAINREV --set NUMSECTIONS=2 --set NUMPOLYPOINTS=-1", "NUMPOLYPOINTS -1 is below its lower bound 0", 4,
                   "status count=-1 symbolic=-1"},
