@@ -105,7 +105,9 @@ std::map<std::string, Held> HeldOptionTypes()
     for (const char* model : kt::test::kModelClasses) runs.push_back({model, {}});
     for (auto& more : MoreHeld()) runs.push_back(more);
     std::map<std::string, Held> held;
-    for (const auto& [model, options] : runs) {
+    for (const auto& run : runs) {
+        const std::string& model = run.first;
+        const kt::sim::Options& options = run.second;
         HostRun r(model, options);
         if (!r.run.Model()) continue;
         kt::sim::Walk(r.run.Model(), [&](KT_Containable* obj) {
@@ -148,12 +150,14 @@ const std::map<std::string, Probe> kHeldByNone = {
 
 TEST(OptionValidValues, OptionsNoClassHoldsAnswerWithTheirValidValues)
 {
-    for (const auto& [name, probe] : kHeldByNone)
-        probe([&](KT_Containable* made) {
+    for (const auto& held : kHeldByNone) {
+        const std::string& name = held.first;
+        held.second([&](KT_Containable* made) {
             std::vector<std::string> valid = kt::sim::ValidValues(made);
             ASSERT_FALSE(valid.empty()) << name;
             EXPECT_EQ(valid.front(), name == "KT_GELCORRELATION" ? "Correlation 1" : "Ignore");
         });
+    }
 }
 
 // One table over every option type with a valid set: the catalogue's string options and the
