@@ -484,7 +484,11 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
              Case{"DOMAINREV --set NUMSECTIONS=0", "NUMSECTIONS 0 is below its lower bound 1", 0, "status count=0 symbolic=0"},
              Case{"DISTRIBUTION1DREV --set XDOMAIN.NUMPOLYPOINTS=-1", "XDOMAIN.NUMPOLYPOINTS -1 is below its lower bound 0", 4,
                   nullptr},
-             Case{"DOMAINREV --set NUMPOLYPOINTS=0 --set NUMSECTIONS=1", "", 0, nullptr}}) {
+             Case{"DOMAINREV --set NUMPOLYPOINTS=0 --set NUMSECTIONS=1", "", 0, nullptr},
+             // A value given again: the one in force is judged.
+             Case{"DOMAINREV --set NUMSECTIONS=0 --set NUMSECTIONS=2", "", 0, nullptr},
+             Case{"STAGE --components A,B --set TRUECOMPS=Yes --set TRUECOMPS.VALUE=Maybe",
+                  "TRUECOMPS.VALUE \"Maybe\" is not one of No, Yes", 4, nullptr}}) {
         auto start = std::chrono::steady_clock::now();
         Result r = Host(c.args);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
