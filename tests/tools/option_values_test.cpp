@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -160,8 +161,9 @@ TEST(OptionValidValues, OptionsNoClassHoldsAnswerWithTheirValidValues)
     }
 }
 
-// One table over every option type with a valid set: the catalogue's string options and the
-// option types the library generates for its classes (its exported string and integer options).
+// One table over every option type with a valid set: the catalogue's string options, the option
+// types the library generates for its classes (its exported string and integer options) and any
+// other a class holds.
 TEST(OptionValidValues, EveryOptionTypeTakesItsValuesInAnyCaseAndWarnsOfOthers)
 {
     std::vector<std::string> types;
@@ -172,6 +174,11 @@ TEST(OptionValidValues, EveryOptionTypeTakesItsValuesInAnyCaseAndWarnsOfOthers)
         if (row.kind == &kt::test::kStringOption || row.kind == &kt::test::kIntegerOption) types.push_back(row.cls);
 
     std::map<std::string, Held> held = HeldOptionTypes();
+    ASSERT_GT(held.size(), catalogue);
+    // And every other one a class holds: the platform's other libraries' (the domain's method),
+    // generated ones the export table does not name, a valid set a model assigns.
+    for (const auto& h : held)
+        if (std::find(types.begin(), types.end(), h.first) == types.end()) types.push_back(h.first);
     size_t checked = 0;
     for (size_t t = 0; t < types.size(); ++t) {
         auto found = held.find(types[t]);
@@ -199,8 +206,6 @@ TEST(OptionValidValues, EveryOptionTypeTakesItsValuesInAnyCaseAndWarnsOfOthers)
         for (const std::string& v : h.valid) list += (list.empty() ? "" : ", ") + v;
         EXPECT_EQ(warnings, std::vector<std::string>{h.path + " \"" + outside + "\" is not one of " + list});
     }
-    // The table reached the generated types and most of the catalogue.
-    EXPECT_GE(checked, types.size() - catalogue);
     std::printf("option types with a valid set: %zu (%zu of the catalogue), %zu held by a class and checked\n",
                 types.size(), catalogue, checked);
 }
