@@ -3,6 +3,7 @@
 #include "class_exports.h"
 #include "kt_aggregates.h"
 #include "kt_runtime.h"
+#include "model_classes.h"
 #include "template_exports.h"
 
 #include <gtest/gtest.h>
@@ -157,26 +158,7 @@ constexpr bool kPaddedGlobals = false;
 
 const char* const kPlatformLibraries[] = {"libtvxexp.so", "libTandrel240_1.so", "libVornel240_1.so"};
 const char* const kModelLibrary = "libCorvane240_1.so";
-const char* const kModels[] = {"INLETMIXERFWD", "INLETMIXER",     "USERREACTION", "POWERLAW", "LHHW",
-                               "CUSTOMREACTION", "TRAY_FLOOD", "PACK_FLOOD",  "REACTORBASE",
-                               "REFLUXDRUM", "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND",
-                               "DOMAINREV", "LENGTHDOMAINREV", "DISTRIBUTION1DREV",
-                               "CONDENSER", "CONDENSERCRD",
-                               "STAGECRD",
-                               "TEEMIXER", "TEESPLITTER",
-                               "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
-                               "REACTORBASE2",
-                               "PUMPPERFCURVE", "COMPRPERFCURVE",
-                               "STAGE",
-                               "COMPRINTEGRATION", "GASTRAINCOOLER",
-                               "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2", "ZIEGLERNATTA4", "FRMECH", "FRMECH2", "FREERADICAL", "FREERADICAL2", "POLPLUG", "POLPLUGPDE",
-                               "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PIPE_INT2", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
-                               "PSV_BASE",
-                               "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
-                               "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
-                               "THERMEXDYNVOL",
-                               "THERMEXSIDE",
-                               "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT", "PIPE_CDP3"};
+const auto& kModels = kt::test::kModelClasses;
 
 TEST(LibraryExports, EveryFactoryComesWithItsThreeCompanions)
 {

@@ -74,6 +74,13 @@ std::string Read(const std::string& path)
     return s.str();
 }
 
+// The host's output past the warnings it gives of the values before the listing.
+std::string AfterWarnings(std::string out)
+{
+    while (out.rfind("modelhost: warning: ", 0) == 0) out.erase(0, out.find('\n') + 1);
+    return out;
+}
+
 // A case of host_configurations.txt: the host's arguments and what its output must show.
 struct RecordedCase {
     std::string args;
@@ -141,7 +148,7 @@ TEST_P(HostListing, ShowsWhatIsRecorded)
     if (!c.ends.empty()) {
         // The listing first, then the refusal.
         std::string model = c.args.substr(0, c.args.find(' '));
-        EXPECT_EQ(r.out.rfind("model " + model + " ", 0), 0u) << r.out;
+        EXPECT_EQ(AfterWarnings(r.out).rfind("model " + model + " ", 0), 0u) << r.out;
         std::string tail = "\n" + c.ends + (c.endsPrefix ? "" : "\n");
         size_t last = r.out.rfind('\n', r.out.size() >= 2 ? r.out.size() - 2 : 0);
         ASSERT_NE(last, std::string::npos) << r.out;
@@ -224,7 +231,7 @@ TEST_P(HostDefault, ListsTheModelWithItsEquations)
     const std::string name = GetParam().name;
     Result r = Host(name + (GetParam().bare ? "" : " --components A,B") + GetParam().args);
     EXPECT_EQ(r.status, GetParam().status) << r.out;
-    EXPECT_EQ(r.out.rfind("model " + name + " \"" + GetParam().kind + " " + name + "\tV7.2\"\n", 0), 0u) << r.out;
+    EXPECT_EQ(AfterWarnings(r.out).rfind("model " + name + " \"" + GetParam().kind + " " + name + "\tV7.2\"\n", 0), 0u) << r.out;
     if (GetParam().declarations >= 0) {
         size_t n = 0;
         for (size_t at = r.out.find("\ndeclare "); at != std::string::npos; at = r.out.find("\ndeclare ", at + 1)) ++n;
@@ -556,6 +563,56 @@ TEST(HostTypedSizes, ExponentFormsAndSetRangesAreRefusedAtOnce)
         EXPECT_LT(best, 0.1);
 #else
         (void)best;  // unoptimised or under wine, the time says little
+#endif
+// A value outside its option type's valid set, or below its type's declared lower bound, is
+// applied all the same: the host says so on stderr before the listing, and the status is the one
+// the value gives (a warning is no failure). A valid value in another case is no cause.
+TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
+{
+    struct Case {
+        const char* args;
+        const char* warning;  // none when empty
+        int status;
+        const char* holds;
+    };
+    for (const Case& c : {
+             Case{"STAGE --components A,B --set TRUECOMPS=Maybe", "TRUECOMPS \"Maybe\" is not one of No, Yes", 4,
+                  "status count=-1 symbolic=-1"},
+             Case{"STAGE --components A,B --set TRUECOMPS=", "TRUECOMPS \"\" is not one of No, Yes", 4, "status count=-1 symbolic=-1"},
+             Case{"STAGE --components A,B --set TRUECOMPS=yes", "", 0, nullptr},
+             Case{"REACTORBASE --components A,B --set RTYPE=Bogus", "RTYPE \"Bogus\" is not one of CSTR, Instantaneous, PFR", 0,
+                  "status count=9 symbolic=9"},
+             Case{"REACTORBASE --components A,B --set RTYPE=cstr", "", 0, "status count=21 symbolic=21"},
+             // The valid values as the model holds them: the reactor takes its stream classes from a global.
+             Case{"REACTORBASE2 --components A,B --set STREAMCLASS=Foo",
+                  "STREAMCLASS \"Foo\" is not one of CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD", 0, nullptr},
+             Case{"REACTORBASE2 --components A,B --set STREAMCLASS=mcincpsd", "", 0, nullptr},
+             Case{"USERREACTION --components A,B --set NRTY=4", "NRTY \"4\" is not one of 1, 2, 3", 0, nullptr},
+             Case{"LENGTHDOMAINREV --set NUMSECTIONS=2 --set NUMPOLYPOINTS=-1", "NUMPOLYPOINTS -1 is below its lower bound 0", 4,
+                  "status count=-1 symbolic=-1"},
+             Case{"DOMAINREV --set NUMSECTIONS=0", "NUMSECTIONS 0 is below its lower bound 1", 0, "status count=0 symbolic=0"},
+             Case{"DISTRIBUTION1DREV --set XDOMAIN.NUMPOLYPOINTS=-1", "XDOMAIN.NUMPOLYPOINTS -1 is below its lower bound 0", 4,
+                  nullptr},
+             Case{"DOMAINREV --set NUMPOLYPOINTS=0 --set NUMSECTIONS=1", "", 0, nullptr},
+             // A value given again: the one in force is judged.
+             Case{"DOMAINREV --set NUMSECTIONS=0 --set NUMSECTIONS=2", "", 0, nullptr},
+             Case{"STAGE --components A,B --set TRUECOMPS=Yes --set TRUECOMPS.VALUE=Maybe",
+                  "TRUECOMPS.VALUE \"Maybe\" is not one of No, Yes", 4, nullptr}}) {
+        auto start = std::chrono::steady_clock::now();
+        Result r = Host(c.args);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
+        std::string head = *c.warning ? std::string("modelhost: warning: ") + c.warning + "\n" : "";
+        EXPECT_EQ(r.out.rfind(head + "model " + model + " ", 0), 0u) << c.args << "\n" << r.out.substr(0, 300);
+        EXPECT_EQ(r.out.find("warning"), *c.warning ? 11u : std::string::npos) << c.args;
+        if (c.holds) {
+            EXPECT_NE(r.out.find(std::string("\n") + c.holds + "\n"), std::string::npos) << c.args;
+        }
+#if defined(NDEBUG)
+        EXPECT_LT(seconds, 1.0) << c.args;
+#else
+        EXPECT_LT(seconds, 10.0) << c.args;  // unoptimised or instrumented, on a loaded machine
 #endif
     }
 }

@@ -2,6 +2,7 @@
 // names, its imports limited to the platform and the system, and its resources.
 #include "class_exports.h"
 #include "kt_runtime.h"
+#include "model_classes.h"
 #include "template_exports.h"
 
 #include <gtest/gtest.h>
@@ -112,25 +113,7 @@ TEST_F(LibraryImage, FourExportsPerClassUnderTheirExactNames)
             e.find_first_of("@?") == std::string::npos)
             classes.insert(e.substr(0, e.size() - suffix.size()));
     }
-    for (const char* m : {"INLETMIXERFWD", "INLETMIXER", "USERREACTION", "POWERLAW", "LHHW", "CUSTOMREACTION",
-                          "TRAY_FLOOD", "PACK_FLOOD", "REACTORBASE", "REFLUXDRUM",
-                          "DECANTERKOL", "THERMOSYPHON", "PUMPAROUND", "DOMAINREV", "LENGTHDOMAINREV",
-                          "DISTRIBUTION1DREV", "CONDENSER", "CONDENSERCRD",
-                          "STAGECRD",
-                          "TEEMIXER", "TEESPLITTER",
-                          "PSV_SIMPLE", "PSV_VAP", "VALTYPE", "FIRECALCS", "PSV_SUBCOOLED", "PSV_SW", "PSV_HFF", "PSV_HEMD",
-                          "REACTORBASE2",
-                          "PUMPPERFCURVE", "COMPRPERFCURVE",
-                          "STAGE",
-                          "COMPRINTEGRATION", "GASTRAINCOOLER",
-                          "FRGLOBAL", "ZNGLOBAL", "FRGLOBAL2", "ZIEGLERNATTA4", "FRMECH", "FRMECH2", "FREERADICAL", "FREERADICAL2", "POLPLUG", "POLPLUGPDE",
-                          "TUBRX_TCOOL1", "TUBRX_TCOOL", "TUBRX_USERREACTION", "TUBRX_COOLANT", "KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1", "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1", "TUBRX_COOLANT1", "PIPE_INT2", "PSV_SPECVOLC", "PSV_HEMS", "PSV_DIENER",
-                          "PSV_BASE",
-                          "MATERIALSTREAMKOL", "REBOILERCRD", "STRIPPER",
-                          "PIPEPRESCALC", "PIPEFITTINGS", "BBH", "PIPE_CDP", "PIPE_CDP2",
-                          "THERMEXDYNVOL",
-                          "THERMEXSIDE",
-                          "FURNACE", "POLYTHERMEXSTREAM", "PIPE_INT", "PIPE_CDP3"})
+    for (const char* m : kt::test::kModelClasses)
         EXPECT_TRUE(classes.count(m)) << m;
 
     std::set<const int*> words;

@@ -195,6 +195,9 @@ int main(int argc, char** argv)
         if (!run.Model()) return Fail("model " + model + " could not be created");
         if (!run.Apply(opts, error)) return Fail(error);
         if (!run.Execute(opts.level, opts.context, &error)) return Fail(error);
+        // Before the listing, so that a reader sees them first; they change no status.
+        for (const std::string& w : kt::sim::ValueWarnings(run, opts))
+            std::fprintf(stderr, "modelhost: warning: %s\n", w.c_str());
         std::fputs(run.Listing(residuals).c_str(), stdout);
         refusals = Refusals();
         failures = FailedPasses(run);

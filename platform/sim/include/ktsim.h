@@ -5,6 +5,7 @@
 #include "kt_runtime.h"
 #include "kt_system.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -152,6 +153,22 @@ private:
     std::vector<UserValue> m_userValues;
     bool m_ran = false;
 };
+
+// Visits a container and everything it holds, parents before children; children that appear
+// while the parent is visited are visited too.
+KTSIM_API void Walk(KT_Containable* obj, const std::function<void(KT_Containable*)>& fn);
+// The property a user value goes to: a link's target, the owner of a VALUE accessor; null for
+// what holds no value.
+KTSIM_API KT_VarParamProp* ValueTargetOf(KT_Containable* obj);
+// The values a property's option type admits, in the type's own order (integers in decimal), as
+// the model holds them now; empty when any value is admitted.
+KTSIM_API std::vector<std::string> ValidValues(KT_Containable* property);
+// The lower bound a parameter's type declares; false when it declares none.
+KTSIM_API bool DeclaredLowerBound(KT_Containable* property, double& lower);
+// One line per user value (Options::sets) outside its option type's valid values or below its
+// declared lower bound; a property given several is judged by the one in force, the last. Such a
+// value is applied all the same.
+KTSIM_API std::vector<std::string> ValueWarnings(const Run& run, const Options& o);
 
 // Text of a property's path relative to a model (the listing's form).
 KTSIM_API std::string PathOf(const KT_Containable* obj, const KT_Containable* model);

@@ -38,8 +38,8 @@ std::string ProgramDir()
     return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
 }
 
-// Visits a container and everything it holds, parents before children; children that
-// appear while the parent is visited are visited too.
+}  // namespace
+
 void Walk(KT_Containable* obj, const std::function<void(KT_Containable*)>& fn)
 {
     fn(obj);
@@ -50,6 +50,8 @@ void Walk(KT_Containable* obj, const std::function<void(KT_Containable*)>& fn)
         for (int i = 0; i < m->ElementCount(); ++i) Walk(m->ElementAt(i), fn);
     }
 }
+
+namespace {
 
 size_t JournalSize() { return GetJournal().events.size(); }
 

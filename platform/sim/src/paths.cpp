@@ -338,6 +338,8 @@ bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& 
 
 }  // namespace
 
+KT_VarParamProp* ValueTargetOf(KT_Containable* obj) { return obj ? ValueTarget(obj) : nullptr; }
+
 bool Run::SetValue(const std::string& path, const std::string& text, bool lock, std::string& error)
 {
     KT_Containable* obj = Resolve(path, error);

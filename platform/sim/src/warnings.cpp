@@ -1,0 +1,82 @@
+// What the host warns of in a user's values: a text outside its option type's valid values, a
+// number below its type's lower bound. The value is applied all the same: the models say what
+// they do with an unknown value, and a user may mean to reach exactly that.
+#include "ktsim.h"
+
+#include <algorithm>
+
+namespace kt::sim {
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string s;
+    for (const std::string& i : items) s += (s.empty() ? "" : ", ") + i;
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> ValidValues(KT_Containable* property)
+{
+    KT_VarParamProp* p = ValueTargetOf(property);
+    const XRValue* set = nullptr;
+    // A string option's own reading; an integer option holds its valid set as its property VALID.
+    if (auto* s = dynamic_cast<KT_STRINGPARAMETER*>(p)) set = &s->KT_VALIDValue();
+    else if (auto* i = dynamic_cast<KT_INTEGERPARAMETER*>(p))
+        if (auto* valid = dynamic_cast<KT_SetVarParamProp*>(i->FindProperty("VALID"))) set = &valid->Raw();
+    std::vector<std::string> out;
+    if (!set || !set->IsSet()) return out;
+    for (const std::string& s : set->Strings()) out.push_back(s);
+    for (int i : set->Ints()) out.push_back(std::to_string(i));
+    return out;
+}
+
+bool DeclaredLowerBound(KT_Containable* property, double& lower)
+{
+    KT_VarParamProp* p = ValueTargetOf(property);
+    KT_Value* d = nullptr;
+    if (auto* i = dynamic_cast<KT_INTEGERPARAMETER*>(p)) d = i->KT_DefaultLOWER();
+    else if (auto* r = dynamic_cast<KT_REALPARAMETER*>(p)) d = r->KT_DefaultLOWER();
+    if (!d) return false;
+    lower = d->value.Real();
+    return true;
+}
+
+std::vector<std::string> ValueWarnings(const Run& run, const Options& o)
+{
+    // Each property once, for the value in force: the last one given for it.
+    std::vector<KT_VarParamProp*> targets;
+    for (const auto& set : o.sets) {
+        std::string error;
+        targets.push_back(ValueTargetOf(run.Resolve(set.first, error)));
+    }
+    std::vector<std::string> out;
+    for (size_t k = 0; k < targets.size(); ++k) {
+        KT_VarParamProp* p = targets[k];
+        if (!p || std::find(targets.begin() + static_cast<std::ptrdiff_t>(k) + 1, targets.end(), p) != targets.end())
+            continue;
+        const auto& [path, text] = o.sets[k];
+        // The text as it was given, a quoted one without its quotes; a number as it was read.
+        std::string t = text;
+        if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+        const XRValue& now = p->Raw();
+        bool integer = now.ValueType() == XRValue::TInteger;
+        std::string compared = integer ? std::to_string(now.Integer()) : t;
+        // As the models compare a text with their options: without regard to case.
+        std::vector<std::string> valid = ValidValues(p);
+        bool admitted = valid.empty() || std::any_of(valid.begin(), valid.end(), [&](const std::string& v) {
+                            return XRValue::CompareCI(v.c_str(), compared.c_str()) == 0;
+                        });
+        if (!admitted) out.push_back(path + " \"" + t + "\" is not one of " + Joined(valid));
+        double lower = 0;
+        bool number = integer || now.ValueType() == XRValue::TReal;
+        if (number && DeclaredLowerBound(p, lower) && now.Real() < lower)
+            out.push_back(path + " " + t + " is below its lower bound " +
+                          (integer ? std::to_string(static_cast<long long>(lower)) : FormatReal(lower)));
+    }
+    return out;
+}
+
+}  // namespace kt::sim
