@@ -564,6 +564,13 @@ TEST(HostTypedSizes, ExponentFormsAndSetRangesAreRefusedAtOnce)
 #else
         (void)best;  // unoptimised or under wine, the time says little
 #endif
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // A value outside its option type's valid set, or below its type's declared lower bound, is
 // applied all the same: the host says so on stderr before the listing, and the status is the one
 // the value gives (a warning is no failure). A valid value in another case is no cause.
