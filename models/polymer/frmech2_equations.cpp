@@ -132,6 +132,120 @@ struct Moments {
     KT_FRMECH2& m;
     KT_FRGLOBAL2& fr;
 
+    // The sums of the rate, balance and live-zeroth statements. A segment or gel index is read while
+    // building through r: the pass, or the sums themselves (read below) when a member evaluates.
+    template <class T>
+    decltype(auto) read(const T& value) const
+    {
+        return value.v();
+    }
+    auto decomposed(const char* n) const
+    {
+        return Sigma(Over(fr.IDSET), [this, n](const char* d) { return Times(at(m.K_ID, d, n), at(m.CONC, n)); });
+    }
+    auto catalysed(const char* n) const
+    {
+        return Sum2(Over(fr.IDCSET), Over(fr.CATSET), [this, n](const char* r, const char* c) {
+            return Times(Times(at(m.K_IDC, r, n, c), at(m.CONC, n)), at(m.CONC, c));
+        });
+    }
+    auto specialOf(const char* c) const
+    {
+        return Sum2(Over(fr.SISET), Over(fr.MONSISET),
+                    [this, c](const char* s, const char* k) { return SpecialTerm(m, fr, s, k, c); });
+    }
+    // K(t, n, y) * CONC(y) * MU0(n): the transfer to, or inhibition by, one species y.
+    template <class K>
+    auto speciesTransfer(K& k, KT_STRINGSET& codes, const char* y) const
+    {
+        return Sum2(Over(codes), Over(fr.MONSET), [this, &k, y](const char* t, const char* n) {
+            return Times(Times(at(k, t, n, y), at(m.CONC, y)), at(m.MU0, n));
+        });
+    }
+    template <class R>
+    auto segmentFlow(R& r) const
+    {
+        return Sigma(Over(fr.MONSET), [this, &r](const char* n) {
+            return Times(at(m.MWS, n), SegmentElement(r, m, fr, m.RSEG, n, "SFLOW"));
+        });
+    }
+    auto massRate(KT_STRINGSET& set) const
+    {
+        return Sigma(Over(set), [this](const char* i) { return Times(at(m.RATES, i), at(m.MWS, i)); });
+    }
+    auto consumed() const
+    {
+        return Sum2(Over(fr.CISET), Over(fr.MONSET),
+                    [this](const char* c, const char* n) { return Times(at(m.K_CI, c, n), Plus(at(m.CONC, n), m.EPSMON)); });
+    }
+    template <class R>
+    auto decomposition(R& r) const
+    {
+        return Sum2(Over(fr.IDSET), Over(fr.INISET), [this, &r](const char* d, const char* n) {
+            return Times(Times(at(fr.NRAD, n), at(fr.EFF, n)),
+                         Times(Times(GelFactor(r, m, fr.GEL_EFF, d, n), at(m.K_ID, d, n)), at(m.CONC, n)));
+        });
+    }
+    // K(t, j, y) * CONC(y) * MU0(j) over a family's codes, the monomers and its species.
+    template <class K>
+    auto speciesTransfers(K& k, KT_STRINGSET& codes, KT_STRINGSET& species) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(species), [this, &k](const char* t, const char* j, const char* y) {
+            return Times(Times(at(k, t, j, y), at(m.CONC, y)), at(m.MU0, j));
+        });
+    }
+    auto scission() const
+    {
+        return Sum2(Over(fr.BSSET), Over(fr.MONSET), [this](const char* b, const char* n) { return Times(at(m.K_BS, b, n), at(m.MU0, n)); });
+    }
+    // Frequencies of the live chains ending in monomer e: each constant's first monomer index is e.
+    template <class K, class W>
+    auto endingIn(K& k, KT_STRINGSET& codes, KT_STRINGSET& other, W& weight, const char* e) const
+    {
+        return Sum2(Over(codes), Over(other),
+                    [this, &k, &weight, e](const char* t, const char* n) { return Times(at(k, t, e, n), at(weight, n)); });
+    }
+    auto scissionOf(const char* e) const
+    {
+        return Sigma(Over(fr.BSSET), [this, e](const char* b) { return at(m.K_BS, b, e); });
+    }
+    template <class A>
+    auto total(A& array) const
+    {
+        return Sigma(Over(fr.MONSET), [&array](const char* n) { return at(array, n); });
+    }
+    // The live chains ending in monomer i that propagate, end, move to polymer or branch: each
+    // constant's indices the chain's end first, the monomer it meets second.
+    auto propagatedFrom(const char* i) const
+    {
+        return Sum2(Over(fr.CPSET), Over(fr.MONSET), [this, i](const char* t, const char* n) {
+            return Times(Times(at(m.K_CP, t, i, n), at(m.CONC, n)), at(m.MU0, i));
+        });
+    }
+    template <class K>
+    auto endedFrom(K& k, KT_STRINGSET& codes, const char* i) const
+    {
+        return Sum2(Over(codes), Over(fr.MONSET), [this, &k, i](const char* t, const char* n) {
+            return Times(Times(at(k, t, i, n), at(m.MU0, i)), at(m.MU0, n));
+        });
+    }
+    auto toPolymer(const char* i) const
+    {
+        return Sum2(Over(fr.CTPSET), Over(fr.MONSET), [this, i](const char* t, const char* n) {
+            return Times(Times(at(m.K_CTP, t, n, i), at(m.MU0, n)), at(m.LAM1, i));
+        });
+    }
+    auto branchedInto(const char* i) const
+    {
+        return Sum2(Over(fr.SCBSET), Over(fr.MONSET),
+                    [this, i](const char* t, const char* n) { return Times(at(m.K_SCB, t, n, i), at(m.MU0, n)); });
+    }
+    auto branchedFrom(const char* i) const
+    {
+        return Sum2(Over(fr.SCBSET), Over(fr.MONSET),
+                    [this, i](const char* t, const char* n) { return Times(at(m.K_SCB, t, i, n), at(m.MU0, i)); });
+    }
+
     auto ci() const
     {
         return Sum2(Over(fr.CISET), Over(fr.MONSET),
@@ -679,13 +793,10 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
     });
     x.stmt([&] {
         Family id{kID, K_ID, fr.K0_ID, fr.AE_ID, fr.AV_ID, fr.TR_ID, fr.GEL_ID};
+        const Moments sums{*this, fr};
         x.each(Over(fr.INISET), [&](const char* n) {
-            auto decomposition = Sigma(Over(fr.IDSET), [&](const char* d) { return Times(at(K_ID, d, n), at(CONC, n)); });
-            auto catalysed = Sum2(Over(fr.IDCSET), Over(fr.CATSET), [&](const char* r, const char* c) {
-                return Times(Times(at(K_IDC, r, n, c), at(CONC, n)), at(CONC, c));
-            });
             x.eq("KT_Eqn3",
-                 Minus(Times(10000.0, at(RATES, n)), Times(-10000.0, Plus(decomposition, catalysed))));
+                 Minus(Times(10000.0, at(RATES, n)), Times(-10000.0, Plus(sums.decomposed(n), sums.catalysed(n)))));
             x.each(Over(fr.IDSET), [&](const char* d) { RateConstant(x, *this, id, Hidden(x, fr, kID.keyword), d, n); });
         });
     });
