@@ -365,11 +365,9 @@ template <class Pass, class F>
 void TransferSpecies(Pass& x, KT_FRMECH2& m, KT_FRGLOBAL2& fr, KT_STRINGSET& species, KT_STRINGSET& codes, const F& f,
                      const char* rate)
 {
+    const Moments sums{m, fr};
     x.each(Over(species), [&](const char* y) {
-        auto transfer = Sum2(Over(codes), Over(fr.MONSET), [&](const char* t, const char* n) {
-            return Times(Times(at(f.k, t, n, y), at(m.CONC, y)), at(m.MU0, n));
-        });
-        x.eq(rate, Minus(Times(10000.0, at(m.RATES, y)), Times(-10000.0, transfer)));
+        x.eq(rate, Minus(Times(10000.0, at(m.RATES, y)), Times(-10000.0, sums.speciesTransfer(f.k, codes, y))));
         Loops(x, [&](const char* i, const char* j) { RateConstant(x, m, f, Hidden(x, fr, f.law.keyword), i, j, y); },
               codes, fr.MONSET);
     });
@@ -802,6 +800,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
     });
     x.stmt([&] {
         Family si{kSI, K_SI, fr.K0_SI, fr.AE_SI, fr.AV_SI, fr.TR_SI, fr.GEL_SI};
+        const Moments sums{*this, fr};
         // By hand: the test's member takes this loop's iterator.
         KT_StringSetIter it(x.read(fr.CINISET));
         while (!x.failed && it.Next()) {
@@ -810,9 +809,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
             // Strict: a sum equal to RMIN, or one that is not a number, states no consumption.
             const double sum = x.member([&] { return Sigma128600552(it); });
             if (x.read(RMIN) < sum) {
-                auto special = Sum2(Over(fr.SISET), Over(fr.MONSISET),
-                                    [&](const char* s, const char* k) { return SpecialTerm(*this, fr, s, k, c); });
-                x.eq("KT_Eqn6", Minus(Times(10000.0, rates), Times(-10000.0, special)));
+                x.eq("KT_Eqn6", Minus(Times(10000.0, rates), Times(-10000.0, sums.specialOf(c))));
             } else {
                 x.eq("KT_Eqn7", Identity(rates));
             }
@@ -834,6 +831,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
     });
     x.stmt([&] {
         Family cx{kCX, K_CX, fr.K0_CX, fr.AE_CX, fr.AV_CX, fr.TR_CX, fr.GEL_CX};
+        const Moments sums{*this, fr};
         x.each(Over(fr.INHSET), [&](const char* h) {
             auto* rates = at(RATES, h);
             if (!Filled(x, fr.CXSET)) return x.eq("KT_Eqn23", Identity(rates));
@@ -842,10 +840,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
                 return x.eq("KT_Eqn20", Identity(rates));
             }
             Loops(x, [&](const char* j, const char* i) { RateConstant(x, *this, cx, false, i, j, h); }, mon, fr.CXSET);
-            auto inhibition = Sum2(Over(fr.CXSET), Over(mon), [&](const char* c, const char* n) {
-                return Times(Times(at(K_CX, c, n, h), at(CONC, h)), at(MU0, n));
-            });
-            x.eq("KT_Eqn22", Minus(Times(10000.0, rates), Times(-10000.0, inhibition)));
+            x.eq("KT_Eqn22", Minus(Times(10000.0, rates), Times(-10000.0, sums.speciesTransfer(K_CX, fr.CXSET, h))));
         });
     });
     x.stmt([&] { CodeBlock(x, *this, fr, fr.TCSET, Family{kTC, K_TC, fr.K0_TC, fr.AE_TC, fr.AV_TC, fr.TR_TC, fr.GEL_TC}, mon, mon); });

@@ -396,7 +396,7 @@ TEST(FrMech2, SumMembersEqualTheirSums)
     for (const char* atts : {"{ZMOM,SFLOW,LEFLOW,LSFLOW,TMOM,LSMOM,SMOM,LCB,SCB}", "{ZMOM,SFLOW,TMOM,SMOM,LCB,SCB}"}) {
         Pairs p = Every("Yes");
         p.insert(p.end(), {{"POLYATTSEL", atts}, {"FR.SEGMENTS", "{SA,SB}"}, {"FR.SEGMON(\"A\")", "SA"},
-                           {"FR.SEGMON(\"B\")", "SB"}, {"DISTRIBUTION", "On"}});
+                           {"FR.SEGMON(\"B\")", "SB"}, {"DISTRIBUTION", "On"}, {"FR.A_SI(\"A\")", "1.5"}});
         ModelRun r(kModel, Config("sums", p));
         ASSERT_TRUE(r.ok()) << r.error;
         ASSERT_EQ(r.problems(), "");
