@@ -689,19 +689,12 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
 {
     KT_STRINGSET& mon = fr.MONSET;
     auto* sflow = at(POLSCALES, "SFLOW");
+    const Moments sums{*this, fr};
     // Both the pair element and a missing segment fail as a null operand.
+    x.stmt([&] { x.eq("KT_Eqn40", Minus(RPOLY, Times(sums.segmentFlow(x), sflow))); });
     x.stmt([&] {
-        x.eq("KT_Eqn40", Minus(RPOLY, Times(Sigma(Over(mon), [&](const char* m) {
-                                          return Times(at(MWS, m), SegmentElement(x, *this, fr, RSEG, m, "SFLOW"));
-                                      }),
-                                      sflow)));
-    });
-    x.stmt([&] {
-        auto massRate = [&](KT_STRINGSET& set) {
-            return Sigma(Over(set), [&](const char* i) { return Times(at(RATES, i), at(MWS, i)); });
-        };
-        x.eq("KT_Eqn41", Minus(CORR, Plus(Plus(massRate(fr.INISET), massRate(fr.CINISET)),
-                                          Plus(Plus(massRate(fr.AGSET), massRate(fr.SOLSET)), massRate(fr.INHSET)))));
+        x.eq("KT_Eqn41", Minus(CORR, Plus(Plus(sums.massRate(fr.INISET), sums.massRate(fr.CINISET)),
+                                          Plus(Plus(sums.massRate(fr.AGSET), sums.massRate(fr.SOLSET)), sums.massRate(fr.INHSET)))));
     });
     x.stmt([&] {
         x.each(Over(POLYMER), [&](const char* p) {
@@ -709,38 +702,19 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
         });
     });
     x.stmt([&] {
-        auto consumed = Sum2(Over(fr.CISET), Over(mon), [&](const char* c, const char* n) {
-            return Times(at(K_CI, c, n), Plus(at(CONC, n), EPSMON));
-        });
-        auto decomposition = Sum2(Over(fr.IDSET), Over(fr.INISET), [&](const char* d, const char* n) {
-            return Times(Times(at(fr.NRAD, n), at(fr.EFF, n)),
-                         Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, n), at(K_ID, d, n)), at(CONC, n)));
-        });
-        auto transfer = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& species) {
-            return Sum3(Over(codes), Over(mon), Over(species), [&](const char* t, const char* j, const char* y) {
-                return Times(Times(at(k, t, j, y), at(CONC, y)), at(MU0, j));
-            });
-        };
-        auto scission = Sum2(Over(fr.BSSET), Over(mon), [&](const char* b, const char* n) {
-            return Times(at(K_BS, b, n), at(MU0, n));
-        });
-        x.eq("KT_Eqn43", Minus(Times(100000.0, Times(CONR, consumed)),
-                               Times(100000.0, Plus(Plus(decomposition, transfer(K_CTA, fr.CTASET, fr.AGSET)),
-                                                    Plus(transfer(K_CTS, fr.CTSSET, fr.SOLSET), scission)))));
+        x.eq("KT_Eqn43", Minus(Times(100000.0, Times(CONR, sums.consumed())),
+                               Times(100000.0, Plus(Plus(sums.decomposition(x), sums.speciesTransfers(K_CTA, fr.CTASET, fr.AGSET)),
+                                                    Plus(sums.speciesTransfers(K_CTS, fr.CTSSET, fr.SOLSET), sums.scission())))));
     });
     x.stmt([&] {
         x.each(Over(mon), [&](const char* m) {
-            // Frequencies of the live chains ending in m: each constant's first monomer index is m.
             auto by = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& other, auto& weight) {
-                return Sum2(Over(codes), Over(other), [&](const char* t, const char* n) {
-                    return Times(at(k, t, m, n), at(weight, n));
-                });
+                return sums.endingIn(k, codes, other, weight, m);
             };
-            auto scission = Sigma(Over(fr.BSSET), [&](const char* i) { return at(K_BS, i, m); });
             x.eq("KT_Eqn44",
                  Minus(Times(0.001, at(ALPHA, m)),
                        Times(0.001, Plus(Plus(by(K_CTM, fr.CTMSET, mon, CONC), by(K_CTA, fr.CTASET, fr.AGSET, CONC)),
-                                         Plus(Plus(by(K_CX, fr.CXSET, fr.INHSET, CONC), scission),
+                                         Plus(Plus(by(K_CX, fr.CXSET, fr.INHSET, CONC), sums.scissionOf(m)),
                                               Plus(by(K_CTS, fr.CTSSET, fr.SOLSET, CONC),
                                                    by(K_CTP, fr.CTPSET, mon, LAM1)))))));
         });
@@ -765,10 +739,7 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
         moment("KT_Eqn47", "TMOM", 1e-06, LAM3);
         if (SetElementCount(x.read(mon)) > 1) {
             x.each(Over(mon), [&](const char* m) {
-                x.eq("KT_Eqn48", Minus(at(SFRAC, m), Divide(at(LAM1, m), Plus(Sigma(Over(mon), [&](const char* n) {
-                                                                                    return at(LAM1, n);
-                                                                                }),
-                                                                                EPS))));
+                x.eq("KT_Eqn48", Minus(at(SFRAC, m), Divide(at(LAM1, m), Plus(sums.total(LAM1), EPS))));
             });
         } else {
             x.each(Over(mon), [&](const char* m) { x.eq("KT_Eqn49", Plus(-1.0, at(SFRAC, m))); });
@@ -879,7 +850,7 @@ template void KT_FRMECH2::EquationSection(kt::SymbolicPass<KT_FRMECH2>&);
 #define KT_FR2SUM1(NAME, SET, EQUATION, POSITION, ...)                                         \
     double KT_FRMECH2::NAME(KT_StringSetIter& it)                                              \
     {                                                                                          \
-        const char* a = it.v();                                                                \
+        [[maybe_unused]] const char* a = it.v();                                               \
         return MomentValue(*this, [&](const Moments& s) { return __VA_ARGS__; });              \
     }
 #include "frmech2_sums.def"
