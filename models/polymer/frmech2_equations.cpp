@@ -599,35 +599,22 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
     KT_STRINGSET& mon = fr.MONSET;
     const Moments sums{*this, fr};
     x.stmt([&] {
-        auto total = [&](auto& array) { return Sigma(Over(mon), [&](const char* m) { return at(array, m); }); };
+        auto total = [&](auto& array) { return sums.total(array); };
         if (SetContainsString("LEFLOW", x.read(SEGATTS))) {
             auto* leflow = at(POLSCALES, "LEFLOW");
             x.each(Over(mon), [&](const char* i) {
                 auto* mu0 = at(MU0, i);
                 SegmentHoldup(x, *this, fr, "KT_Eqn50", mu0, leflow, i, "LEFLOW");
-                // Each constant's indices: the chain's end first, the monomer it meets second.
-                auto pairs = [&](auto& k, KT_STRINGSET& codes, auto term) {
-                    return Sum2(Over(codes), Over(mon), [&, term](const char* t, const char* n) { return term(k, t, n); });
-                };
-                auto cpOut = [&](auto& k, const char* t, const char* m) {
-                    return Times(Times(at(k, t, i, m), at(CONC, m)), mu0);
-                };
-                auto ending = [&](auto& k, const char* t, const char* m) { return Times(Times(at(k, t, i, m), mu0), at(MU0, m)); };
-                auto toPolymer = [&](auto& k, const char* t, const char* m) {
-                    return Times(Times(at(k, t, m, i), at(MU0, m)), at(LAM1, i));
-                };
-                auto branchIn = [&](auto& k, const char* t, const char* m) { return Times(at(k, t, m, i), at(MU0, m)); };
-                auto branchOut = [&](auto& k, const char* t, const char* m) { return Times(at(k, t, i, m), mu0); };
                 auto net = Minus(
                     Plus(Plus(Minus(Minus(Minus(Minus(Plus(Plus(sums.chainAt(i), sums.specialAt(i)),
                                                                 Plus(sums.addingAt(K_CTM, fr.CTMSET, i), sums.addingAt(K_CP, fr.CPSET, i))),
-                                                      pairs(K_CP, fr.CPSET, cpOut)),
+                                                      sums.propagatedFrom(i)),
                                                 Times(at(ALPHA, i), mu0)),
-                                          pairs(K_TC, fr.TCSET, ending)),
-                                    pairs(K_TD, fr.TDSET, ending)),
-                              pairs(K_CTP, fr.CTPSET, toPolymer)),
-                         pairs(K_SCB, fr.SCBSET, branchIn)),
-                    pairs(K_SCB, fr.SCBSET, branchOut));
+                                          sums.endedFrom(K_TC, fr.TCSET, i)),
+                                    sums.endedFrom(K_TD, fr.TDSET, i)),
+                              sums.toPolymer(i)),
+                         sums.branchedInto(i)),
+                    sums.branchedFrom(i));
                 x.eq("KT_Eqn51", Minus(Times(0.001, SegmentElement(x, *this, fr, RSEG, i, "LEFLOW")),
                                        Times(Divide(0.001, leflow), net)));
             });
