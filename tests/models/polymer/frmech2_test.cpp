@@ -275,22 +275,30 @@ TEST(FrMech2, AMissingScaleOrGelElementFailsBothPasses)
 
 TEST(FrMech2, SpecialInitiationExponentsDecideTheCoinitiatorsRate)
 {
+    // Null exponents: no special-initiation monomer at all, an empty sum.
     const struct {
         const char* a;
         const char* b;
         const char* name;
-    } rows[] = {{"1.5", "0.5", "KT_Eqn6"}, {"0.0", "0.0", "KT_Eqn7"}, {"0.000005", "0.000005", "KT_Eqn7"}};
+    } rows[] = {{"1.5", "0.5", "KT_Eqn6"},
+                {"0.0", "0.0", "KT_Eqn7"},
+                {"0.000005", "0.000005", "KT_Eqn7"},
+                {nullptr, nullptr, "KT_Eqn7"}};
     for (const auto& row : rows) {
         Pairs p = Roles();
-        p.insert(p.end(), {{Switch("INIT-SP"), "Yes"}, {"FR.N_SI", "2"}, {"FR.MONSI(2)", "B"},
-                           {"FR.A_SI(\"A\")", row.a}, {"FR.A_SI(\"B\")", row.b}});
+        p.push_back({Switch("INIT-SP"), "Yes"});
+        if (row.a)
+            p.insert(p.end(), {{"FR.N_SI", "2"}, {"FR.MONSI(2)", "B"}, {"FR.A_SI(\"A\")", row.a}, {"FR.A_SI(\"B\")", row.b}});
+        else
+            std::erase_if(p, [](const auto& e) { return e.first == "FR.N_SI" || e.first == "FR.MONSI(1)"; });
+        const char* what = row.a ? row.a : "no monomer";
         ModelRun r(kModel, Config(row.name, p));
         ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(r.Count(row.name), 1) << row.a;
+        EXPECT_EQ(r.Count(row.name), 1) << what;
         auto* m = dynamic_cast<KT_FRMECH2*>(r.model());
         ASSERT_NE(m, nullptr);
         KT_StringSetIter it(m->POLYMER.v());
-        EXPECT_DOUBLE_EQ(m->Sigma128600552(it), std::atof(row.a) + std::atof(row.b));
+        EXPECT_DOUBLE_EQ(m->Sigma128600552(it), row.a ? std::atof(row.a) + std::atof(row.b) : 0.0) << what;
     }
 }
 
