@@ -132,8 +132,9 @@ struct Moments {
     KT_FRMECH2& m;
     KT_FRGLOBAL2& fr;
 
-    // The sums of the rate, balance and live-zeroth statements. A segment or gel index is read while
-    // building through r: the pass, or the sums themselves (read below) when a member evaluates.
+    // The sums of the rate statements, the balances and the live chains' zeroth moments.
+    // A segment or gel index is read while building through r: the pass, or these sums (through v())
+    // when a member evaluates.
     template <class T>
     decltype(auto) read(const T& value) const
     {
@@ -196,7 +197,8 @@ struct Moments {
     }
     auto scission() const
     {
-        return Sum2(Over(fr.BSSET), Over(fr.MONSET), [this](const char* b, const char* n) { return Times(at(m.K_BS, b, n), at(m.MU0, n)); });
+        return Sum2(Over(fr.BSSET), Over(fr.MONSET),
+                    [this](const char* b, const char* n) { return Times(at(m.K_BS, b, n), at(m.MU0, n)); });
     }
     // Frequencies of the live chains ending in monomer e: each constant's first monomer index is e.
     template <class K, class W>
