@@ -205,7 +205,7 @@ struct Moments {
     auto endingIn(K& k, KT_STRINGSET& codes, KT_STRINGSET& other, W& weight, const char* e) const
     {
         return Sum2(Over(codes), Over(other),
-                    [this, &k, &weight, e](const char* t, const char* n) { return Times(at(k, t, e, n), at(weight, n)); });
+                    [&k, &weight, e](const char* t, const char* n) { return Times(at(k, t, e, n), at(weight, n)); });
     }
     auto scissionOf(const char* e) const
     {
