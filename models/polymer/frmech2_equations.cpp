@@ -303,6 +303,134 @@ struct Moments {
     {
         return Sigma(kt::Both(fr.MONSET, fr.MONSET), [this](const char* n) { return Times(at(m.ALPHA, n), at(m.FEG, n)); });
     }
+    // The live-end, radical and live-moment sums of the statements without the segment flows, and of the second moment.
+    // Propagation code p at monomer i: the ends i leaves for every monomer, and those it gains from the others.
+    auto leaving(const char* p, const char* i) const
+    {
+        return Sigma(Over(fr.MONSET), [this, p, i](const char* n) { return Times(at(m.K_CP, p, i, n), at(m.F, n)); });
+    }
+    auto arriving(const char* p, const char* i) const
+    {
+        return Sigma(Except(fr.MONSET, i), [this, p, i](const char* n) {
+            return Times(Times(at(m.K_CP, p, n, i), at(m.F, i)), at(m.FEG, n));
+        });
+    }
+    auto inhibited() const
+    {
+        return Sum3(Over(fr.CXSET), Over(fr.MONSET), Over(fr.INHSET), [this](const char* c, const char* n, const char* h) {
+            return Times(Times(at(m.K_CX, c, n, h), at(m.FEG, n)), at(m.CONC, h));
+        });
+    }
+    // The first moment of monomer i: stopped, branched through polymer, ended by a family.
+    auto stoppedAt(const char* i) const
+    {
+        return Sigma(Over(fr.MONSET), [this, i](const char* n) { return Times(Times(at(m.FEG, n), at(m.MU1, i)), at(m.ALPHA, n)); });
+    }
+    auto branchedAt(const char* i) const
+    {
+        return Sum2(Over(fr.CTPSET), Over(fr.MONSET), [this, i](const char* t, const char* n) {
+            return Times(at(m.K_CTP, t, n, i), Times(m.LAM2, Times(at(m.SFRAC, i), at(m.MU0, n))));
+        });
+    }
+    template <class K>
+    auto endedAt(K& k, KT_STRINGSET& codes, const char* i) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(fr.MONSET), [this, &k, i](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.FEG, a), at(m.MU1, i)), Times(at(m.MU0, b), at(k, t, a, b)));
+        });
+    }
+    // K_CTP(t, a, b) MU0(a) (LAM2 SFRAC(b)).
+    auto toPolymerSegments() const
+    {
+        return Sum3(Over(fr.CTPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.K_CTP, t, a, b), at(m.MU0, a)), Times(m.LAM2, at(m.SFRAC, b)));
+        });
+    }
+    // Propagation weighed by the live-end fractions: all of it, and into monomer i.
+    auto propagating() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(Times(at(m.K_CP, p, a, b), at(m.FEG, a)), at(m.CONC, b));
+        });
+    }
+    auto propagatingInto(const char* i) const
+    {
+        return Sum2(Over(fr.CPSET), Over(fr.MONSET), [this, i](const char* p, const char* a) {
+            return Times(Times(at(m.K_CP, p, a, i), at(m.FEG, a)), at(m.CONC, i));
+        });
+    }
+    // Chain initiation, monomers outer.
+    auto startedByMonomer() const
+    {
+        return Sum2(Over(fr.MONSET), Over(fr.CISET), [this](const char* n, const char* c) {
+            return Times(Times(at(m.K_CI, c, n), m.CONR), at(m.CONC, n));
+        });
+    }
+    // K_CP(p, b, a) CONC(a) (MU0(b) + 2 (MU1(a) FEG(b))).
+    auto propagation2() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Plus(at(m.MU0, b), Times(2, Times(at(m.MU1, a), at(m.FEG, b)))));
+        });
+    }
+    // Pairs of different monomers a and c, weighed 0.5; the last loop is unused. Exact for two monomers.
+    auto crossPropagation() const
+    {
+        auto others = [this](const char*, const char* a, const char*) { return Except(fr.MONSET, a); };
+        return Sigma(kt::Nested(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), others, Over(fr.MONSET)), [this](auto e) {
+            auto [p, a, b, c, unused] = e;
+            (void)unused;
+            return Times(0.5, Plus(Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Times(at(m.MU1, c), at(m.FEG, b))),
+                                   Times(Times(at(m.K_CP, p, b, c), at(m.CONC, c)), Times(at(m.MU1, a), at(m.FEG, b)))));
+        });
+    }
+    auto stoppedSecond() const
+    {
+        return Sigma(Over(fr.MONSET), [this](const char* n) { return Times(Times(at(m.FEG, n), at(m.ALPHA, n)), m.MU2); });
+    }
+    // A family's constants K(t, a, b) of one pair of chain ends.
+    template <class K>
+    auto constantsAt(K& k, KT_STRINGSET& codes, const char* a, const char* b) const
+    {
+        return Sigma(Over(codes), [&k, a, b](const char* t) { return at(k, t, a, b); });
+    }
+    // FEG(a) MU2 (MU0(b) ends(a, b)) over the pairs of chain ends; ends gives the pair's termination
+    // constants, sent as the sums of both families or, for the holder member, its inner members' values.
+    template <class E>
+    auto endedSecond(E ends) const
+    {
+        return Sum2(Over(fr.MONSET), Over(fr.MONSET), [this, ends](const char* a, const char* b) {
+            return Times(Times(at(m.FEG, a), m.MU2), Times(at(m.MU0, b), ends(a, b)));
+        });
+    }
+    auto endedSecond() const
+    {
+        return endedSecond([this](const char* a, const char* b) {
+            return Plus(constantsAt(m.K_TC, fr.TCSET, a, b), constantsAt(m.K_TD, fr.TDSET, a, b));
+        });
+    }
+    // The inner members at the pair, each handed iterators that stand on a and b.
+    auto endedSecondByMembers() const
+    {
+        return endedSecond([this](const char* a, const char* b) {
+            KT_StringSetIter i = standingOn(fr.MONSET, a);
+            KT_StringSetIter j = standingOn(fr.MONSET, b);
+            return m.Sigma193786592(i, j) + m.Sigma193787400(i, j);
+        });
+    }
+    static KT_StringSetIter standingOn(KT_STRINGSET& set, const char* e)
+    {
+        KT_StringSetIter it(set.v());
+        while (it.Next() && XRValue::CompareCI(it.v(), e) != 0) {
+        }
+        return it;
+    }
+    auto branchedSecond() const
+    {
+        return Sum3(Over(fr.CTPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.K_CTP, t, a, b), at(m.SFRAC, a)), Times(m.LAM3, at(m.MU0, b)));
+        });
+    }
     auto loss() const { return Plus(transfer(), Times(m.SMU0, Plus(ending(m.K_TC, fr.TCSET), ending(m.K_TD, fr.TDSET)))); }
 };
 
@@ -508,42 +636,24 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
             x.each(Over(mon), [&](const char* i) {
                 auto* mu1 = at(MU1, i);
                 SegmentHoldup(x, *this, fr, "KT_Eqn58", mu1, lsflow, i, "LSFLOW");
-                auto g5 = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), mu1), at(ALPHA, n)); });
-                auto g6 = Sum2(Over(fr.CTPSET), Over(mon), [&](const char* t, const char* n) {
-                    return Times(at(K_CTP, t, n, i), Times(LAM2, Times(at(SFRAC, i), at(MU0, n))));
-                });
-                auto ended = [&](auto& k, KT_STRINGSET& codes) {
-                    return Sum3(Over(codes), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
-                        return Times(Times(at(FEG, a), mu1), Times(at(MU0, b), at(k, t, a, b)));
-                    });
-                };
                 auto net = Minus(Minus(Plus(Minus(Plus(Plus(sums.chainAt(i), sums.specialAt(i)),
                                                        Plus(sums.addingAt(K_CTM, fr.CTMSET, i), sums.addingAt(K_CP, fr.CPSET, i))),
-                                                  g5),
-                                            g6),
-                                       ended(K_TC, fr.TCSET)),
-                                 ended(K_TD, fr.TDSET));
+                                                  sums.stoppedAt(i)),
+                                            sums.branchedAt(i)),
+                                       sums.endedAt(K_TC, fr.TCSET, i)),
+                                 sums.endedAt(K_TD, fr.TDSET, i));
                 x.eq("KT_Eqn59", Minus(Times(0.001, SegmentElement(x, *this, fr, RSEG, i, "LSFLOW")),
                                        Times(Divide(0.001, lsflow), net)));
             });
-            x.eq("KT_Eqn60", Minus(SMU1, Sigma(Over(mon), [&](const char* n) { return at(MU1, n); })));
+            x.eq("KT_Eqn60", Minus(SMU1, sums.total(MU1)));
             return;
         }
-        auto transferToPolymer = Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
-            return Times(Times(at(K_CTP, t, a, b), at(MU0, a)), Times(LAM2, at(SFRAC, b)));
-        });
         x.eq("KT_Eqn61", Minus(Times(SMU1, sums.loss()),
                                Plus(Plus(Times(sums.ci(), CONR), sums.si()),
-                                    Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), transferToPolymer))));
+                                    Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), sums.toPolymerSegments()))));
         if (SetElementCount(x.read(mon)) > 1) {
             x.each(Over(mon), [&](const char* i) {
-                auto all = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
-                    return Times(Times(at(K_CP, p, a, b), at(FEG, a)), at(CONC, b));
-                });
-                auto into = Sum2(Over(fr.CPSET), Over(mon), [&](const char* p, const char* a) {
-                    return Times(Times(at(K_CP, p, a, i), at(FEG, a)), at(CONC, i));
-                });
-                x.eq("KT_Eqn62", Minus(Times(1e-07, Times(at(FPL, i), all)), Times(1e-07, into)));
+                x.eq("KT_Eqn62", Minus(Times(1e-07, Times(at(FPL, i), sums.propagating())), Times(1e-07, sums.propagatingInto(i))));
             });
         } else {
             x.each(Over(mon), [&](const char* i) { x.eq("KT_Eqn63", Plus(-1.0, at(FPL, i))); });
@@ -566,31 +676,11 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
         x.each(Over(POLYMER), [&](const char* j) {
             x.eq("KT_Eqn65", Minus(Divide(MU2, lsmom), Times(Times(at(POLSCALAR, "LSMOM"), at(CONC, j)), at(MWS, j))));
         });
-        auto q1 = Sum2(Over(mon), Over(fr.CISET), [&](const char* n, const char* c) {
-            return Times(Times(at(K_CI, c, n), CONR), at(CONC, n));
-        });
-        auto q4 = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
-            return Times(Times(at(K_CP, p, b, a), at(CONC, a)), Plus(at(MU0, b), Times(2, Times(at(MU1, a), at(FEG, b)))));
-        });
-        // Pairs of different monomers a and c; the last loop is unused. Exact for two monomers.
-        auto others = [&](const char*, const char* a, const char*) { return Except(mon, a); };
-        auto q5 = Sigma(kt::Nested(Over(fr.CPSET), Over(mon), Over(mon), others, Over(mon)),
-                        [&](auto e) {
-                            auto [p, a, b, c, unused] = e;
-                            (void)unused;
-                            return Times(0.5, Plus(Times(Times(at(K_CP, p, b, a), at(CONC, a)), Times(at(MU1, c), at(FEG, b))),
-                                                   Times(Times(at(K_CP, p, b, c), at(CONC, c)), Times(at(MU1, a), at(FEG, b)))));
-                        });
-        auto q6 = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), at(ALPHA, n)), MU2); });
-        auto q7 = Sum2(Over(mon), Over(mon), [&](const char* a, const char* b) {
-            return Times(Times(at(FEG, a), MU2),
-                         Times(at(MU0, b), Plus(Sigma(Over(fr.TCSET), [&, a, b](const char* t) { return at(K_TC, t, a, b); }),
-                                                Sigma(Over(fr.TDSET), [&, a, b](const char* t) { return at(K_TD, t, a, b); }))));
-        });
-        auto q8 = Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
-            return Times(Times(at(K_CTP, t, a, b), at(SFRAC, a)), Times(LAM3, at(MU0, b)));
-        });
-        auto net = Plus(Minus(Minus(Plus(Plus(q1, sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), q4), q5)), q6), q7), q8);
+        auto net = Plus(Minus(Minus(Plus(Plus(sums.startedByMonomer(), sums.si()),
+                                         Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.propagation2()), sums.crossPropagation())),
+                                    sums.stoppedSecond()),
+                              sums.endedSecond()),
+                        sums.branchedSecond());
         x.eq("KT_Eqn66", Minus(Times(0.001, at(RSCALAR, "LSMOM")), Times(Divide(0.001, lsmom), net)));
     });
 }
@@ -628,38 +718,18 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
         const char* amon = x.read(fr.AMON);
         x.each(Except(mon, amon ? amon : ""), [&](const char* i) {
             x.each(Over(fr.CPSET), [&](const char* p) {
-                auto leaving = Sigma(Over(mon), [&](const char* m) { return Times(at(K_CP, p, i, m), at(F, m)); });
-                auto arriving = Sigma(Except(mon, i), [&](const char* n) {
-                    return Times(Times(at(K_CP, p, n, i), at(F, i)), at(FEG, n));
-                });
-                x.eq("KT_Eqn53", Times(1e-06, Plus(Times(Minus(Times(at(K_CP, p, i, i), at(F, i)), leaving), at(FEG, i)),
-                                                   arriving)));
+                x.eq("KT_Eqn53", Times(1e-06, Plus(Times(Minus(Times(at(K_CP, p, i, i), at(F, i)), sums.leaving(p, i)), at(FEG, i)),
+                                                   sums.arriving(p, i))));
             });
         });
-        x.eq("KT_Eqn54", Plus(-1.0, total(FEG)));
+        x.eq("KT_Eqn54", Plus(-1.0, sums.total(FEG)));
         x.each(Both(mon, ComponentList()), [&](const char* i) {
-            x.eq("KT_Eqn55", Minus(at(F, i), Divide(Plus(at(CONC, i), EPS), Plus(total(CONC), EPS))));
+            x.eq("KT_Eqn55", Minus(at(F, i), Divide(Plus(at(CONC, i), EPS), Plus(sums.total(CONC), EPS))));
         });
-        auto pairSum = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& inner, auto term) {
-            return Sum3(Over(codes), Over(mon), Over(inner),
-                        [&, term](const char* c, const char* n, const char* y) { return term(k, c, n, y); });
-        };
-        auto cx = [&] {
-            return pairSum(K_CX, fr.CXSET, fr.INHSET, [&](auto& k, const char* c, const char* m, const char* h) {
-                return Times(Times(at(k, c, m, h), at(FEG, m)), at(CONC, h));
-            });
-        };
-        auto termination = [&](auto& k, const char* t, const char* m, const char* n) {
-            return Times(Times(at(k, t, m, n), at(FEG, n)), at(FEG, m));
-        };
-        auto terminating = [&] { return Plus(pairSum(K_TC, fr.TCSET, mon, termination), pairSum(K_TD, fr.TDSET, mon, termination)); };
-        auto decomposition = Sum2(Over(fr.IDSET), Over(fr.INISET), [&](const char* d, const char* k) {
-            return Times(Times(at(fr.NRAD, k), at(fr.EFF, k)),
-                         Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, k), at(K_ID, d, k)), at(CONC, k)));
-        });
-        auto special = Sum3(Over(fr.SISET), Over(fr.MONSISET), Over(fr.CINISET), [&](const char* s, const char* k, const char* c) {
-            return SpecialTerm(*this, fr, s, k, c);
-        });
+        auto cx = [&] { return sums.inhibited(); };
+        auto terminating = [&] { return Plus(sums.ending(K_TC, fr.TCSET), sums.ending(K_TD, fr.TDSET)); };
+        auto decomposition = sums.decomposition(x);
+        auto special = sums.si();
         // The positive root of (TC + TD) SMU0^2 + CX SMU0 - (ID + SI) = 0.
         x.eq("KT_Eqn56",
              Minus(Times(100000000.0, SMU0),
@@ -842,6 +912,14 @@ template void KT_FRMECH2::EquationSection(kt::SymbolicPass<KT_FRMECH2>&);
         [[maybe_unused]] const char* a = it.v();                                               \
         return MomentValue(*this, [&](const Moments& s) { return __VA_ARGS__; });              \
     }
+#define KT_FR2SUM2(NAME, SET, SET2, EQUATION, POSITION, ...)                                   \
+    double KT_FRMECH2::NAME(KT_StringSetIter& it, KT_StringSetIter& it2)                       \
+    {                                                                                          \
+        const char* a = it.v();                                                                \
+        const char* b = it2.v();                                                               \
+        return MomentValue(*this, [&](const Moments& s) { return __VA_ARGS__; });              \
+    }
 #include "frmech2_sums.def"
 #undef KT_FR2SUM0
 #undef KT_FR2SUM1
+#undef KT_FR2SUM2

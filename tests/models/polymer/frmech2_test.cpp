@@ -388,11 +388,21 @@ struct SumMember {
          const double v = m.NAME(it);                                            \
          return std::pair(v, it.Position() == at);                               \
      }},
+#define KT_FR2SUM2(NAME, SET, SET2, EQUATION, POSITION, ...)                     \
+    {#NAME, EQUATION, POSITION, [](KT_FRMECH2& m, KT_FRGLOBAL2& fr) {            \
+         KT_StringSetIter it(fr.SET.v()), it2(fr.SET2.v());                      \
+         it.Next();                                                              \
+         it2.Next();                                                             \
+         const int at = it.Position(), at2 = it2.Position();                     \
+         const double v = m.NAME(it, it2);                                       \
+         return std::pair(v, it.Position() == at && it2.Position() == at2);      \
+     }},
 const SumMember kSumMembers[] = {
 #include "frmech2_sums.def"
 };
 #undef KT_FR2SUM0
 #undef KT_FR2SUM1
+#undef KT_FR2SUM2
 
 // Every type and attribute on, two monomers, every operand its own value: each member gives what
 // the evaluator gives for its sum in the first instance of its equation, and leaves the caller's
@@ -441,6 +451,33 @@ TEST(FrMech2, SumMembersEqualTheirSums)
         }
     }
     EXPECT_EQ(checked.size(), std::size(kSumMembers));
+}
+
+// A loop over the other monomers is empty with one monomer; without termination codes the holder
+// still calls its inner members for every pair of chain ends and adds nothing.
+TEST(FrMech2, SumsOverNoOtherMonomerOrNoTerminationAreZero)
+{
+    ModelRun one(kModel, Config("one monomer", Every("Yes", Roles(1))));
+    ASSERT_TRUE(one.ok()) << one.error;
+    auto& m = *static_cast<KT_FRMECH2*>(one.model());
+    auto* fr = kt::ptr(m.FR);
+    ASSERT_NE(fr, nullptr);
+    KT_StringSetIter a(fr->MONSET.v()), p(fr->CPSET.v());
+    ASSERT_TRUE(a.Next() && p.Next());
+    EXPECT_EQ(m.Sigma193709840(a, p), 0.0);
+    EXPECT_EQ(m.Sigma193780816(), 0.0);
+
+    Pairs sets = Every("Yes");
+    sets.insert(sets.end(), {{Switch("TERM-COMB"), "No"}, {Switch("TERM-DIS"), "No"}});
+    ModelRun none(kModel, Config("no termination", sets));
+    ASSERT_TRUE(none.ok()) << none.error;
+    none.Values({{"MU2", "2"}, {"FEG(\"A\")", "0.5"}, {"FEG(\"B\")", "0.5"}, {"MU0(\"A\")", "3"}, {"MU0(\"B\")", "4"}});
+    auto& n = *static_cast<KT_FRMECH2*>(none.model());
+    auto* nfr = kt::ptr(n.FR);
+    ASSERT_NE(nfr, nullptr);
+    ASSERT_EQ(SetElementCount(nfr->TCSET.v()), 0);
+    ASSERT_EQ(SetElementCount(nfr->TDSET.v()), 0);
+    EXPECT_EQ(n.Sigma193785720(), 0.0);
 }
 
 }  // namespace
