@@ -5,9 +5,6 @@
 #include "model_run.h"
 
 #include <cmath>
-#include <regex>
-#include <set>
-#include <sstream>
 
 namespace {
 
@@ -116,19 +113,9 @@ TEST(FrMech2Moments, AttributeRatesGiveTheQuasiSteadyPolydispersity)
 // Every operand of the run's listing its own value; radicals per initiator, an integer, 2.
 void DistinctValues(ModelRun& r)
 {
-    static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
-    static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Identity",
-                                           "Negate", "Exp", "Sqrt", "Sigma", "End"};
-    std::set<std::string> operands;
-    for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
-        std::istringstream tokens(line.substr(line.find(": ") + 2));
-        std::string t;
-        while (tokens >> t)
-            if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
-    }
     Pairs values;
     int n = 0;
-    for (const std::string& o : operands)
+    for (const std::string& o : kt_test::Operands(r))
         values.push_back({o, o.rfind("FR.NRAD", 0) == 0 ? "2" : Num(1.0 + (n++ * 37 % 19) / 8.0)});
     r.Values(values);
 }
