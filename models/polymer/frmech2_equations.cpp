@@ -262,12 +262,12 @@ struct Moments {
             return Times(at(m.K_SCB, t, a, b), at(m.MU0, a));
         });
     }
-    // K(t, a, y) * CONC(y) * MU0(a): the live chains meeting species y (propagation where y is a monomer).
+    // K(t, j, y) * CONC(y) * MU0(j): the live chains meeting species y (propagation where y is a monomer).
     template <class K>
-    auto transferTo(K& k, KT_STRINGSET& codes, KT_STRINGSET& species) const
+    auto speciesTransfers(K& k, KT_STRINGSET& codes, KT_STRINGSET& species) const
     {
-        return Sum3(Over(codes), Over(fr.MONSET), Over(species), [this, &k](const char* t, const char* a, const char* y) {
-            return Times(Times(at(k, t, a, y), at(m.CONC, y)), at(m.MU0, a));
+        return Sum3(Over(codes), Over(fr.MONSET), Over(species), [this, &k](const char* t, const char* j, const char* y) {
+            return Times(Times(at(k, t, j, y), at(m.CONC, y)), at(m.MU0, j));
         });
     }
     // K(t, b, a) * MU0(a) * MU0(b): live chains ending each other.
@@ -280,7 +280,8 @@ struct Moments {
     }
     auto scission() const
     {
-        return Sum2(Over(fr.BSSET), Over(fr.MONSET), [this](const char* b, const char* a) { return Times(at(m.K_BS, b, a), at(m.MU0, a)); });
+        return Sum2(Over(fr.BSSET), Over(fr.MONSET),
+                    [this](const char* b, const char* n) { return Times(at(m.K_BS, b, n), at(m.MU0, n)); });
     }
 };
 
@@ -423,13 +424,13 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
         if (!distribution) return x.fail();
         if (XRValue::CompareCI("On", x.read(*distribution)) != 0) return;
         // The offset keeps both parameters finite while nothing propagates.
-        auto perPropagation = [&] { return Divide(10000.0, Plus(1e-10, sums.transferTo(K_CP, fr.CPSET, mon))); };
+        auto perPropagation = [&] { return Divide(10000.0, Plus(1e-10, sums.speciesTransfers(K_CP, fr.CPSET, mon))); };
         x.eq("KT_Eqn75",
              Minus(Times(10000.0, TAU),
                    Times(perPropagation(),
-                         Plus(Plus(sums.terminated(K_TD, fr.TDSET), sums.transferTo(K_CTM, fr.CTMSET, mon)),
-                              Plus(Plus(sums.transferTo(K_CTA, fr.CTASET, fr.AGSET), sums.transferTo(K_CTS, fr.CTSSET, fr.SOLSET)),
-                                   Plus(sums.transferTo(K_CX, fr.CXSET, fr.INHSET), sums.scission()))))));
+                         Plus(Plus(sums.terminated(K_TD, fr.TDSET), sums.speciesTransfers(K_CTM, fr.CTMSET, mon)),
+                              Plus(Plus(sums.speciesTransfers(K_CTA, fr.CTASET, fr.AGSET), sums.speciesTransfers(K_CTS, fr.CTSSET, fr.SOLSET)),
+                                   Plus(sums.speciesTransfers(K_CX, fr.CXSET, fr.INHSET), sums.scission()))))));
         x.eq("KT_Eqn76", Minus(Times(10000.0, BETA), Times(perPropagation(), sums.terminated(K_TC, fr.TCSET))));
     });
 }
