@@ -432,6 +432,101 @@ struct Moments {
         });
     }
     auto loss() const { return Plus(transfer(), Times(m.SMU0, Plus(ending(m.K_TC, fr.TCSET), ending(m.K_TD, fr.TDSET)))); }
+    // The sums of the moment-rate, attribute-rate and distribution statements.
+    // Propagation weighted by twice the first moment of the chain's end.
+    auto doubled() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(2, Times(Times(at(m.K_CP, p, a, b), at(m.MU1, a)), at(m.CONC, b)));
+        });
+    }
+    // Chains lost by combination: half of each pair of ends.
+    auto combinedZeroth() const
+    {
+        return Sum3(Over(fr.TCSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(0.5, Times(Times(at(m.K_TC, t, b, a), at(m.MU0, b)), at(m.MU0, a)));
+        });
+    }
+    // Pairs of different monomers a and c for the cross terms of propagation.
+    template <class F>
+    auto crossed(F body) const
+    {
+        auto others = [this](const char*, const char* a, const char*) { return Except(fr.MONSET, a); };
+        return Sigma(kt::Nested(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), others),
+                     [body](auto e) { return std::apply(body, e); });
+    }
+    // Propagation K_CP(p, b, a) onto monomer a, by moment.
+    auto propagation2() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Plus(at(m.MU0, b), Times(2, Times(at(m.MU1, a), at(m.FEG, b)))));
+        });
+    }
+    auto cross2() const
+    {
+        return crossed([this](const char* p, const char* a, const char* b, const char* c) {
+            return Plus(Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Times(at(m.MU1, c), at(m.FEG, b))),
+                        Times(Times(at(m.K_CP, p, b, c), at(m.CONC, c)), Times(at(m.MU1, a), at(m.FEG, b))));
+        });
+    }
+    auto combined2() const
+    {
+        return Sum3(Over(fr.TCSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.K_TC, t, b, a), at(m.FEG, a)), Times(Times(at(m.FEG, b), m.SMU1), m.SMU1));
+        });
+    }
+    auto propagation3() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)),
+                         Plus(Plus(at(m.MU0, b), Times(3, Times(m.MU2, at(m.FEG, b)))), Times(3, Times(at(m.MU1, a), at(m.FEG, b)))));
+        });
+    }
+    auto cross3() const
+    {
+        return crossed([this](const char* p, const char* a, const char* b, const char* c) {
+            return Times(3, Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Times(at(m.MU1, c), at(m.FEG, b))));
+        });
+    }
+    auto combined3() const
+    {
+        return Sum3(Over(fr.TCSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(3, Times(Times(at(m.K_TC, t, b, a), at(m.FEG, a)), Times(Times(at(m.FEG, b), m.SMU1), m.MU2)));
+        });
+    }
+    auto longBranches() const
+    {
+        return Sum3(Over(fr.CTPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.K_CTP, t, a, b), at(m.MU0, a)), at(m.LAM1, b));
+        });
+    }
+    auto shortBranches() const
+    {
+        return Sum3(Over(fr.SCBSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(at(m.K_SCB, t, a, b), at(m.MU0, a));
+        });
+    }
+    // K(t, j, y) * CONC(y) * MU0(j): the live chains meeting species y (propagation where y is a monomer).
+    template <class K>
+    auto speciesTransfers(K& k, KT_STRINGSET& codes, KT_STRINGSET& species) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(species), [this, &k](const char* t, const char* j, const char* y) {
+            return Times(Times(at(k, t, j, y), at(m.CONC, y)), at(m.MU0, j));
+        });
+    }
+    // K(t, b, a) * MU0(a) * MU0(b): live chains ending each other.
+    template <class K>
+    auto terminated(K& k, KT_STRINGSET& codes) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(fr.MONSET), [this, &k](const char* t, const char* a, const char* b) {
+            return Times(Times(at(k, t, b, a), at(m.MU0, a)), at(m.MU0, b));
+        });
+    }
+    auto scission() const
+    {
+        return Sum2(Over(fr.BSSET), Over(fr.MONSET),
+                    [this](const char* b, const char* n) { return Times(at(m.K_BS, b, n), at(m.MU0, n)); });
+    }
 };
 
 // A member's value: its sum's description over current values; not a number while FR is unbound.
@@ -528,15 +623,9 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
     };
     auto selected = [&](const char* a) { return SetContainsString(a, x.read(ATTS)) != 0; };
     auto initiation = [&] { return sums.started(); };
-    auto crossed = [&](auto body) {
-        auto others = [&](const char*, const char* m, const char*) { return Except(mon, m); };
-        return Sigma(kt::Nested(Over(fr.CPSET), Over(mon), Over(mon), others), [body](auto e) { return std::apply(body, e); });
-    };
     x.stmt([&] {
-        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-            return Times(0.5, Times(Times(at(K_TC, t, n, m), at(MU0, n)), at(MU0, m)));
-        });
-        attribute("KT_Eqn68", "ZMOM", Minus(Plus(Plus(initiation(), sums.si()), sums.growth(K_CTM, fr.CTMSET)), combination));
+        attribute("KT_Eqn68", "ZMOM",
+                  Minus(Plus(Plus(initiation(), sums.si()), sums.growth(K_CTM, fr.CTMSET)), sums.combinedZeroth()));
     });
     x.stmt([&] {
         auto* sflow = at(POLSCALES, "SFLOW");
@@ -549,45 +638,23 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
     });
     x.stmt([&] {
         if (!selected("SMOM")) return;
-        auto propagation = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
-            return Times(Times(at(K_CP, p, n, m), at(CONC, m)), Plus(at(MU0, n), Times(2, Times(at(MU1, m), at(FEG, n)))));
-        });
-        auto cross = crossed([&](const char* p, const char* m, const char* n, const char* k) {
-            return Plus(Times(Times(at(K_CP, p, n, m), at(CONC, m)), Times(at(MU1, k), at(FEG, n))),
-                        Times(Times(at(K_CP, p, n, k), at(CONC, k)), Times(at(MU1, m), at(FEG, n))));
-        });
-        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-            return Times(Times(at(K_TC, t, n, m), at(FEG, m)), Times(Times(at(FEG, n), SMU1), SMU1));
-        });
         attribute("KT_Eqn70", "SMOM",
-                  Plus(Plus(initiation(), sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), propagation), Plus(cross, combination))));
+                  Plus(Plus(initiation(), sums.si()),
+                       Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.propagation2()), Plus(sums.cross2(), sums.combined2()))));
     });
     x.stmt([&] {
         if (!selected("TMOM")) return;
-        auto propagation = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
-            return Times(Times(at(K_CP, p, n, m), at(CONC, m)),
-                         Plus(Plus(at(MU0, n), Times(3, Times(MU2, at(FEG, n)))), Times(3, Times(at(MU1, m), at(FEG, n)))));
-        });
-        auto cross = crossed([&](const char* p, const char* m, const char* n, const char* k) {
-            return Times(3, Times(Times(at(K_CP, p, n, m), at(CONC, m)), Times(at(MU1, k), at(FEG, n))));
-        });
-        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-            return Times(3, Times(Times(at(K_TC, t, n, m), at(FEG, m)), Times(Times(at(FEG, n), SMU1), MU2)));
-        });
         attribute("KT_Eqn71", "TMOM",
-                  Plus(Plus(initiation(), sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), propagation), Plus(cross, combination))));
+                  Plus(Plus(initiation(), sums.si()),
+                       Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.propagation3()), Plus(sums.cross3(), sums.combined3()))));
     });
     x.stmt([&] {
         if (!selected("LCB")) return;
-        attribute("KT_Eqn72", "LCB", Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-                      return Times(Times(at(K_CTP, t, m, n), at(MU0, m)), at(LAM1, n));
-                  }));
+        attribute("KT_Eqn72", "LCB", sums.longBranches());
     });
     x.stmt([&] {
         if (!selected("SCB")) return;
-        attribute("KT_Eqn73", "SCB", Sum3(Over(fr.SCBSET), Over(mon), Over(mon), [&](const char* b, const char* m, const char* n) {
-                      return Times(at(K_SCB, b, m, n), at(MU0, m));
-                  }));
+        attribute("KT_Eqn73", "SCB", sums.shortBranches());
     });
     x.stmt([&] {
         x.each(Over(ComponentList()), [&](const char* i) {
@@ -598,30 +665,15 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
         auto* distribution = kt::ptr(DISTRIBUTION);
         if (!distribution) return x.fail();
         if (XRValue::CompareCI("On", x.read(*distribution)) != 0) return;
-        auto propagation = [&] {
-            return Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
-                return Times(Times(at(K_CP, p, m, n), at(CONC, n)), at(MU0, m));
-            });
-        };
         // The offset keeps both parameters finite while nothing propagates.
-        auto perPropagation = [&] { return Divide(10000.0, Plus(1e-10, propagation())); };
-        auto terminated = [&](auto& k, KT_STRINGSET& codes) {
-            return Sum3(Over(codes), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-                return Times(Times(at(k, t, n, m), at(MU0, m)), at(MU0, n));
-            });
-        };
-        auto transfer = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& species) {
-            return Sum3(Over(codes), Over(mon), Over(species), [&](const char* t, const char* m, const char* y) {
-                return Times(Times(at(k, t, m, y), at(CONC, y)), at(MU0, m));
-            });
-        };
-        auto scission = Sum2(Over(fr.BSSET), Over(mon), [&](const char* b, const char* m) { return Times(at(K_BS, b, m), at(MU0, m)); });
-        x.eq("KT_Eqn75", Minus(Times(10000.0, TAU),
-                               Times(perPropagation(),
-                                     Plus(Plus(terminated(K_TD, fr.TDSET), transfer(K_CTM, fr.CTMSET, mon)),
-                                          Plus(Plus(transfer(K_CTA, fr.CTASET, fr.AGSET), transfer(K_CTS, fr.CTSSET, fr.SOLSET)),
-                                               Plus(transfer(K_CX, fr.CXSET, fr.INHSET), scission))))));
-        x.eq("KT_Eqn76", Minus(Times(10000.0, BETA), Times(perPropagation(), terminated(K_TC, fr.TCSET))));
+        auto perPropagation = [&] { return Divide(10000.0, Plus(1e-10, sums.speciesTransfers(K_CP, fr.CPSET, mon))); };
+        x.eq("KT_Eqn75",
+             Minus(Times(10000.0, TAU),
+                   Times(perPropagation(),
+                         Plus(Plus(sums.terminated(K_TD, fr.TDSET), sums.speciesTransfers(K_CTM, fr.CTMSET, mon)),
+                              Plus(Plus(sums.speciesTransfers(K_CTA, fr.CTASET, fr.AGSET), sums.speciesTransfers(K_CTS, fr.CTSSET, fr.SOLSET)),
+                                   Plus(sums.speciesTransfers(K_CX, fr.CXSET, fr.INHSET), sums.scission()))))));
+        x.eq("KT_Eqn76", Minus(Times(10000.0, BETA), Times(perPropagation(), sums.terminated(K_TC, fr.TCSET))));
     });
 }
 
@@ -665,12 +717,9 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
     x.stmt([&] {
         if (!SetContainsString("TMOM", x.read(ATTS))) return;
         if (!SetContainsString("LSMOM", x.read(ATTS))) {
-            auto doubled = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
-                return Times(2, Times(Times(at(K_CP, p, a, b), at(MU1, a)), at(CONC, b)));
-            });
             return x.eq("KT_Eqn67", Minus(Times(MU2, sums.loss()),
                                           Plus(Plus(Times(sums.ci(), CONR), sums.si()),
-                                               Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), doubled))));
+                                               Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), sums.doubled()))));
         }
         auto* lsmom = at(POLSCALES, "LSMOM");
         x.each(Over(POLYMER), [&](const char* j) {

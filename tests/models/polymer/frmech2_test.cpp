@@ -418,19 +418,9 @@ TEST(FrMech2, SumMembersEqualTheirSums)
         ModelRun r(kModel, Config("sums", p));
         ASSERT_TRUE(r.ok()) << r.error;
         ASSERT_EQ(r.problems(), "");
-        std::set<std::string> operands;
-        static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
-        static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Identity",
-                                               "Negate", "Exp", "Sqrt", "Sigma", "End"};
-        for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
-            std::istringstream tokens(line.substr(line.find(": ") + 2));
-            std::string t;
-            while (tokens >> t)
-                if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
-        }
         Pairs values;
         int n = 0;
-        for (const std::string& o : operands)
+        for (const std::string& o : kt_test::Operands(r))
             values.push_back({o, o.rfind("FR.NRAD", 0) == 0 ? "2" : kt_test::Num(1.0 + (n++ * 37 % 19) / 8.0)});
         r.Values(values);
         auto& m = *static_cast<KT_FRMECH2*>(r.model());
