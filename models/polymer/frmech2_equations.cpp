@@ -455,13 +455,6 @@ struct Moments {
         return Sigma(kt::Nested(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), others),
                      [body](auto e) { return std::apply(body, e); });
     }
-    // Propagation K_CP(p, b, a) onto monomer a, by moment.
-    auto propagation2() const
-    {
-        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
-            return Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Plus(at(m.MU0, b), Times(2, Times(at(m.MU1, a), at(m.FEG, b)))));
-        });
-    }
     auto cross2() const
     {
         return crossed([this](const char* p, const char* a, const char* b, const char* c) {
@@ -506,14 +499,6 @@ struct Moments {
             return Times(at(m.K_SCB, t, a, b), at(m.MU0, a));
         });
     }
-    // K(t, j, y) * CONC(y) * MU0(j): the live chains meeting species y (propagation where y is a monomer).
-    template <class K>
-    auto speciesTransfers(K& k, KT_STRINGSET& codes, KT_STRINGSET& species) const
-    {
-        return Sum3(Over(codes), Over(fr.MONSET), Over(species), [this, &k](const char* t, const char* j, const char* y) {
-            return Times(Times(at(k, t, j, y), at(m.CONC, y)), at(m.MU0, j));
-        });
-    }
     // K(t, b, a) * MU0(a) * MU0(b): live chains ending each other.
     template <class K>
     auto terminated(K& k, KT_STRINGSET& codes) const
@@ -521,11 +506,6 @@ struct Moments {
         return Sum3(Over(codes), Over(fr.MONSET), Over(fr.MONSET), [this, &k](const char* t, const char* a, const char* b) {
             return Times(Times(at(k, t, b, a), at(m.MU0, a)), at(m.MU0, b));
         });
-    }
-    auto scission() const
-    {
-        return Sum2(Over(fr.BSSET), Over(fr.MONSET),
-                    [this](const char* b, const char* n) { return Times(at(m.K_BS, b, n), at(m.MU0, n)); });
     }
 };
 

@@ -404,6 +404,32 @@ const SumMember kSumMembers[] = {
 #undef KT_FR2SUM1
 #undef KT_FR2SUM2
 
+// The members are the library's exported interface: 120 of them, numbered in rising order but for
+// the co-initiator test's sum (third, smallest) and the holder placed after the two sums it contains.
+TEST(FrMech2, SumMembersStandInTheirExportedOrder)
+{
+    std::vector<std::string> names;
+    for (const auto& s : kSumMembers) names.emplace_back(s.name);
+    ASSERT_GE(names.size(), 2u);
+    names.insert(names.begin() + 2, "Sigma128600552");
+    ASSERT_EQ(names.size(), 120u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    auto number = [&](size_t i) { return std::stoll(names[i].substr(5)); };
+    auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const auto holder = at("Sigma193785720");
+    EXPECT_EQ(at("Sigma193786592"), holder - 2);
+    EXPECT_EQ(at("Sigma193787400"), holder - 1);
+    for (size_t i = 1; i < names.size(); ++i) {
+        if (i == 2 || i == 3 || static_cast<long>(i) == holder || static_cast<long>(i) == holder + 1) continue;
+        EXPECT_LT(number(i - 1), number(i)) << names[i - 1] << " before " << names[i];
+    }
+    EXPECT_LT(number(1), number(3));
+    EXPECT_LT(number(holder - 3), number(holder));
+    EXPECT_LT(number(holder - 1), number(holder + 1));
+    for (size_t i = 0; i < names.size(); ++i)
+        if (i != 2) EXPECT_LT(number(2), number(i));
+}
+
 // Every type and attribute on, two monomers, every operand its own value: each member gives what
 // the evaluator gives for its sum in the first instance of its equation, and leaves the caller's
 // iterator where it stood. Without the live-end flows the moment statements take their other form,
