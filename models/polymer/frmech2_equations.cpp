@@ -132,6 +132,122 @@ struct Moments {
     KT_FRMECH2& m;
     KT_FRGLOBAL2& fr;
 
+    // The sums of the rate statements, the balances and the live chains' zeroth moments.
+    // A segment or gel index is read while building through r: the pass, or these sums (through v())
+    // when a member evaluates.
+    template <class T>
+    decltype(auto) read(const T& value) const
+    {
+        return value.v();
+    }
+    auto decomposed(const char* n) const
+    {
+        return Sigma(Over(fr.IDSET), [this, n](const char* d) { return Times(at(m.K_ID, d, n), at(m.CONC, n)); });
+    }
+    auto catalysed(const char* n) const
+    {
+        return Sum2(Over(fr.IDCSET), Over(fr.CATSET), [this, n](const char* r, const char* c) {
+            return Times(Times(at(m.K_IDC, r, n, c), at(m.CONC, n)), at(m.CONC, c));
+        });
+    }
+    auto specialOf(const char* c) const
+    {
+        return Sum2(Over(fr.SISET), Over(fr.MONSISET),
+                    [this, c](const char* s, const char* k) { return SpecialTerm(m, fr, s, k, c); });
+    }
+    // K(t, n, y) * CONC(y) * MU0(n): the transfer to, or inhibition by, one species y.
+    template <class K>
+    auto speciesTransfer(K& k, KT_STRINGSET& codes, const char* y) const
+    {
+        return Sum2(Over(codes), Over(fr.MONSET), [this, &k, y](const char* t, const char* n) {
+            return Times(Times(at(k, t, n, y), at(m.CONC, y)), at(m.MU0, n));
+        });
+    }
+    template <class R>
+    auto segmentFlow(R& r) const
+    {
+        return Sigma(Over(fr.MONSET), [this, &r](const char* n) {
+            return Times(at(m.MWS, n), SegmentElement(r, m, fr, m.RSEG, n, "SFLOW"));
+        });
+    }
+    auto massRate(KT_STRINGSET& set) const
+    {
+        return Sigma(Over(set), [this](const char* i) { return Times(at(m.RATES, i), at(m.MWS, i)); });
+    }
+    auto consumed() const
+    {
+        return Sum2(Over(fr.CISET), Over(fr.MONSET),
+                    [this](const char* c, const char* n) { return Times(at(m.K_CI, c, n), Plus(at(m.CONC, n), m.EPSMON)); });
+    }
+    template <class R>
+    auto decomposition(R& r) const
+    {
+        return Sum2(Over(fr.IDSET), Over(fr.INISET), [this, &r](const char* d, const char* n) {
+            return Times(Times(at(fr.NRAD, n), at(fr.EFF, n)),
+                         Times(Times(GelFactor(r, m, fr.GEL_EFF, d, n), at(m.K_ID, d, n)), at(m.CONC, n)));
+        });
+    }
+    // K(t, j, y) * CONC(y) * MU0(j) over a family's codes, the monomers and its species.
+    template <class K>
+    auto speciesTransfers(K& k, KT_STRINGSET& codes, KT_STRINGSET& species) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(species), [this, &k](const char* t, const char* j, const char* y) {
+            return Times(Times(at(k, t, j, y), at(m.CONC, y)), at(m.MU0, j));
+        });
+    }
+    auto scission() const
+    {
+        return Sum2(Over(fr.BSSET), Over(fr.MONSET),
+                    [this](const char* b, const char* n) { return Times(at(m.K_BS, b, n), at(m.MU0, n)); });
+    }
+    // Frequencies of the live chains ending in monomer e: each constant's first monomer index is e.
+    template <class K, class W>
+    auto endingIn(K& k, KT_STRINGSET& codes, KT_STRINGSET& other, W& weight, const char* e) const
+    {
+        return Sum2(Over(codes), Over(other),
+                    [&k, &weight, e](const char* t, const char* n) { return Times(at(k, t, e, n), at(weight, n)); });
+    }
+    auto scissionOf(const char* e) const
+    {
+        return Sigma(Over(fr.BSSET), [this, e](const char* b) { return at(m.K_BS, b, e); });
+    }
+    template <class A>
+    auto total(A& array) const
+    {
+        return Sigma(Over(fr.MONSET), [&array](const char* n) { return at(array, n); });
+    }
+    // The live chains ending in monomer i that propagate, end, move to polymer or branch: each
+    // constant's indices the chain's end first, the monomer it meets second.
+    auto propagatedFrom(const char* i) const
+    {
+        return Sum2(Over(fr.CPSET), Over(fr.MONSET), [this, i](const char* t, const char* n) {
+            return Times(Times(at(m.K_CP, t, i, n), at(m.CONC, n)), at(m.MU0, i));
+        });
+    }
+    template <class K>
+    auto endedFrom(K& k, KT_STRINGSET& codes, const char* i) const
+    {
+        return Sum2(Over(codes), Over(fr.MONSET), [this, &k, i](const char* t, const char* n) {
+            return Times(Times(at(k, t, i, n), at(m.MU0, i)), at(m.MU0, n));
+        });
+    }
+    auto toPolymer(const char* i) const
+    {
+        return Sum2(Over(fr.CTPSET), Over(fr.MONSET), [this, i](const char* t, const char* n) {
+            return Times(Times(at(m.K_CTP, t, n, i), at(m.MU0, n)), at(m.LAM1, i));
+        });
+    }
+    auto branchedInto(const char* i) const
+    {
+        return Sum2(Over(fr.SCBSET), Over(fr.MONSET),
+                    [this, i](const char* t, const char* n) { return Times(at(m.K_SCB, t, n, i), at(m.MU0, n)); });
+    }
+    auto branchedFrom(const char* i) const
+    {
+        return Sum2(Over(fr.SCBSET), Over(fr.MONSET),
+                    [this, i](const char* t, const char* n) { return Times(at(m.K_SCB, t, i, n), at(m.MU0, i)); });
+    }
+
     auto ci() const
     {
         return Sum2(Over(fr.CISET), Over(fr.MONSET),
@@ -187,7 +303,210 @@ struct Moments {
     {
         return Sigma(kt::Both(fr.MONSET, fr.MONSET), [this](const char* n) { return Times(at(m.ALPHA, n), at(m.FEG, n)); });
     }
+    // The live-end, radical and live-moment sums of the statements without the segment flows, and of the second moment.
+    // Propagation code p at monomer i: the ends i leaves for every monomer, and those it gains from the others.
+    auto leaving(const char* p, const char* i) const
+    {
+        return Sigma(Over(fr.MONSET), [this, p, i](const char* n) { return Times(at(m.K_CP, p, i, n), at(m.F, n)); });
+    }
+    auto arriving(const char* p, const char* i) const
+    {
+        return Sigma(Except(fr.MONSET, i), [this, p, i](const char* n) {
+            return Times(Times(at(m.K_CP, p, n, i), at(m.F, i)), at(m.FEG, n));
+        });
+    }
+    auto inhibited() const
+    {
+        return Sum3(Over(fr.CXSET), Over(fr.MONSET), Over(fr.INHSET), [this](const char* c, const char* n, const char* h) {
+            return Times(Times(at(m.K_CX, c, n, h), at(m.FEG, n)), at(m.CONC, h));
+        });
+    }
+    // The first moment of monomer i: stopped, branched through polymer, ended by a family.
+    auto stoppedAt(const char* i) const
+    {
+        return Sigma(Over(fr.MONSET), [this, i](const char* n) { return Times(Times(at(m.FEG, n), at(m.MU1, i)), at(m.ALPHA, n)); });
+    }
+    auto branchedAt(const char* i) const
+    {
+        return Sum2(Over(fr.CTPSET), Over(fr.MONSET), [this, i](const char* t, const char* n) {
+            return Times(at(m.K_CTP, t, n, i), Times(m.LAM2, Times(at(m.SFRAC, i), at(m.MU0, n))));
+        });
+    }
+    template <class K>
+    auto endedAt(K& k, KT_STRINGSET& codes, const char* i) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(fr.MONSET), [this, &k, i](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.FEG, a), at(m.MU1, i)), Times(at(m.MU0, b), at(k, t, a, b)));
+        });
+    }
+    // K_CTP(t, a, b) MU0(a) (LAM2 SFRAC(b)).
+    auto toPolymerSegments() const
+    {
+        return Sum3(Over(fr.CTPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.K_CTP, t, a, b), at(m.MU0, a)), Times(m.LAM2, at(m.SFRAC, b)));
+        });
+    }
+    // Propagation weighed by the live-end fractions: all of it, and into monomer i.
+    auto propagating() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(Times(at(m.K_CP, p, a, b), at(m.FEG, a)), at(m.CONC, b));
+        });
+    }
+    auto propagatingInto(const char* i) const
+    {
+        return Sum2(Over(fr.CPSET), Over(fr.MONSET), [this, i](const char* p, const char* a) {
+            return Times(Times(at(m.K_CP, p, a, i), at(m.FEG, a)), at(m.CONC, i));
+        });
+    }
+    // Chain initiation, monomers outer.
+    auto startedByMonomer() const
+    {
+        return Sum2(Over(fr.MONSET), Over(fr.CISET), [this](const char* n, const char* c) {
+            return Times(Times(at(m.K_CI, c, n), m.CONR), at(m.CONC, n));
+        });
+    }
+    // K_CP(p, b, a) CONC(a) (MU0(b) + 2 (MU1(a) FEG(b))).
+    auto propagation2() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Plus(at(m.MU0, b), Times(2, Times(at(m.MU1, a), at(m.FEG, b)))));
+        });
+    }
+    // Pairs of different monomers a and c, weighed 0.5; the last loop is unused. Exact for two monomers.
+    auto crossPropagation() const
+    {
+        auto others = [this](const char*, const char* a, const char*) { return Except(fr.MONSET, a); };
+        return Sigma(kt::Nested(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), others, Over(fr.MONSET)), [this](auto e) {
+            auto [p, a, b, c, unused] = e;
+            (void)unused;
+            return Times(0.5, Plus(Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Times(at(m.MU1, c), at(m.FEG, b))),
+                                   Times(Times(at(m.K_CP, p, b, c), at(m.CONC, c)), Times(at(m.MU1, a), at(m.FEG, b)))));
+        });
+    }
+    auto stoppedSecond() const
+    {
+        return Sigma(Over(fr.MONSET), [this](const char* n) { return Times(Times(at(m.FEG, n), at(m.ALPHA, n)), m.MU2); });
+    }
+    // A family's constants K(t, a, b) of one pair of chain ends.
+    template <class K>
+    auto constantsAt(K& k, KT_STRINGSET& codes, const char* a, const char* b) const
+    {
+        return Sigma(Over(codes), [&k, a, b](const char* t) { return at(k, t, a, b); });
+    }
+    // FEG(a) MU2 (MU0(b) ends(a, b)) over the pairs of chain ends; ends gives the pair's termination
+    // constants, sent as the sums of both families or, for the holder member, its inner members' values.
+    template <class E>
+    auto endedSecond(E ends) const
+    {
+        return Sum2(Over(fr.MONSET), Over(fr.MONSET), [this, ends](const char* a, const char* b) {
+            return Times(Times(at(m.FEG, a), m.MU2), Times(at(m.MU0, b), ends(a, b)));
+        });
+    }
+    auto endedSecond() const
+    {
+        return endedSecond([this](const char* a, const char* b) {
+            return Plus(constantsAt(m.K_TC, fr.TCSET, a, b), constantsAt(m.K_TD, fr.TDSET, a, b));
+        });
+    }
+    // The inner members at the pair, each handed iterators that stand on a and b.
+    auto endedSecondByMembers() const
+    {
+        return endedSecond([this](const char* a, const char* b) {
+            KT_StringSetIter i = standingOn(fr.MONSET, a);
+            KT_StringSetIter j = standingOn(fr.MONSET, b);
+            return m.Sigma193786592(i, j) + m.Sigma193787400(i, j);
+        });
+    }
+    static KT_StringSetIter standingOn(KT_STRINGSET& set, const char* e)
+    {
+        KT_StringSetIter it(set.v());
+        while (it.Next() && XRValue::CompareCI(it.v(), e) != 0) {
+        }
+        return it;
+    }
+    auto branchedSecond() const
+    {
+        return Sum3(Over(fr.CTPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.K_CTP, t, a, b), at(m.SFRAC, a)), Times(m.LAM3, at(m.MU0, b)));
+        });
+    }
     auto loss() const { return Plus(transfer(), Times(m.SMU0, Plus(ending(m.K_TC, fr.TCSET), ending(m.K_TD, fr.TDSET)))); }
+    // The sums of the moment-rate, attribute-rate and distribution statements.
+    // Propagation weighted by twice the first moment of the chain's end.
+    auto doubled() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(2, Times(Times(at(m.K_CP, p, a, b), at(m.MU1, a)), at(m.CONC, b)));
+        });
+    }
+    // Chains lost by combination: half of each pair of ends.
+    auto combinedZeroth() const
+    {
+        return Sum3(Over(fr.TCSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(0.5, Times(Times(at(m.K_TC, t, b, a), at(m.MU0, b)), at(m.MU0, a)));
+        });
+    }
+    // Pairs of different monomers a and c for the cross terms of propagation.
+    template <class F>
+    auto crossed(F body) const
+    {
+        auto others = [this](const char*, const char* a, const char*) { return Except(fr.MONSET, a); };
+        return Sigma(kt::Nested(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), others),
+                     [body](auto e) { return std::apply(body, e); });
+    }
+    auto cross2() const
+    {
+        return crossed([this](const char* p, const char* a, const char* b, const char* c) {
+            return Plus(Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Times(at(m.MU1, c), at(m.FEG, b))),
+                        Times(Times(at(m.K_CP, p, b, c), at(m.CONC, c)), Times(at(m.MU1, a), at(m.FEG, b))));
+        });
+    }
+    auto combined2() const
+    {
+        return Sum3(Over(fr.TCSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.K_TC, t, b, a), at(m.FEG, a)), Times(Times(at(m.FEG, b), m.SMU1), m.SMU1));
+        });
+    }
+    auto propagation3() const
+    {
+        return Sum3(Over(fr.CPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* p, const char* a, const char* b) {
+            return Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)),
+                         Plus(Plus(at(m.MU0, b), Times(3, Times(m.MU2, at(m.FEG, b)))), Times(3, Times(at(m.MU1, a), at(m.FEG, b)))));
+        });
+    }
+    auto cross3() const
+    {
+        return crossed([this](const char* p, const char* a, const char* b, const char* c) {
+            return Times(3, Times(Times(at(m.K_CP, p, b, a), at(m.CONC, a)), Times(at(m.MU1, c), at(m.FEG, b))));
+        });
+    }
+    auto combined3() const
+    {
+        return Sum3(Over(fr.TCSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(3, Times(Times(at(m.K_TC, t, b, a), at(m.FEG, a)), Times(Times(at(m.FEG, b), m.SMU1), m.MU2)));
+        });
+    }
+    auto longBranches() const
+    {
+        return Sum3(Over(fr.CTPSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(Times(at(m.K_CTP, t, a, b), at(m.MU0, a)), at(m.LAM1, b));
+        });
+    }
+    auto shortBranches() const
+    {
+        return Sum3(Over(fr.SCBSET), Over(fr.MONSET), Over(fr.MONSET), [this](const char* t, const char* a, const char* b) {
+            return Times(at(m.K_SCB, t, a, b), at(m.MU0, a));
+        });
+    }
+    // K(t, b, a) * MU0(a) * MU0(b): live chains ending each other.
+    template <class K>
+    auto terminated(K& k, KT_STRINGSET& codes) const
+    {
+        return Sum3(Over(codes), Over(fr.MONSET), Over(fr.MONSET), [this, &k](const char* t, const char* a, const char* b) {
+            return Times(Times(at(k, t, b, a), at(m.MU0, a)), at(m.MU0, b));
+        });
+    }
 };
 
 // A member's value: its sum's description over current values; not a number while FR is unbound.
@@ -251,11 +570,9 @@ template <class Pass, class F>
 void TransferSpecies(Pass& x, KT_FRMECH2& m, KT_FRGLOBAL2& fr, KT_STRINGSET& species, KT_STRINGSET& codes, const F& f,
                      const char* rate)
 {
+    const Moments sums{m, fr};
     x.each(Over(species), [&](const char* y) {
-        auto transfer = Sum2(Over(codes), Over(fr.MONSET), [&](const char* t, const char* n) {
-            return Times(Times(at(f.k, t, n, y), at(m.CONC, y)), at(m.MU0, n));
-        });
-        x.eq(rate, Minus(Times(10000.0, at(m.RATES, y)), Times(-10000.0, transfer)));
+        x.eq(rate, Minus(Times(10000.0, at(m.RATES, y)), Times(-10000.0, sums.speciesTransfer(f.k, codes, y))));
         Loops(x, [&](const char* i, const char* j) { RateConstant(x, m, f, Hidden(x, fr, f.law.keyword), i, j, y); },
               codes, fr.MONSET);
     });
@@ -286,15 +603,9 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
     };
     auto selected = [&](const char* a) { return SetContainsString(a, x.read(ATTS)) != 0; };
     auto initiation = [&] { return sums.started(); };
-    auto crossed = [&](auto body) {
-        auto others = [&](const char*, const char* m, const char*) { return Except(mon, m); };
-        return Sigma(kt::Nested(Over(fr.CPSET), Over(mon), Over(mon), others), [body](auto e) { return std::apply(body, e); });
-    };
     x.stmt([&] {
-        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-            return Times(0.5, Times(Times(at(K_TC, t, n, m), at(MU0, n)), at(MU0, m)));
-        });
-        attribute("KT_Eqn68", "ZMOM", Minus(Plus(Plus(initiation(), sums.si()), sums.growth(K_CTM, fr.CTMSET)), combination));
+        attribute("KT_Eqn68", "ZMOM",
+                  Minus(Plus(Plus(initiation(), sums.si()), sums.growth(K_CTM, fr.CTMSET)), sums.combinedZeroth()));
     });
     x.stmt([&] {
         auto* sflow = at(POLSCALES, "SFLOW");
@@ -307,45 +618,23 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
     });
     x.stmt([&] {
         if (!selected("SMOM")) return;
-        auto propagation = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
-            return Times(Times(at(K_CP, p, n, m), at(CONC, m)), Plus(at(MU0, n), Times(2, Times(at(MU1, m), at(FEG, n)))));
-        });
-        auto cross = crossed([&](const char* p, const char* m, const char* n, const char* k) {
-            return Plus(Times(Times(at(K_CP, p, n, m), at(CONC, m)), Times(at(MU1, k), at(FEG, n))),
-                        Times(Times(at(K_CP, p, n, k), at(CONC, k)), Times(at(MU1, m), at(FEG, n))));
-        });
-        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-            return Times(Times(at(K_TC, t, n, m), at(FEG, m)), Times(Times(at(FEG, n), SMU1), SMU1));
-        });
         attribute("KT_Eqn70", "SMOM",
-                  Plus(Plus(initiation(), sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), propagation), Plus(cross, combination))));
+                  Plus(Plus(initiation(), sums.si()),
+                       Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.propagation2()), Plus(sums.cross2(), sums.combined2()))));
     });
     x.stmt([&] {
         if (!selected("TMOM")) return;
-        auto propagation = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
-            return Times(Times(at(K_CP, p, n, m), at(CONC, m)),
-                         Plus(Plus(at(MU0, n), Times(3, Times(MU2, at(FEG, n)))), Times(3, Times(at(MU1, m), at(FEG, n)))));
-        });
-        auto cross = crossed([&](const char* p, const char* m, const char* n, const char* k) {
-            return Times(3, Times(Times(at(K_CP, p, n, m), at(CONC, m)), Times(at(MU1, k), at(FEG, n))));
-        });
-        auto combination = Sum3(Over(fr.TCSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-            return Times(3, Times(Times(at(K_TC, t, n, m), at(FEG, m)), Times(Times(at(FEG, n), SMU1), MU2)));
-        });
         attribute("KT_Eqn71", "TMOM",
-                  Plus(Plus(initiation(), sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), propagation), Plus(cross, combination))));
+                  Plus(Plus(initiation(), sums.si()),
+                       Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.propagation3()), Plus(sums.cross3(), sums.combined3()))));
     });
     x.stmt([&] {
         if (!selected("LCB")) return;
-        attribute("KT_Eqn72", "LCB", Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-                      return Times(Times(at(K_CTP, t, m, n), at(MU0, m)), at(LAM1, n));
-                  }));
+        attribute("KT_Eqn72", "LCB", sums.longBranches());
     });
     x.stmt([&] {
         if (!selected("SCB")) return;
-        attribute("KT_Eqn73", "SCB", Sum3(Over(fr.SCBSET), Over(mon), Over(mon), [&](const char* b, const char* m, const char* n) {
-                      return Times(at(K_SCB, b, m, n), at(MU0, m));
-                  }));
+        attribute("KT_Eqn73", "SCB", sums.shortBranches());
     });
     x.stmt([&] {
         x.each(Over(ComponentList()), [&](const char* i) {
@@ -356,30 +645,15 @@ void KT_FRMECH2::AttributeRates(Pass& x, KT_FRGLOBAL2& fr)
         auto* distribution = kt::ptr(DISTRIBUTION);
         if (!distribution) return x.fail();
         if (XRValue::CompareCI("On", x.read(*distribution)) != 0) return;
-        auto propagation = [&] {
-            return Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* m, const char* n) {
-                return Times(Times(at(K_CP, p, m, n), at(CONC, n)), at(MU0, m));
-            });
-        };
         // The offset keeps both parameters finite while nothing propagates.
-        auto perPropagation = [&] { return Divide(10000.0, Plus(1e-10, propagation())); };
-        auto terminated = [&](auto& k, KT_STRINGSET& codes) {
-            return Sum3(Over(codes), Over(mon), Over(mon), [&](const char* t, const char* m, const char* n) {
-                return Times(Times(at(k, t, n, m), at(MU0, m)), at(MU0, n));
-            });
-        };
-        auto transfer = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& species) {
-            return Sum3(Over(codes), Over(mon), Over(species), [&](const char* t, const char* m, const char* y) {
-                return Times(Times(at(k, t, m, y), at(CONC, y)), at(MU0, m));
-            });
-        };
-        auto scission = Sum2(Over(fr.BSSET), Over(mon), [&](const char* b, const char* m) { return Times(at(K_BS, b, m), at(MU0, m)); });
-        x.eq("KT_Eqn75", Minus(Times(10000.0, TAU),
-                               Times(perPropagation(),
-                                     Plus(Plus(terminated(K_TD, fr.TDSET), transfer(K_CTM, fr.CTMSET, mon)),
-                                          Plus(Plus(transfer(K_CTA, fr.CTASET, fr.AGSET), transfer(K_CTS, fr.CTSSET, fr.SOLSET)),
-                                               Plus(transfer(K_CX, fr.CXSET, fr.INHSET), scission))))));
-        x.eq("KT_Eqn76", Minus(Times(10000.0, BETA), Times(perPropagation(), terminated(K_TC, fr.TCSET))));
+        auto perPropagation = [&] { return Divide(10000.0, Plus(1e-10, sums.speciesTransfers(K_CP, fr.CPSET, mon))); };
+        x.eq("KT_Eqn75",
+             Minus(Times(10000.0, TAU),
+                   Times(perPropagation(),
+                         Plus(Plus(sums.terminated(K_TD, fr.TDSET), sums.speciesTransfers(K_CTM, fr.CTMSET, mon)),
+                              Plus(Plus(sums.speciesTransfers(K_CTA, fr.CTASET, fr.AGSET), sums.speciesTransfers(K_CTS, fr.CTSSET, fr.SOLSET)),
+                                   Plus(sums.speciesTransfers(K_CX, fr.CXSET, fr.INHSET), sums.scission()))))));
+        x.eq("KT_Eqn76", Minus(Times(10000.0, BETA), Times(perPropagation(), sums.terminated(K_TC, fr.TCSET))));
     });
 }
 
@@ -394,42 +668,24 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
             x.each(Over(mon), [&](const char* i) {
                 auto* mu1 = at(MU1, i);
                 SegmentHoldup(x, *this, fr, "KT_Eqn58", mu1, lsflow, i, "LSFLOW");
-                auto g5 = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), mu1), at(ALPHA, n)); });
-                auto g6 = Sum2(Over(fr.CTPSET), Over(mon), [&](const char* t, const char* n) {
-                    return Times(at(K_CTP, t, n, i), Times(LAM2, Times(at(SFRAC, i), at(MU0, n))));
-                });
-                auto ended = [&](auto& k, KT_STRINGSET& codes) {
-                    return Sum3(Over(codes), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
-                        return Times(Times(at(FEG, a), mu1), Times(at(MU0, b), at(k, t, a, b)));
-                    });
-                };
                 auto net = Minus(Minus(Plus(Minus(Plus(Plus(sums.chainAt(i), sums.specialAt(i)),
                                                        Plus(sums.addingAt(K_CTM, fr.CTMSET, i), sums.addingAt(K_CP, fr.CPSET, i))),
-                                                  g5),
-                                            g6),
-                                       ended(K_TC, fr.TCSET)),
-                                 ended(K_TD, fr.TDSET));
+                                                  sums.stoppedAt(i)),
+                                            sums.branchedAt(i)),
+                                       sums.endedAt(K_TC, fr.TCSET, i)),
+                                 sums.endedAt(K_TD, fr.TDSET, i));
                 x.eq("KT_Eqn59", Minus(Times(0.001, SegmentElement(x, *this, fr, RSEG, i, "LSFLOW")),
                                        Times(Divide(0.001, lsflow), net)));
             });
-            x.eq("KT_Eqn60", Minus(SMU1, Sigma(Over(mon), [&](const char* n) { return at(MU1, n); })));
+            x.eq("KT_Eqn60", Minus(SMU1, sums.total(MU1)));
             return;
         }
-        auto transferToPolymer = Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
-            return Times(Times(at(K_CTP, t, a, b), at(MU0, a)), Times(LAM2, at(SFRAC, b)));
-        });
         x.eq("KT_Eqn61", Minus(Times(SMU1, sums.loss()),
                                Plus(Plus(Times(sums.ci(), CONR), sums.si()),
-                                    Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), transferToPolymer))));
+                                    Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), sums.toPolymerSegments()))));
         if (SetElementCount(x.read(mon)) > 1) {
             x.each(Over(mon), [&](const char* i) {
-                auto all = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
-                    return Times(Times(at(K_CP, p, a, b), at(FEG, a)), at(CONC, b));
-                });
-                auto into = Sum2(Over(fr.CPSET), Over(mon), [&](const char* p, const char* a) {
-                    return Times(Times(at(K_CP, p, a, i), at(FEG, a)), at(CONC, i));
-                });
-                x.eq("KT_Eqn62", Minus(Times(1e-07, Times(at(FPL, i), all)), Times(1e-07, into)));
+                x.eq("KT_Eqn62", Minus(Times(1e-07, Times(at(FPL, i), sums.propagating())), Times(1e-07, sums.propagatingInto(i))));
             });
         } else {
             x.each(Over(mon), [&](const char* i) { x.eq("KT_Eqn63", Plus(-1.0, at(FPL, i))); });
@@ -441,42 +697,19 @@ void KT_FRMECH2::LiveHigher(Pass& x, KT_FRGLOBAL2& fr)
     x.stmt([&] {
         if (!SetContainsString("TMOM", x.read(ATTS))) return;
         if (!SetContainsString("LSMOM", x.read(ATTS))) {
-            auto doubled = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
-                return Times(2, Times(Times(at(K_CP, p, a, b), at(MU1, a)), at(CONC, b)));
-            });
             return x.eq("KT_Eqn67", Minus(Times(MU2, sums.loss()),
                                           Plus(Plus(Times(sums.ci(), CONR), sums.si()),
-                                               Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), doubled))));
+                                               Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.growth(K_CP, fr.CPSET)), sums.doubled()))));
         }
         auto* lsmom = at(POLSCALES, "LSMOM");
         x.each(Over(POLYMER), [&](const char* j) {
             x.eq("KT_Eqn65", Minus(Divide(MU2, lsmom), Times(Times(at(POLSCALAR, "LSMOM"), at(CONC, j)), at(MWS, j))));
         });
-        auto q1 = Sum2(Over(mon), Over(fr.CISET), [&](const char* n, const char* c) {
-            return Times(Times(at(K_CI, c, n), CONR), at(CONC, n));
-        });
-        auto q4 = Sum3(Over(fr.CPSET), Over(mon), Over(mon), [&](const char* p, const char* a, const char* b) {
-            return Times(Times(at(K_CP, p, b, a), at(CONC, a)), Plus(at(MU0, b), Times(2, Times(at(MU1, a), at(FEG, b)))));
-        });
-        // Pairs of different monomers a and c; the last loop is unused. Exact for two monomers.
-        auto others = [&](const char*, const char* a, const char*) { return Except(mon, a); };
-        auto q5 = Sigma(kt::Nested(Over(fr.CPSET), Over(mon), Over(mon), others, Over(mon)),
-                        [&](auto e) {
-                            auto [p, a, b, c, unused] = e;
-                            (void)unused;
-                            return Times(0.5, Plus(Times(Times(at(K_CP, p, b, a), at(CONC, a)), Times(at(MU1, c), at(FEG, b))),
-                                                   Times(Times(at(K_CP, p, b, c), at(CONC, c)), Times(at(MU1, a), at(FEG, b)))));
-                        });
-        auto q6 = Sigma(Over(mon), [&](const char* n) { return Times(Times(at(FEG, n), at(ALPHA, n)), MU2); });
-        auto q7 = Sum2(Over(mon), Over(mon), [&](const char* a, const char* b) {
-            return Times(Times(at(FEG, a), MU2),
-                         Times(at(MU0, b), Plus(Sigma(Over(fr.TCSET), [&, a, b](const char* t) { return at(K_TC, t, a, b); }),
-                                                Sigma(Over(fr.TDSET), [&, a, b](const char* t) { return at(K_TD, t, a, b); }))));
-        });
-        auto q8 = Sum3(Over(fr.CTPSET), Over(mon), Over(mon), [&](const char* t, const char* a, const char* b) {
-            return Times(Times(at(K_CTP, t, a, b), at(SFRAC, a)), Times(LAM3, at(MU0, b)));
-        });
-        auto net = Plus(Minus(Minus(Plus(Plus(q1, sums.si()), Plus(Plus(sums.growth(K_CTM, fr.CTMSET), q4), q5)), q6), q7), q8);
+        auto net = Plus(Minus(Minus(Plus(Plus(sums.startedByMonomer(), sums.si()),
+                                         Plus(Plus(sums.growth(K_CTM, fr.CTMSET), sums.propagation2()), sums.crossPropagation())),
+                                    sums.stoppedSecond()),
+                              sums.endedSecond()),
+                        sums.branchedSecond());
         x.eq("KT_Eqn66", Minus(Times(0.001, at(RSCALAR, "LSMOM")), Times(Divide(0.001, lsmom), net)));
     });
 }
@@ -487,35 +720,22 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
     KT_STRINGSET& mon = fr.MONSET;
     const Moments sums{*this, fr};
     x.stmt([&] {
-        auto total = [&](auto& array) { return Sigma(Over(mon), [&](const char* m) { return at(array, m); }); };
+        auto total = [&](auto& array) { return sums.total(array); };
         if (SetContainsString("LEFLOW", x.read(SEGATTS))) {
             auto* leflow = at(POLSCALES, "LEFLOW");
             x.each(Over(mon), [&](const char* i) {
                 auto* mu0 = at(MU0, i);
                 SegmentHoldup(x, *this, fr, "KT_Eqn50", mu0, leflow, i, "LEFLOW");
-                // Each constant's indices: the chain's end first, the monomer it meets second.
-                auto pairs = [&](auto& k, KT_STRINGSET& codes, auto term) {
-                    return Sum2(Over(codes), Over(mon), [&, term](const char* t, const char* n) { return term(k, t, n); });
-                };
-                auto cpOut = [&](auto& k, const char* t, const char* m) {
-                    return Times(Times(at(k, t, i, m), at(CONC, m)), mu0);
-                };
-                auto ending = [&](auto& k, const char* t, const char* m) { return Times(Times(at(k, t, i, m), mu0), at(MU0, m)); };
-                auto toPolymer = [&](auto& k, const char* t, const char* m) {
-                    return Times(Times(at(k, t, m, i), at(MU0, m)), at(LAM1, i));
-                };
-                auto branchIn = [&](auto& k, const char* t, const char* m) { return Times(at(k, t, m, i), at(MU0, m)); };
-                auto branchOut = [&](auto& k, const char* t, const char* m) { return Times(at(k, t, i, m), mu0); };
                 auto net = Minus(
                     Plus(Plus(Minus(Minus(Minus(Minus(Plus(Plus(sums.chainAt(i), sums.specialAt(i)),
                                                                 Plus(sums.addingAt(K_CTM, fr.CTMSET, i), sums.addingAt(K_CP, fr.CPSET, i))),
-                                                      pairs(K_CP, fr.CPSET, cpOut)),
+                                                      sums.propagatedFrom(i)),
                                                 Times(at(ALPHA, i), mu0)),
-                                          pairs(K_TC, fr.TCSET, ending)),
-                                    pairs(K_TD, fr.TDSET, ending)),
-                              pairs(K_CTP, fr.CTPSET, toPolymer)),
-                         pairs(K_SCB, fr.SCBSET, branchIn)),
-                    pairs(K_SCB, fr.SCBSET, branchOut));
+                                          sums.endedFrom(K_TC, fr.TCSET, i)),
+                                    sums.endedFrom(K_TD, fr.TDSET, i)),
+                              sums.toPolymer(i)),
+                         sums.branchedInto(i)),
+                    sums.branchedFrom(i));
                 x.eq("KT_Eqn51", Minus(Times(0.001, SegmentElement(x, *this, fr, RSEG, i, "LEFLOW")),
                                        Times(Divide(0.001, leflow), net)));
             });
@@ -527,38 +747,18 @@ void KT_FRMECH2::LiveZeroth(Pass& x, KT_FRGLOBAL2& fr)
         const char* amon = x.read(fr.AMON);
         x.each(Except(mon, amon ? amon : ""), [&](const char* i) {
             x.each(Over(fr.CPSET), [&](const char* p) {
-                auto leaving = Sigma(Over(mon), [&](const char* m) { return Times(at(K_CP, p, i, m), at(F, m)); });
-                auto arriving = Sigma(Except(mon, i), [&](const char* n) {
-                    return Times(Times(at(K_CP, p, n, i), at(F, i)), at(FEG, n));
-                });
-                x.eq("KT_Eqn53", Times(1e-06, Plus(Times(Minus(Times(at(K_CP, p, i, i), at(F, i)), leaving), at(FEG, i)),
-                                                   arriving)));
+                x.eq("KT_Eqn53", Times(1e-06, Plus(Times(Minus(Times(at(K_CP, p, i, i), at(F, i)), sums.leaving(p, i)), at(FEG, i)),
+                                                   sums.arriving(p, i))));
             });
         });
-        x.eq("KT_Eqn54", Plus(-1.0, total(FEG)));
+        x.eq("KT_Eqn54", Plus(-1.0, sums.total(FEG)));
         x.each(Both(mon, ComponentList()), [&](const char* i) {
-            x.eq("KT_Eqn55", Minus(at(F, i), Divide(Plus(at(CONC, i), EPS), Plus(total(CONC), EPS))));
+            x.eq("KT_Eqn55", Minus(at(F, i), Divide(Plus(at(CONC, i), EPS), Plus(sums.total(CONC), EPS))));
         });
-        auto pairSum = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& inner, auto term) {
-            return Sum3(Over(codes), Over(mon), Over(inner),
-                        [&, term](const char* c, const char* n, const char* y) { return term(k, c, n, y); });
-        };
-        auto cx = [&] {
-            return pairSum(K_CX, fr.CXSET, fr.INHSET, [&](auto& k, const char* c, const char* m, const char* h) {
-                return Times(Times(at(k, c, m, h), at(FEG, m)), at(CONC, h));
-            });
-        };
-        auto termination = [&](auto& k, const char* t, const char* m, const char* n) {
-            return Times(Times(at(k, t, m, n), at(FEG, n)), at(FEG, m));
-        };
-        auto terminating = [&] { return Plus(pairSum(K_TC, fr.TCSET, mon, termination), pairSum(K_TD, fr.TDSET, mon, termination)); };
-        auto decomposition = Sum2(Over(fr.IDSET), Over(fr.INISET), [&](const char* d, const char* k) {
-            return Times(Times(at(fr.NRAD, k), at(fr.EFF, k)),
-                         Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, k), at(K_ID, d, k)), at(CONC, k)));
-        });
-        auto special = Sum3(Over(fr.SISET), Over(fr.MONSISET), Over(fr.CINISET), [&](const char* s, const char* k, const char* c) {
-            return SpecialTerm(*this, fr, s, k, c);
-        });
+        auto cx = [&] { return sums.inhibited(); };
+        auto terminating = [&] { return Plus(sums.ending(K_TC, fr.TCSET), sums.ending(K_TD, fr.TDSET)); };
+        auto decomposition = sums.decomposition(x);
+        auto special = sums.si();
         // The positive root of (TC + TD) SMU0^2 + CX SMU0 - (ID + SI) = 0.
         x.eq("KT_Eqn56",
              Minus(Times(100000000.0, SMU0),
@@ -577,19 +777,12 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
 {
     KT_STRINGSET& mon = fr.MONSET;
     auto* sflow = at(POLSCALES, "SFLOW");
+    const Moments sums{*this, fr};
     // Both the pair element and a missing segment fail as a null operand.
+    x.stmt([&] { x.eq("KT_Eqn40", Minus(RPOLY, Times(sums.segmentFlow(x), sflow))); });
     x.stmt([&] {
-        x.eq("KT_Eqn40", Minus(RPOLY, Times(Sigma(Over(mon), [&](const char* m) {
-                                          return Times(at(MWS, m), SegmentElement(x, *this, fr, RSEG, m, "SFLOW"));
-                                      }),
-                                      sflow)));
-    });
-    x.stmt([&] {
-        auto massRate = [&](KT_STRINGSET& set) {
-            return Sigma(Over(set), [&](const char* i) { return Times(at(RATES, i), at(MWS, i)); });
-        };
-        x.eq("KT_Eqn41", Minus(CORR, Plus(Plus(massRate(fr.INISET), massRate(fr.CINISET)),
-                                          Plus(Plus(massRate(fr.AGSET), massRate(fr.SOLSET)), massRate(fr.INHSET)))));
+        x.eq("KT_Eqn41", Minus(CORR, Plus(Plus(sums.massRate(fr.INISET), sums.massRate(fr.CINISET)),
+                                          Plus(Plus(sums.massRate(fr.AGSET), sums.massRate(fr.SOLSET)), sums.massRate(fr.INHSET)))));
     });
     x.stmt([&] {
         x.each(Over(POLYMER), [&](const char* p) {
@@ -597,38 +790,19 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
         });
     });
     x.stmt([&] {
-        auto consumed = Sum2(Over(fr.CISET), Over(mon), [&](const char* c, const char* n) {
-            return Times(at(K_CI, c, n), Plus(at(CONC, n), EPSMON));
-        });
-        auto decomposition = Sum2(Over(fr.IDSET), Over(fr.INISET), [&](const char* d, const char* n) {
-            return Times(Times(at(fr.NRAD, n), at(fr.EFF, n)),
-                         Times(Times(GelFactor(x, *this, fr.GEL_EFF, d, n), at(K_ID, d, n)), at(CONC, n)));
-        });
-        auto transfer = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& species) {
-            return Sum3(Over(codes), Over(mon), Over(species), [&](const char* t, const char* j, const char* y) {
-                return Times(Times(at(k, t, j, y), at(CONC, y)), at(MU0, j));
-            });
-        };
-        auto scission = Sum2(Over(fr.BSSET), Over(mon), [&](const char* b, const char* n) {
-            return Times(at(K_BS, b, n), at(MU0, n));
-        });
-        x.eq("KT_Eqn43", Minus(Times(100000.0, Times(CONR, consumed)),
-                               Times(100000.0, Plus(Plus(decomposition, transfer(K_CTA, fr.CTASET, fr.AGSET)),
-                                                    Plus(transfer(K_CTS, fr.CTSSET, fr.SOLSET), scission)))));
+        x.eq("KT_Eqn43", Minus(Times(100000.0, Times(CONR, sums.consumed())),
+                               Times(100000.0, Plus(Plus(sums.decomposition(x), sums.speciesTransfers(K_CTA, fr.CTASET, fr.AGSET)),
+                                                    Plus(sums.speciesTransfers(K_CTS, fr.CTSSET, fr.SOLSET), sums.scission())))));
     });
     x.stmt([&] {
         x.each(Over(mon), [&](const char* m) {
-            // Frequencies of the live chains ending in m: each constant's first monomer index is m.
             auto by = [&](auto& k, KT_STRINGSET& codes, KT_STRINGSET& other, auto& weight) {
-                return Sum2(Over(codes), Over(other), [&](const char* t, const char* n) {
-                    return Times(at(k, t, m, n), at(weight, n));
-                });
+                return sums.endingIn(k, codes, other, weight, m);
             };
-            auto scission = Sigma(Over(fr.BSSET), [&](const char* i) { return at(K_BS, i, m); });
             x.eq("KT_Eqn44",
                  Minus(Times(0.001, at(ALPHA, m)),
                        Times(0.001, Plus(Plus(by(K_CTM, fr.CTMSET, mon, CONC), by(K_CTA, fr.CTASET, fr.AGSET, CONC)),
-                                         Plus(Plus(by(K_CX, fr.CXSET, fr.INHSET, CONC), scission),
+                                         Plus(Plus(by(K_CX, fr.CXSET, fr.INHSET, CONC), sums.scissionOf(m)),
                                               Plus(by(K_CTS, fr.CTSSET, fr.SOLSET, CONC),
                                                    by(K_CTP, fr.CTPSET, mon, LAM1)))))));
         });
@@ -653,10 +827,7 @@ void KT_FRMECH2::BalanceStatements(Pass& x, KT_FRGLOBAL2& fr)
         moment("KT_Eqn47", "TMOM", 1e-06, LAM3);
         if (SetElementCount(x.read(mon)) > 1) {
             x.each(Over(mon), [&](const char* m) {
-                x.eq("KT_Eqn48", Minus(at(SFRAC, m), Divide(at(LAM1, m), Plus(Sigma(Over(mon), [&](const char* n) {
-                                                                                    return at(LAM1, n);
-                                                                                }),
-                                                                                EPS))));
+                x.eq("KT_Eqn48", Minus(at(SFRAC, m), Divide(at(LAM1, m), Plus(sums.total(LAM1), EPS))));
             });
         } else {
             x.each(Over(mon), [&](const char* m) { x.eq("KT_Eqn49", Plus(-1.0, at(SFRAC, m))); });
@@ -679,18 +850,16 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
     });
     x.stmt([&] {
         Family id{kID, K_ID, fr.K0_ID, fr.AE_ID, fr.AV_ID, fr.TR_ID, fr.GEL_ID};
+        const Moments sums{*this, fr};
         x.each(Over(fr.INISET), [&](const char* n) {
-            auto decomposition = Sigma(Over(fr.IDSET), [&](const char* d) { return Times(at(K_ID, d, n), at(CONC, n)); });
-            auto catalysed = Sum2(Over(fr.IDCSET), Over(fr.CATSET), [&](const char* r, const char* c) {
-                return Times(Times(at(K_IDC, r, n, c), at(CONC, n)), at(CONC, c));
-            });
             x.eq("KT_Eqn3",
-                 Minus(Times(10000.0, at(RATES, n)), Times(-10000.0, Plus(decomposition, catalysed))));
+                 Minus(Times(10000.0, at(RATES, n)), Times(-10000.0, Plus(sums.decomposed(n), sums.catalysed(n)))));
             x.each(Over(fr.IDSET), [&](const char* d) { RateConstant(x, *this, id, Hidden(x, fr, kID.keyword), d, n); });
         });
     });
     x.stmt([&] {
         Family si{kSI, K_SI, fr.K0_SI, fr.AE_SI, fr.AV_SI, fr.TR_SI, fr.GEL_SI};
+        const Moments sums{*this, fr};
         // By hand: the test's member takes this loop's iterator.
         KT_StringSetIter it(x.read(fr.CINISET));
         while (!x.failed && it.Next()) {
@@ -699,9 +868,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
             // Strict: a sum equal to RMIN, or one that is not a number, states no consumption.
             const double sum = x.member([&] { return Sigma128600552(it); });
             if (x.read(RMIN) < sum) {
-                auto special = Sum2(Over(fr.SISET), Over(fr.MONSISET),
-                                    [&](const char* s, const char* k) { return SpecialTerm(*this, fr, s, k, c); });
-                x.eq("KT_Eqn6", Minus(Times(10000.0, rates), Times(-10000.0, special)));
+                x.eq("KT_Eqn6", Minus(Times(10000.0, rates), Times(-10000.0, sums.specialOf(c))));
             } else {
                 x.eq("KT_Eqn7", Identity(rates));
             }
@@ -723,6 +890,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
     });
     x.stmt([&] {
         Family cx{kCX, K_CX, fr.K0_CX, fr.AE_CX, fr.AV_CX, fr.TR_CX, fr.GEL_CX};
+        const Moments sums{*this, fr};
         x.each(Over(fr.INHSET), [&](const char* h) {
             auto* rates = at(RATES, h);
             if (!Filled(x, fr.CXSET)) return x.eq("KT_Eqn23", Identity(rates));
@@ -731,10 +899,7 @@ void KT_FRMECH2::RateStatements(Pass& x, KT_FRGLOBAL2& fr)
                 return x.eq("KT_Eqn20", Identity(rates));
             }
             Loops(x, [&](const char* j, const char* i) { RateConstant(x, *this, cx, false, i, j, h); }, mon, fr.CXSET);
-            auto inhibition = Sum2(Over(fr.CXSET), Over(mon), [&](const char* c, const char* n) {
-                return Times(Times(at(K_CX, c, n, h), at(CONC, h)), at(MU0, n));
-            });
-            x.eq("KT_Eqn22", Minus(Times(10000.0, rates), Times(-10000.0, inhibition)));
+            x.eq("KT_Eqn22", Minus(Times(10000.0, rates), Times(-10000.0, sums.speciesTransfer(K_CX, fr.CXSET, h))));
         });
     });
     x.stmt([&] { CodeBlock(x, *this, fr, fr.TCSET, Family{kTC, K_TC, fr.K0_TC, fr.AE_TC, fr.AV_TC, fr.TR_TC, fr.GEL_TC}, mon, mon); });
@@ -773,9 +938,17 @@ template void KT_FRMECH2::EquationSection(kt::SymbolicPass<KT_FRMECH2>&);
 #define KT_FR2SUM1(NAME, SET, EQUATION, POSITION, ...)                                         \
     double KT_FRMECH2::NAME(KT_StringSetIter& it)                                              \
     {                                                                                          \
+        [[maybe_unused]] const char* a = it.v();                                               \
+        return MomentValue(*this, [&](const Moments& s) { return __VA_ARGS__; });              \
+    }
+#define KT_FR2SUM2(NAME, SET, SET2, EQUATION, POSITION, ...)                                   \
+    double KT_FRMECH2::NAME(KT_StringSetIter& it, KT_StringSetIter& it2)                       \
+    {                                                                                          \
         const char* a = it.v();                                                                \
+        const char* b = it2.v();                                                               \
         return MomentValue(*this, [&](const Moments& s) { return __VA_ARGS__; });              \
     }
 #include "frmech2_sums.def"
 #undef KT_FR2SUM0
 #undef KT_FR2SUM1
+#undef KT_FR2SUM2

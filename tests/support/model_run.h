@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -234,6 +235,27 @@ inline std::string ListingLine(const std::string& listing, const std::string& te
 {
     size_t at = listing.find(text);
     return at == std::string::npos ? std::string() : listing.substr(at, listing.find('\n', at) - at);
+}
+
+// The operands the top model's own equations send, each once: variables, parameters and their
+// elements (an element's indices in parentheses), neither operators nor literals.
+inline std::set<std::string> Operands(const ModelRun& r)
+{
+    auto operand = [](const std::string& t) {
+        const size_t open = t.find('(');
+        const std::string head = t.substr(0, open);
+        if (head.empty() || head.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789.") != std::string::npos)
+            return false;
+        return open != std::string::npos ? t.back() == ')' : std::isupper(static_cast<unsigned char>(head[0])) != 0;
+    };
+    std::set<std::string> out;
+    for (const std::string& line : Lines(OwnBlock(r), "eq ")) {
+        std::istringstream tokens(line.substr(line.find(": ") + 2));
+        std::string t;
+        while (tokens >> t)
+            if (operand(t)) out.insert(t);
+    }
+    return out;
 }
 
 // A value as text, to the last digit.

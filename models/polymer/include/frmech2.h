@@ -29,9 +29,11 @@ public:
     double Sigma128600552(KT_StringSetIter& c);
 #define KT_FR2SUM0(NAME, ...) double NAME();
 #define KT_FR2SUM1(NAME, ...) double NAME(KT_StringSetIter& a);
+#define KT_FR2SUM2(NAME, ...) double NAME(KT_StringSetIter& a, KT_StringSetIter& b);
 #include "frmech2_sums.def"
 #undef KT_FR2SUM0
 #undef KT_FR2SUM1
+#undef KT_FR2SUM2
 };
 
 KT_DECLARE_WRAPPERS(KT_FRMECH2)

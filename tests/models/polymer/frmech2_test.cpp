@@ -275,22 +275,30 @@ TEST(FrMech2, AMissingScaleOrGelElementFailsBothPasses)
 
 TEST(FrMech2, SpecialInitiationExponentsDecideTheCoinitiatorsRate)
 {
+    // Null exponents: no special-initiation monomer at all, an empty sum.
     const struct {
         const char* a;
         const char* b;
         const char* name;
-    } rows[] = {{"1.5", "0.5", "KT_Eqn6"}, {"0.0", "0.0", "KT_Eqn7"}, {"0.000005", "0.000005", "KT_Eqn7"}};
+    } rows[] = {{"1.5", "0.5", "KT_Eqn6"},
+                {"0.0", "0.0", "KT_Eqn7"},
+                {"0.000005", "0.000005", "KT_Eqn7"},
+                {nullptr, nullptr, "KT_Eqn7"}};
     for (const auto& row : rows) {
         Pairs p = Roles();
-        p.insert(p.end(), {{Switch("INIT-SP"), "Yes"}, {"FR.N_SI", "2"}, {"FR.MONSI(2)", "B"},
-                           {"FR.A_SI(\"A\")", row.a}, {"FR.A_SI(\"B\")", row.b}});
+        p.push_back({Switch("INIT-SP"), "Yes"});
+        if (row.a)
+            p.insert(p.end(), {{"FR.N_SI", "2"}, {"FR.MONSI(2)", "B"}, {"FR.A_SI(\"A\")", row.a}, {"FR.A_SI(\"B\")", row.b}});
+        else
+            std::erase_if(p, [](const auto& e) { return e.first == "FR.N_SI" || e.first == "FR.MONSI(1)"; });
+        const char* what = row.a ? row.a : "no monomer";
         ModelRun r(kModel, Config(row.name, p));
         ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(r.Count(row.name), 1) << row.a;
+        EXPECT_EQ(r.Count(row.name), 1) << what;
         auto* m = dynamic_cast<KT_FRMECH2*>(r.model());
         ASSERT_NE(m, nullptr);
         KT_StringSetIter it(m->POLYMER.v());
-        EXPECT_DOUBLE_EQ(m->Sigma128600552(it), std::atof(row.a) + std::atof(row.b));
+        EXPECT_DOUBLE_EQ(m->Sigma128600552(it), row.a ? std::atof(row.a) + std::atof(row.b) : 0.0) << what;
     }
 }
 
@@ -380,11 +388,47 @@ struct SumMember {
          const double v = m.NAME(it);                                            \
          return std::pair(v, it.Position() == at);                               \
      }},
+#define KT_FR2SUM2(NAME, SET, SET2, EQUATION, POSITION, ...)                     \
+    {#NAME, EQUATION, POSITION, [](KT_FRMECH2& m, KT_FRGLOBAL2& fr) {            \
+         KT_StringSetIter it(fr.SET.v()), it2(fr.SET2.v());                      \
+         it.Next();                                                              \
+         it2.Next();                                                             \
+         const int at = it.Position(), at2 = it2.Position();                     \
+         const double v = m.NAME(it, it2);                                       \
+         return std::pair(v, it.Position() == at && it2.Position() == at2);      \
+     }},
 const SumMember kSumMembers[] = {
 #include "frmech2_sums.def"
 };
 #undef KT_FR2SUM0
 #undef KT_FR2SUM1
+#undef KT_FR2SUM2
+
+// The members are the library's exported interface: 120 of them, numbered in rising order but for
+// the co-initiator test's sum (third, smallest) and the holder placed after the two sums it contains.
+TEST(FrMech2, SumMembersStandInTheirExportedOrder)
+{
+    std::vector<std::string> names;
+    for (const auto& s : kSumMembers) names.emplace_back(s.name);
+    ASSERT_GE(names.size(), 2u);
+    names.insert(names.begin() + 2, "Sigma128600552");
+    ASSERT_EQ(names.size(), 120u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    auto number = [&](size_t i) { return std::stoll(names[i].substr(5)); };
+    auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const auto holder = at("Sigma193785720");
+    EXPECT_EQ(at("Sigma193786592"), holder - 2);
+    EXPECT_EQ(at("Sigma193787400"), holder - 1);
+    for (size_t i = 1; i < names.size(); ++i) {
+        if (i == 2 || i == 3 || static_cast<long>(i) == holder || static_cast<long>(i) == holder + 1) continue;
+        EXPECT_LT(number(i - 1), number(i)) << names[i - 1] << " before " << names[i];
+    }
+    EXPECT_LT(number(1), number(3));
+    EXPECT_LT(number(holder - 3), number(holder));
+    EXPECT_LT(number(holder - 1), number(holder + 1));
+    for (size_t i = 0; i < names.size(); ++i)
+        if (i != 2) EXPECT_LT(number(2), number(i));
+}
 
 // Every type and attribute on, two monomers, every operand its own value: each member gives what
 // the evaluator gives for its sum in the first instance of its equation, and leaves the caller's
@@ -396,23 +440,13 @@ TEST(FrMech2, SumMembersEqualTheirSums)
     for (const char* atts : {"{ZMOM,SFLOW,LEFLOW,LSFLOW,TMOM,LSMOM,SMOM,LCB,SCB}", "{ZMOM,SFLOW,TMOM,SMOM,LCB,SCB}"}) {
         Pairs p = Every("Yes");
         p.insert(p.end(), {{"POLYATTSEL", atts}, {"FR.SEGMENTS", "{SA,SB}"}, {"FR.SEGMON(\"A\")", "SA"},
-                           {"FR.SEGMON(\"B\")", "SB"}, {"DISTRIBUTION", "On"}});
+                           {"FR.SEGMON(\"B\")", "SB"}, {"DISTRIBUTION", "On"}, {"FR.A_SI(\"A\")", "1.5"}});
         ModelRun r(kModel, Config("sums", p));
         ASSERT_TRUE(r.ok()) << r.error;
         ASSERT_EQ(r.problems(), "");
-        std::set<std::string> operands;
-        static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
-        static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Identity",
-                                               "Negate", "Exp", "Sqrt", "Sigma", "End"};
-        for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
-            std::istringstream tokens(line.substr(line.find(": ") + 2));
-            std::string t;
-            while (tokens >> t)
-                if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
-        }
         Pairs values;
         int n = 0;
-        for (const std::string& o : operands)
+        for (const std::string& o : kt_test::Operands(r))
             values.push_back({o, o.rfind("FR.NRAD", 0) == 0 ? "2" : kt_test::Num(1.0 + (n++ * 37 % 19) / 8.0)});
         r.Values(values);
         auto& m = *static_cast<KT_FRMECH2*>(r.model());
@@ -433,6 +467,33 @@ TEST(FrMech2, SumMembersEqualTheirSums)
         }
     }
     EXPECT_EQ(checked.size(), std::size(kSumMembers));
+}
+
+// A loop over the other monomers is empty with one monomer; without termination codes the holder
+// still calls its inner members for every pair of chain ends and adds nothing.
+TEST(FrMech2, SumsOverNoOtherMonomerOrNoTerminationAreZero)
+{
+    ModelRun one(kModel, Config("one monomer", Every("Yes", Roles(1))));
+    ASSERT_TRUE(one.ok()) << one.error;
+    auto& m = *static_cast<KT_FRMECH2*>(one.model());
+    auto* fr = kt::ptr(m.FR);
+    ASSERT_NE(fr, nullptr);
+    KT_StringSetIter a(fr->MONSET.v()), p(fr->CPSET.v());
+    ASSERT_TRUE(a.Next() && p.Next());
+    EXPECT_EQ(m.Sigma193709840(a, p), 0.0);
+    EXPECT_EQ(m.Sigma193780816(), 0.0);
+
+    Pairs sets = Every("Yes");
+    sets.insert(sets.end(), {{Switch("TERM-COMB"), "No"}, {Switch("TERM-DIS"), "No"}});
+    ModelRun none(kModel, Config("no termination", sets));
+    ASSERT_TRUE(none.ok()) << none.error;
+    none.Values({{"MU2", "2"}, {"FEG(\"A\")", "0.5"}, {"FEG(\"B\")", "0.5"}, {"MU0(\"A\")", "3"}, {"MU0(\"B\")", "4"}});
+    auto& n = *static_cast<KT_FRMECH2*>(none.model());
+    auto* nfr = kt::ptr(n.FR);
+    ASSERT_NE(nfr, nullptr);
+    ASSERT_EQ(SetElementCount(nfr->TCSET.v()), 0);
+    ASSERT_EQ(SetElementCount(nfr->TDSET.v()), 0);
+    EXPECT_EQ(n.Sigma193785720(), 0.0);
 }
 
 }  // namespace

@@ -433,24 +433,14 @@ TEST(FrMech, SumMembersEqualTheirSums)
         With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,SMOM,TMOM,LCB,SCB}"}}),
         With(Everything(), {{"POLYATTSEL", "{ZMOM,SFLOW,LEFLOW,LSFLOW}"}}),
     };
-    static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
-    static const std::set<std::string> ops{"Plus", "Minus", "Times", "Divide", "Power", "Sqrt", "Identity", "Negate", "Exp",
-                                           "Sigma", "End"};
     std::set<std::string> checked;
     for (const Pairs& sets : runs) {
         ModelRun r("FRMECH", Config("sums", sets));
         ASSERT_TRUE(r.ok()) << r.error;
         ASSERT_EQ(r.problems(), "");
-        std::set<std::string> operands;
-        for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
-            std::istringstream tokens(line.substr(line.find(": ") + 2));
-            std::string t;
-            while (tokens >> t)
-                if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
-        }
         Pairs values;
         int n = 0;
-        for (const std::string& o : operands) {
+        for (const std::string& o : kt_test::Operands(r)) {
             const int k = n++;
             // The radicals per decomposition are counted.
             values.push_back({o, o.rfind("FR.NRAD(", 0) == 0 ? std::to_string(1 + k % 3) : kt_test::Num(1.0 + (k * 37 % 19) / 8.0)});

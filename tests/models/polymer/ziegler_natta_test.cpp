@@ -819,19 +819,9 @@ TEST(ZieglerNatta, SumMembersEqualTheirSums)
                                   .tdbSegment = true}));
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.problems(), "");
-    std::set<std::string> operands;
-    static const std::regex operand("[A-Z_0-9.]+\\([^ ]*\\)|[A-Z][A-Z_0-9.]*");
-    static const std::set<std::string> ops{"Plus",     "Minus",  "Times", "Divide", "Power",
-                                           "Identity", "Negate", "Exp",   "Sigma",  "End"};
-    for (const std::string& line : Lines(OwnBlock(r), "eq ")) {
-        std::istringstream tokens(line.substr(line.find(": ") + 2));
-        std::string t;
-        while (tokens >> t)
-            if (!ops.count(t) && std::regex_match(t, operand)) operands.insert(t);
-    }
     Pairs values;
     int n = 0;
-    for (const std::string& o : operands) values.push_back({o, Num(1.0 + (n++ * 37 % 19) / 8.0)});
+    for (const std::string& o : kt_test::Operands(r)) values.push_back({o, Num(1.0 + (n++ * 37 % 19) / 8.0)});
     r.Values(values);
 
     auto& m = *static_cast<KT_ZIEGLERNATTA4*>(r.model());
