@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #if defined(_WIN32)
 #include "../windows/run_program.h"
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -394,7 +396,17 @@ TEST(HostHelp, UsageOnStdoutAndStatusZero)
     EXPECT_EQ(r.out.rfind("usage: modelhost MODEL", 0), 0u) << r.out;
 }
 
-#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves terabytes of address space: no run fits under a 2 GB limit. g++ says
+// so with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KT_HOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KT_HOST_ASAN 1
+#endif
+#endif
+
+#if !defined(_WIN32) && !defined(KT_HOST_ASAN)
 // One run of the host under a 2 GB address space: its status, its time, its own peak resident
 // memory, and the head of what it printed.
 struct BoundedRun {
@@ -410,7 +422,8 @@ BoundedRun RunBounded(const std::string& args)
     // Warnings and refusals go to stderr, after the listing or before it: the head is the listing.
     std::string line = "ulimit -v 2000000; exec " + ProgramDir() + "/modelhost " + args + " 2>/dev/null";
     int out[2];
-    if (pipe(out) != 0) return r;
+    // Runs may start from several threads: no other child may hold this pipe open.
+    if (pipe2(out, O_CLOEXEC) != 0) return r;
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -490,8 +503,22 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"COMPRPERFCURVE --set NCP=2000000000", {3}, kBelow, 1.0},
         {"PUMPPERFCURVE --set NCURVE=2000000000", {3}, kBelow, 1.0},
     };
-    for (const auto& c : cases) {
-        BoundedRun r = RunBounded(c.args);
+#if defined(NDEBUG)
+    constexpr size_t kAtOnce = 1;  // alone, so that its time is its own
+#else
+    constexpr size_t kAtOnce = 3;  // unoptimised, the table would take minutes one by one
+#endif
+    std::vector<BoundedRun> runs(std::size(cases));
+    for (size_t i = 0; i < runs.size(); i += kAtOnce) {
+        std::vector<std::future<void>> batch;
+        for (size_t j = i; j < std::min(runs.size(), i + kAtOnce); ++j)
+            batch.push_back(std::async(std::launch::async, [&, j] { runs[j] = RunBounded(cases[j].args); }));
+        for (auto& f : batch) f.get();
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto& c = cases[i];
+        const BoundedRun& r = runs[i];
+        std::printf("%-60.60s exit %d %6.2f s %8ld KB\n", c.args, r.status, r.seconds, r.peakKB);
         ASSERT_NE(r.status, -1) << c.args << "\n" << r.head;
         EXPECT_NE(std::find(c.statuses.begin(), c.statuses.end(), r.status), c.statuses.end())
             << c.args << ": exit " << r.status << "\n" << r.head;
@@ -507,5 +534,36 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
     }
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The hostile runs that stay small: run in every build, the sanitizers' too, where a freed object
+// read by the listing or a size product that overflows ends the host before its status.
+TEST(HostUnderSanitizers, SmallHostileRunsEndWithAListingAndAStatus)
+{
+    const struct {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"DOMAINREV --set 'SECTION(1).NUMELEMENTS=-5'", 0},
+        {"DOMAINREV --set MINNODECOUNT=-5 --set SPACINGPREFERENCE=0", 0},
+        {"DISTRIBUTION1DREV --set 'XDOMAIN.SECTION(1).NUMELEMENTS=-5'", 4},
+        {"LENGTHDOMAINREV --set 'SECTION(1).NUMELEMENTS=-1'", 0},
+        {"COMPRPERFCURVE --set NCURVE=2000000000", 3},
+        {"COMPRPERFCURVE --set NCT=2000000000", 3},
+        {"COMPRPERFCURVE --set NCP=2000000000", 3},
+        {"PUMPPERFCURVE --set NCURVE=2000000000", 3},
+        {"PUMPPERFCURVE --set NCT=2000000000", 3},
+    };
+    for (const auto& c : cases) {
+        Result r = Host(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out.substr(0, 2000);
+        std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
+        EXPECT_NE(r.out.find("model " + model + " "), std::string::npos) << c.args;
+        EXPECT_EQ(r.out.find("runtime error"), std::string::npos) << c.args;
+    }
+}
 
 }  // namespace
