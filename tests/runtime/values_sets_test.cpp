@@ -521,7 +521,8 @@ TEST_F(SizeCeiling, AnArrayPastTheAllocatorsBytesIsRefusedWhole)
         Give(stages, KT_IntSetValue(1, 1));
         ASSERT_EQ(t.ElementCount(), 1);
         long long one = kt::GetAllocStats().liveBytes;
-        kt::SetAllocationCeiling(one + 2 * static_cast<long long>(sizeof(KT_TEMPERATURE)));
+        const long long blocks = kt::GetAllocStats().live + 2;
+        kt::SetAllocationCeiling(one + 2 * static_cast<long long>(sizeof(KT_TEMPERATURE)) + blocks * kt::kBlockBookkeeping);
         kt::ClearJournal();
 
         // Room for two more, not for four: none of them, rather than a part.

@@ -248,6 +248,8 @@ TVXEXP_API void SetSizeCeiling(long long n);
 // Ceiling on the bytes MyAllocate keeps live at once; n <= 0 restores the default.
 constexpr long long kDefaultAllocationCeiling = 1LL << 30;
 TVXEXP_API long long AllocationCeiling();
+// What keeping one block costs beyond its bytes: counted against the ceiling with them.
+constexpr long long kBlockBookkeeping = 64;
 TVXEXP_API void SetAllocationCeiling(long long bytes);
 
 }  // namespace kt

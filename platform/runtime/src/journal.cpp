@@ -336,8 +336,10 @@ void* MyAllocate(unsigned int size)
     } else if (a.failAfter > 0) {
         --a.failAfter;
     }
-    // The journal's bytes count against the same ceiling: together they are what the stand-in holds.
-    bool over = !fail && a.stats.liveBytes + size + kt::JournalBytes() > a.byteCeiling;
+    // The journal's bytes count against the same ceiling, and so does what keeping each block
+    // costs (the C library's header, its entry above): together they are what the stand-in holds.
+    const long long held = a.stats.liveBytes + (a.stats.live + 1) * kt::kBlockBookkeeping + kt::JournalBytes();
+    bool over = !fail && held + size > a.byteCeiling;
     if (fail || over) {
         ++a.stats.failed;
         if (over) ++a.stats.overCeiling;
