@@ -521,7 +521,8 @@ TEST_F(SizeCeiling, AnArrayPastTheAllocatorsBytesIsRefusedWhole)
         Give(stages, KT_IntSetValue(1, 1));
         ASSERT_EQ(t.ElementCount(), 1);
         long long one = kt::GetAllocStats().liveBytes;
-        kt::SetAllocationCeiling(one + 2 * static_cast<long long>(sizeof(KT_TEMPERATURE)));
+        const long long blocks = kt::GetAllocStats().live + 2;
+        kt::SetAllocationCeiling(one + 2 * static_cast<long long>(sizeof(KT_TEMPERATURE)) + blocks * kt::kBlockBookkeeping);
         kt::ClearJournal();
 
         // Room for two more, not for four: none of them, rather than a part.
@@ -662,17 +663,91 @@ TEST_F(JournalBounds, AnArrayThatCannotFitIsRefusedFromItsFirstElement)
         KT_INTEGERSET stages;
         KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
         (*t).SetDim(stages);
-        kt::SetAllocationCeiling(1 << 20);
+        // Room for the journal's record of the set (four bytes an element), not for the elements.
+        kt::SetAllocationCeiling(8 << 20);
         long long allocations = kt::GetAllocStats().allocations;
         Give(stages, KT_IntSetValue(1, 1000000));
         EXPECT_EQ(t.ElementCount(), 0);
         EXPECT_LE(kt::GetAllocStats().allocations - allocations, 2);
         auto misses = Misses();
         ASSERT_FALSE(misses.empty());
-        EXPECT_NE(misses.back()->text.find("1000000 of them past 1048576 live bytes"), std::string::npos)
+        EXPECT_NE(misses.back()->text.find("1000000 of them past 8388608 live bytes"), std::string::npos)
             << misses.back()->text;
     }
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+}  // namespace
+
+namespace {
+
+// What the journal holds and what the library holds share one ceiling: a journal grown large
+// leaves the allocator less room, and a journal may not grow past what the allocator leaves.
+class SharedCeiling : public ::testing::Test {
+protected:
+    void SetUp() override { kt::ClearJournal(); }
+    void TearDown() override
+    {
+        kt::SetAllocationCeiling(0);
+        kt::SetJournalCeiling(0);
+        kt::ClearJournal();
+    }
+};
+
+TEST_F(SharedCeiling, TheJournalsBytesLeaveTheAllocatorLessRoom)
+{
+    for (int i = 0; i < 2000; ++i) {
+        kt::Event e{kt::Event::Note, kt::Phase::None};
+        e.text = "note " + std::to_string(i);
+        kt::Record(std::move(e));
+    }
+    const long long journal = kt::JournalBytes();
+    ASSERT_GT(journal, 2000 * 64);
+    kt::SetAllocationCeiling(journal + 1000);
+    void* fits = MyAllocate(900);
+    EXPECT_NE(fits, nullptr);
+    const long long refused = kt::GetAllocStats().overCeiling;
+    EXPECT_EQ(MyAllocate(200), nullptr);
+    EXPECT_EQ(kt::GetAllocStats().overCeiling, refused + 1);
+    MyFree(fits);
+}
+
+TEST_F(SharedCeiling, TheJournalFillsWhenTheAllocatorHoldsTheRest)
+{
+    kt::SetAllocationCeiling(1 << 20);
+    void* most = MyAllocate((1 << 20) - 8 * 1024);
+    ASSERT_NE(most, nullptr);
+    for (int i = 0; i < 1000 && !kt::JournalFull(); ++i) {
+        kt::Event e{kt::Event::Note, kt::Phase::None};
+        e.text = "note " + std::to_string(i);
+        kt::Record(std::move(e));
+    }
+    EXPECT_TRUE(kt::JournalFull());
+    EXPECT_LE(kt::JournalBytes() + kt::GetAllocStats().liveBytes, 1 << 20);
+    EXPECT_EQ(kt::GetJournal().events.back().text.rfind("journal full", 0), 0u);
+    MyFree(most);
+}
+
+// An event is far smaller than the texts and values it may name: texts recurring from event to
+// event are kept once, and a value is held apart.
+TEST_F(SharedCeiling, RecurringTextsAreKeptOnce)
+{
+    for (int i = 0; i < 1000; ++i) {
+        kt::Event e{kt::Event::Equation, kt::Phase::Count};
+        e.text = "a name long enough to be held on the heap";
+        e.a = i;
+        kt::Record(std::move(e));
+    }
+    const auto& ev = kt::GetJournal().events;
+    ASSERT_EQ(ev.size(), 1000u);
+    EXPECT_EQ(ev.front().text.Shared(), ev.back().text.Shared());
+    EXPECT_EQ(ev.back().text, "a name long enough to be held on the heap");
+    EXPECT_LT(sizeof(kt::Event), 128u);
+    // A copy of an event keeps its text and value after the journal is cleared.
+    kt::Event copy = ev.front();
+    kt::ClearJournal();
+    EXPECT_EQ(copy.text, "a name long enough to be held on the heap");
+    EXPECT_EQ(copy.text + "!", "a name long enough to be held on the heap!");
 }
 
 }  // namespace

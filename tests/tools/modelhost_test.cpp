@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +16,8 @@
 #if defined(_WIN32)
 #include "../windows/run_program.h"
 #else
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -407,52 +410,140 @@ TEST(HostHelp, UsageOnStdoutAndStatusZero)
     EXPECT_EQ(r.out.rfind("usage: modelhost MODEL", 0), 0u) << r.out;
 }
 
-#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
-// Sizes far under the ten-million ceiling that once exhausted the machine: each run ends with a
-// listing and a refusal (or a failed pass) within 2 GB of address space, never an abort.
+// AddressSanitizer reserves terabytes of address space: no run fits under a 2 GB limit. g++ says
+// so with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KT_HOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KT_HOST_ASAN 1
+#endif
+#endif
+
+#if !defined(_WIN32) && !defined(KT_HOST_ASAN)
+// One run of the host under a 2 GB address space: its status, its time, its own peak resident
+// memory, and the head of what it printed.
+struct BoundedRun {
+    int status = -1;  // -1: ended by a signal
+    double seconds = 0;
+    long peakKB = 0;
+    std::string head;
+};
+
+BoundedRun RunBounded(const std::string& args)
+{
+    BoundedRun r;
+    // Warnings and refusals go to stderr, after the listing or before it: the head is the listing.
+    std::string line = "ulimit -v 2000000; exec " + ProgramDir() + "/modelhost " + args + " 2>/dev/null";
+    int out[2];
+    // Runs may start from several threads: no other child may hold this pipe open.
+    if (pipe2(out, O_CLOEXEC) != 0) return r;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::array<char, 65536> buf;
+    ssize_t n;
+    while ((n = read(out[0], buf.data(), buf.size())) > 0)
+        if (r.head.size() < 256) r.head.append(buf.data(), std::min<size_t>(static_cast<size_t>(n), 256));
+    close(out[0]);
+    int st = 0;
+    struct rusage usage {};
+    if (pid < 0 || wait4(pid, &st, 0, &usage) != pid) return r;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.peakKB = usage.ru_maxrss;  // the shell exec'd the host: this is the host's own
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// Sizes far under the ten-million ceiling that once exhausted the machine, crashed or ran for
+// minutes: each run ends with a listing and a status, never an abort, within its time and memory.
+// A run that fills the 1 GiB the stand-in may hold (blocks and journal together) peaks above it by
+// the allocator's own bookkeeping and what the models keep outside it.
 TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
 {
+    constexpr long kFills = 1'600'000;  // KB: a run that fills the ceiling
+    constexpr long kBelow = 1'000'000;  // KB: every other run
     const struct {
         const char* args;
-        int status;
+        std::vector<int> statuses;
+        long peakKB = kBelow;
+        double seconds = 10.0;  // optimised
     } cases[] = {
-        {"LHHW --set NR=1 --set NTERM=1000000", 3},
-        {"CUSTOMREACTION --set NR=1000000", 3},
-        {"POWERLAW --set NR=1000000", 3},
-        {"USERREACTION --set NR=1000000", 3},
-        {"LHHW --set NR=100000", 3},
-        {"DECANTERKOL --set MAXRET=1000000", 3},
-        {"DOMAINREV --set NUMSECTIONS=1000000", 3},
-        {"STRIPPER --set NSTAGE=1000000", 3},
-        {"VALTYPE --set NPTS=1000000", 3},
-        {"TUBRX_COOLANT1 --set ENDNODE=100000", 3},
-        {"COMPRPERFCURVE --set NCURVE=1000 --set NPOINT=1000", 3},
-        {"FRGLOBAL --set NMON=10000000", 3},
-        {"PUMPPERFCURVE --set NCURVE=10000000", 3},
-        {"TUBRX_TCOOL --set NPTS=100000", 3},
-        {"COMPRINTEGRATION --set NINTERVALS=10000", 3},
-        {"FRGLOBAL --set NMON=1000000", 3},
+        {"LHHW --set NR=1 --set NTERM=1000000", {3}},
+        {"CUSTOMREACTION --set NR=1000000", {3}},
+        {"POWERLAW --set NR=1000000", {3}, kFills},
+        {"USERREACTION --set NR=1000000", {3}, kFills},
+        {"LHHW --set NR=100000", {3}, kFills},
+        {"DECANTERKOL --set MAXRET=1000000", {3}},
+        {"DOMAINREV --set NUMSECTIONS=1000000", {3}},
+        {"STRIPPER --set NSTAGE=1000000", {3}, kFills},
+        {"VALTYPE --set NPTS=1000000", {3}},
+        {"TUBRX_COOLANT1 --set ENDNODE=100000", {3}},
+        {"COMPRPERFCURVE --set NCURVE=1000 --set NPOINT=1000", {3}},
+        {"FRGLOBAL --set NMON=10000000", {3}},
+        {"PUMPPERFCURVE --set NCURVE=10000000", {3}, kFills},
+        {"TUBRX_TCOOL --set NPTS=100000", {3}, kFills},
+        {"COMPRINTEGRATION --set NINTERVALS=10000", {0, 3}, kFills},
+        {"FRGLOBAL --set NMON=1000000", {3}, kFills},
+        // A real size is not refused.
+        {"STRIPPER --set NSTAGE=400", {0}},
+        // A domain's sections freed under the listing.
+        {"DOMAINREV --set 'SECTION(1).NUMELEMENTS=-5'", {0, 4}},
+        {"DOMAINREV --set MINNODECOUNT=-5 --set SPACINGPREFERENCE=0", {0, 4}},
+        {"DISTRIBUTION1DREV --set 'XDOMAIN.SECTION(1).NUMELEMENTS=-5'", {0, 4}},
+        {"LENGTHDOMAINREV --set 'SECTION(1).NUMELEMENTS=-1'", {0, 4}},
+        // Large domains and integrations: listed, or refused.
+        {"DISTRIBUTION1DREV --set XDOMAIN.NUMSECTIONS=1000 --set XDOMAIN.MINNODECOUNT=1000 "
+         "--set XDOMAIN.SPACINGPREFERENCE=0",
+         {0, 3}, kFills},
+        {"LENGTHDOMAINREV --set MINNODECOUNT=1000 --set 'SECTION(1).FIRSTNODE=-5'", {0, 3}},
+        {"COMPRINTEGRATION --components C01,C02,C03,C04,C05,C06,C07,C08,C09,C10,C11,C12,C13,C14,C15,"
+         "C16,C17,C18,C19,C20,C21,C22,C23,C24,C25,C26,C27,C28,C29,C30 --set NINTERVALS=1000",
+         {0, 3}},
+        // A node set of a billion elements is refused before it is walked.
+        {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2", {3}, kBelow,
+         1.0},
+        {"LENGTHDOMAINREV --set NUMSECTIONS=2 --set NUMPOLYPOINTS=-1", {4}, kBelow, 1.0},
+        // Procedure arguments whose dimensions multiply past any int.
+        {"COMPRPERFCURVE --set NCURVE=2000000000", {3}, kBelow, 1.0},
+        {"COMPRPERFCURVE --set NCT=2000000000", {3}, kBelow, 1.0},
+        {"COMPRPERFCURVE --set NCP=2000000000", {3}, kBelow, 1.0},
+        {"PUMPPERFCURVE --set NCURVE=2000000000", {3}, kBelow, 1.0},
     };
-    for (const auto& c : cases) {
-        std::string cmd = "ulimit -v 2000000; exec " + ProgramDir() + "/modelhost " + c.args + " 2>&1";
-        auto start = std::chrono::steady_clock::now();
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string head;
-        std::array<char, 65536> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            if (head.size() < 256) head.append(buf.data(), std::min<size_t>(n, 256));
-        int st = pclose(p);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ASSERT_TRUE(WIFEXITED(st)) << c.args;
-        EXPECT_EQ(WEXITSTATUS(st), c.status) << c.args;
-        std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
-        EXPECT_EQ(head.rfind("model " + model + " ", 0), 0u) << c.args << "\n" << head;
 #if defined(NDEBUG)
-        EXPECT_LT(seconds, 10.0) << c.args;
+    constexpr size_t kAtOnce = 1;  // alone, so that its time is its own
 #else
-        (void)seconds;  // unoptimised, the time says little
+    constexpr size_t kAtOnce = 3;  // unoptimised, the table would take minutes one by one
+#endif
+    std::vector<BoundedRun> runs(std::size(cases));
+    for (size_t i = 0; i < runs.size(); i += kAtOnce) {
+        std::vector<std::future<void>> batch;
+        for (size_t j = i; j < std::min(runs.size(), i + kAtOnce); ++j)
+            batch.push_back(std::async(std::launch::async, [&, j] { runs[j] = RunBounded(cases[j].args); }));
+        for (auto& f : batch) f.get();
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto& c = cases[i];
+        const BoundedRun& r = runs[i];
+        std::printf("%-60.60s exit %d %6.2f s %8ld KB\n", c.args, r.status, r.seconds, r.peakKB);
+        ASSERT_NE(r.status, -1) << c.args << "\n" << r.head;
+        EXPECT_NE(std::find(c.statuses.begin(), c.statuses.end(), r.status), c.statuses.end())
+            << c.args << ": exit " << r.status << "\n" << r.head;
+        std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
+        EXPECT_EQ(r.head.rfind("model " + model + " ", 0), 0u) << c.args << "\n" << r.head;
+        EXPECT_LT(r.peakKB, c.peakKB) << c.args;
+#if defined(NDEBUG)
+        EXPECT_LT(r.seconds, c.seconds) << c.args;
+#else
+        // Unoptimised runs are several times slower; a walk that never stops is still caught.
+        EXPECT_LT(r.seconds, 10 * c.seconds) << c.args;
 #endif
     }
 }
@@ -621,6 +712,33 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
 #else
         EXPECT_LT(seconds, 10.0) << c.args;  // unoptimised or instrumented, on a loaded machine
 #endif
+    }
+}
+
+// The hostile runs that stay small: run in every build, the sanitizers' too, where a freed object
+// read by the listing or a size product that overflows ends the host before its status.
+TEST(HostUnderSanitizers, SmallHostileRunsEndWithAListingAndAStatus)
+{
+    const struct {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"DOMAINREV --set 'SECTION(1).NUMELEMENTS=-5'", 0},
+        {"DOMAINREV --set MINNODECOUNT=-5 --set SPACINGPREFERENCE=0", 0},
+        {"DISTRIBUTION1DREV --set 'XDOMAIN.SECTION(1).NUMELEMENTS=-5'", 4},
+        {"LENGTHDOMAINREV --set 'SECTION(1).NUMELEMENTS=-1'", 0},
+        {"COMPRPERFCURVE --set NCURVE=2000000000", 3},
+        {"COMPRPERFCURVE --set NCT=2000000000", 3},
+        {"COMPRPERFCURVE --set NCP=2000000000", 3},
+        {"PUMPPERFCURVE --set NCURVE=2000000000", 3},
+        {"PUMPPERFCURVE --set NCT=2000000000", 3},
+    };
+    for (const auto& c : cases) {
+        Result r = Host(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out.substr(0, 2000);
+        std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
+        EXPECT_NE(r.out.find("model " + model + " "), std::string::npos) << c.args;
+        EXPECT_EQ(r.out.find("runtime error"), std::string::npos) << c.args;
     }
 }
 

@@ -4,18 +4,123 @@
 #include "tvxexp_api.h"
 
 #include <cstddef>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class KT_Containable;
 
 namespace kt {
 
-enum class Phase { None, Construct, Dims, Assign, Count, Symbolic };
+enum class Phase : unsigned char { None, Construct, Dims, Assign, Count, Symbolic };
 TVXEXP_API const char* PhaseName(Phase p);
 
+// A journalled text: one shared copy, so that the many events naming the same item, description or
+// equation hold a pointer rather than a string each. Reads as a std::string.
+class JournalText {
+public:
+    JournalText() = default;
+    JournalText(std::string_view s) { *this = s; }
+    JournalText(const char* s) { *this = std::string_view(s ? s : ""); }
+    JournalText(const std::string& s) { *this = std::string_view(s); }
+    JournalText& operator=(std::string_view s)
+    {
+        if (s.empty()) m_text.reset();
+        else m_text = std::make_shared<const std::string>(s);
+        return *this;
+    }
+    JournalText& operator=(const char* s) { return *this = std::string_view(s ? s : ""); }
+    JournalText& operator=(const std::string& s) { return *this = std::string_view(s); }
+
+    const std::string& str() const { return m_text ? *m_text : Empty(); }
+    operator const std::string&() const { return str(); }
+    const char* c_str() const { return str().c_str(); }
+    bool empty() const { return !m_text; }
+    size_t size() const { return str().size(); }
+    size_t length() const { return str().size(); }
+    size_t find(std::string_view t, size_t pos = 0) const { return str().find(t, pos); }
+    size_t find(char c, size_t pos = 0) const { return str().find(c, pos); }
+    size_t rfind(std::string_view t, size_t pos = std::string::npos) const { return str().rfind(t, pos); }
+    size_t rfind(char c, size_t pos = std::string::npos) const { return str().rfind(c, pos); }
+    std::string substr(size_t pos = 0, size_t n = std::string::npos) const { return str().substr(pos, n); }
+
+    friend bool operator==(const JournalText& a, const JournalText& b) { return a.m_text == b.m_text || a.str() == b.str(); }
+    friend bool operator==(const JournalText& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const JournalText& a, const char* b) { return a.str() == std::string_view(b ? b : ""); }
+    friend bool operator==(const JournalText& a, const std::string& b) { return a.str() == b; }
+    friend std::string operator+(const JournalText& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const JournalText& a, const char* b) { return a.str() + b; }
+    friend std::string operator+(const JournalText& a, char b) { return a.str() + b; }
+    friend std::string operator+(const std::string& a, const JournalText& b) { return a + b.str(); }
+    friend std::string operator+(std::string&& a, const JournalText& b) { return std::move(a) + b.str(); }
+    friend std::string operator+(const char* a, const JournalText& b) { return a + b.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const JournalText& t) { return out << t.str(); }
+
+    // The journal keeps one copy of each text it holds: the shared one replaces this.
+    const std::shared_ptr<const std::string>& Shared() const { return m_text; }
+    void Share(std::shared_ptr<const std::string> text) { m_text = std::move(text); }
+
+private:
+    static const std::string& Empty()
+    {
+        static const std::string none;
+        return none;
+    }
+    std::shared_ptr<const std::string> m_text;
+};
+
+// A journalled value, held apart: most events carry none.
+class JournalValue {
+public:
+    JournalValue() = default;
+    JournalValue(const XRValue& v) : m_value(std::make_unique<XRValue>(v)) {}
+    JournalValue(const JournalValue& o) : m_value(o.m_value ? std::make_unique<XRValue>(*o.m_value) : nullptr) {}
+    JournalValue(JournalValue&&) noexcept = default;
+    JournalValue& operator=(const JournalValue& o)
+    {
+        if (this != &o) m_value = o.m_value ? std::make_unique<XRValue>(*o.m_value) : nullptr;
+        return *this;
+    }
+    JournalValue& operator=(JournalValue&&) noexcept = default;
+    JournalValue& operator=(const XRValue& v)
+    {
+        m_value = std::make_unique<XRValue>(v);
+        return *this;
+    }
+
+    bool held() const { return m_value != nullptr; }
+    const XRValue& get() const { return m_value ? *m_value : Empty(); }
+    operator const XRValue&() const { return get(); }
+    unsigned short ValueType() const { return get().ValueType(); }
+    bool IsSet() const { return get().IsSet(); }
+    bool IsStringSet() const { return get().IsStringSet(); }
+    int SetSize() const { return get().SetSize(); }
+    const char* String() const { return get().String(); }
+    int Integer() const { return get().Integer(); }
+    double Real() const { return get().Real(); }
+    bool Logical() const { return get().Logical(); }
+    const char* String(int i) const { return get().String(i); }
+    int Integer(int i) const { return get().Integer(i); }
+    bool Oversized() const { return get().Oversized(); }
+    long long WantedSize() const { return get().WantedSize(); }
+    const std::vector<std::string>& Strings() const { return get().Strings(); }
+    const std::vector<int>& Ints() const { return get().Ints(); }
+    friend bool operator==(const JournalValue& a, const XRValue& b) { return a.get() == b; }
+    friend bool operator==(const JournalValue& a, const JournalValue& b) { return a.get() == b.get(); }
+
+private:
+    static const XRValue& Empty()
+    {
+        static const XRValue none;
+        return none;
+    }
+    std::unique_ptr<XRValue> m_value;
+};
+
 struct Event {
-    enum Kind {
+    enum Kind : unsigned char {
         Declare,        // model=owner, obj=item, text=name, text2=desc, a=dir, b=has desc, c=registrar
         HostPort,       // obj, a=code
         Unexported,     // obj
@@ -54,6 +159,9 @@ struct Event {
     Event(Kind k, Phase p) : kind(k), phase(p) {}
     Kind kind;
     Phase phase;
+    bool lookup = false;   // a miss of a lookup, which repeats count
+    bool retired = false;  // what it names was freed since: never to be dereferenced
+    int count = 1;         // a lookup's miss repeated by the same model in the same phase is kept once
     const KT_Containable* model = nullptr;
     const KT_Containable* obj = nullptr;
     const KT_Containable* from = nullptr;  // the two ends of a connection
@@ -61,11 +169,8 @@ struct Event {
     const void* proc = nullptr;  // a procedure object, identity only
     int a = 0, b = 0, c = 0, d = 0;
     double real = 0.0;
-    std::string text, text2;
-    XRValue value;
-    int count = 1;         // a lookup's miss repeated by the same model in the same phase is kept once
-    bool lookup = false;   // a miss of a lookup, which repeats count
-    bool retired = false;  // what it names was freed since: never to be dereferenced
+    JournalText text, text2;
+    JournalValue value;
 };
 
 struct Journal {
@@ -141,8 +246,10 @@ constexpr long long kDefaultSizeCeiling = 10'000'000;
 TVXEXP_API long long SizeCeiling();
 TVXEXP_API void SetSizeCeiling(long long n);
 // Ceiling on the bytes MyAllocate keeps live at once; n <= 0 restores the default.
-constexpr long long kDefaultAllocationCeiling = 384LL << 20;
+constexpr long long kDefaultAllocationCeiling = 1LL << 30;
 TVXEXP_API long long AllocationCeiling();
+// What keeping one block costs beyond its bytes: counted against the ceiling with them.
+constexpr long long kBlockBookkeeping = 64;
 TVXEXP_API void SetAllocationCeiling(long long bytes);
 
 }  // namespace kt

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace kt {
@@ -86,21 +88,64 @@ size_t MissHash(const Event& e)
 
 void ForgetMisses() { ++g_missGeneration; }
 
+// An entry of the index by address: a tree node holding the address and the event's place.
 constexpr long long kIndexEntryBytes = 64;
 
-long long ValueBytes(const XRValue& v)
+// What a block of the C library takes beyond what was asked for.
+constexpr long long kBlockBytes = 16;
+
+long long HeapBytes(const std::string& s) { return s.capacity() > 15 ? static_cast<long long>(s.capacity()) + kBlockBytes : 0; }
+
+long long ValueBytes(const JournalValue& held)
 {
-    long long n = static_cast<long long>(v.Ints().capacity() * sizeof(int) +
-                                         v.Strings().capacity() * sizeof(std::string));
-    for (const std::string& s : v.Strings())
-        if (s.capacity() > 15) n += static_cast<long long>(s.capacity());
+    if (!held.held()) return 0;
+    const XRValue& v = held.get();
+    long long n = static_cast<long long>(sizeof(XRValue)) + kBlockBytes;
+    if (v.Ints().capacity()) n += static_cast<long long>(v.Ints().capacity() * sizeof(int)) + kBlockBytes;
+    if (v.Strings().capacity()) n += static_cast<long long>(v.Strings().capacity() * sizeof(std::string)) + kBlockBytes;
+    for (const std::string& s : v.Strings()) n += HeapBytes(s);
     return n;
+}
+
+// The texts the journal holds, one copy each: an item's name and description, an equation's name
+// recur in event after event.
+using TextPool = std::unordered_map<std::string_view, std::shared_ptr<const std::string>>;
+TextPool& Texts()
+{
+    static auto* t = new TextPool;
+    return *t;
+}
+// A text of its own: the shared string and its count in one block; kept in the pool, its entry too.
+constexpr long long kTextBytes = static_cast<long long>(sizeof(std::string)) + 16 + kBlockBytes;
+constexpr long long kPoolEntryBytes = 48;
+
+// A miss names one element: its text seldom recurs, and is kept unshared.
+bool SharesText(Event::Kind k) { return k != Event::Missing; }
+
+// What a text adds to the journal: nothing when the pool holds it already.
+long long TextBytes(const JournalText& t, bool shared)
+{
+    if (t.empty()) return 0;
+    if (shared && Texts().count(std::string_view(t.str()))) return 0;
+    return kTextBytes + HeapBytes(t.str()) + (shared ? kPoolEntryBytes : 0);
+}
+
+void ShareText(JournalText& t)
+{
+    if (t.empty()) return;
+    auto& pool = Texts();
+    auto found = pool.find(std::string_view(t.str()));
+    if (found != pool.end()) t.Share(found->second);
+    else pool.emplace(std::string_view(*t.Shared()), t.Shared());
 }
 
 long long EventBytes(const Event& e)
 {
-    auto heap = [](const std::string& s) { return s.capacity() > 15 ? static_cast<long long>(s.capacity()) : 0LL; };
-    return static_cast<long long>(sizeof(Event)) + heap(e.text) + heap(e.text2) + ValueBytes(e.value);
+    const bool shared = SharesText(e.kind);
+    long long n = static_cast<long long>(sizeof(Event)) + TextBytes(e.text, shared) + ValueBytes(e.value);
+    // Two texts alike are kept once.
+    if (!(shared && e.text2 == e.text)) n += TextBytes(e.text2, shared);
+    return n;
 }
 
 bool NamesAssignedObject(Event::Kind k)
@@ -119,11 +164,29 @@ bool NamesAssignedObject(Event::Kind k)
     }
 }
 
+// The objects an event is found by when a block is freed: what it names, and the owner of a
+// declaration.
+template <class F>
+void ForEachIndexed(const Event& e, F&& f)
+{
+    for (const void* q : {static_cast<const void*>(e.model), static_cast<const void*>(e.obj),
+                          static_cast<const void*>(e.from), static_cast<const void*>(e.to)})
+        if (q && (q != e.model || e.kind == Event::Declare)) f(q);
+}
+
+long long IndexEntries(const Event& e)
+{
+    long long n = 0;
+    ForEachIndexed(e, [&](const void*) { ++n; });
+    return n;
+}
+
 // A caller may empty the journal by hand: what was kept about it goes too.
 void ForgetIfEmptied()
 {
     if (!g_journal.events.empty() || g_journalBytes == 0) return;
     Declared().clear();
+    Texts().clear();
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
@@ -137,6 +200,7 @@ void ClearJournal()
     g_journal.events.clear();
     std::vector<Event>().swap(g_journal.events);
     Declared().clear();
+    Texts().clear();
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
@@ -175,25 +239,37 @@ void Record(Event&& e)
     }
     if (g_journalFull) return;
     const bool indexed = NamesAssignedObject(e.kind);
-    long long bytes = EventBytes(e) + (indexed ? 3 * kIndexEntryBytes : 0);
-    // The records themselves take the vector's capacity, which doubles as it grows.
-    const size_t capacity = events.size() < events.capacity() ? events.capacity() : std::max<size_t>(16, 2 * events.capacity());
-    const long long records = static_cast<long long>(capacity * sizeof(Event));
+    long long bytes = EventBytes(e) + (indexed ? IndexEntries(e) * kIndexEntryBytes : 0);
     bytes -= static_cast<long long>(sizeof(Event));
-    if (records + g_journalBytes + bytes > g_journalCeiling) {
+    // The records themselves take the vector's capacity, which keeps a slot for the "journal full"
+    // note: it grows by doubling, and at the ceiling to what still fits.
+    const long long rest = g_journalBytes + bytes;
+    const size_t need = events.size() + 2;
+    size_t capacity = events.capacity();
+    if (need > capacity) {
+        capacity = std::max<size_t>(16, capacity + capacity / 2);
+        const long long room = (g_journalCeiling - rest) / static_cast<long long>(sizeof(Event));
+        if (static_cast<long long>(capacity) > room) capacity = room > 0 ? static_cast<size_t>(room) : 0;
+    }
+    const long long total = static_cast<long long>(capacity * sizeof(Event)) + rest;
+    // What the journal holds and what the library holds share one ceiling too.
+    if (capacity < need || total > g_journalCeiling || total + Alloc().stats.liveBytes > Alloc().byteCeiling) {
         g_journalFull = true;
         Event full{Event::Note, g_phase};
         full.text = "journal full: events past " + std::to_string(g_journalCeiling) + " bytes dropped";
         events.push_back(std::move(full));
         return;
     }
+    if (capacity > events.capacity()) events.reserve(capacity);
     g_journalBytes += bytes;
+    if (SharesText(e.kind)) {
+        ShareText(e.text);
+        ShareText(e.text2);
+    }
     if (slot) *slot = MissSlot{g_missGeneration, events.size()};
     if (indexed) {
         const size_t at = events.size();
-        for (const void* q : {static_cast<const void*>(e.model), static_cast<const void*>(e.obj),
-                              static_cast<const void*>(e.from), static_cast<const void*>(e.to)})
-            if (q && (q != e.model || e.kind == Event::Declare)) Declared().emplace(static_cast<const char*>(q), at);
+        ForEachIndexed(e, [&](const void* q) { Declared().emplace(static_cast<const char*>(q), at); });
     }
     events.push_back(std::move(e));
 }
@@ -260,7 +336,10 @@ void* MyAllocate(unsigned int size)
     } else if (a.failAfter > 0) {
         --a.failAfter;
     }
-    bool over = !fail && a.stats.liveBytes + size > a.byteCeiling;
+    // The journal's bytes count against the same ceiling, and so does what keeping each block
+    // costs (the C library's header, its entry above): together they are what the stand-in holds.
+    const long long held = a.stats.liveBytes + (a.stats.live + 1) * kt::kBlockBookkeeping + kt::JournalBytes();
+    bool over = !fail && held + size > a.byteCeiling;
     if (fail || over) {
         ++a.stats.failed;
         if (over) ++a.stats.overCeiling;

@@ -885,7 +885,7 @@ void KT_Matrix::NewElements()
             // refused before it is built up to the ceiling.
             const long long each = kt::GetAllocStats().liveBytes - before.liveBytes;
             const bool noRoom = found && made.empty() && each > 0 &&
-                                (count - done - 1) > (kt::AllocationCeiling() - kt::GetAllocStats().liveBytes) / each;
+                                (count - done - 1) > (kt::AllocationCeiling() - kt::GetAllocStats().liveBytes - kt::JournalBytes()) / each;
             if (noRoom) {
                 delete found;
                 found = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -57,6 +59,20 @@ size_t JournalSize() { return GetJournal().events.size(); }
 
 // Number of models between m and the top, the top included, whose assignments run: each
 // runs what it contains one level down.
+// An object the assignments make one at a time (a property made on its first use) has no way to
+// say that the allocator refused it but to throw: the run goes on as for a refused array.
+void RunAssignments(KT_ModelType* m, int level, int context)
+{
+    try {
+        m->ExecuteAssignments(level, context);
+    } catch (const std::bad_alloc&) {
+        Event e{Event::Missing, CurrentPhase()};
+        e.model = m;
+        e.text = "assignments stopped: allocation failed past " + std::to_string(AllocationCeiling()) + " live bytes";
+        Record(std::move(e));
+    }
+}
+
 int Depth(const KT_Containable* m, const KT_Containable* top)
 {
     int depth = 0;
@@ -334,7 +350,7 @@ void Run::Assign(int level, int context)
             long long frees = GetAllocStats().frees;
             SetCurrentModel(r.model);
             r.assignBegin = JournalSize();
-            r.model->ExecuteAssignments(level - Depth(r.model, m_model), context);
+            RunAssignments(r.model, level - Depth(r.model, m_model), context);
             r.assignEnd = JournalSize();
             if (GetAllocStats().frees != frees) {
                 freed = true;
