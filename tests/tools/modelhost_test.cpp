@@ -464,12 +464,12 @@ BoundedRun RunBounded(const std::string& args)
 
 // Sizes far under the ten-million ceiling that once exhausted the machine, crashed or ran for
 // minutes: each run ends with a listing and a status, never an abort, within its time and memory.
-// A run that fills the 1 GiB the stand-in may hold (blocks and journal together) peaks above it by
-// the allocator's own bookkeeping and what the models keep outside it.
+// A run that fills the 640 MiB the stand-in may hold (blocks and journal together) peaks a quarter
+// above it with the allocator's own bookkeeping and what the models keep outside it.
 TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
 {
-    constexpr long kFills = 1'600'000;  // KB: a run that fills the ceiling
-    constexpr long kBelow = 1'000'000;  // KB: every other run
+    constexpr long kBelow = 1'000'000;  // KB: a run that fills the ceiling stays under 1 GB too
+    constexpr long kListsHuge = 1'300'000;  // KB: listing a set of ten million elements (80 MB of text)
     const struct {
         const char* args;
         std::vector<int> statuses;
@@ -478,20 +478,20 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
     } cases[] = {
         {"LHHW --set NR=1 --set NTERM=1000000", {3}},
         {"CUSTOMREACTION --set NR=1000000", {3}},
-        {"POWERLAW --set NR=1000000", {3}, kFills},
-        {"USERREACTION --set NR=1000000", {3}, kFills},
-        {"LHHW --set NR=100000", {3}, kFills},
+        {"POWERLAW --set NR=1000000", {3}},
+        {"USERREACTION --set NR=1000000", {3}},
+        {"LHHW --set NR=100000", {3}},
         {"DECANTERKOL --set MAXRET=1000000", {3}},
         {"DOMAINREV --set NUMSECTIONS=1000000", {3}},
-        {"STRIPPER --set NSTAGE=1000000", {3}, kFills},
+        {"STRIPPER --set NSTAGE=1000000", {3}},
         {"VALTYPE --set NPTS=1000000", {3}},
         {"TUBRX_COOLANT1 --set ENDNODE=100000", {3}},
         {"COMPRPERFCURVE --set NCURVE=1000 --set NPOINT=1000", {3}},
         {"FRGLOBAL --set NMON=10000000", {3}},
-        {"PUMPPERFCURVE --set NCURVE=10000000", {3}, kFills},
-        {"TUBRX_TCOOL --set NPTS=100000", {3}, kFills},
-        {"COMPRINTEGRATION --set NINTERVALS=10000", {0, 3}, kFills},
-        {"FRGLOBAL --set NMON=1000000", {3}, kFills},
+        {"PUMPPERFCURVE --set NCURVE=10000000", {3}, kListsHuge},
+        {"TUBRX_TCOOL --set NPTS=100000", {3}},
+        {"COMPRINTEGRATION --set NINTERVALS=10000", {0, 3}},
+        {"FRGLOBAL --set NMON=1000000", {3}},
         // A real size is not refused.
         {"STRIPPER --set NSTAGE=400", {0}},
         // A domain's sections freed under the listing.
@@ -502,7 +502,7 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         // Large domains and integrations: listed, or refused.
         {"DISTRIBUTION1DREV --set XDOMAIN.NUMSECTIONS=1000 --set XDOMAIN.MINNODECOUNT=1000 "
          "--set XDOMAIN.SPACINGPREFERENCE=0",
-         {0, 3}, kFills},
+         {0, 3}},
         {"LENGTHDOMAINREV --set MINNODECOUNT=1000 --set 'SECTION(1).FIRSTNODE=-5'", {0, 3}},
         {"COMPRINTEGRATION --components C01,C02,C03,C04,C05,C06,C07,C08,C09,C10,C11,C12,C13,C14,C15,"
          "C16,C17,C18,C19,C20,C21,C22,C23,C24,C25,C26,C27,C28,C29,C30 --set NINTERVALS=1000",

@@ -245,8 +245,10 @@ TVXEXP_API bool IsLiveBlock(const void* p);
 constexpr long long kDefaultSizeCeiling = 10'000'000;
 TVXEXP_API long long SizeCeiling();
 TVXEXP_API void SetSizeCeiling(long long n);
-// Ceiling on the bytes MyAllocate keeps live at once; n <= 0 restores the default.
-constexpr long long kDefaultAllocationCeiling = 1LL << 30;
+// Ceiling on the bytes MyAllocate and the journal keep live at once; n <= 0 restores the default.
+// What the allocator and the models keep beside it adds up to a quarter: 640 MiB keeps a whole run
+// under 1 GB.
+constexpr long long kDefaultAllocationCeiling = 640LL << 20;
 TVXEXP_API long long AllocationCeiling();
 // What keeping one block costs beyond its bytes: counted against the ceiling with them.
 constexpr long long kBlockBookkeeping = 64;
