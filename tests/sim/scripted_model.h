@@ -118,7 +118,9 @@ private:
         std::string kind = colon == std::string::npos ? "" : item.substr(0, colon);
         const char* name = item.c_str() + (colon == std::string::npos ? 0 : colon + 1);
         if (kind == "global") {
-            Own(std::make_unique<KT_Global<KT_REALPARAMETER>>()).AddProperty(this, name, nullptr, 0, false);
+            // From the runtime's allocator, which its class-level delete gives back to.
+            using Global = KT_Global<KT_REALPARAMETER>;
+            Own(std::unique_ptr<Global>(::new (HostNew(sizeof(Global))) Global())).AddProperty(this, name, nullptr, 0, false);
         } else if (kind == "external") {
             auto& link = Own(std::make_unique<UnmakeableExternal>());
             m_externals.push_back(link.AddProperty(this, name, nullptr, 0, false));
