@@ -1,5 +1,7 @@
 #include "frmech2.h"
 
+#include "free_radical_passes.h"
+
 #include <limits>
 
 using namespace kt::op;
@@ -7,6 +9,8 @@ using kt::at;
 using kt::Both;
 using kt::Except;
 using kt::Over;
+using kt::polymer::Filled;
+using kt::polymer::Hidden;
 
 namespace {
 
@@ -50,23 +54,6 @@ struct Family {
 };
 template <class K, class K0, class AE, class AV, class TR, class G>
 Family(const Law&, K&, K0&, AE&, AV&, TR&, G&) -> Family<K, K0, AE, AV, TR, G>;
-
-template <class Pass>
-bool Hidden(Pass& x, KT_FRGLOBAL2& fr, const char* keyword)
-{
-    auto* sw = at(fr.REACTION, keyword);
-    if (!sw) {
-        x.fail();
-        return false;
-    }
-    return XRValue::CompareCI("Hide", x.read(*sw)) == 0;
-}
-
-template <class Pass>
-bool Filled(Pass& x, KT_STRINGSET& set)
-{
-    return SetElementCount(x.read(set)) > 0;
-}
 
 // GF at the index a gel array holds for t, read while building and never registered. An index
 // that is no element of the block's GF is a null operand: the lookup journals it, the pass fails.

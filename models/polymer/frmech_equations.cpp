@@ -1,5 +1,6 @@
 #include "frmech.h"
 
+#include "free_radical_passes.h"
 #include "frmech_terms.h"
 
 using namespace kt::op;
@@ -8,7 +9,9 @@ using kt::Both;
 using kt::Cross;
 using kt::Except;
 using kt::Over;
+using kt::polymer::Filled;
 using kt::polymer::FrTerms;
+using kt::polymer::Hidden;
 
 namespace {
 
@@ -52,24 +55,6 @@ struct Rates {
 };
 template <class K, class K0, class AE, class AV, class TR>
 Rates(const Family&, K&, K0&, AE&, AV&, TR&) -> Rates<K, K0, AE, AV, TR>;
-
-// Whether a family's switch is "Hide"; a switch that cannot be found fails the pass.
-template <class Pass>
-bool Hidden(Pass& x, KT_FRGLOBAL& fr, const char* keyword)
-{
-    auto* sw = at(fr.REACTION, keyword);
-    if (!sw) {
-        x.fail();
-        return false;
-    }
-    return XRValue::CompareCI("Hide", x.read(*sw)) == 0;
-}
-
-template <class Pass>
-bool Filled(Pass& x, KT_STRINGSET& set)
-{
-    return SetElementCount(x.read(set)) > 0;
-}
 
 // K(i) = 0 when hidden; otherwise [L *] K(i) = F * (K0 * exp(-((AE + 0.0001 * P * AV) / RGAS *
 // (1 / TK - 1 / TR))) [* GF(group)]).
