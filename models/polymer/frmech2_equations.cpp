@@ -11,6 +11,7 @@ using kt::Except;
 using kt::Over;
 using kt::polymer::Filled;
 using kt::polymer::Hidden;
+using kt::polymer::Loops;
 
 namespace {
 
@@ -527,18 +528,6 @@ void RateConstant(Pass& x, KT_FRMECH2& m, const F& f, bool hidden, I... i)
     };
     if (!f.law.gel) return scaled(arrhenius);
     scaled(Times(arrhenius, GelFactor(x, m, f.gel, i...)));
-}
-
-// Nested loops over sets, the first outermost; f takes their elements.
-template <class Pass, class F>
-void Loops(Pass&, F&& f)
-{
-    f();
-}
-template <class Pass, class F, class S, class... More>
-void Loops(Pass& x, F&& f, S& set, More&... more)
-{
-    x.each(Over(set), [&](const char* e) { Loops(x, [&](auto... inner) { f(e, inner...); }, more...); });
 }
 
 // A family whose switch is read once per code, before its inner loops.

@@ -12,6 +12,7 @@ using kt::Over;
 using kt::polymer::Filled;
 using kt::polymer::FrTerms;
 using kt::polymer::Hidden;
+using kt::polymer::Loops;
 
 namespace {
 
@@ -76,18 +77,6 @@ void RateConstant(Pass& x, KT_FRMECH& m, const R& r, bool hidden, I... i)
     };
     if (r.f.gel) scaled(Times(law, at(m.GF, r.f.gel)));
     else scaled(law);
-}
-
-// Nested loops over sets, the first outermost; f takes their elements.
-template <class Pass, class F>
-void Loops(Pass&, F&& f)
-{
-    f();
-}
-template <class Pass, class F, class S, class... More>
-void Loops(Pass& x, F&& f, S& set, More&... more)
-{
-    x.each(Over(set), [&](const char* e) { Loops(x, [&](auto... inner) { f(e, inner...); }, more...); });
 }
 
 // A whole-block family: for each of its codes, the switch decides both arms' form over the
