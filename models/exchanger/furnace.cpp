@@ -1,9 +1,11 @@
 // Furnace: items, assignments, equations, aggregate members and exports.
 #include "furnace.h"
 
-#include "flash_attachment.h"
 #include "heat_duty.h"
 #include "kt_aggregates.h"
+#include "property_bindings.h"
+#include "true_components.h"
+#include "two_liquids.h"
 
 using namespace kt::op;
 using kt::at;
@@ -124,7 +126,7 @@ void KT_FURNACE::EquationSection(Pass& x)
             x.eq("KT_Eqn22", Minus(MW, Plus(Times(VF, MWV), Times(LF, MWL))));
             x.eq("KT_Eqn23", Minus(1.0, Times(RHO, Plus(Divide(LF, RHOL), Divide(VF, RHOV)))));
         } else if (FreeWater(v)) {
-            auto liquids = kt::attach::StatementsOf(x, *this);
+            auto liquids = kt::attach::TwoLiquidsOf(x, *this);
             // BETA = 1 - LF2/(LF1 + LF2), guarded against no liquid.
             x.eq("KT_Eqn24", Plus(BETA, Plus(-1.0, Divide(LF2, Plus(1e-10, Plus(LF1, LF2))))));
             x.each(Over(comps), [&](const char* j) {

@@ -3,9 +3,9 @@
 #include "polythermexstream.h"
 
 #include "exchanger_defaults.h"
-#include "flash_attachment.h"
 #include "kt_aggregates.h"
 #include "thermexside_tests.h"
+#include "true_components.h"
 
 #define KT_CLASS KT_POLYTHERMEXSTREAM
 #define KT_BASE KT_GENERICMODEL

@@ -1,9 +1,9 @@
 // The multistream-exchanger stream's equations, stated once for the counting and the symbolic pass.
 #include "exchanger_polymer.h"
-#include "flash_attachment.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
 #include "polythermexstream.h"
+#include "property_bindings.h"
 #include "thermexside_tests.h"
 
 using namespace kt::op;

@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "flash_attachment.h"
+#include "attribute_holdups.h"
 #include "hand_polymer.h"
+#include "true_components.h"
 
 #define KT_CLASS KT_THERMEXDYNVOL
 #define KT_BASE KT_GENERICMODEL
@@ -386,7 +387,7 @@ void KT_THERMEXDYNVOL::Assignments(kt::Assigner& a)
     if (NCSOLID.v() != none) {
         a.each(NCSOLIDS, [&](const char* c) { a.spec(241, at(M_NC, c), 2); });
         Intervals(WM_NC, Intervals(NINTERVALSNC), [&](KT_POS_LARGE* w) { a.spec(242, w, 2); });
-        using kt::reactor::Holdups;
+        using kt::attributes::Holdups;
         Holdups(a, 243, MPROX, kt::SetOrNone(PROXANALCOMPS), kt::SetOrNone(PROXANALATTS), "ASH");
         Holdups(a, 244, MULT, kt::SetOrNone(ULTANALCOMPS), kt::SetOrNone(ULTANALATTS), "SULFUR");
         Holdups(a, 245, MSULF, kt::SetOrNone(SULFANALCOMPS), kt::SetOrNone(SULFANALATTS), nullptr);
@@ -396,7 +397,7 @@ void KT_THERMEXDYNVOL::Assignments(kt::Assigner& a)
     a.each(CISOLIDS, [&](const char* c) { a.spec(247, at(M_CI, c), 2); });
     Intervals(WM_CI, Intervals(NINTERVALSCI), [&](KT_POS_LARGE* w) { a.spec(248, w, 2); });
     KT_Set& atts = kt::SetOrNone(CAUSRATTS);
-    using kt::reactor::Holdups;
+    using kt::attributes::Holdups;
     Holdups(a, 249, MCAUSR1, kt::SetOrNone(CAUSR1COMPS), atts, nullptr);
     Holdups(a, 250, MCAUSR2, kt::SetOrNone(CAUSR2COMPS), atts, nullptr);
     Holdups(a, 251, MCAUSR3, kt::SetOrNone(CAUSR3COMPS), atts, nullptr);

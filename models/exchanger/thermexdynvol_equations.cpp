@@ -1,9 +1,9 @@
 // The dynamic volume's equations, stated once for the counting and the symbolic pass: the
 // property links, the balances, holdups and outlets, catalyst and polymer attributes.
 #include "exchanger_ramp.h"
-#include "flash_attachment.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
+#include "property_bindings.h"
 #include "thermexdynvol.h"
 
 using namespace kt::op;

@@ -2,7 +2,7 @@
 // conventional inert (CI) solids with the ten user attribute groups.
 #include "kt_base.h"
 #include "kt_procedures.h"
-#include "reactorbase2_ranges.h"
+#include "set_ranges.h"
 #include "thermexdynvol.h"
 
 using namespace kt::op;
@@ -12,7 +12,7 @@ namespace {
 using kt::at;
 using kt::Is;
 using kt::Over;
-using kt::reactor::Less;
+using kt::sets::Less;
 using Vol = KT_THERMEXDYNVOL;
 
 // One user attribute group of the CI components, with the names of its balance and its holdup.

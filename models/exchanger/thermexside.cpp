@@ -2,10 +2,10 @@
 // Its equations are in thermexside_equations.cpp.
 #include "thermexside.h"
 
-#include "flash_attachment.h"
 #include "exchanger_defaults.h"
 #include "kt_aggregates.h"
 #include "thermexside_tests.h"
+#include "true_components.h"
 
 #define KT_CLASS KT_THERMEXSIDE
 #define KT_BASE KT_GENERICMODEL

@@ -1,11 +1,12 @@
 // The exchanger side's equations, stated once for the counting and the symbolic pass.
 #include "exchanger_polymer.h"
 #include "exchanger_ramp.h"
-#include "flash_attachment.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
+#include "property_bindings.h"
 #include "thermexside.h"
 #include "thermexside_tests.h"
+#include "two_liquids.h"
 
 using namespace kt::op;
 
@@ -482,7 +483,7 @@ void KT_THERMEXSIDE::EquationSection(Pass& x)
 
     // Mixture molar weight and density from the phases; two liquids split by BETA.
     x.stmt([&] {
-        auto shared = attach::StatementsOf(x, *this);
+        auto shared = attach::TwoLiquidsOf(x, *this);
         if (t.Phase("Solid-Only")) return;
         if (t.Phase("Vapor-Only")) {
             x.eq("KT_Eqn247", Equals(MW, MWV));

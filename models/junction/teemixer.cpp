@@ -3,6 +3,8 @@
 #include "teemixer.h"
 
 #include "kt_aggregates.h"
+#include "polymer_sets.h"
+#include "reverse_flow.h"
 #include "tee_common.h"
 
 #define KT_CLASS KT_TEEMIXER
@@ -17,7 +19,7 @@ KT_DEFINE_WRAPPERS(KT_TEEMIXER)
 using kt::at;
 using kt::Is;
 
-int KT_TEEMIXER::SamplePoints() { return kt::tee::SamplePoints(*this); }
+int KT_TEEMIXER::SamplePoints() { return kt::polysets::SamplePoints(*this); }
 
 void KT_TEEMIXER::IndexSets(kt::Assigner& a, int pass)
 {
@@ -38,7 +40,7 @@ void KT_TEEMIXER::Assignments(kt::Assigner& a)
 
     // Unless the simulation supports reverse flow and the model is pressure driven, the feeds
     // only enter and their reverse values are fixed.
-    if (kt::tee::ForwardOnly(*this)) {
+    if (kt::ForwardOnly(*this)) {
         a.set(70, IN_F.F.LOWER(), 0.0);
         a.set(71, IN_LEG.F.LOWER(), 0.0);
         a.specIfMatched(72, IN_F.TREV, 4);
@@ -62,22 +64,22 @@ void KT_TEEMIXER::Assignments(kt::Assigner& a)
     a.set(87, POLYMER_IN_LEG, "No");
     a.set(88, CATALYST_IN_FEED, "No");
     a.set(89, CATALYST_IN_LEG, "No");
-    kt::tee::PolymerSets(a, *this, 90);
-    kt::tee::SamplePointAssignments(a, *this, 110, [&]() -> KT_SetValue& { return UnionFn179897016(); });
+    kt::polysets::PolymerSets(a, *this, 90);
+    kt::polysets::SamplePointAssignments(a, *this, 110, [&]() -> KT_SetValue& { return UnionFn179897016(); });
 
     // The feeds that carry polymer or catalyst take the model's attribute sets.
     const bool polyFeed = Is(POLYMER_IN_FEED.v(), "Yes");
     const bool polyLeg = Is(POLYMER_IN_LEG.v(), "Yes");
-    if (polyFeed) kt::tee::PolymerPortSets(a, *this, IN_F, 114);
-    if (polyLeg) kt::tee::PolymerPortSets(a, *this, IN_LEG, 121);
-    if (Is(CATALYST_IN_FEED.v(), "Yes")) kt::tee::CatalystPortSets(a, *this, IN_F, 128);
-    if (Is(CATALYST_IN_LEG.v(), "Yes")) kt::tee::CatalystPortSets(a, *this, IN_LEG, 131);
+    if (polyFeed) kt::polysets::PolymerPortSets(a, *this, IN_F, 114);
+    if (polyLeg) kt::polysets::PolymerPortSets(a, *this, IN_LEG, 121);
+    if (Is(CATALYST_IN_FEED.v(), "Yes")) kt::polysets::CatalystPortSets(a, *this, IN_F, 128);
+    if (Is(CATALYST_IN_LEG.v(), "Yes")) kt::polysets::CatalystPortSets(a, *this, IN_LEG, 131);
     if (Is(POLYMER_IN_FEED.v(), "No") && Is(POLYMER_IN_LEG.v(), "No")) {
         if (Is(CATALYST_IN_FEED.v(), "Yes") || Is(CATALYST_IN_LEG.v(), "Yes"))
-            kt::tee::CatalystProductSets(a, *this, OUT_P, 134);
+            kt::polysets::CatalystProductSets(a, *this, OUT_P, 134);
         return;
     }
-    kt::tee::ProductSets(a, *this, OUT_P, 137);
+    kt::polysets::ProductSets(a, *this, OUT_P, 137);
     kt::tee::PolymerProperties(a, *this, 146);
 }
 
@@ -86,8 +88,8 @@ double KT_TEEMIXER::Sigma222589360() { return kt::tee::FractionSum(*this); }
 KT_SetValue& KT_TEEMIXER::UnionFn179897016()
 {
     static KT_SetValue result(8);
-    return kt::tee::SamplePointUnion(result, *this);
+    return kt::polysets::SamplePointUnion(result, *this);
 }
-double KT_TEEMIXER::Sigma222663704() { return kt::tee::SitesSum(*this, POLSITE_IN, "SZMOM"); }
-double KT_TEEMIXER::Sigma222664376(KT_StringSetIter& g) { return kt::tee::SitesSum(*this, POLSITESEG_IN, g.v(), "SSFLOW"); }
-double KT_TEEMIXER::Sigma222665088() { return kt::tee::SitesSum(*this, POLSITE_IN, "SSMOM"); }
+double KT_TEEMIXER::Sigma222663704() { return kt::polysets::SitesSum(*this, POLSITE_IN, "SZMOM"); }
+double KT_TEEMIXER::Sigma222664376(KT_StringSetIter& g) { return kt::polysets::SitesSum(*this, POLSITESEG_IN, g.v(), "SSFLOW"); }
+double KT_TEEMIXER::Sigma222665088() { return kt::polysets::SitesSum(*this, POLSITE_IN, "SSMOM"); }

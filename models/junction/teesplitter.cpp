@@ -3,6 +3,8 @@
 #include "teesplitter.h"
 
 #include "kt_aggregates.h"
+#include "polymer_sets.h"
+#include "reverse_flow.h"
 #include "tee_common.h"
 
 #define KT_CLASS KT_TEESPLITTER
@@ -31,7 +33,7 @@ void KT_TEESPLITTER::IndexSets(kt::Assigner& a, int pass)
     a.indexSet(44, KT_SF_SET1, KT_StrSetValue(kOutlets), pass);
     a.indexSet(45, KT_RHOML_STD_SET1, KT_StrSetValue(kOutlets), pass);
     kt::tee::PhaseIndexSets(a, *this, 46, pass);
-    a.indexSet(54, KT_RARRAY_SET1, KT_IntSetValue(1, kt::tee::SamplePoints(*this)), pass);
+    a.indexSet(54, KT_RARRAY_SET1, KT_IntSetValue(1, kt::polysets::SamplePoints(*this)), pass);
 }
 
 void KT_TEESPLITTER::Assignments(kt::Assigner& a)
@@ -44,7 +46,7 @@ void KT_TEESPLITTER::Assignments(kt::Assigner& a)
     // The velocity heads are the mixer's swapped, as the splitter has always taken them.
     kt::tee::StateDefaults(a, *this, 61, 1.8, 1.2);
 
-    if (kt::tee::ForwardOnly(*this)) {
+    if (kt::ForwardOnly(*this)) {
         a.set(74, IN_F.F.LOWER(), 0.0);
         a.specIfMatched(75, IN_F.TREV, 4);
         a.specIfMatched(76, IN_F.HREV, 4);
@@ -69,11 +71,11 @@ void KT_TEESPLITTER::Assignments(kt::Assigner& a)
 
     a.set(88, POLYMER_IN_FEED, "No");
     a.set(89, CATALYST_IN_FEED, "No");
-    kt::tee::PolymerSets(a, *this, 90);
-    kt::tee::SamplePointAssignments(a, *this, 110, [&]() -> KT_SetValue& { return UnionFn180385936(); });
+    kt::polysets::PolymerSets(a, *this, 90);
+    kt::polysets::SamplePointAssignments(a, *this, 110, [&]() -> KT_SetValue& { return UnionFn180385936(); });
 
-    if (Is(POLYMER_IN_FEED.v(), "Yes")) kt::tee::PolymerPortSets(a, *this, IN_F, 114);
-    if (Is(CATALYST_IN_FEED.v(), "Yes")) kt::tee::CatalystPortSets(a, *this, IN_F, 121);
+    if (Is(POLYMER_IN_FEED.v(), "Yes")) kt::polysets::PolymerPortSets(a, *this, IN_F, 114);
+    if (Is(CATALYST_IN_FEED.v(), "Yes")) kt::polysets::CatalystPortSets(a, *this, IN_F, 121);
     if (Is(POLYMER_IN_FEED.v(), "No")) {
         if (!Is(CATALYST_IN_FEED.v(), "Yes")) return;
         int ordinal = 124;
@@ -84,8 +86,8 @@ void KT_TEESPLITTER::Assignments(kt::Assigner& a)
         }
         return;
     }
-    kt::tee::ProductSets(a, *this, OUT_P, 130);
-    kt::tee::ProductSets(a, *this, OUT_LEG, 139);
+    kt::polysets::ProductSets(a, *this, OUT_P, 130);
+    kt::polysets::ProductSets(a, *this, OUT_LEG, 139);
     kt::tee::PolymerProperties(a, *this, 148);
 }
 
@@ -106,8 +108,8 @@ double KT_TEESPLITTER::Sigma222839624() { return kt::tee::FractionSum(*this); }
 KT_SetValue& KT_TEESPLITTER::UnionFn180385936()
 {
     static KT_SetValue result(8);
-    return kt::tee::SamplePointUnion(result, *this);
+    return kt::polysets::SamplePointUnion(result, *this);
 }
-double KT_TEESPLITTER::Sigma222897856() { return kt::tee::SitesSum(*this, POLSITE_IN, "SZMOM"); }
-double KT_TEESPLITTER::Sigma222898520(KT_StringSetIter& g) { return kt::tee::SitesSum(*this, POLSITESEG_IN, g.v(), "SSFLOW"); }
-double KT_TEESPLITTER::Sigma222899232() { return kt::tee::SitesSum(*this, POLSITE_IN, "SSMOM"); }
+double KT_TEESPLITTER::Sigma222897856() { return kt::polysets::SitesSum(*this, POLSITE_IN, "SZMOM"); }
+double KT_TEESPLITTER::Sigma222898520(KT_StringSetIter& g) { return kt::polysets::SitesSum(*this, POLSITESEG_IN, g.v(), "SSFLOW"); }
+double KT_TEESPLITTER::Sigma222899232() { return kt::polysets::SitesSum(*this, POLSITE_IN, "SSMOM"); }

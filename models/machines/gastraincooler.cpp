@@ -2,8 +2,8 @@
 // members. Its equations are in gastraincooler_equations.cpp.
 #include "gastraincooler.h"
 
-#include "flash_attachment.h"
 #include "kt_aggregates.h"
+#include "true_components.h"
 
 #define KT_CLASS KT_GASTRAINCOOLER
 #define KT_BASE KT_INLETMIXERFWD

@@ -1,10 +1,10 @@
 // The cooler's equations, stated once for the counting and the symbolic pass, after the inlet
 // mixer's.
-#include "flash_attachment.h"
 #include "gastraincooler.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
 #include "heat_duty.h"
+#include "two_liquids.h"
 
 using namespace kt::op;
 
@@ -232,7 +232,7 @@ void KT_GASTRAINCOOLER::EquationSection(Pass& x)
         x.eq("KT_Eqn109", Minus(HL, mix(HL1, HL2)));
         x.eq("KT_Eqn110", Minus(LF, Plus(LF1, LF2)));
         x.each(Over(comps), [&](const char* c) { x.eq("KT_Eqn111", Minus(at(X, c), mix(at(X1, c), at(X2, c)))); });
-        kt::attach::StatementsOf(x, *this).LiquidShare("KT_Eqn112", 189959488);
+        kt::attach::TwoLiquidsOf(x, *this).LiquidShare("KT_Eqn112", 189959488);
     });
     x.stmt([&] {
         kt::heat::SpecifiedDuty(x, "KT_Eqn113", 189960336, *this, T, Q);

@@ -1,9 +1,9 @@
 #include "pipe_cdp2.h"
 
-#include "flash_attachment.h"
 #include "lumped_pipe_assignments.h"
 #include "lumped_pipe_links.h"
 #include "lumped_pipe_statements.h"
+#include "property_bindings.h"
 
 using namespace kt::op;
 

@@ -1,9 +1,10 @@
 #include "pipe_cdp3.h"
 
-#include "flash_attachment.h"
 #include "lumped_pipe_assignments.h"
 #include "lumped_pipe_links.h"
 #include "lumped_pipe_statements.h"
+#include "property_bindings.h"
+#include "true_components.h"
 
 using namespace kt::op;
 

@@ -1,7 +1,7 @@
 // The lumped pipe's equations, stated once for the counting and the symbolic pass.
-#include "flash_attachment.h"
 #include "heat_duty.h"
 #include "pipe_cdp.h"
+#include "property_bindings.h"
 
 using namespace kt::op;
 

@@ -1,7 +1,7 @@
 // The discretised pipe's equations, stated once for the counting and the symbolic pass.
-#include "flash_attachment.h"
 #include "heat_duty.h"
 #include "pipe_int.h"
+#include "property_bindings.h"
 
 #include <array>
 #include <utility>

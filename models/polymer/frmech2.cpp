@@ -1,8 +1,8 @@
 #include "frmech2.h"
 
 #include "free_radical_defaults.h"
+#include "global_sets.h"
 #include "kt_aggregates.h"
-#include "tee_common.h"
 
 #include <limits>
 
@@ -42,8 +42,8 @@ void KT_FRMECH2::Assignments(kt::Assigner& a)
     if (auto* o = options("POLYMER")) a.set(13, POLYMER, o->v());
     if (auto* o = options("SEGMENTS")) a.set(14, SEGMENTS, o->v());
     if (auto* o = options("POLY-ATT")) a.set(15, POLYATTSEL, o->v());
-    a.set(16, ATTS, kt::tee::Intersected(POLYATTSEL, ATTSET));
-    a.set(17, SEGATTS, kt::tee::Intersected(POLYATTSEL, SEGATTSET));
+    a.set(16, ATTS, kt::Intersected(POLYATTSEL, ATTSET));
+    a.set(17, SEGATTS, kt::Intersected(POLYATTSEL, SEGATTSET));
     AttributeScales(a, *this, 18);
     a.set(27, RMIN, 1e-5);
     a.set(28, EPS, 1e-30);

@@ -1,8 +1,9 @@
 // Reactor vessel: option type, items, dimensions, assignments, aggregate members and exports.
 #include "reactorbase2.h"
 
-#include "flash_attachment.h"
+#include "attribute_holdups.h"
 #include "kt_aggregates.h"
+#include "true_components.h"
 
 #define KT_CLASS KT_REACTORBASE2
 #define KT_BASE KT_INLETMIXERFWD
@@ -22,7 +23,7 @@ using kt::at;
 using kt::Is;
 using kt::mem;
 using kt::agg::ValueOf;
-using kt::reactor::Holdups;
+using kt::attributes::Holdups;
 
 // Tests of a row made left to right, stopping at the first that fails.
 bool Phases(const char* phases, const char* want) { return Is(phases, want); }

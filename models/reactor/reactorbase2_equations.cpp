@@ -1,7 +1,7 @@
 // The reactor vessel's equations, stated once for the counting and the symbolic pass.
-#include "flash_attachment.h"
 #include "kt_base.h"
 #include "kt_procedures.h"
+#include "property_bindings.h"
 #include "reactorbase2.h"
 #include "reactorbase2_ranges.h"
 #include "vessel_statements.h"

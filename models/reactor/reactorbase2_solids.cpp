@@ -13,7 +13,7 @@ using kt::at;
 using kt::Is;
 using kt::mem;
 using kt::Over;
-using kt::reactor::Less;
+using kt::sets::Less;
 using kt::reactor::NotFixed;
 
 // One user attribute group of the CI components: its components, its outlet attributes, the

@@ -2,7 +2,7 @@
 #include "kt_base.h"
 #include "kt_procedures.h"
 #include "reactorbase.h"
-#include "vessel_calls.h"
+#include "vessel_overflow.h"
 #include "vessel_statements.h"
 
 using namespace kt::op;

@@ -1,8 +1,8 @@
 #include "tubrx_coolant1.h"
 
-#include "flash_attachment.h"
 #include "kt_aggregates.h"
 #include "kt_procedures.h"
+#include "true_components.h"
 
 #include <climits>
 #include <type_traits>

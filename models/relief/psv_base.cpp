@@ -2,9 +2,10 @@
 // members. Its equations are in psv_base_equations.cpp.
 #include "psv_base.h"
 
-#include "flash_attachment.h"
 #include "kt_aggregates.h"
-#include "tee_common.h"
+#include "polymer_sets.h"
+#include "reverse_flow.h"
+#include "true_components.h"
 
 #define KT_CLASS KT_PSV_BASE
 #define KT_BASE KT_GENERICMODEL
@@ -70,7 +71,7 @@ bool FDIENER(const Choice& c) { return Is(c.flow, "Diener"); }
 bool FSC(const Choice& c) { return Is(c.flow, "Leung-Grolmes"); }
 bool FHEMS_STAG(const Choice& c) { return Static(c) && Is(c.stag, "Ideal HEM (Simpson)") && TwoPhase(c); }
 
-int SamplePoints(KT_PSV_BASE& m) { return kt::tee::SamplePoints(m); }
+int SamplePoints(KT_PSV_BASE& m) { return kt::polysets::SamplePoints(m); }
 
 }  // namespace kt::psv
 
@@ -203,7 +204,7 @@ void KT_PSV_BASE::Assignments(kt::Assigner& a)
 
     // Unless the simulation supports reverse flow and the valve is pressure driven, nothing flows
     // back: lower bounds, and a connected feed's reverse state fixed where it is matched.
-    if (kt::tee::ForwardOnly(*this)) {
+    if (kt::ForwardOnly(*this)) {
         a.set(141, FLUX.LOWER(), 0.0);
         a.set(142, FM.LOWER(), 0.0);
         a.set(143, IN_F.F.LOWER(), 0.0);
@@ -266,20 +267,20 @@ void KT_PSV_BASE::Assignments(kt::Assigner& a)
 
     // Polymer and catalyst sets from the component list, the scales and the distribution's grid.
     a.set(172, CATALYST_IN_FEED, "No");
-    kt::tee::PolymerSets(a, *this, 173);
-    kt::tee::SamplePointAssignments(a, *this, 193, [&]() -> KT_SetValue& { return UnionFn124265888(); });
+    kt::polysets::PolymerSets(a, *this, 173);
+    kt::polysets::SamplePointAssignments(a, *this, 193, [&]() -> KT_SetValue& { return UnionFn124265888(); });
 
     // The feed carrying polymer or catalyst takes the valve's attribute sets; a product that
     // carries polymer takes all nine and the sub-models compute polymer properties.
     const bool polymer = Is(POLYMER_IN_FEED.v(), "Yes");
     const bool catalyst = Is(CATALYST_IN_FEED.v(), "Yes");
-    if (polymer) kt::tee::PolymerPortSets(a, *this, IN_F, 196);
-    if (catalyst) kt::tee::CatalystPortSets(a, *this, IN_F, 203);
+    if (polymer) kt::polysets::PolymerPortSets(a, *this, IN_F, 196);
+    if (catalyst) kt::polysets::CatalystPortSets(a, *this, IN_F, 203);
     if (Is(POLYMER_IN_FEED.v(), "No")) {
-        if (catalyst) kt::tee::CatalystProductSets(a, *this, OUT_P, 206);
+        if (catalyst) kt::polysets::CatalystProductSets(a, *this, OUT_P, 206);
         return;
     }
-    kt::tee::ProductSets(a, *this, OUT_P, 209);
+    kt::polysets::ProductSets(a, *this, OUT_P, 209);
 
     // Each switch addresses element 1 under its array's own rule, so an array that exists only
     // without true components is passed over when they are used.
@@ -323,8 +324,8 @@ double KT_PSV_BASE::Sigma191864760() { return Sigma191836656(); }
 KT_SetValue& KT_PSV_BASE::UnionFn124265888()
 {
     static KT_SetValue result(8);
-    return kt::tee::SamplePointUnion(result, *this);
+    return kt::polysets::SamplePointUnion(result, *this);
 }
-double KT_PSV_BASE::Sigma191931096() { return kt::tee::SitesSum(*this, OUT_P.POLSITE, "SZMOM"); }
-double KT_PSV_BASE::Sigma191931776(KT_StringSetIter& g) { return kt::tee::SitesSum(*this, OUT_P.POLSITESEG, g.v(), "SSFLOW"); }
-double KT_PSV_BASE::Sigma191932496() { return kt::tee::SitesSum(*this, OUT_P.POLSITE, "SSMOM"); }
+double KT_PSV_BASE::Sigma191931096() { return kt::polysets::SitesSum(*this, OUT_P.POLSITE, "SZMOM"); }
+double KT_PSV_BASE::Sigma191931776(KT_StringSetIter& g) { return kt::polysets::SitesSum(*this, OUT_P.POLSITESEG, g.v(), "SSFLOW"); }
+double KT_PSV_BASE::Sigma191932496() { return kt::polysets::SitesSum(*this, OUT_P.POLSITE, "SSMOM"); }

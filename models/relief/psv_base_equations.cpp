@@ -1,5 +1,5 @@
 // The relief valve's equations, stated once for the counting and the symbolic pass.
-#include "flash_attachment.h"
+#include "property_bindings.h"
 #include "psv_base.h"
 #include "relief_calls.h"
 

@@ -1,5 +1,6 @@
 #include "psv_hff.h"
 
+#include "property_bindings.h"
 #include "relief_calls.h"
 
 using namespace kt::op;

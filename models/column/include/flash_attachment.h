@@ -1,67 +1,14 @@
 #pragma once
-// What the holdup-free column attachments (thermosyphon reboiler, pumparound) share: the
-// electrolyte (true-component) assignments, the hand-over into an electrolyte flash, and the
-// binding statements of their conditional property sub-models.
+// What the holdup-free column attachments (thermosyphon reboiler, pumparound) share: their
+// electrolyte assignments and the statements they state alike.
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "kt_procedures.h"
+#include "property_bindings.h"
+#include "true_components.h"
+#include "two_liquids.h"
 
 namespace kt::attach {
-
-// The flash uses true components only with a chemistry, the true-component approach and phases
-// the electrolyte flash handles.
-template <class M>
-bool Electrolyte(M& m, const char* phases)
-{
-    if (!Is(m.SSIMAPP.v(), "Yes")) return false;
-    const XRValue& chem = m.GLOBALCHEM.v();
-    if (!(chem != KT_StrSetValue("<none>\""))) return false;
-    if (!(chem != KT_SetValue(8))) return false;
-    return SetContainsString(phases, KT_StrSetValue("Liquid-Only\"Vapor-Liquid\"")) != 0;
-}
-// The valid phases as text, the model's own option or the enclosing block's ("" when unbound).
-template <class M>
-const char* PhasesOf(M& m)
-{
-    if constexpr (requires { m.VALIDPHASES.v(); }) {
-        return m.VALIDPHASES.v();
-    } else {
-        auto* p = kt::ptr(m.VALIDPHASES);
-        return p ? static_cast<const char*>(p->v()) : "";
-    }
-}
-template <class M>
-bool Electrolyte(M& m)
-{
-    return Electrolyte(m, PhasesOf(m));
-}
-
-// Every element of a component array gets 1/n, n taken anew for each element.
-template <class M, class A>
-void EvenSplit(Assigner& a, int ordinal, M& m, A& array)
-{
-    auto& comps = m.ComponentList();
-    a.each(comps, [&](const char* c) { a.set(ordinal, kt::at(array, c), 1.0 / SetElementCount(comps.v())); });
-}
-
-// TRUECOMPS, GEN, the chemistry and the approach, from ordinal `first`; `between` takes its
-// ordinals after GEN's and returns the next free one.
-template <class M, class Between>
-void ElectrolyteSequence(Assigner& a, M& m, int first, Between&& between)
-{
-    auto& comps = m.ComponentList();
-    a.set(first, m.TRUECOMPS, "No");
-    a.each(comps, [&](const char* c) { a.set(first + 1, kt::at(m.GEN, c), 0.0); });
-    const int o = between(first + 2);
-    auto options = comps.Options();
-    a.set(o, m.GLOBALCHEM, options("CHEMISTRY")->v());
-    a.set(o + 1, m.SIMAPP, options("TRUE-COMP")->v());
-    a.each(m.GLOBALCHEM, [&](const char* c) { a.set(o + 2, m.CHEMID, KT_Concat("Chemistry.", c)); });
-    a.set(o + 3, kt::ptr(m.CHEMISTRYNAME), static_cast<const char*>(m.CHEMID.v()));
-    a.each(m.SIMAPP, [&](const char* s) { a.set(o + 4, m.SSIMAPP, s); });
-    if (Electrolyte(m)) a.set(o + 5, m.TRUECOMPS, "Yes");
-    else a.set(o + 6, m.TRUECOMPS, "No");
-}
 
 // With the true mole fractions ZT split evenly after GEN (ten ordinals).
 template <class M>
@@ -73,97 +20,12 @@ void ElectrolyteAssignments(Assigner& a, M& m, int first)
     });
 }
 
-// Without true mole fractions of its own (nine ordinals).
-template <class M>
-void ChemistryAssignments(Assigner& a, M& m, int first)
-{
-    ElectrolyteSequence(a, m, first, [](int o) { return o; });
-}
-
-// GLOBALCHEM and SIMAPP from the component list's options, TRUECOMPS "No", CHEMID (the last of
-// several chemistries), the chemistry reference and SSIMAPP, then TRUECOMPS by the four-part test:
-// ordinals first to first + 7, one of the last two.
-template <class M>
-void TrueComponentSwitch(Assigner& a, M& m, int first)
-{
-    auto options = m.ComponentList().Options();
-    if (auto* o = options("CHEMISTRY")) a.set(first, m.GLOBALCHEM, o->v());
-    if (auto* o = options("TRUE-COMP")) a.set(first + 1, m.SIMAPP, o->v());
-    a.set(first + 2, m.TRUECOMPS, "No");
-    a.each(m.GLOBALCHEM, [&](const char* g) { a.set(first + 3, m.CHEMID, KT_Concat("Chemistry.", g)); });
-    a.set(first + 4, kt::ptr(m.CHEMISTRYNAME), static_cast<const char*>(m.CHEMID.v()));
-    a.each(m.SIMAPP, [&](const char* s) { a.set(first + 5, m.SSIMAPP, s); });
-    if (Electrolyte(m)) a.set(first + 6, m.TRUECOMPS, "Yes");
-    else a.set(first + 7, m.TRUECOMPS, "No");
-}
-
-// The valid phases and the chemistry's name into element i of an electrolyte flash array while
-// its option test holds. Before the runtime has sized the array the element is missing, and the
-// assignment is skipped (the runtime journals the miss and runs the assignments again).
-template <class M, class A>
-void HandToElectrolyteFlash(Assigner& a, M& m, A& flash, bool holds, int first)
-{
-    a.each(KT_IntSetValue(1, holds ? 1 : 0), [&](int i) {
-        if (auto* e = kt::at(flash, i)) a.set(first, e->VALIDPHASES, PhasesOf(m));
-    });
-    a.each(KT_IntSetValue(1, holds ? 1 : 0), [&](int i) {
-        auto* e = kt::at(flash, i);
-        auto* chem = kt::ptr(m.CHEMISTRYNAME);
-        if (e && chem) a.set(first + 1, e->CHEMISTRYNAME, static_cast<const char*>(chem->v().v()));
-    });
-}
-
-// As above for a flash at an inlet, which also takes "Yes" into its inlet option (three ordinals).
-template <class M, class A>
-void HandToElectrolyteInlet(Assigner& a, M& m, A& flash, bool holds, int first)
-{
-    HandToElectrolyteFlash(a, m, flash, holds, first);
-    a.each(KT_IntSetValue(1, holds ? 1 : 0), [&](int i) {
-        if (auto* e = kt::at(flash, i)) a.set(first + 2, e->INLETOPT, "Yes");
-    });
-}
-
-// One binding of a property sub-model: a member of its element against an operand of the model;
-// where `also` is given, once for each of the element's components that that set also holds.
-template <class Sub, class M>
-struct Binding {
-    const char* name;
-    KT_VarParam* (*member)(Sub&, const char*);
-    KT_VarParam* (*operand)(M&, const char*);
-    KT_Set* (*also)(M&);
-};
-
-// One statement per binding: nothing while the array's option test fails, else element 1 of the
-// array (sized by the same test) bound row by row.
-// nameOf(r) names the statement of row r where the rows carry no names of their own.
-template <class Pass, class M, class A, class Sub, size_t N, class Name>
-void Bind(Pass& x, M& m, A& array, bool holds, const Binding<Sub, M> (&rows)[N], Name&& nameOf)
-{
-    using kt::op::Equals;
-    for (size_t r = 0; r < N; ++r)
-        x.stmt([&] {
-            if (!holds) return;
-            Sub* e = kt::at(array, 1);
-            if (!e) return x.fail();
-            const auto& row = rows[r];
-            const char* name = nameOf(r);
-            if (!row.also) return x.eq(name, Equals(row.member(*e, nullptr), row.operand(m, nullptr)));
-            x.each(StrRange{&e->ComponentList(), row.also(m)},
-                   [&](const char* c) { x.eq(name, Equals(row.member(*e, c), row.operand(m, c))); });
-        });
-}
-template <class Pass, class M, class A, class Sub, size_t N>
-void Bind(Pass& x, M& m, A& array, bool holds, const Binding<Sub, M> (&rows)[N])
-{
-    Bind(x, m, array, holds, rows, [&](size_t r) { return rows[r].name; });
-}
-
-
 // Statements and parts of statements the two attachments state alike, by their own names.
 template <class Pass, class M>
-struct Statements {
-    Pass& x;
-    M& m;
+struct Statements : TwoLiquids<Pass, M> {
+    using TwoLiquids<Pass, M>::x;
+    using TwoLiquids<Pass, M>::m;
+    using TwoLiquids<Pass, M>::Split;
 
     // Overall mole balance; with true components the apparent flow FT carries the generation.
     void MoleBalance(bool plain, const char* total, const char* apparent, const char* outlets)
@@ -238,24 +100,6 @@ struct Statements {
         x.eq(name, Plus(Minus(Minus(m.PUMPIN.H, Times(m.LF, m.LIQOUT.H)), Times(m.VF, m.VAPOUT.H)), m.H_DIFF));
     }
 
-    // BETA, the first liquid's share of the liquid.
-    void LiquidShare(const char* name, int callNumber)
-    {
-        kt::call<KTProc_PDIVIDE>(x, name, callNumber, 0, [&](auto& a) {
-            a.ref(m.LF1);
-            a.ref(m.LF);
-            a.ref(m.BETA);
-        });
-    }
-
-    // BETA first + (1 - BETA) second, the 1 an integer.
-    template <class A, class B>
-    auto Split(A& first, B& second)
-    {
-        using namespace kt::op;
-        return Plus(Times(m.BETA, first), Times(Minus(1, m.BETA), second));
-    }
-
     // The liquid outlet's composition and enthalpy as the two liquids' mix.
     void MixedLiquid(const char* composition, const char* enthalpy)
     {
@@ -264,13 +108,6 @@ struct Statements {
             x.eq(composition, Equals(kt::at(m.LIQOUT.Z, c), Split(*kt::at(m.X1, c), *kt::at(m.X2, c))));
         });
         x.eq(enthalpy, Equals(m.LIQOUT.H, Split(m.HL1, m.HL2)));
-    }
-
-    // Ideal mixing of the two liquids: 1/RHOL = BETA/RHOL1 + (1 - BETA)/RHOL2.
-    void MixedDensity(const char* name)
-    {
-        using namespace kt::op;
-        x.eq(name, Equals(1.0, Times(m.RHOL, Plus(Divide(m.BETA, m.RHOL1), Divide(Minus(1.0, m.BETA), m.RHOL2)))));
     }
 
     // An outlet's full state: fraction 1, its composition over its components shared with `also`,
@@ -295,19 +132,10 @@ struct Statements {
 template <class Pass, class M>
 Statements<Pass, M> StatementsOf(Pass& x, M& m)
 {
-    return Statements<Pass, M>{x, m};
+    return Statements<Pass, M>{{x, m}};
 }
 
 }  // namespace kt::attach
-
-// A scalar binding row, and one over components shared with the model's own list or a port's.
-#define KT_BIND(NAME, MEMBER, OPERAND)                                                  \
-    {NAME, [](auto& s, const char*) -> KT_VarParam* { return kt::ptr(s.MEMBER); },      \
-     [](auto& m, const char*) -> KT_VarParam* { return kt::ptr(m.OPERAND); }, nullptr}
-#define KT_BIND_COMPS(NAME, MEMBER, OPERAND, ALSO)                                            \
-    {NAME, [](auto& s, const char* c) -> KT_VarParam* { return kt::at(s.MEMBER, c); },        \
-     [](auto& m, const char* c) -> KT_VarParam* { return kt::at(m.OPERAND, c); },             \
-     [](auto& m) -> KT_Set* { return &m.ALSO; }}
 
 // The members of a flash with a vapour and two liquids up to the vapour fraction, and their
 // densities: the rows both attachments bind.

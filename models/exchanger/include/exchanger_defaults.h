@@ -1,6 +1,5 @@
 #pragma once
 // Defaults the exchanger side and the multistream stream give alike, under their own ordinals.
-#include "flash_attachment.h"
 #include "kt_base.h"
 #include "kt_generated.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "corvane_api.h"
+#include "global_sets.h"
 #include "kt_aggregates.h"
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "kt_options.h"
-#include "reactor_common.h"
 
 // The volume variable of the dynamic volume: 1 m3 to start, never below 1e-06.
 KT_VARIABLE_OPTION(CORVANE_API, KT_VOLUME_HX_THERMEXDYNVOL, KT_VOLUME)

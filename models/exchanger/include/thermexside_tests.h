@@ -2,8 +2,8 @@
 // The option tests of the exchanger side, read one way in the assignments (v()) and the pass's
 // way in the equations, so both decide alike which sub-models exist.
 #include "kt_base.h"
-#include "flash_attachment.h"
 #include "kt_generated.h"
+#include "property_bindings.h"
 
 #include <tuple>
 

@@ -2,8 +2,8 @@
 // Statements the two tees state alike, each under its own names: the ties of the phase property
 // sub-models, the mixture and leg densities, the leg's state, hydraulics and pressure drop, and
 // the polymer moments and scaled attributes.
-#include "flash_attachment.h"
 #include "kt_procedures.h"
+#include "property_bindings.h"
 #include "reverse_flow.h"
 
 namespace kt::tee {

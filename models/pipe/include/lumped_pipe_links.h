@@ -2,7 +2,7 @@
 // The lumped pipes' property sub-model links: binding rows of a sub-model member against a pipe
 // variable, one statement per row, the rows of each phase set written once for the pipes that
 // bind them. A row over components walks those the sub-model shares with the pipe.
-#include "flash_attachment.h"
+#include "property_bindings.h"
 
 #define KT_LINK(MEMBER, OPERAND) KT_BIND(nullptr, MEMBER, OPERAND)
 #define KT_LINK_COMPS(MEMBER, OPERAND) KT_BIND_COMPS(nullptr, MEMBER, OPERAND, ComponentList())

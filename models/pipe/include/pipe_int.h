@@ -1,9 +1,9 @@
 #pragma once
 #include "corvane_api.h"
+#include "global_sets.h"
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "pipeprescalc.h"
-#include "reactor_common.h"
 
 // Discretised pipe: NPTS elements between its own ports, with component and energy holdups per
 // element, the phase state of every point from a property sub-model and one pressure-drop element

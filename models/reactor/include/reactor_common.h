@@ -1,22 +1,11 @@
 #pragma once
 // What the reactor vessels share of their items and assignments.
+#include "global_sets.h"
 #include "kt_base.h"
 #include "kt_host.h"
 #include "kt_passes.h"
 
-namespace kt {
-
-// The set a global holds, or an empty set while the global cannot be found, so an array sized
-// over it then simply has no element.
-template <class G>
-KT_Set& SetOrNone(G& global)
-{
-    if (auto* s = ptr(global)) return *s;
-    static KT_STRINGSET none(false);
-    return none;
-}
-
-namespace reactor {
+namespace kt::reactor {
 
 // The heating medium's seven inputs are the user's: code 4, at ordinals first to first + 6.
 template <class M>
@@ -51,17 +40,4 @@ void HeatOptionCodes(Assigner& a, M& m, int first)
     }
 }
 
-// Code 2 to every element of an attribute holdup, over the attributes less one (none for null),
-// the attribute set copied for each component.
-template <class A>
-void Holdups(Assigner& a, int ordinal, A& holdup, KT_Set& comps, KT_Set& atts, const char* less)
-{
-    a.each(comps, [&](const char* c) {
-        KT_StrSetValue names(atts.v());
-        if (less) names -= less;
-        a.each(names, [&](const char* t) { a.spec(ordinal, at(holdup, c, t), 2); });
-    });
-}
-
-}  // namespace reactor
-}  // namespace kt
+}  // namespace kt::reactor

@@ -1,8 +1,9 @@
 #pragma once
 // Ranges of the reactor vessel's statements that no other class walks: the substreams of the feeds
-// that carry solids, and attribute sets less some names or components.
+// that carry solids, and the components whose attributes the block leaves to the feeds.
 #include "kt_base.h"
 #include "reactorbase2.h"
+#include "set_ranges.h"
 
 namespace kt::reactor {
 
@@ -26,25 +27,6 @@ struct FeedSubstreams {
         });
     }
 };
-
-// The elements of a set less those a kept set literal holds, in the set's order.
-template <class S>
-struct Without {
-    S* set;
-    const KT_StrSetValue* less;
-    template <class P, class F>
-    void walk(P& p, F&& f) const
-    {
-        kt::Over(*set).walk(p, [&](const char* e) {
-            if (!SetContainsString(e, *less)) f(e);
-        });
-    }
-};
-template <class S>
-Without<S> Less(S& set, const KT_StrSetValue& less)
-{
-    return Without<S>{&set, &less};
-}
 
 // The components of a set whose attributes the block leaves to the feeds: not in BLKNCATTR.
 template <class S>

@@ -2,9 +2,9 @@
 // What the relief flow methods share: the base library's heat-capacity calls (temperature,
 // pressure and a composition over the model's component list, for a polymer-bearing liquid also
 // its moments and segment flows; one output), and the hand-over into their entropy flashes.
-#include "flash_attachment.h"
 #include "hand_polymer.h"
 #include "kt_procedures.h"
+#include "true_components.h"
 
 namespace kt::relief {
 

@@ -1,0 +1,2 @@
+#include "mixer_help.h"
+#include "inletmixerfwd.h"

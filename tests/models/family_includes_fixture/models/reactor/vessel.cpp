@@ -1,0 +1,5 @@
+#include "vessel.h"
+
+#include <vector>
+#include "shared.h"
+  #  include "mixer_help.h"
