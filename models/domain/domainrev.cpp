@@ -253,7 +253,7 @@ template <class X>
 void KT_DOMAINREV::EquationSection(X& x)
 {
     // Elements of p + 1 nodes: with no node to an element none can be placed.
-    if (x.read(NUMPOLYPOINTS) + 1 <= 0) return x.fail(&NUMPOLYPOINTS, "NUMPOLYPOINTS below 0");
+    if (x.read(NUMPOLYPOINTS) < 0) return x.fail(&NUMPOLYPOINTS, "NUMPOLYPOINTS below 0");
 }
 
 template <class X>
