@@ -54,17 +54,33 @@ struct HostRun {
     }
 };
 
+// Whether a class is one the table runs alone.
+bool Listed(const std::string& name)
+{
+    for (const char* model : kt::test::kModelClasses)
+        if (name == model) return true;
+    return false;
+}
+
 // The integer parameters a class holds in its default configuration, once its assignments ran:
-// its own, its sub-models' and its ports', one element standing for each array of them.
+// its own, its sub-models' and its ports', one element standing for each array of them. An
+// element of an array of models whose class the table runs alone has its rows there.
 std::vector<std::string> IntegerPaths(const std::string& model)
 {
     HostRun r(model, {});
     std::vector<std::string> out;
     std::set<std::string> arrays;
+    std::vector<std::string> alone;
     if (!r.run.Model()) return out;
     kt::sim::Walk(r.run.Model(), [&](KT_Containable* obj) {
-        if (!dynamic_cast<KT_INTEGERPARAMETER*>(obj)) return;
         std::string path = kt::sim::PathOf(obj, r.run.Model());
+        if (auto* m = dynamic_cast<KT_ModelType*>(obj); m && !path.empty() && path.back() == ')') {
+            std::string id = m->KT_DefaultDESCRIPTION();
+            if (id.rfind("Model ", 0) == 0 && Listed(id.substr(6, id.find('\t') - 6))) alone.push_back(path + ".");
+        }
+        if (!dynamic_cast<KT_INTEGERPARAMETER*>(obj)) return;
+        for (const std::string& prefix : alone)
+            if (path.rfind(prefix, 0) == 0) return;
         std::string shape;
         for (size_t i = 0, depth = 0; i < path.size(); ++i) {
             depth += path[i] == '(';
