@@ -63,14 +63,16 @@ bool Listed(const std::string& name)
 }
 
 // The integer parameters a class holds in its default configuration, once its assignments ran:
-// its own, its sub-models' and its ports', one element standing for each array of them. An
-// element of an array of models whose class the table runs alone has its rows there.
+// its own, its sub-models' and its ports', the globals and externals it reads, one element
+// standing for each array of them. An element of an array of models whose class the table runs
+// alone has its rows there.
 std::vector<std::string> IntegerPaths(const std::string& model)
 {
     HostRun r(model, {});
     std::vector<std::string> out;
     std::set<std::string> arrays;
     std::vector<std::string> alone;
+    std::set<const KT_Containable*> targets;
     if (!r.run.Model()) return out;
     kt::sim::Walk(r.run.Model(), [&](KT_Containable* obj) {
         std::string path = kt::sim::PathOf(obj, r.run.Model());
@@ -78,7 +80,9 @@ std::vector<std::string> IntegerPaths(const std::string& model)
             std::string id = m->KT_DefaultDESCRIPTION();
             if (id.rfind("Model ", 0) == 0 && Listed(id.substr(6, id.find('\t') - 6))) alone.push_back(path + ".");
         }
-        if (!dynamic_cast<KT_INTEGERPARAMETER*>(obj)) return;
+        // Globals and externals too, through their links: each property once.
+        auto* target = dynamic_cast<KT_INTEGERPARAMETER*>(kt::sim::ValueTargetOf(obj));
+        if (!target || !targets.insert(target).second) return;
         for (const std::string& prefix : alone)
             if (path.rfind(prefix, 0) == 0) return;
         std::string shape;
