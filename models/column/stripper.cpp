@@ -148,6 +148,7 @@ void KT_STRIPPER::JoinPorts(Link& link)
 {
     const bool reboiler = WithReboiler(link.read(REBOILERTYPE)) == 1;
     const int nstage = link.read(NSTAGE);
+    const int penultimate = kt::SaturatedInt(nstage - 1LL);
     auto stage = [&](int i, auto member) { return mem(at(STAGE, i), member); };
     auto boiler = [&](auto member) { return mem(at(REBOILER, 1), member); };
     link.top([&] {
@@ -197,11 +198,11 @@ void KT_STRIPPER::JoinPorts(Link& link)
     });
     link.top([&] {
         if (!reboiler) {
-            link.join(42, "KT_Connect1", IS8, stage(kt::SaturatedInt(nstage - 1LL), &Stage::OUT_LIQ), stage(nstage, &Stage::IN_LIQ));
-            link.join(43, "KT_Connect2", IS9, stage(nstage, &Stage::OUT_VAP), stage(kt::SaturatedInt(nstage - 1LL), &Stage::IN_VAP));
+            link.join(42, "KT_Connect1", IS8, stage(penultimate, &Stage::OUT_LIQ), stage(nstage, &Stage::IN_LIQ));
+            link.join(43, "KT_Connect2", IS9, stage(nstage, &Stage::OUT_VAP), stage(penultimate, &Stage::IN_VAP));
         } else {
-            link.join(44, "KT_Connect1", IS10, stage(kt::SaturatedInt(nstage - 1LL), &Stage::OUT_LIQ), boiler(&Reboiler::IN_LIQ));
-            link.join(45, "KT_Connect2", IS11, boiler(&Reboiler::OUT_VAP), stage(kt::SaturatedInt(nstage - 1LL), &Stage::IN_VAP));
+            link.join(44, "KT_Connect1", IS10, stage(penultimate, &Stage::OUT_LIQ), boiler(&Reboiler::IN_LIQ));
+            link.join(45, "KT_Connect2", IS11, boiler(&Reboiler::OUT_VAP), stage(penultimate, &Stage::IN_VAP));
         }
     });
 }
@@ -213,6 +214,7 @@ void KT_STRIPPER::EquationSection(Pass& x)
     JoinPorts(links);
     const bool reboiler = WithReboiler(x.read(REBOILERTYPE)) == 1;
     const int nstage = x.read(NSTAGE);
+    const int penultimate = kt::SaturatedInt(nstage - 1LL);
     // A stage or the reboiler that should exist; a missing one fails the pass.
     auto stage = [&](int i) {
         auto* s = at(STAGE, i);
@@ -275,16 +277,16 @@ void KT_STRIPPER::EquationSection(Pass& x)
     x.stmt([&] {
         if (!reboiler) {
             const char* names[3] = {"KT_Eqn19", "KT_Eqn20", "KT_Eqn21"};
-            vapourFrom(names, stage(kt::SaturatedInt(nstage - 1LL)), stage(nstage));
+            vapourFrom(names, stage(penultimate), stage(nstage));
         } else {
             const char* names[3] = {"KT_Eqn22", "KT_Eqn23", "KT_Eqn24"};
-            vapourFrom(names, stage(kt::SaturatedInt(nstage - 1LL)), boiler());
+            vapourFrom(names, stage(penultimate), boiler());
         }
     });
     // The steam enters the last column stage at its pressure plus the feed pressure drop.
     x.stmt([&] {
         if (!x.read(PDRIVEN)) return;
-        if (auto* s = stage(kt::SaturatedInt(nstage - (reboiler ? 1LL : 0LL)))) x.eq("KT_Eqn25", Plus(s->P, Minus(P_DROP, IN_STEAM.P)));
+        if (auto* s = stage(reboiler ? penultimate : nstage)) x.eq("KT_Eqn25", Plus(s->P, Minus(P_DROP, IN_STEAM.P)));
     });
     x.stmt([&] {
         if (!reboiler) return;

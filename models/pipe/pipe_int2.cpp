@@ -37,7 +37,9 @@ void KT_PIPE_INT2::IndexSets(kt::Assigner& a, int pass)
 {
     const char* phases = Text(VALIDPHASES);
     const int n = Intervals(NPTS);
-    auto nodes = [&](const char* phase) { return kt::SaturatedRange(0, Is(phases, phase) ? n : -static_cast<long long>(n)); };
+    auto nodes = [&](const char* phase) {
+        return kt::SaturatedRange(0, Is(phases, phase) ? n : -static_cast<long long>(n));
+    };
     a.indexSet(22, KT_PVAP__SET1, nodes("Vapor-Only"), pass);
     a.indexSet(23, KT_PLIQ__SET1, nodes("Liquid-Only"), pass);
     a.indexSet(24, KT_PLIQW__SET1, nodes("Liquid-FreeWater"), pass);

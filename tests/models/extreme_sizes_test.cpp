@@ -34,7 +34,8 @@ struct HostRun {
     {
         std::set<std::string> out;
         for (const kt::Event& e : kt::GetJournal().events)
-            if (e.kind == kt::Event::Missing && e.text.find("allocation failed") != std::string::npos) out.insert(e.text);
+            if (e.kind == kt::Event::Missing && e.text.find("allocation failed") != std::string::npos)
+                out.insert(e.text);
         return out;
     }
     // The host's exit status: 3 for a size refused, 4 for a pass that failed, else 0.
@@ -167,7 +168,9 @@ TEST_F(ExtremeSizes, SizesPastTheRangeAreRefusedAsGivenAndNoneWraps)
         {"STRIPPER", {{"NSTAGE", "-2147483648"}, {"REBOILERTYPE", "Kettle"}}, 4, {},
          {"STAGES := {} set", "no element (-2147483648)"},
          {"2147483647"}},
-        {"STRIPPER", {{"NSTAGE", "-2147483648"}}, 4, {}, {"STAGES := {} set", "no element (-2147483648)"}, {"2147483647"}},
+        {"STRIPPER", {{"NSTAGE", "-2147483648"}}, 4, {},
+         {"STAGES := {} set", "no element (-2147483648)"},
+         {"2147483647"}},
     };
     for (const EdgeCase& c : cases) {
         kt::sim::Options o;
