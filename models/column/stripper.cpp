@@ -1,6 +1,8 @@
 // Side stripper: items, index sets, assignments, connection statements, equations and exports.
 #include "stripper.h"
 
+#include "size_arithmetic.h"
+
 using namespace kt::op;
 
 #define KT_CLASS KT_STRIPPER
@@ -79,7 +81,7 @@ void KT_STRIPPER::Assignments(kt::Assigner& a)
     if (auto* g = kt::ptr(GLOBALLIQHEAD)) a.set(13, LIQUIDHEADRB, static_cast<const char*>(g->v()));
     a.set(14, FLOOD_CALC, "No");
     a.set(15, REBOILERTYPE, "None");
-    a.set(16, STAGES, KT_IntSetValue(1, NSTAGE.v() - WithReboiler(REBOILERTYPE.v())));
+    a.set(16, STAGES, kt::SaturatedRange(1, static_cast<long long>(NSTAGE.v()) - WithReboiler(REBOILERTYPE.v())));
     a.set(17, LIQRETURNSTAGE, 0);
     a.spec(18, BACKFLOW_C0, 4);
     a.set(19, BACKFLOW_C0.VALUE(), 0.01);
@@ -146,6 +148,7 @@ void KT_STRIPPER::JoinPorts(Link& link)
 {
     const bool reboiler = WithReboiler(link.read(REBOILERTYPE)) == 1;
     const int nstage = link.read(NSTAGE);
+    const int penultimate = kt::SaturatedInt(nstage - 1LL);
     auto stage = [&](int i, auto member) { return mem(at(STAGE, i), member); };
     auto boiler = [&](auto member) { return mem(at(REBOILER, 1), member); };
     link.top([&] {
@@ -195,11 +198,11 @@ void KT_STRIPPER::JoinPorts(Link& link)
     });
     link.top([&] {
         if (!reboiler) {
-            link.join(42, "KT_Connect1", IS8, stage(nstage - 1, &Stage::OUT_LIQ), stage(nstage, &Stage::IN_LIQ));
-            link.join(43, "KT_Connect2", IS9, stage(nstage, &Stage::OUT_VAP), stage(nstage - 1, &Stage::IN_VAP));
+            link.join(42, "KT_Connect1", IS8, stage(penultimate, &Stage::OUT_LIQ), stage(nstage, &Stage::IN_LIQ));
+            link.join(43, "KT_Connect2", IS9, stage(nstage, &Stage::OUT_VAP), stage(penultimate, &Stage::IN_VAP));
         } else {
-            link.join(44, "KT_Connect1", IS10, stage(nstage - 1, &Stage::OUT_LIQ), boiler(&Reboiler::IN_LIQ));
-            link.join(45, "KT_Connect2", IS11, boiler(&Reboiler::OUT_VAP), stage(nstage - 1, &Stage::IN_VAP));
+            link.join(44, "KT_Connect1", IS10, stage(penultimate, &Stage::OUT_LIQ), boiler(&Reboiler::IN_LIQ));
+            link.join(45, "KT_Connect2", IS11, boiler(&Reboiler::OUT_VAP), stage(penultimate, &Stage::IN_VAP));
         }
     });
 }
@@ -211,6 +214,7 @@ void KT_STRIPPER::EquationSection(Pass& x)
     JoinPorts(links);
     const bool reboiler = WithReboiler(x.read(REBOILERTYPE)) == 1;
     const int nstage = x.read(NSTAGE);
+    const int penultimate = kt::SaturatedInt(nstage - 1LL);
     // A stage or the reboiler that should exist; a missing one fails the pass.
     auto stage = [&](int i) {
         auto* s = at(STAGE, i);
@@ -273,16 +277,16 @@ void KT_STRIPPER::EquationSection(Pass& x)
     x.stmt([&] {
         if (!reboiler) {
             const char* names[3] = {"KT_Eqn19", "KT_Eqn20", "KT_Eqn21"};
-            vapourFrom(names, stage(nstage - 1), stage(nstage));
+            vapourFrom(names, stage(penultimate), stage(nstage));
         } else {
             const char* names[3] = {"KT_Eqn22", "KT_Eqn23", "KT_Eqn24"};
-            vapourFrom(names, stage(nstage - 1), boiler());
+            vapourFrom(names, stage(penultimate), boiler());
         }
     });
     // The steam enters the last column stage at its pressure plus the feed pressure drop.
     x.stmt([&] {
         if (!x.read(PDRIVEN)) return;
-        if (auto* s = stage(nstage - (reboiler ? 1 : 0))) x.eq("KT_Eqn25", Plus(s->P, Minus(P_DROP, IN_STEAM.P)));
+        if (auto* s = stage(reboiler ? penultimate : nstage)) x.eq("KT_Eqn25", Plus(s->P, Minus(P_DROP, IN_STEAM.P)));
     });
     x.stmt([&] {
         if (!reboiler) return;

@@ -1,6 +1,7 @@
 // The reverse-flow distribution's equations: the stencils as written (compiled with the library
 // into token programs), and the blocks that place them, stated once for both passes.
 #include "distribution1drev.h"
+#include "size_arithmetic.h"
 #include "kt_stencil.h"
 
 #include <climits>
@@ -196,7 +197,7 @@ void KT_DISTRIBUTION1DREV::EquationSection(Pass& x)
         }
     };
     auto lookup = [&](int operand, long long node, const Section& c) -> KT_VarParam* {
-        const int at = node < INT_MIN ? INT_MIN : node > INT_MAX ? INT_MAX : static_cast<int>(node);
+        const int at = kt::SaturatedInt(node);
         switch (operand) {
         case kValue: return kt::at(values, at);
         case kDdx: return kt::at(DDX, at);

@@ -1,5 +1,6 @@
 // Reverse-flow domain and length domain: option types, items, node placement and exports.
 #include "domainrev.h"
+#include "size_arithmetic.h"
 
 #include <climits>
 #include <cmath>
@@ -45,12 +46,6 @@ bool IsOneOf(const char* method, std::initializer_list<const char*> names)
 // The methods whose elements split into equal node intervals.
 bool MultiPoint(const char* method) { return IsOneOf(method, {"FFD2", "CFD2", "BFD2", "CFD4", "UBFD4"}); }
 
-// Node arithmetic in 64 bits: a user's sizes may pass the int range, and an index outside it
-// names no element (the lookup then refuses it).
-int Clamped(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
-
-KT_IntSetValue Range(long long lo, long long hi) { return KT_IntSetValue(Clamped(lo), Clamped(hi)); }
-
 }  // namespace
 
 void KT_DOMAINREV::IndexSets(kt::Assigner& a, int pass)
@@ -88,7 +83,7 @@ XRValue& KT_DOMAINREV::UnionFn79500424(int s)
     // The elements' points do not overlap: a union of m times p of them that no set may hold is
     // refused at once, not after building it up to the ceiling.
     if (m > 0 && p > 0) {
-        KT_IntSetValue whole = Range(1, static_cast<long long>(m) * p);
+        KT_IntSetValue whole = kt::SaturatedRange(1, static_cast<long long>(m) * p);
         if (whole.Oversized()) {
             result = whole;
             return result;
@@ -96,7 +91,7 @@ XRValue& KT_DOMAINREV::UnionFn79500424(int s)
     }
     for (int e = 1; e <= m && !result.Oversized(); ++e) {
         long long b = f + (e - 1) * (p + 1);
-        result += Range(b + 1, b + p);
+        result += kt::SaturatedRange(b + 1, b + p);
     }
     return result;
 }
@@ -179,7 +174,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
         }
         // Elements of no node (a point count below 0) cannot be counted: both passes refuse them.
         KT_REALPARAMETER* preferred = kt::ptr(x->PREFERREDSPACING);
-        if (preferred && NUMPOLYPOINTS.v() + 1 > 0) {
+        if (preferred && NUMPOLYPOINTS.v() >= 0) {
             double ratio = x->SECTIONLENGTH.v() / preferred->v();
             long long p = NUMPOLYPOINTS.v();
             // A ratio that is not a number (zero spacing) counts as too few nodes.
@@ -191,7 +186,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
                 n = static_cast<long long>(RealToInteger((static_cast<double>(r) + p) / static_cast<double>(p + 1))) * (p + 1);
             }
             if (few) a.set(31, x->NUMELEMENTS, MINNODECOUNT.v());
-            else a.set(32, x->NUMELEMENTS, Clamped(n));
+            else a.set(32, x->NUMELEMENTS, kt::SaturatedInt(n));
         }
         if (s > 1) a.set(33, x->FIRSTNODE, RealToInteger(Sigma84820968(s)));
         else a.set(34, x->FIRSTNODE, 0);
@@ -208,15 +203,16 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
             else a.set(38, x->ELEMENTLENGTH, nodeSpacing->v() * static_cast<double>(p + 1));
         }
         if (HIGHESTORDERDERIVATIVE.v() > 1) {
-            if (plain) a.set(39, x->INTERIORNODES, Range(f + 1, f + n - 1));
+            if (plain) a.set(39, x->INTERIORNODES, kt::SaturatedRange(f + 1, f + n - 1));
             else a.set(40, x->INTERIORNODES, KT_SetValue(UnionFn79500424(s)));
         } else {
-            a.set(41, x->INTERIORNODES, Range(f + 1, f + n - 1));
+            a.set(41, x->INTERIORNODES, kt::SaturatedRange(f + 1, f + n - 1));
         }
     }
 
     a.set(42, INTERIOR, KT_SetValue(UnionFn81091032()));
-    if (HIGHESTORDERDERIVATIVE.v() < 2) a.set(43, INTERIOR, Range(1, static_cast<long long>(RealToInteger(Sigma84840688())) - 1));
+    if (HIGHESTORDERDERIVATIVE.v() < 2)
+        a.set(43, INTERIOR, kt::SaturatedRange(1, static_cast<long long>(RealToInteger(Sigma84840688())) - 1));
     a.set(44, ENDNODE, RealToInteger(Sigma84617616()));
     if (KT_REALPARAMETER* first = start(1)) a.set(45, kt::at(values, 0), first->v());
 
@@ -224,7 +220,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
         KT_SECTIONDATAMODEL* x = section(s);
         if (!x) break;
         KT_REALPARAMETER* xs = kt::ptr(x->STARTLOCATION);
-        if (!xs || NUMPOLYPOINTS.v() + 1 <= 0) continue;
+        if (!xs || NUMPOLYPOINTS.v() < 0) continue;
         long long f = x->FIRSTNODE.v();
         int m = x->NUMFINITEELEMENTS.v();
         // Nodes are numbered along the section: past the first one missing (a node set refused
@@ -236,7 +232,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
             double h = x->ELEMENTLENGTH.v();
             double width = static_cast<double>(p + 1);
             for (int k = 1; k <= p; ++k) {
-                KT_REALPARAMETER* target = kt::at(values, Clamped(b + k));
+                KT_REALPARAMETER* target = kt::at(values, kt::SaturatedInt(b + k));
                 KT_REALPARAMETER* fraction = kt::at(POLYPOINT, k);
                 if (!target) break;
                 if (!fraction) continue;
@@ -244,7 +240,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
                 if (multi) a.set(46, target, xs->v() + width * (h * t));
                 else a.set(48, target, xs->v() + h * t);
             }
-            KT_REALPARAMETER* end = kt::at(values, Clamped(b + p + 1));
+            KT_REALPARAMETER* end = kt::at(values, kt::SaturatedInt(b + p + 1));
             if (!end) break;
             if (multi) a.set(47, end, xs->v() + width * (h * e));
             else a.set(49, end, xs->v() + h * e);
@@ -258,7 +254,7 @@ template <class X>
 void KT_DOMAINREV::EquationSection(X& x)
 {
     // Elements of p + 1 nodes: with no node to an element none can be placed.
-    if (x.read(NUMPOLYPOINTS) + 1 <= 0) return x.fail(&NUMPOLYPOINTS, "NUMPOLYPOINTS below 0");
+    if (x.read(NUMPOLYPOINTS) < 0) return x.fail(&NUMPOLYPOINTS, "NUMPOLYPOINTS below 0");
 }
 
 template <class X>

@@ -3,6 +3,7 @@
 #include "comprintegration.h"
 
 #include "perf_curve_common.h"
+#include "size_arithmetic.h"
 
 #define KT_CLASS KT_COMPRINTEGRATION
 #define KT_BASE KT_GENERICMODEL
@@ -54,7 +55,7 @@ void KT_COMPRINTEGRATION::Assignments(kt::Assigner& a)
     a.set(15, INTEGRATIONSTEP, "Equal Delp");
     a.set(16, INTEGRATIONMETHOD, "Direct Method");
     a.set(17, NINTERVALS, 5);
-    a.set(18, NPOINTS, KT_IntSetValue(1, NINTERVALS.v() + 1));
+    a.set(18, NPOINTS, kt::SaturatedRange(1, NINTERVALS.v() + 1LL));
     a.set(19, NINTVL, KT_IntSetValue(1, NINTERVALS.v()));
     a.spec(20, PRATIOSTEP, 4);
     a.set(21, PRATIOSTEP, 1.25);
@@ -81,7 +82,7 @@ void KT_COMPRINTEGRATION::EquationSection(Pass& x)
     // tied to both ends, below 0 the discharge point does not exist.
     const int n = static_cast<int>(x.read(NINTERVALS));
     if (n < 1) return x.fail(&NINTERVALS, "NINTERVALS below 1");
-    const int last = n + 1;
+    const int last = kt::SaturatedInt(n + 1LL);
     const char* v = x.read(*phases);
     const char* step = x.read(INTEGRATIONSTEP);
     const bool vaporLiquid = Is(v, "Vapor-Liquid");

@@ -1,5 +1,6 @@
 // The second discretised pipe: items, index sets, assignments and the sums it exports.
 #include "pipe_int2.h"
+#include "size_arithmetic.h"
 
 #include "hand_polymer.h"
 #include "kt_aggregates.h"
@@ -28,10 +29,6 @@ int Intervals(KT_External<KT_INTEGERPARAMETER>& npts)
     return n ? static_cast<int>(n->v()) : 0;
 }
 
-// n - 1 and -n without overflow at the ends of the integer range: the sets are then empty.
-int Less1(int n) { return n == INT_MIN ? INT_MIN : n - 1; }
-int Negated(int n) { return n == INT_MIN ? INT_MAX : -n; }
-
 }  // namespace
 
 // Each property array gets the nodes 0..NPTS while the block's phases are its case, else
@@ -40,7 +37,9 @@ void KT_PIPE_INT2::IndexSets(kt::Assigner& a, int pass)
 {
     const char* phases = Text(VALIDPHASES);
     const int n = Intervals(NPTS);
-    auto nodes = [&](const char* phase) { return KT_IntSetValue(0, Is(phases, phase) ? n : Negated(n)); };
+    auto nodes = [&](const char* phase) {
+        return kt::SaturatedRange(0, Is(phases, phase) ? n : -static_cast<long long>(n));
+    };
     a.indexSet(22, KT_PVAP__SET1, nodes("Vapor-Only"), pass);
     a.indexSet(23, KT_PLIQ__SET1, nodes("Liquid-Only"), pass);
     a.indexSet(24, KT_PLIQW__SET1, nodes("Liquid-FreeWater"), pass);
@@ -59,7 +58,7 @@ void KT_PIPE_INT2::Assignments(kt::Assigner& a)
     a.set(30, PROPUSER_LIQVISC, "No");
     a.set(31, PROPUSER_VAPVISC, "No");
     a.set(32, UOM, 1);
-    a.set(33, NPOINTS, KT_IntSetValue(1, Less1(n)));
+    a.set(33, NPOINTS, kt::SaturatedRange(1, n - 1LL));
     a.set(34, NRANGE, KT_IntSetValue(0, n));
     a.spec(35, DPIN, 4);
     a.set(36, DPIN, 0.0);
@@ -227,21 +226,21 @@ double KT_PIPE_INT2::Sigma199940064(KT_IntegerSetIter& node)
     const int i = node.v();
     return kt::agg::Sigma(ComponentList().v(), [&](const char* c) { return kt::agg::ValueOf(kt::at(MC_, i, c)); });
 }
-double KT_PIPE_INT2::Sigma200076072() { return NodeSum(0, Less1(Intervals(NPTS)), DP_ACC_); }
-double KT_PIPE_INT2::Sigma200076496() { return NodeSum(0, Less1(Intervals(NPTS)), DP_FR_); }
-double KT_PIPE_INT2::Sigma200076896() { return NodeSum(0, Less1(Intervals(NPTS)), DP_ELV_); }
+double KT_PIPE_INT2::Sigma200076072() { return NodeSum(0, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_ACC_); }
+double KT_PIPE_INT2::Sigma200076496() { return NodeSum(0, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_FR_); }
+double KT_PIPE_INT2::Sigma200076896() { return NodeSum(0, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_ELV_); }
 double KT_PIPE_INT2::Sigma200077400() { return NodeSum(0, Intervals(NPTS), DP_ACC_); }
 double KT_PIPE_INT2::Sigma200077824() { return NodeSum(0, Intervals(NPTS), DP_FR_); }
 double KT_PIPE_INT2::Sigma200078224() { return NodeSum(0, Intervals(NPTS), DP_ELV_); }
-double KT_PIPE_INT2::Sigma200079616() { return NodeSum(1, Less1(Intervals(NPTS)), DP_ACC_); }
-double KT_PIPE_INT2::Sigma200080040() { return NodeSum(1, Less1(Intervals(NPTS)), DP_FR_); }
-double KT_PIPE_INT2::Sigma200080440() { return NodeSum(1, Less1(Intervals(NPTS)), DP_ELV_); }
+double KT_PIPE_INT2::Sigma200079616() { return NodeSum(1, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_ACC_); }
+double KT_PIPE_INT2::Sigma200080040() { return NodeSum(1, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_FR_); }
+double KT_PIPE_INT2::Sigma200080440() { return NodeSum(1, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_ELV_); }
 double KT_PIPE_INT2::Sigma200080944() { return NodeSum(1, Intervals(NPTS), DP_ACC_); }
 double KT_PIPE_INT2::Sigma200081368() { return NodeSum(1, Intervals(NPTS), DP_FR_); }
 double KT_PIPE_INT2::Sigma200081768() { return NodeSum(1, Intervals(NPTS), DP_ELV_); }
-double KT_PIPE_INT2::Sigma200082320() { return NodeSum(0, Less1(Intervals(NPTS)), DP_ACC_); }
-double KT_PIPE_INT2::Sigma200082744() { return NodeSum(0, Less1(Intervals(NPTS)), DP_FR_); }
-double KT_PIPE_INT2::Sigma200083144() { return NodeSum(0, Less1(Intervals(NPTS)), DP_ELV_); }
+double KT_PIPE_INT2::Sigma200082320() { return NodeSum(0, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_ACC_); }
+double KT_PIPE_INT2::Sigma200082744() { return NodeSum(0, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_FR_); }
+double KT_PIPE_INT2::Sigma200083144() { return NodeSum(0, kt::SaturatedInt(Intervals(NPTS) - 1LL), DP_ELV_); }
 
 namespace {
 

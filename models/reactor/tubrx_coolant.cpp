@@ -1,6 +1,7 @@
 #include "tubrx_coolant.h"
 
 #include "kt_procedures.h"
+#include "size_arithmetic.h"
 
 using namespace kt::op;
 
@@ -24,7 +25,9 @@ void KT_TUBRX_COOLANT::IndexSets(kt::Assigner& a, int pass)
 {
     const char* phases = CVALIDPHASES.v();
     const int n = NPTS.v();
-    auto nodes = [&](const char* phase) { return KT_IntSetValue(0, kt::Is(phase, phases) ? n : -n); };
+    auto nodes = [&](const char* phase) {
+        return kt::SaturatedRange(0, kt::Is(phase, phases) ? n : -static_cast<long long>(n));
+    };
     a.indexSet(9, KT_PVAP_SET1, nodes("Vapor-Only"), pass);
     a.indexSet(10, KT_PLIQ_SET1, nodes("Liquid-Only"), pass);
     a.indexSet(11, KT_PFLASH2_SET1, nodes("Vapor-Liquid"), pass);
@@ -33,7 +36,7 @@ void KT_TUBRX_COOLANT::IndexSets(kt::Assigner& a, int pass)
 
 void KT_TUBRX_COOLANT::Assignments(kt::Assigner& a)
 {
-    a.set(13, NEND.VALUE(), NPTS.v() + 1);
+    a.set(13, NEND.VALUE(), kt::SaturatedInt(NPTS.v() + 1LL));
     a.set(14, NPOINTS, KT_IntSetValue(1, NPTS.v()));
     a.set(15, NRANGE, KT_IntSetValue(0, NPTS.v()));
     a.set(16, TEMPDIFFMODEL, "Point");
@@ -61,7 +64,7 @@ void KT_TUBRX_COOLANT::EquationSection(Pass& x)
     x.stmt([&] {
         const int npts = x.read(NPTS);
         if (counter) {
-            for (int i = 0; i <= npts - 1 && !x.failed; ++i) x.eq("KT_Eqn2", Equals(at(T_PROF, i), at(T, npts - i)));
+            for (int i = 0; i < npts && !x.failed; ++i) x.eq("KT_Eqn2", Equals(at(T_PROF, i), at(T, npts - i)));
             x.eq("KT_Eqn3", Equals(at(T_PROF, npts), IN_C.T));
         } else if (co) {
             x.eq("KT_Eqn4", Equals(at(T_PROF, 0), IN_C.T));
@@ -79,10 +82,10 @@ void KT_TUBRX_COOLANT::EquationSection(Pass& x)
     // Segment enthalpy balances: H_DIFF = Q / F through the divide routine.
     x.stmt([&] {
         if (!counter && !co) return;
-        const int nend = x.read(NEND);
+        const long long nend = x.read(NEND);
         x.each(cells, [&](kt::IntElem e) {
             const int i = idx(e);
-            const int seg = counter ? nend - i : i;
+            const int seg = counter ? kt::SaturatedInt(nend - i) : i;
             // 0 = H(i-1) - H(i) + H_DIFF: the balance as its source writes it.
             x.eq(counter ? "KT_Eqn10" : "KT_Eqn12",
                  Equals(Plus(Minus(at(H, i - 1), at(H, i)), at(H_DIFF, seg)), 0));
@@ -99,15 +102,15 @@ void KT_TUBRX_COOLANT::EquationSection(Pass& x)
     x.stmt([&] {
         const bool counter = Is(ctype, "Counter-cool");
         if (!counter && !co) return;
-        const int nend = x.read(NEND);
+        const long long nend = x.read(NEND);
         x.each(cells, [&](kt::IntElem e) {
             const int i = idx(e);
             const char* model = x.read(TEMPDIFFMODEL);
-            const int out = counter ? nend - i : i;
+            const int out = counter ? kt::SaturatedInt(nend - i) : i;
             if (Is(model, "LMTD")) {
                 kt::call<KTProc_PLMTD>(x, counter ? "KT_Eqn14" : "KT_Eqn16", counter ? 192862000 : 192863936, 0,
                                        [&](auto& a) {
-                                           a.ref(at(T, counter ? nend - 1 - i : i - 1));
+                                           a.ref(at(T, counter ? kt::SaturatedInt(nend - 1 - i) : i - 1));
                                            a.ref(at(T_CELL, i - 1));
                                            a.ref(at(T, out));
                                            a.ref(at(T_CELL, i));

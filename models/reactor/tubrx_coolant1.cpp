@@ -1,4 +1,5 @@
 #include "tubrx_coolant1.h"
+#include "size_arithmetic.h"
 
 #include "kt_aggregates.h"
 #include "kt_procedures.h"
@@ -52,7 +53,7 @@ void KT_TUBRX_COOLANT1::IndexSets(kt::Assigner& a, int pass)
     a.indexSet(11, KT_FC_SET1, KT_IntSetValue(1, electrolyte ? 1 : 0), pass);
     a.indexSet(12, KT_FH_SET1, KT_IntSetValue(1, electrolyte ? 1 : 0), pass);
     const int e = ENDNODE.v();
-    auto nodes = [&](bool on) { return KT_IntSetValue(0, on ? e : (e == INT_MIN ? INT_MAX : -e)); };
+    auto nodes = [&](bool on) { return kt::SaturatedRange(0, on ? e : -static_cast<long long>(e)); };
     a.indexSet(13, KT_PVAP_SET1, nodes(Is(phases, "Vapor-Only")), pass);
     a.indexSet(14, KT_PLIQ_SET1, nodes(Is(phases, "Liquid-Only") && Is(truecomps, "No")), pass);
     a.indexSet(15, KT_PELIQ_SET1, nodes(Is(phases, "Liquid-Only") && Is(truecomps, "Yes")), pass);
