@@ -77,6 +77,7 @@ TEST(HeldValues, ALockedValueHoldsOnAnElementEveryRunMakesAnew)
     } cases[] = {
         {"a locked value", {{"X(2)", "5"}}, {}, "", {{"X(2)", "5.0", true}, {"X(1)", "1.0", false}}},
         {"the last of two locked values", {{"X(2)", "5"}, {"X(2)", "6"}}, {}, "", {{"X(2)", "6.0", true}}},
+        {"not a number", {{"X(2)", "nan"}}, {}, "", {{"X(2)", "nan", true}}},
         {"a current value after a locked one, the lock kept", {{"X(2)", "5"}}, {{"X(2)", "7"}}, "", {{"X(2)", "7.0", true}}},
         {"a current value alone", {}, {{"X(2)", "7"}}, "", {{"X(2)", "7.0", false}}},
         {"an element made from a user's size", {{"N", "3"}, {"X(3)", "4"}}, {}, "", {{"X(3)", "4.0", true}}},

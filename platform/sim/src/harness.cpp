@@ -519,7 +519,9 @@ bool Run::UserValuesHold(std::string& error) const
         // Judged by the last value given to a property: that is the one meant to be in force.
         if (std::find(targets.begin() + static_cast<std::ptrdiff_t>(k) + 1, targets.end(), p) != targets.end()) continue;
         // A current value is set again once the assignments are over; a locked one must be there now.
-        if (u.lock && (!p->Locked() || !(p->Raw() == u.held))) {
+        // As the listing writes them: a not-a-number given is the one held.
+        const bool same = p->Raw() == u.held || FormatValue(p->Raw()) == FormatValue(u.held);
+        if (u.lock && (!p->Locked() || !same)) {
             error = "value for " + u.path + " lost: it holds " + FormatValue(p->Raw()) + " after the final run of the assignments";
             return false;
         }
