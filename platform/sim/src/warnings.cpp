@@ -1,6 +1,7 @@
 // What the host warns of in a user's values: a text outside its option type's valid values, a
-// number below its type's lower bound, a structure reference naming a structure of another kind. The value is applied all the same: the models say what
-// they do with an unknown value, and a user may mean to reach exactly that.
+// number below its type's lower bound, a structure reference naming a structure of another kind.
+// The value is applied all the same: the models say what they do with an unknown value, and a
+// user may mean to reach exactly that.
 #include "ktsim.h"
 
 #include <algorithm>
