@@ -23,4 +23,10 @@ using StandInMaker = KT_Type* (*)();
 TVXEXP_API int RegisterStandInMaker(const char* referenceType, StandInMaker make);
 // The synthetic enclosing block's properties, in order of creation.
 TVXEXP_API void ForEachSynthetic(void (*fn)(const char* name, KT_Type* property, void* ctx), void* ctx);
+
+// Told of every array that has just made elements it did not hold, once they are in place: a
+// user's value on an element that a run of the assignments removes and makes again is given to
+// the new element. Null turns it off.
+using ElementsMadeHook = void (*)(KT_Matrix* array, void* ctx);
+TVXEXP_API void SetElementsMadeHook(ElementsMadeHook fn, void* ctx);
 }  // namespace kt

@@ -216,6 +216,22 @@ void ForEachSynthetic(void (*fn)(const char*, KT_Type*, void*), void* ctx)
     for (auto& s : SyntheticBlock()) fn(s.name.c_str(), s.property, ctx);
 }
 
+namespace {
+ElementsMadeHook g_elementsMade = nullptr;
+void* g_elementsMadeContext = nullptr;
+
+void ElementsMade(KT_Matrix* array)
+{
+    if (g_elementsMade) g_elementsMade(array, g_elementsMadeContext);
+}
+}  // namespace
+
+void SetElementsMadeHook(ElementsMadeHook fn, void* ctx)
+{
+    g_elementsMade = fn;
+    g_elementsMadeContext = ctx;
+}
+
 void SetCursorLimit(const int* pEnd, const int* qEnd)
 {
     g_pEnd = pEnd;
@@ -915,6 +931,7 @@ void KT_Matrix::NewElements()
     Reindex();
     ElementsChanged();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
+    if (!made.empty()) kt::ElementsMade(this);
 }
 
 KT_Type* KT_Matrix::GetPort(int& index, bool)

@@ -97,9 +97,11 @@ public:
     bool Apply(const Options& o, std::string& error);
     // The whole life cycle: dimensions, assignments (rerun while elements appeared), both passes.
     // Kept user values are applied once the assignments have created their paths, and the
-    // assignments run again. false (and *error names it) when a kept path never appeared or its
-    // value was malformed; the passes run all the same. Current (unlocked) values are set once
-    // more after the final run of the assignments, so the passes and residuals see them.
+    // assignments run again; a locked value whose element a run removes and makes again is given
+    // to the new element as it appears. false (and *error names it) when a kept path never
+    // appeared, its value was malformed, or a value is not in force after the final run (its
+    // element gone, or its value replaced); the passes run all the same. Current (unlocked) values
+    // are set once more after the final run of the assignments, so the passes and residuals see them.
     bool Execute(int level = 5, int context = 7, std::string* error = nullptr);
     void Dims();
     void Assign(int level, int context);
@@ -132,11 +134,18 @@ private:
         std::string path, text;
         bool lock = false;
         bool done = false;
+        XRValue held;  // what it set, once done
     };
     // Sets, in order, each kept user value whose path exists now; applied tells whether any was.
     bool ApplyUserValues(bool& applied, std::string& error);
     // Sets the kept current values again after the final run of the assignments.
     void HoldCurrentValues(std::string& error);
+    // Gives each locked value that was set to its property again where the property no longer
+    // holds the lock: the element it went to was removed and made again.
+    void RestoreLockedValues();
+    static void ElementsMade(KT_Matrix* array, void* run);
+    // false (and error names it) when a value set is not in force now.
+    bool UserValuesHold(std::string& error) const;
     // As Resolve; missing tells a path that does not exist (yet) from a malformed one.
     KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing) const;
     void Collect();
@@ -151,6 +160,7 @@ private:
     std::string m_name;
     std::vector<ModelRun> m_runs;
     std::vector<UserValue> m_userValues;
+    bool m_restoring = false, m_restoreAgain = false;
     bool m_ran = false;
 };
 
@@ -165,9 +175,9 @@ KTSIM_API KT_VarParamProp* ValueTargetOf(KT_Containable* obj);
 KTSIM_API std::vector<std::string> ValidValues(KT_Containable* property);
 // The lower bound a parameter's type declares; false when it declares none.
 KTSIM_API bool DeclaredLowerBound(KT_Containable* property, double& lower);
-// One line per user value (Options::sets) outside its option type's valid values or below its
-// declared lower bound; a property given several is judged by the one in force, the last. Such a
-// value is applied all the same.
+// One line per user value (Options::sets) outside its option type's valid values, below its
+// declared lower bound, or naming a structure of another kind than its reference designates; a
+// property given several is judged by the one in force, the last. Such a value is applied all the same.
 KTSIM_API std::vector<std::string> ValueWarnings(const Run& run, const Options& o);
 
 // Text of a property's path relative to a model (the listing's form).

@@ -295,8 +295,8 @@ bool Run::Apply(const Options& o, std::string& error)
     }
     Dims();
     m_userValues.clear();
-    for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true});
-    for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false});
+    for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true, false, {}});
+    for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false, false, {}});
     bool applied = false;
     return ApplyUserValues(applied, error);
 }
@@ -422,6 +422,11 @@ bool Run::Execute(int level, int context, std::string* error)
         if (error) *error = "model " + m_name + " could not be created";
         return false;
     }
+    // Installed for the assignments only: what the passes make is not a user's to fill.
+    struct Hook {
+        explicit Hook(Run* run) { SetElementsMadeHook(&Run::ElementsMade, run); }
+        ~Hook() { SetElementsMadeHook(nullptr, nullptr); }
+    } hook(this);
     Assign(level, context);
     // A user enters values as the model shows them: an element the assignments created from
     // another value takes its own once it exists, and the assignments run again. A round goes
@@ -443,7 +448,8 @@ bool Run::Execute(int level, int context, std::string* error)
         }
         Assign(level, context);
     }
-    if (problem.empty()) HoldCurrentValues(problem);
+    if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues(problem);
+    SetElementsMadeHook(nullptr, nullptr);
     m_userValues.clear();
     Count();
     Symbolic();
@@ -459,6 +465,68 @@ void Run::HoldCurrentValues(std::string& error)
     // model's SPEC codes and levels left as they are.
     for (const UserValue& u : m_userValues)
         if (!u.lock && !SetValue(u.path, u.text, false, error)) return;
+}
+
+void Run::ElementsMade(KT_Matrix*, void* run) { static_cast<Run*>(run)->RestoreLockedValues(); }
+
+void Run::RestoreLockedValues()
+{
+    // Setting a set makes the elements of the arrays over it: what that makes is seen to once
+    // this round is over.
+    if (m_restoring) {
+        m_restoreAgain = true;
+        return;
+    }
+    m_restoring = true;
+    std::vector<KT_VarParamProp*> targets(m_userValues.size(), nullptr);
+    for (size_t round = 0; round <= m_userValues.size(); ++round) {
+        m_restoreAgain = false;
+        for (size_t k = 0; k < m_userValues.size(); ++k) {
+            std::string ignored;
+            const UserValue& u = m_userValues[k];
+            targets[k] = u.done ? ValueTargetOf(Resolve(u.path, ignored)) : nullptr;
+        }
+        // A model cannot take a lock off: a property that should hold one and does not is new.
+        for (size_t k = 0; k < m_userValues.size(); ++k) {
+            KT_VarParamProp* p = targets[k];
+            if (!p || !m_userValues[k].lock || p->Locked()) continue;
+            // Every value given to it, in order, so that the last one given is the one it holds.
+            for (size_t j = 0; j < m_userValues.size(); ++j)
+                if (targets[j] == p) {
+                    p->SetRaw(m_userValues[j].held);
+                    if (m_userValues[j].lock) p->Lock(true);
+                }
+        }
+        if (!m_restoreAgain) break;
+    }
+    m_restoring = false;
+}
+
+bool Run::UserValuesHold(std::string& error) const
+{
+    std::vector<KT_VarParamProp*> targets;
+    for (const UserValue& u : m_userValues) {
+        std::string ignored;
+        targets.push_back(ValueTargetOf(Resolve(u.path, ignored)));
+    }
+    for (size_t k = 0; k < m_userValues.size(); ++k) {
+        const UserValue& u = m_userValues[k];
+        KT_VarParamProp* p = targets[k];
+        if (!p) {
+            error = "value for " + u.path + " lost: the element is gone after the final run of the assignments";
+            return false;
+        }
+        // Judged by the last value given to a property: that is the one meant to be in force.
+        if (std::find(targets.begin() + static_cast<std::ptrdiff_t>(k) + 1, targets.end(), p) != targets.end()) continue;
+        // A current value is set again once the assignments are over; a locked one must be there now.
+        // As the listing writes them: a not-a-number given is the one held.
+        const bool same = p->Raw() == u.held || FormatValue(p->Raw()) == FormatValue(u.held);
+        if (u.lock && (!p->Locked() || !same)) {
+            error = "value for " + u.path + " lost: it holds " + FormatValue(p->Raw()) + " after the final run of the assignments";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace kt::sim

@@ -374,6 +374,7 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         }
         if (!SetText(prop, u.path, u.text, u.lock, error)) return false;
         u.done = true;
+        u.held = prop->Raw();
         applied = true;
         // Values given after this one and set while it waited for its path still come after it.
         for (size_t j = k + 1; j < m_userValues.size(); ++j) {

@@ -1,6 +1,7 @@
 // What the host warns of in a user's values: a text outside its option type's valid values, a
-// number below its type's lower bound. The value is applied all the same: the models say what
-// they do with an unknown value, and a user may mean to reach exactly that.
+// number below its type's lower bound, a structure reference naming a structure of another kind.
+// The value is applied all the same: the models say what they do with an unknown value, and a
+// user may mean to reach exactly that.
 #include "ktsim.h"
 
 #include <algorithm>
@@ -14,6 +15,33 @@ std::string Joined(const std::vector<std::string>& items)
     std::string s;
     for (const std::string& i : items) s += (s.empty() ? "" : ", ") + i;
     return s;
+}
+
+// The kind a type id names: "Structure FRGLOBAL<TAB>V7.2" gives FRGLOBAL.
+std::string KindOf(const char* typeId)
+{
+    std::string id = typeId ? typeId : "";
+    const size_t begin = id.find(' ') == std::string::npos ? 0 : id.find(' ') + 1;
+    return id.substr(begin, id.find('\t', begin) - begin);
+}
+
+// The kind of structure a reference designates, when it is given the name of one of another
+// kind; empty otherwise. Its dummy stands for the kind: the run has made it already when the
+// model reached the structure through the reference.
+std::string WrongKind(KT_GlobalStructureRefBase* ref, std::string& wanted)
+{
+    const char* name = ref->Raw().String();
+    KT_StructureType* found = name && *name ? FindStructure(name) : nullptr;
+    if (!found || ref->CheckCompatibleStructureType(found)) return "";
+    // Asked after the run: the journal already holds what the run met.
+    Journal& journal = GetJournal();
+    const bool was = journal.enabled;
+    journal.enabled = false;
+    KT_ModelType* dummy = ref->Dereference();
+    journal.enabled = was;
+    if (!dummy) return "";
+    wanted = KindOf(dummy->KT_DefaultDESCRIPTION());
+    return KindOf(found->KT_DefaultDESCRIPTION());
 }
 
 }  // namespace
@@ -61,6 +89,14 @@ std::vector<std::string> ValueWarnings(const Run& run, const Options& o)
         // The text as it was given, a quoted one without its quotes; a number as it was read.
         std::string t = text;
         if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+        // A structure of another kind is applied as the model takes it: the reference falls back on
+        // an empty structure of its own kind.
+        if (auto* ref = dynamic_cast<KT_GlobalStructureRefBase*>(p)) {
+            std::string wanted, kind = WrongKind(ref, wanted);
+            if (!kind.empty())
+                out.push_back(path + " names " + ref->Raw().String() + ", a " + kind + " structure, not a " + wanted);
+            continue;
+        }
         const XRValue& now = p->Raw();
         bool integer = now.ValueType() == XRValue::TInteger;
         std::string compared = integer ? std::to_string(now.Integer()) : t;

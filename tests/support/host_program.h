@@ -1,0 +1,48 @@
+#pragma once
+// Runs the host next to the test program with arguments written for a POSIX shell, on either
+// system, and collects its status with stdout and stderr in the order written.
+#include <string>
+#if defined(_WIN32)
+#include "../windows/run_program.h"
+#else
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace kt_test {
+
+struct HostResult {
+    int status = -1;
+    std::string out;
+};
+
+#if defined(_WIN32)
+inline HostResult RunHost(const std::string& args)
+{
+    char buf[MAX_PATH];
+    std::string self(buf, GetModuleFileNameA(nullptr, buf, MAX_PATH));
+    auto r = kt::test::RunProgram(self.substr(0, self.find_last_of("\\/") + 1) + "modelhost.exe", args);
+    return {r.status, r.out};
+}
+#else
+inline HostResult RunHost(const std::string& args)
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string self(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    std::string cmd = self.substr(0, self.find_last_of('/')) + "/modelhost " + args + " 2>&1";
+    HostResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> chunk;
+    size_t got;
+    while ((got = fread(chunk.data(), 1, chunk.size(), p)) > 0) r.out.append(chunk.data(), got);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+#endif
+
+}  // namespace kt_test
