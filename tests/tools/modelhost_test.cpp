@@ -199,6 +199,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --components ,,,", "empty name in --components: ,,,"},
     RefusalCase{"INLETMIXER --components 'A\"B'", "a name holds a double quote in --components: A\"B"},
     RefusalCase{"INLETMIXER --connect IN_F=S1,,S2", "empty name in --connect: S1,,S2"},
+    // The runtime's sets compare names trimmed and without regard to case.
+    RefusalCase{"INLETMIXERFWD --components a,A", "name given twice in --components: a and A"},
+    RefusalCase{"STAGE --components 'WATER, water '", "name given twice in --components: WATER and water"},
+    RefusalCase{"INLETMIXERFWD --components A --connect IN_F=s1,S1", "name given twice in --connect: s1 and S1"},
+    RefusalCase{"INLETMIXER --components ''", "empty name in --components"},
+    RefusalCase{"INLETMIXER --components 'A, ,B'", "empty name in --components: A, ,B"},
+    RefusalCase{"INLETMIXER --connect IN_F=", "empty name in --connect"},
     RefusalCase{"INLETMIXER --frobnicate", "unknown option: --frobnicate"},
     // Values wait for the assignments to create their paths; these never appear, or read wrong.
     RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5)"},
@@ -405,9 +412,23 @@ namespace {
 
 TEST(HostHelp, UsageOnStdoutAndStatusZero)
 {
-    Result r = Host("--help");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("usage: modelhost MODEL", 0), 0u) << r.out;
+    // Anywhere on the line, before what would be refused.
+    for (const char* args : {"--help", "INLETMIXERFWD --help", "NOSUCHMODEL --components A,A --frobnicate -h"}) {
+        Result r = Host(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.out.rfind("usage: modelhost MODEL", 0), 0u) << args << "\n" << r.out;
+    }
+}
+
+// Names are given back as the runtime holds them: trimmed of the blanks around them.
+TEST(HostNames, AreTrimmed)
+{
+    Result r = Host("INLETMIXERFWD --components ' A, B' --connect 'IN_F= S1 ,S2'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* line : {"Z(\"B\")", "IN_F.CONNECTION(\"S1\")"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(r.out.find("\" B\""), std::string::npos);
+    EXPECT_EQ(r.out.find("\" S1"), std::string::npos);
 }
 
 // AddressSanitizer reserves terabytes of address space: no run fits under a 2 GB limit. g++ says

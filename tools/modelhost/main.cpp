@@ -2,6 +2,7 @@
 #include "ktsim.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,28 +21,38 @@ int Fail(const std::string& message)
     return 2;
 }
 
-// A list of component or connection names, each once; false (and error) for an empty name, one
-// holding a double quote (the listing could not be read back), or a name given twice. An empty
-// text is the empty list.
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A list of component or connection names, each once, trimmed of surrounding blanks; false (and
+// error) for an empty name (an empty text too), one holding a double quote (the listing could not
+// be read back), or a name given twice. Twice means in any letter case: the runtime's sets compare
+// so, and would merge the two without a word.
 bool SplitList(const std::string& s, const std::string& what, std::vector<std::string>& out, std::string& error)
 {
     out.clear();
-    if (s.empty()) return true;
     size_t i = 0;
     while (i <= s.size()) {
         size_t j = s.find(',', i);
         if (j == std::string::npos) j = s.size();
         std::string name = s.substr(i, j - i);
+        const size_t b = name.find_first_not_of(" \t"), e = name.find_last_not_of(" \t");
+        name = b == std::string::npos ? "" : name.substr(b, e - b + 1);
         if (name.empty()) {
-            error = "empty name in " + what + ": " + s;
+            error = "empty name in " + what + (s.empty() ? std::string() : ": " + s);
             return false;
         }
         if (name.find('"') != std::string::npos) {
             error = "a name holds a double quote in " + what + ": " + name;
             return false;
         }
-        if (std::find(out.begin(), out.end(), name) != out.end()) {
-            error = "name given twice in " + what + ": " + name;
+        auto same = std::find_if(out.begin(), out.end(), [&](const std::string& n) { return SameName(n, name); });
+        if (same != out.end()) {
+            error = "name given twice in " + what + ": " + *same + (*same == name ? "" : " and " + name);
             return false;
         }
         out.push_back(name);
@@ -133,10 +144,12 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        Usage(stdout);
-        return 0;
-    }
+    // Asked for anywhere on the line, help is all the answer: nothing else is read.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            Usage(stdout);
+            return 0;
+        }
     if (argc < 2 || argv[1][0] == '-') {
         Usage(stderr);
         return 2;
