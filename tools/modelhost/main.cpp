@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,15 +87,48 @@ bool ParseInt(const char* s, int& v)
 }
 
 // Allocation failures the journal holds, each once (the assignments may have run several times),
-// and a journal that filled up: both are sizes past what the runtime keeps.
-std::vector<std::string> Refusals()
+// and a journal that filled up: both are sizes past what the runtime keeps. An array or a set is
+// named by its path (an array bound into a slot has no name of its own); those refused for the
+// same reason, as every array over one set too large to hold, are one line naming the first.
+std::vector<std::string> Refusals(const kt::sim::Run& run)
 {
-    std::vector<std::string> out;
+    struct Refusal {
+        std::string head;  // before the name
+        std::string name;  // empty where the text names nothing
+        std::string tail;  // after it
+        const char* noun = "";
+        size_t more = 0;
+    };
+    std::vector<Refusal> found;
+    std::set<std::string> seen;
     for (const kt::Event& e : kt::GetJournal().events) {
         bool refused = e.kind == kt::Event::Missing && e.text.find("allocation failed") != std::string::npos;
         bool full = e.kind == kt::Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
-        if (std::find(out.begin(), out.end(), e.text) == out.end()) out.push_back(e.text);
+        const std::string text = e.text;
+        Refusal r{"", "", text};
+        const std::string name = e.obj ? e.obj->Name() : "";
+        const std::string array = "elements of " + name + " (", set = name + " := set of ";
+        const bool ofArray = text.compare(0, array.size(), array) == 0;
+        if (refused && e.obj && (ofArray || (!name.empty() && text.compare(0, set.size(), set) == 0))) {
+            r.head = ofArray ? "elements of " : "";
+            r.name = kt::sim::PathOf(e.obj, run.Model());
+            if (r.name.empty()) r.name = name;
+            r.tail = text.substr(r.head.size() + name.size());
+            r.noun = ofArray ? "array" : "set";
+        }
+        // One refused again in a later run of the assignments is counted once.
+        if (!seen.insert(r.name + "\n" + r.tail).second) continue;
+        auto same = std::find_if(found.begin(), found.end(),
+                                 [&](const Refusal& f) { return f.head == r.head && f.tail == r.tail; });
+        if (same == found.end()) found.push_back(r);
+        else ++same->more;
+    }
+    std::vector<std::string> out;
+    for (const Refusal& r : found) {
+        std::string names = r.name;
+        if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
+        out.push_back(r.head + names + r.tail);
     }
     return out;
 }
@@ -113,16 +147,31 @@ std::string Cause(const kt::sim::ModelRun& r, size_t begin, size_t end)
     return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
 }
 
-// One line per block whose pass returned -1: the counting pass's cause, or the symbolic pass's
-// when only that one failed.
+// One line per cause of a failed pass (the counting pass's, or the symbolic pass's when only that
+// one failed), naming the first block it failed in and how many more: a size that fails every
+// stage fails each the same way, and the reader needs the cause once, not once per stage.
 std::vector<std::string> FailedPasses(const kt::sim::Run& run)
 {
-    std::vector<std::string> out;
+    struct Failure {
+        std::string what;
+        std::string first;
+        size_t more = 0;
+    };
+    std::vector<Failure> failures;
     for (const kt::sim::ModelRun& r : run.Models()) {
-        std::string block = r.path.empty() ? run.Name() : r.path;
-        if (r.countResult < 0) out.push_back(block + ": counting pass failed: " + Cause(r, r.countBegin, r.countEnd));
-        else if (r.symbolicResult < 0)
-            out.push_back(block + ": symbolic pass failed: " + Cause(r, r.symbolicBegin, r.symbolicEnd));
+        std::string what;
+        if (r.countResult < 0) what = "counting pass failed: " + Cause(r, r.countBegin, r.countEnd);
+        else if (r.symbolicResult < 0) what = "symbolic pass failed: " + Cause(r, r.symbolicBegin, r.symbolicEnd);
+        else continue;
+        auto same = std::find_if(failures.begin(), failures.end(), [&](const Failure& f) { return f.what == what; });
+        if (same != failures.end()) ++same->more;
+        else failures.push_back({what, r.path.empty() ? run.Name() : r.path});
+    }
+    std::vector<std::string> out;
+    for (const Failure& f : failures) {
+        std::string blocks = f.first;
+        if (f.more) blocks += " and " + std::to_string(f.more) + (f.more == 1 ? " more block" : " more blocks");
+        out.push_back(blocks + ": " + f.what);
     }
     return out;
 }
@@ -211,14 +260,15 @@ int main(int argc, char** argv)
         // Before the listing, so that a reader sees them first; they change no status.
         for (const std::string& w : kt::sim::ValueWarnings(run, opts))
             std::fprintf(stderr, "modelhost: warning: %s\n", w.c_str());
-        std::fputs(run.Listing(residuals).c_str(), stdout);
-        refusals = Refusals();
+        run.Listing(residuals, [](const std::string& chunk) { std::fwrite(chunk.data(), 1, chunk.size(), stdout); });
+        refusals = Refusals(run);
         failures = FailedPasses(run);
     }
-    // What could not be allocated (a size past the ceiling) and why a pass failed: the listing
-    // shows the rest. A refused size usually makes a pass fail too, so it decides the status.
+    // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
+    // the listing shows the rest. A refused size usually makes passes fail too, so it decides the
+    // status and comes first: the failures are what follows from it.
     std::fflush(stdout);
-    for (const std::string& f : failures) std::fprintf(stderr, "modelhost: %s\n", f.c_str());
     for (const std::string& r : refusals) std::fprintf(stderr, "modelhost: %s\n", r.c_str());
+    for (const std::string& f : failures) std::fprintf(stderr, "modelhost: %s\n", f.c_str());
     return !refusals.empty() ? 3 : !failures.empty() ? 4 : 0;
 }
