@@ -87,18 +87,19 @@ bool ParseInt(const char* s, int& v)
 }
 
 // Allocation failures the journal holds, each once (the assignments may have run several times),
-// and a journal that filled up: both are sizes past what the runtime keeps. An array or a set is
-// named by its path (an array bound into a slot has no name of its own); those refused for the
-// same reason, as every array over one set too large to hold, are one line naming the first.
-std::vector<std::string> Refusals(const kt::sim::Run& run)
+// and a journal that filled up: both are sizes past what the runtime keeps. Arrays or sets refused
+// for the same reason, as every array over one set too large to hold, are one line naming the
+// first. Read from the texts alone: what a refusal names may have been freed since.
+std::vector<std::string> Refusals()
 {
     struct Refusal {
         std::string head;  // before the name
-        std::string name;  // empty where the text names nothing
+        std::string name;  // empty where the text names no array or set
         std::string tail;  // after it
         const char* noun = "";
         size_t more = 0;
     };
+    static const std::string elementsOf = "elements of ", setOf = " := set of ";
     std::vector<Refusal> found;
     std::set<std::string> seen;
     for (const kt::Event& e : kt::GetJournal().events) {
@@ -107,20 +108,17 @@ std::vector<std::string> Refusals(const kt::sim::Run& run)
         if (!refused && !full) continue;
         const std::string text = e.text;
         Refusal r{"", "", text};
-        const std::string name = e.obj ? e.obj->Name() : "";
-        const std::string array = "elements of " + name + " (", set = name + " := set of ";
-        const bool ofArray = text.compare(0, array.size(), array) == 0;
-        if (refused && e.obj && (ofArray || (!name.empty() && text.compare(0, set.size(), set) == 0))) {
-            r.head = ofArray ? "elements of " : "";
-            r.name = kt::sim::PathOf(e.obj, run.Model());
-            if (r.name.empty()) r.name = name;
-            r.tail = text.substr(r.head.size() + name.size());
-            r.noun = ofArray ? "array" : "set";
+        size_t end = std::string::npos;
+        if (refused && text.rfind(elementsOf, 0) == 0 && (end = text.find(" (", elementsOf.size())) != std::string::npos) {
+            r = {elementsOf, text.substr(elementsOf.size(), end - elementsOf.size()), text.substr(end), "array"};
+        } else if (refused && (end = text.find(setOf)) != std::string::npos && end > 0 && text.find(' ') == end) {
+            r = {"", text.substr(0, end), text.substr(end), "set"};
         }
         // One refused again in a later run of the assignments is counted once.
-        if (!seen.insert(r.name + "\n" + r.tail).second) continue;
-        auto same = std::find_if(found.begin(), found.end(),
-                                 [&](const Refusal& f) { return f.head == r.head && f.tail == r.tail; });
+        if (!seen.insert(r.head + r.name + "\n" + r.tail).second) continue;
+        auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
+            return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail;
+        });
         if (same == found.end()) found.push_back(r);
         else ++same->more;
     }
@@ -261,7 +259,7 @@ int main(int argc, char** argv)
         for (const std::string& w : kt::sim::ValueWarnings(run, opts))
             std::fprintf(stderr, "modelhost: warning: %s\n", w.c_str());
         run.Listing(residuals, [](const std::string& chunk) { std::fwrite(chunk.data(), 1, chunk.size(), stdout); });
-        refusals = Refusals(run);
+        refusals = Refusals();
         failures = FailedPasses(run);
     }
     // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
