@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 int ValueAsInteger(const XRValue& v)
 {
@@ -52,4 +53,13 @@ int RoundToInteger(double x)
     return Truncate(x - 0.5);
 }
 
-int StringToInteger(const char* text) { return text ? std::atoi(text) : 0; }
+// The leading decimal part, as atoi reads it, but held at the int range: a version text past it
+// is the largest version, not whatever an overflow happens to give.
+int StringToInteger(const char* text)
+{
+    if (!text) return 0;
+    const long long n = std::strtoll(text, nullptr, 10);
+    if (n > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (n < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(n);
+}

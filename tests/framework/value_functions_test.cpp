@@ -86,7 +86,20 @@ TEST(ValueFunctions, StringToIntegerReadsTheLeadingDecimalPart)
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"13.2", 13}, {"11.1", 11}, {"", 0}, {"20", 20}, {"  7x", 7}, {"V13", 0}, {"-4.9", -4}};
+    } cases[] = {{"13.2", 13},
+                 {"11.1", 11},
+                 {"", 0},
+                 {"20", 20},
+                 {"  7x", 7},
+                 {"V13", 0},
+                 {"-4.9", -4},
+                 // Held at the int range, however far past it the text goes.
+                 {"2147483647", 2147483647},
+                 {"2147483648", 2147483647},
+                 {"99999999999999999999", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"-2147483649", -2147483647 - 1},
+                 {"-99999999999999999999.5", -2147483647 - 1}};
     for (const auto& c : cases) EXPECT_EQ(StringToInteger(c.text), c.value) << '"' << c.text << '"';
 }
 

@@ -25,6 +25,10 @@ TEST(UserNumbers, ReadAlikeForIntegersAndReals)
         {"1e3", true, 1000, true, 1000},
         {"1.5E+2", true, 150, true, 150},
         {" -2", true, -2, true, -2},
+        // Blanks around a number are trimmed alike on both sides.
+        {"1 ", true, 1, true, 1},
+        {"\t 4e0 \t", true, 4, true, 4},
+        {"1 2", false, 0, false, 0},
         {"+7", true, 7, true, 7},
         {"-0", true, 0, true, 0},
         {"000123.000", true, 123, true, 123},
@@ -42,6 +46,12 @@ TEST(UserNumbers, ReadAlikeForIntegersAndReals)
         {"-2147483649", true, -2147483649.0, false, 0},
         {"1e10", true, 1e10, false, 0},
         {"1e999", false, 0, false, 0},
+        {"-1e999", false, 0, false, 0},
+        // Underflow is still a number: subnormals as they are, and below them zero.
+        {"1e-320", true, 1e-320, false, 0},
+        {"4.9e-324", true, 4.9e-324, false, 0},
+        {"-1e-308", true, -1e-308, false, 0},
+        {"1e-400", true, 0, false, 0},
         // The words a listing writes for a real that is not finite; no integer is one.
         {"inf", true, inf, false, 0},
         {"-Infinity", true, -inf, false, 0},
@@ -53,7 +63,7 @@ TEST(UserNumbers, ReadAlikeForIntegersAndReals)
         {"0x10", false, 0, false, 0},
         {"0X1p3", false, 0, false, 0},
         {"12abc", false, 0, false, 0},
-        {"1 ", false, 0, false, 0},
+
         {"1.2.3", false, 0, false, 0},
         {"--1", false, 0, false, 0},
         {"", false, 0, false, 0},

@@ -84,6 +84,15 @@ std::string AfterWarnings(std::string out)
     return out;
 }
 
+// The host's first message after the listing: what the reader is told first.
+std::string FirstMessage(const std::string& out)
+{
+    const std::string listed = AfterWarnings(out);
+    const size_t first = listed.find("\nmodelhost: ");
+    if (first == std::string::npos) return "";
+    return listed.substr(first + 1, listed.find('\n', first + 1) - first - 1);
+}
+
 // A case of host_configurations.txt: the host's arguments and what its output must show.
 struct RecordedCase {
     std::string args;
@@ -149,14 +158,12 @@ TEST_P(HostListing, ShowsWhatIsRecorded)
         if (found != std::string::npos) at = found + line.size();
     }
     if (!c.ends.empty()) {
-        // The listing first, then the refusal.
+        // The listing first, then the refusal or the cause, ahead of what follows from it.
         std::string model = c.args.substr(0, c.args.find(' '));
         EXPECT_EQ(AfterWarnings(r.out).rfind("model " + model + " ", 0), 0u) << r.out;
-        std::string tail = "\n" + c.ends + (c.endsPrefix ? "" : "\n");
-        size_t last = r.out.rfind('\n', r.out.size() >= 2 ? r.out.size() - 2 : 0);
-        ASSERT_NE(last, std::string::npos) << r.out;
-        if (c.endsPrefix) EXPECT_EQ(r.out.compare(last, tail.size(), tail), 0) << r.out.substr(last);
-        else EXPECT_EQ(r.out.substr(last), tail);
+        const std::string line = FirstMessage(r.out);
+        if (c.endsPrefix) EXPECT_EQ(line.rfind(c.ends, 0), 0u) << line;
+        else EXPECT_EQ(line, c.ends);
     }
 }
 
@@ -199,6 +206,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --components ,,,", "empty name in --components: ,,,"},
     RefusalCase{"INLETMIXER --components 'A\"B'", "a name holds a double quote in --components: A\"B"},
     RefusalCase{"INLETMIXER --connect IN_F=S1,,S2", "empty name in --connect: S1,,S2"},
+    // The runtime's sets compare names trimmed and without regard to case.
+    RefusalCase{"INLETMIXERFWD --components a,A", "name given twice in --components: a and A"},
+    RefusalCase{"STAGE --components 'WATER, water '", "name given twice in --components: WATER and water"},
+    RefusalCase{"INLETMIXERFWD --components A --connect IN_F=s1,S1", "name given twice in --connect: s1 and S1"},
+    RefusalCase{"INLETMIXER --components ''", "empty name in --components"},
+    RefusalCase{"INLETMIXER --components 'A, ,B'", "empty name in --components: A, ,B"},
+    RefusalCase{"INLETMIXER --connect IN_F=", "empty name in --connect"},
     RefusalCase{"INLETMIXER --frobnicate", "unknown option: --frobnicate"},
     // Values wait for the assignments to create their paths; these never appear, or read wrong.
     RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5)"},
@@ -405,9 +419,23 @@ namespace {
 
 TEST(HostHelp, UsageOnStdoutAndStatusZero)
 {
-    Result r = Host("--help");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("usage: modelhost MODEL", 0), 0u) << r.out;
+    // Anywhere on the line, before what would be refused.
+    for (const char* args : {"--help", "INLETMIXERFWD --help", "NOSUCHMODEL --components A,A --frobnicate -h"}) {
+        Result r = Host(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.out.rfind("usage: modelhost MODEL", 0), 0u) << args << "\n" << r.out;
+    }
+}
+
+// Names are given back as the runtime holds them: trimmed of the blanks around them.
+TEST(HostNames, AreTrimmed)
+{
+    Result r = Host("INLETMIXERFWD --components ' A, B' --connect 'IN_F= S1 ,S2'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* line : {"Z(\"B\")", "IN_F.CONNECTION(\"S1\")"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(r.out.find("\" B\""), std::string::npos);
+    EXPECT_EQ(r.out.find("\" S1"), std::string::npos);
 }
 
 // AddressSanitizer reserves terabytes of address space: no run fits under a 2 GB limit. g++ says
@@ -422,37 +450,50 @@ TEST(HostHelp, UsageOnStdoutAndStatusZero)
 
 #if !defined(_WIN32) && !defined(KT_HOST_ASAN)
 // One run of the host under a 2 GB address space: its status, its time, its own peak resident
-// memory, and the head of what it printed.
+// memory, the head of its listing and its messages.
 struct BoundedRun {
     int status = -1;  // -1: ended by a signal
     double seconds = 0;
     long peakKB = 0;
     std::string head;
+    std::vector<std::string> messages;  // stderr, warnings left out
 };
 
 BoundedRun RunBounded(const std::string& args)
 {
     BoundedRun r;
-    // Warnings and refusals go to stderr, after the listing or before it: the head is the listing.
-    std::string line = "ulimit -v 2000000; exec " + ProgramDir() + "/modelhost " + args + " 2>/dev/null";
-    int out[2];
-    // Runs may start from several threads: no other child may hold this pipe open.
+    std::string line = "ulimit -v 2000000; exec " + ProgramDir() + "/modelhost " + args;
+    int out[2], err[2];
+    // Runs may start from several threads: no other child may hold these pipes open.
     if (pipe2(out, O_CLOEXEC) != 0) return r;
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return r;
+    }
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
+        dup2(err[1], 2);
         execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
+    close(err[1]);
     std::array<char, 65536> buf;
     ssize_t n;
+    // Messages come after the listing (warnings before it are a few lines, far below what a pipe
+    // holds): read the listing to its end first.
     while ((n = read(out[0], buf.data(), buf.size())) > 0)
         if (r.head.size() < 256) r.head.append(buf.data(), std::min<size_t>(static_cast<size_t>(n), 256));
     close(out[0]);
+    std::string messages;
+    while ((n = read(err[0], buf.data(), buf.size())) > 0) messages.append(buf.data(), static_cast<size_t>(n));
+    close(err[0]);
+    std::istringstream lines(messages);
+    for (std::string m; std::getline(lines, m);)
+        if (m.rfind("modelhost: warning: ", 0) != 0) r.messages.push_back(m);
     int st = 0;
     struct rusage usage {};
     if (pid < 0 || wait4(pid, &st, 0, &usage) != pid) return r;
@@ -468,8 +509,9 @@ BoundedRun RunBounded(const std::string& args)
 // above it with the allocator's own bookkeeping and what the models keep outside it.
 TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
 {
-    constexpr long kBelow = 1'000'000;  // KB: a run that fills the ceiling stays under 1 GB too
-    constexpr long kListsHuge = 1'300'000;  // KB: listing a set of ten million elements (80 MB of text)
+    // KB: a run that fills the ceiling stays under 1 GB too, its listing included (written as it
+    // is made: a set of ten million elements is 80 MB of text)
+    constexpr long kBelow = 1'000'000;
     const struct {
         const char* args;
         std::vector<int> statuses;
@@ -488,7 +530,7 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"TUBRX_COOLANT1 --set ENDNODE=100000", {3}},
         {"COMPRPERFCURVE --set NCURVE=1000 --set NPOINT=1000", {3}},
         {"FRGLOBAL --set NMON=10000000", {3}},
-        {"PUMPPERFCURVE --set NCURVE=10000000", {3}, kListsHuge},
+        {"PUMPPERFCURVE --set NCURVE=10000000", {3}},
         {"TUBRX_TCOOL --set NPTS=100000", {3}},
         {"COMPRINTEGRATION --set NINTERVALS=10000", {0, 3}},
         {"FRGLOBAL --set NMON=1000000", {3}},
@@ -516,6 +558,11 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"COMPRPERFCURVE --set NCT=2000000000", {3}, kBelow, 1.0},
         {"COMPRPERFCURVE --set NCP=2000000000", {3}, kBelow, 1.0},
         {"PUMPPERFCURVE --set NCURVE=2000000000", {3}, kBelow, 1.0},
+        // Every stage fails for want of journal: said once.
+        {"STRIPPER --components A,B,C --set NSTAGE=500", {3}},
+        {"STRIPPER --components A,B,C --set NSTAGE=2000000000", {3}, kBelow, 1.0},
+        // An array bound into a slot has no name of its own.
+        {"KT_VP_TUBRX_COOLANT1 --set XDOMAIN.ENDNODE=7e5", {3}},
     };
 #if defined(NDEBUG)
     constexpr size_t kAtOnce = 1;  // alone, so that its time is its own
@@ -539,6 +586,19 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
         EXPECT_EQ(r.head.rfind("model " + model + " ", 0), 0u) << c.args << "\n" << r.head;
         EXPECT_LT(r.peakKB, c.peakKB) << c.args;
+        // A handful of messages however many arrays are refused or blocks fail, the refusal or the
+        // full journal first: what failed for want of room follows from it.
+        std::string said;
+        for (const std::string& m : r.messages) said += m + "\n";
+        EXPECT_LE(r.messages.size(), 5u) << c.args << "\n" << said;
+        if (r.status == 3) {
+            ASSERT_FALSE(r.messages.empty()) << c.args;
+            const std::string& first = r.messages.front();
+            EXPECT_TRUE(first.find("allocation failed") != std::string::npos || first.rfind("modelhost: journal full", 0) == 0)
+                << c.args << "\n" << said;
+        }
+        // Every refused array is named.
+        EXPECT_EQ(said.find("elements of  "), std::string::npos) << c.args << "\n" << said;
 #if defined(NDEBUG)
         EXPECT_LT(r.seconds, c.seconds) << c.args;
 #else
@@ -646,9 +706,7 @@ TEST(HostTypedSizes, ExponentFormsAndSetRangesAreRefusedAtOnce)
             EXPECT_EQ(r.status, 3) << r.out;
             std::string model = std::string(c.args).substr(0, std::string(c.args).find(' '));
             EXPECT_EQ(r.out.rfind("model " + model + " ", 0), 0u) << r.out;
-            std::string tail = "\n" + std::string(c.ends) + "\n";
-            ASSERT_GE(r.out.size(), tail.size());
-            EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+            EXPECT_EQ(FirstMessage(r.out), c.ends);
         }
 #if defined(NDEBUG) && !defined(_WIN32)
         EXPECT_LT(best, 0.1);

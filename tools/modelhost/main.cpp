@@ -2,8 +2,10 @@
 #include "ktsim.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,28 +22,38 @@ int Fail(const std::string& message)
     return 2;
 }
 
-// A list of component or connection names, each once; false (and error) for an empty name, one
-// holding a double quote (the listing could not be read back), or a name given twice. An empty
-// text is the empty list.
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A list of component or connection names, each once, trimmed of surrounding blanks; false (and
+// error) for an empty name (an empty text too), one holding a double quote (the listing could not
+// be read back), or a name given twice. Twice means in any letter case: the runtime's sets compare
+// so, and would merge the two without a word.
 bool SplitList(const std::string& s, const std::string& what, std::vector<std::string>& out, std::string& error)
 {
     out.clear();
-    if (s.empty()) return true;
     size_t i = 0;
     while (i <= s.size()) {
         size_t j = s.find(',', i);
         if (j == std::string::npos) j = s.size();
         std::string name = s.substr(i, j - i);
+        const size_t b = name.find_first_not_of(" \t"), e = name.find_last_not_of(" \t");
+        name = b == std::string::npos ? "" : name.substr(b, e - b + 1);
         if (name.empty()) {
-            error = "empty name in " + what + ": " + s;
+            error = "empty name in " + what + (s.empty() ? std::string() : ": " + s);
             return false;
         }
         if (name.find('"') != std::string::npos) {
             error = "a name holds a double quote in " + what + ": " + name;
             return false;
         }
-        if (std::find(out.begin(), out.end(), name) != out.end()) {
-            error = "name given twice in " + what + ": " + name;
+        auto same = std::find_if(out.begin(), out.end(), [&](const std::string& n) { return SameName(n, name); });
+        if (same != out.end()) {
+            error = "name given twice in " + what + ": " + *same + (*same == name ? "" : " and " + name);
             return false;
         }
         out.push_back(name);
@@ -75,15 +87,46 @@ bool ParseInt(const char* s, int& v)
 }
 
 // Allocation failures the journal holds, each once (the assignments may have run several times),
-// and a journal that filled up: both are sizes past what the runtime keeps.
+// and a journal that filled up: both are sizes past what the runtime keeps. Arrays or sets refused
+// for the same reason, as every array over one set too large to hold, are one line naming the
+// first. Read from the texts alone: what a refusal names may have been freed since.
 std::vector<std::string> Refusals()
 {
-    std::vector<std::string> out;
+    struct Refusal {
+        std::string head;  // before the name
+        std::string name;  // empty where the text names no array or set
+        std::string tail;  // after it
+        const char* noun = "";
+        size_t more = 0;
+    };
+    static const std::string elementsOf = "elements of ", setOf = " := set of ";
+    std::vector<Refusal> found;
+    std::set<std::string> seen;
     for (const kt::Event& e : kt::GetJournal().events) {
         bool refused = e.kind == kt::Event::Missing && e.text.find("allocation failed") != std::string::npos;
         bool full = e.kind == kt::Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
-        if (std::find(out.begin(), out.end(), e.text) == out.end()) out.push_back(e.text);
+        const std::string text = e.text;
+        Refusal r{"", "", text};
+        size_t end = std::string::npos;
+        if (refused && text.rfind(elementsOf, 0) == 0 && (end = text.find(" (", elementsOf.size())) != std::string::npos) {
+            r = {elementsOf, text.substr(elementsOf.size(), end - elementsOf.size()), text.substr(end), "array"};
+        } else if (refused && (end = text.find(setOf)) != std::string::npos && end > 0 && text.find(' ') == end) {
+            r = {"", text.substr(0, end), text.substr(end), "set"};
+        }
+        // One refused again in a later run of the assignments is counted once.
+        if (!seen.insert(r.head + r.name + "\n" + r.tail).second) continue;
+        auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
+            return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail;
+        });
+        if (same == found.end()) found.push_back(r);
+        else ++same->more;
+    }
+    std::vector<std::string> out;
+    for (const Refusal& r : found) {
+        std::string names = r.name;
+        if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
+        out.push_back(r.head + names + r.tail);
     }
     return out;
 }
@@ -102,16 +145,31 @@ std::string Cause(const kt::sim::ModelRun& r, size_t begin, size_t end)
     return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
 }
 
-// One line per block whose pass returned -1: the counting pass's cause, or the symbolic pass's
-// when only that one failed.
+// One line per cause of a failed pass (the counting pass's, or the symbolic pass's when only that
+// one failed), naming the first block it failed in and how many more: a size that fails every
+// stage fails each the same way, and the reader needs the cause once, not once per stage.
 std::vector<std::string> FailedPasses(const kt::sim::Run& run)
 {
-    std::vector<std::string> out;
+    struct Failure {
+        std::string what;
+        std::string first;
+        size_t more = 0;
+    };
+    std::vector<Failure> failures;
     for (const kt::sim::ModelRun& r : run.Models()) {
-        std::string block = r.path.empty() ? run.Name() : r.path;
-        if (r.countResult < 0) out.push_back(block + ": counting pass failed: " + Cause(r, r.countBegin, r.countEnd));
-        else if (r.symbolicResult < 0)
-            out.push_back(block + ": symbolic pass failed: " + Cause(r, r.symbolicBegin, r.symbolicEnd));
+        std::string what;
+        if (r.countResult < 0) what = "counting pass failed: " + Cause(r, r.countBegin, r.countEnd);
+        else if (r.symbolicResult < 0) what = "symbolic pass failed: " + Cause(r, r.symbolicBegin, r.symbolicEnd);
+        else continue;
+        auto same = std::find_if(failures.begin(), failures.end(), [&](const Failure& f) { return f.what == what; });
+        if (same != failures.end()) ++same->more;
+        else failures.push_back({what, r.path.empty() ? run.Name() : r.path});
+    }
+    std::vector<std::string> out;
+    for (const Failure& f : failures) {
+        std::string blocks = f.first;
+        if (f.more) blocks += " and " + std::to_string(f.more) + (f.more == 1 ? " more block" : " more blocks");
+        out.push_back(blocks + ": " + f.what);
     }
     return out;
 }
@@ -133,10 +191,12 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        Usage(stdout);
-        return 0;
-    }
+    // Asked for anywhere on the line, help is all the answer: nothing else is read.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            Usage(stdout);
+            return 0;
+        }
     if (argc < 2 || argv[1][0] == '-') {
         Usage(stderr);
         return 2;
@@ -198,14 +258,15 @@ int main(int argc, char** argv)
         // Before the listing, so that a reader sees them first; they change no status.
         for (const std::string& w : kt::sim::ValueWarnings(run, opts))
             std::fprintf(stderr, "modelhost: warning: %s\n", w.c_str());
-        std::fputs(run.Listing(residuals).c_str(), stdout);
+        run.Listing(residuals, [](const std::string& chunk) { std::fwrite(chunk.data(), 1, chunk.size(), stdout); });
         refusals = Refusals();
         failures = FailedPasses(run);
     }
-    // What could not be allocated (a size past the ceiling) and why a pass failed: the listing
-    // shows the rest. A refused size usually makes a pass fail too, so it decides the status.
+    // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
+    // the listing shows the rest. A refused size usually makes passes fail too, so it decides the
+    // status and comes first: the failures are what follows from it.
     std::fflush(stdout);
-    for (const std::string& f : failures) std::fprintf(stderr, "modelhost: %s\n", f.c_str());
     for (const std::string& r : refusals) std::fprintf(stderr, "modelhost: %s\n", r.c_str());
+    for (const std::string& f : failures) std::fprintf(stderr, "modelhost: %s\n", f.c_str());
     return !refusals.empty() ? 3 : !failures.empty() ? 4 : 0;
 }

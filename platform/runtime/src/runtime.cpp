@@ -855,7 +855,9 @@ void KT_Matrix::NewElements()
     std::vector<KT_Type*> kept;
     std::vector<KT_Type*> made;  // given back when a later element's constructor throws
     auto refuse = [&](const std::string& why) {
-        RecordMissing(this, "elements of " + m_name + " (" + why + ") not created: allocation failed");
+        // An array bound into a slot has no name of its own: the slot holding it has.
+        const std::string name = m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
+        RecordMissing(this, "elements of " + name + " (" + why + ") not created: allocation failed");
         m_elems.clear();
         Reindex();
         ElementsChanged();

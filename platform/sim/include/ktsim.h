@@ -112,6 +112,9 @@ public:
     const ModelRun* Find(const KT_ModelType* m) const;
 
     std::string Listing(bool residuals = false) const;
+    // The same text, handed to write in chunks of bounded size as it is made: a listing may be far
+    // larger than anything the models hold, and is never held whole.
+    void Listing(bool residuals, const std::function<void(const std::string&)>& write) const;
 
     // Current value of an operand, and of every equation instance of a model by index.
     std::map<int, std::pair<std::string, double>> Residuals(const KT_ModelType* m,

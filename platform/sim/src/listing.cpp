@@ -1,6 +1,7 @@
 #include "sim_structure.h"
 
-#include <sstream>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,10 +42,60 @@ std::string TokenText(const Event& e, const KT_Containable* model)
     }
 }
 
+// The listing's text, handed on in chunks as it grows. A set value of millions of elements is
+// written element by element, so no line of it is ever held whole.
+class Out {
+public:
+    explicit Out(const std::function<void(const std::string&)>& write) : m_write(write) {}
+    ~Out() { Flush(); }
+
+    Out& operator<<(const std::string& s) { return Add(s.data(), s.size()); }
+    Out& operator<<(const char* s) { return Add(s, std::strlen(s)); }
+    Out& operator<<(char c) { return Add(&c, 1); }
+    template <class T>
+        requires std::is_integral_v<T>
+    Out& operator<<(T n)
+    {
+        return *this << std::to_string(n);
+    }
+
+    // As FormatValue writes it.
+    Out& Value(const XRValue& v)
+    {
+        if (!v.IsSet()) return *this << FormatValue(v);
+        *this << '{';
+        for (int i = 0; i < v.SetSize(); ++i) {
+            if (i) *this << ',';
+            if (v.ValueType() == XRValue::TIntSet) *this << v.Integer(i);
+            else *this << v.String(i);
+        }
+        return *this << '}';
+    }
+
+    void Flush()
+    {
+        if (!m_buffer.empty()) m_write(m_buffer);
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr size_t kChunk = 1 << 16;
+
+    Out& Add(const char* s, size_t n)
+    {
+        m_buffer.append(s, n);
+        if (m_buffer.size() >= kChunk) Flush();
+        return *this;
+    }
+
+    const std::function<void(const std::string&)>& m_write;
+    std::string m_buffer;
+};
+
 // The journal's declarations by model, gathered once for the whole listing.
 using Declarations = std::unordered_map<const KT_Containable*, std::vector<size_t>>;
 
-void Block(std::ostringstream& out, const Run& run, const ModelRun& r, const Declarations& declarations, bool residuals)
+void Block(Out& out, const Run& run, const ModelRun& r, const Declarations& declarations, bool residuals)
 {
     const auto& ev = GetJournal().events;
     const KT_ModelType* m = r.model;
@@ -82,12 +133,14 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, const Dec
         // What was freed since is left out: its path cannot be read any more.
         if (e.retired) continue;
         if (e.kind == Event::Assign || e.kind == Event::Refused) {
-            out << "assign #" << e.a << " " << PathOf(e.obj, m) << " := " << FormatValue(e.value) << " "
+            out << "assign #" << e.a << " " << PathOf(e.obj, m) << " := ";
+            out.Value(e.value) << " "
                 << ValueKind(e.d) << " level=" << e.b << " context=" << e.c;
             if (e.kind == Event::Refused) out << " refused";
             out << "\n";
         } else if (e.kind == Event::IndexSet && e.model == m) {
-            out << "indexset #" << e.a << " pass=" << e.d << " " << PathOf(e.obj, m) << " := " << FormatValue(e.value);
+            out << "indexset #" << e.a << " pass=" << e.d << " " << PathOf(e.obj, m) << " := ";
+            out.Value(e.value);
             if (!e.text2.empty()) out << " " << e.text2;
             out << "\n";
         } else if (e.kind == Event::Connect && e.model == m) {
@@ -153,13 +206,19 @@ void Block(std::ostringstream& out, const Run& run, const ModelRun& r, const Dec
 
 std::string Run::Listing(bool residuals) const
 {
-    std::ostringstream out;
+    std::string text;
+    Listing(residuals, [&](const std::string& chunk) { text += chunk; });
+    return text;
+}
+
+void Run::Listing(bool residuals, const std::function<void(const std::string&)>& write) const
+{
+    Out out(write);
     Declarations declarations;
     const auto& ev = GetJournal().events;
     for (size_t i = 0; i < ev.size(); ++i)
         if (ev[i].kind == Event::Declare && ev[i].model) declarations[ev[i].model].push_back(i);
     for (const ModelRun& r : m_runs) Block(out, *this, r, declarations, residuals);
-    return out.str();
 }
 
 }  // namespace kt::sim

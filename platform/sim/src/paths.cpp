@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -388,6 +389,16 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
 
 namespace {
 
+// Blanks around a number are no part of it, on either side.
+std::string Trimmed(const std::string& s)
+{
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
 // A decimal number split into its digits and the power of ten of the last one:
 // [blanks][sign]digits[.digits][(e|E)[sign]digits], with at least one digit and nothing after.
 struct Decimal {
@@ -445,20 +456,22 @@ struct RefusedIntSet : KT_SetValue {
 
 }  // namespace
 
-bool ReadReal(const std::string& text, double& v)
+bool ReadReal(const std::string& given, double& v)
 {
+    const std::string text = Trimmed(given);
     Decimal d;
     if (!SplitDecimal(text, d) && !NonFiniteWord(text)) return false;
     char* end = nullptr;
     errno = 0;
     v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && errno == 0;
+    // Underflow is a value all the same (subnormal, or zero); only overflow is out of range.
+    return end == text.c_str() + text.size() && (errno == 0 || (errno == ERANGE && std::isfinite(v)));
 }
 
-bool ReadInteger(const std::string& text, int& v)
+bool ReadInteger(const std::string& given, int& v)
 {
     Decimal d;
-    if (!SplitDecimal(text, d)) return false;
+    if (!SplitDecimal(Trimmed(given), d)) return false;
     // Exactly, not through a double: the significant digits times a power of ten.
     const size_t first = d.digits.find_first_not_of('0');
     if (first == std::string::npos) {
