@@ -61,7 +61,8 @@ void KT_PIPE_INT::Assignments(kt::Assigner& a)
     split(48, X2_);
     split(49, Y_);
     a.each(NPOINTS, [&](int i) { a.spec(50, kt::at(QR_, i), 4); });
-    a.fix(51, QINR, 0.0);
+    a.spec(51, QINR, 4);
+    a.set(52, QINR.VALUE(), 0.0);
     if (PDRIVEN.v()) a.spec(53, P_DROPIN, 4);
 }
 

@@ -351,9 +351,9 @@ INSTANTIATE_TEST_SUITE_P(Models, HostDefault,
                                            HostModel{.name = "FRGLOBAL2", .states = false, .kind = "Structure", .declarations = 143},
                                            HostModel{.name = "ZIEGLERNATTA4", .declarations = 132},
                                            HostModel{.name = "FRMECH", .args = " --set POLYATTSEL={ZMOM,SFLOW}", .declarations = 74},
-                                           // The mechanism inside states segment flows whose scales the wrapper's block lacks.
-                                           HostModel{.name = "FREERADICAL", .declarations = 95, .status = 4},
-                                           HostModel{.name = "FREERADICAL2", .declarations = 97, .status = 4},
+                                           // The mechanism inside scales its segment flows by the polymer attributes given it.
+                                           HostModel{.name = "FREERADICAL", .args = " --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'", .declarations = 95},
+                                           HostModel{.name = "FREERADICAL2", .args = " --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'", .declarations = 97},
                                            HostModel{.name = "POLPLUG", .args = " --set POLMETHOD=Procedure", .declarations = 42},
                                            HostModel{.name = "POLPLUGPDE", .args = " --set POLMETHOD=Procedure", .declarations = 40},
                                            // Its polymer and segment flows are always stated: without their scales the passes refuse.

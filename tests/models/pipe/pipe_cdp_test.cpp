@@ -218,7 +218,9 @@ TEST(PipeCdp, ElementsTakeTheEquivalentLength)
         for (auto& [i, v] : r.Residuals(Element(r, j))) after.push_back(v.second);
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i)
-        if (!std::isnan(before[i])) EXPECT_EQ(before[i], after[i]) << i;
+        if (!std::isnan(before[i])) {
+            EXPECT_EQ(before[i], after[i]) << i;
+        }
     r.Values({{"L_EQV", "50"}});
     EXPECT_GT(std::fabs(r.Residual("KT_Eqn15", 0, Element(r, 1))), 1e-3);
 }

@@ -258,7 +258,7 @@ TEST(PipeInt, AssignsItsDefaultsAndIndexSets)
           "assign #34 NPOINTS := {1,2} set", "assign #35 NRANGE := {0,1,2} set",
           "assign #41 Z_(2,\"C\") := 0.3333333333333333 real", "assign #42 MC_(1,\"A\").SPEC := 8 spec",
           "assign #43 MC_(2,\"C\") := 0 integer", "assign #44 E_(2).SPEC := 8 spec", "assign #45 E_(1) := 0 integer",
-          "assign #50 QR_(2).SPEC := 4 spec", "assign #51 QINR.SPEC := 4 spec", "assign #52 QINR := 0.0 real",
+          "assign #50 QR_(2).SPEC := 4 spec", "assign #51 QINR.SPEC := 4 spec", "assign #52 QINR.VALUE := 0.0 real",
           "indexset #22 pass=0 KT_PVAPI_SET1 := {1}", "indexset #26 pass=1 KT_PVAP__SET1 := {1,2}",
           "indexset #29 pass=1 KT_PFLASH3__SET1 := {}"})
         EXPECT_NE(own.find(line), std::string::npos) << line;

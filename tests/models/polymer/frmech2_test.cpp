@@ -427,7 +427,9 @@ TEST(FrMech2, SumMembersStandInTheirExportedOrder)
     EXPECT_LT(number(holder - 3), number(holder));
     EXPECT_LT(number(holder - 1), number(holder + 1));
     for (size_t i = 0; i < names.size(); ++i)
-        if (i != 2) EXPECT_LT(number(2), number(i));
+        if (i != 2) {
+            EXPECT_LT(number(2), number(i));
+        }
 }
 
 // Every type and attribute on, two monomers, every operand its own value: each member gives what

@@ -1,0 +1,84 @@
+// The README's host commands run as written, from the project root, and end with the exit status
+// the README gives beside each.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#if !defined(_WIN32)
+struct Command {
+    int line;
+    std::string args;
+    int status;
+};
+
+constexpr const char kHost[] = "build/bin/modelhost";
+
+// Every code-block line that runs the host must say how it ends: "... # exit N".
+std::vector<Command> HostCommands(const std::string& readme, std::vector<std::string>& errors)
+{
+    std::ifstream in(readme);
+    if (!in) errors.push_back("cannot read " + readme);
+    static const std::regex ending(R"((.*\S)\s+# exit ([0-9]+)\s*)");
+    std::vector<Command> commands;
+    bool inBlock = false;
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        if (line.rfind("```", 0) == 0) {
+            inBlock = !inBlock;
+            continue;
+        }
+        const size_t at = line.find(std::string(kHost) + " ");
+        if (!inBlock || at == std::string::npos) continue;
+        std::smatch m;
+        const std::string rest = line.substr(at + sizeof kHost - 1);
+        if (std::regex_match(rest, m, ending))
+            commands.push_back({n, m[1], std::stoi(m[2])});
+        else
+            errors.push_back("README line " + std::to_string(n) + " gives no '# exit N': " + line);
+    }
+    return commands;
+}
+
+std::string ProgramDir()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string p(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    return p.substr(0, p.find_last_of('/'));
+}
+#endif
+
+TEST(Readme, HostCommandsEndAsStated)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the README's commands are for the Linux host";
+#else
+    const std::string root = KT_PROJECT_ROOT;
+    std::vector<std::string> errors;
+    const std::vector<Command> commands = HostCommands(root + "/README.md", errors);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    EXPECT_FALSE(commands.empty()) << "no host command in the README";
+    for (const Command& c : commands) {
+        // The test build's host stands for the one the README builds.
+        const std::string cmd = "cd '" + root + "' && '" + ProgramDir() + "/modelhost'" + c.args + " >/dev/null 2>&1";
+        const int st = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == c.status)
+            << "README line " << c.line << ":" << c.args << "\nends " << (WIFEXITED(st) ? WEXITSTATUS(st) : -1) << ", the README says "
+            << c.status;
+    }
+#endif
+}
+
+}  // namespace
