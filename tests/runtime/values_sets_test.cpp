@@ -281,7 +281,9 @@ TEST(SetValues, MembershipFollowsEveryChangeOfTheSet)
         ASSERT_EQ(v >= "name21", 0) << c.what;
         c.change(v, second);
         EXPECT_EQ(v.SetSize(), c.size) << c.what;
-        if (c.heldAfter) EXPECT_EQ(v >= c.heldAfter, 1) << c.what;
+        if (c.heldAfter) {
+            EXPECT_EQ(v >= c.heldAfter, 1) << c.what;
+        }
         EXPECT_EQ(v >= c.goneAfter, 0) << c.what;
         // Every element it holds is found, in either case.
         for (int i = 0; i < v.SetSize(); ++i) {
@@ -529,6 +531,62 @@ TEST_F(ArraysFollowSets, TwoIndicesAreFoundWithoutRegardToCaseAndFollowTheirSets
         EXPECT_EQ(f.Find("water", 2), w2);
         EXPECT_NE(f.Find("CO2", 4), nullptr);
         EXPECT_EQ(f.Find("CO2", 1), nullptr);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// Whatever order a walk asks in (the array's own, first index fastest as procedure arguments
+// go, backwards, every other one, with misses between), each lookup finds the element with
+// those indices, also after the sets changed under a walk.
+TEST_F(ArraysFollowSets, ElementsAreFoundInEveryWalkOrder)
+{
+    {
+        ByComponentAndStage a;
+        auto& [comps, stages, f] = a;
+        const char* names[] = {"Water", "CO2", "N2", "O2", "Ar", "H2"};
+        Give(comps, KT_StrSetValue("Water\"CO2\"N2\"O2\"Ar\"H2\""));
+        Give(stages, KT_IntSetValue(1, 5));
+        ASSERT_EQ(f.ElementCount(), 30);
+        using Cell = std::pair<int, int>;  // (component position, stage)
+        auto walk = [&](auto&& order) {
+            std::vector<Cell> cells;
+            order(cells);
+            return cells;
+        };
+        const struct {
+            const char* what;
+            std::vector<Cell> cells;
+        } walks[] = {
+            {"own order", walk([](auto& v) { for (int c = 0; c < 6; ++c) for (int s = 1; s <= 5; ++s) v.push_back({c, s}); })},
+            {"first index fastest", walk([](auto& v) { for (int s = 1; s <= 5; ++s) for (int c = 0; c < 6; ++c) v.push_back({c, s}); })},
+            {"backwards", walk([](auto& v) { for (int c = 5; c >= 0; --c) for (int s = 5; s >= 1; --s) v.push_back({c, s}); })},
+            {"every other", walk([](auto& v) { for (int k = 0; k < 60; k += 2) v.push_back({k % 30 / 5, k % 30 % 5 + 1}); })},
+            {"twice each, columns", walk([](auto& v) { for (int s = 1; s <= 5; ++s) for (int c = 0; c < 6; ++c) v.push_back({c, s}), v.push_back({c, s}); })},
+        };
+        auto check = [&](const char* what, const std::vector<Cell>& cells, int stages) {
+            for (auto [c, s] : cells) {
+                std::string key = names[c];
+                if (c % 2)
+                    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                KT_Type* e = f.Find(key.c_str(), s);
+                if (s > stages) {
+                    EXPECT_EQ(e, nullptr) << what << " " << names[c] << "," << s;
+                    continue;
+                }
+                ASSERT_NE(e, nullptr) << what << " " << names[c] << "," << s;
+                EXPECT_EQ(XRValue::CompareCI(e->Indices().at(0).s.c_str(), names[c]), 0) << what;
+                EXPECT_EQ(e->Indices().at(1).i, s) << what << " " << names[c];
+                // A miss between two hits leaves the walk's next lookup as good.
+                if ((c + s) % 7 == 0) {
+                    EXPECT_EQ(f.Find("Xe", s), nullptr);
+                }
+            }
+        };
+        for (const auto& w : walks) check(w.what, w.cells, 5);
+        // Fewer stages: the records move, and a walk that was under way goes on finding the right ones.
+        Give(stages, KT_IntSetValue(1, 4));
+        ASSERT_EQ(f.ElementCount(), 24);
+        for (const auto& w : walks) check(w.what, w.cells, 4);
     }
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }
