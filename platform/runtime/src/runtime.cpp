@@ -1067,8 +1067,8 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
         m_nextKeys = next < m_keys.size() ? next : 0;
         // Asked for soon, most likely: on its way while the equations look elsewhere.
         const long long ahead = static_cast<long long>(head.at) + m_step;
-        const bool steps = ahead >= 0 && ahead < static_cast<long long>(m_recordAt.size());
-        __builtin_prefetch(base + (steps ? m_recordAt[static_cast<size_t>(ahead)] : m_nextKeys));
+        const bool across = m_step != 1 && ahead >= 0 && ahead < static_cast<long long>(m_recordAt.size());
+        __builtin_prefetch(base + (across ? m_recordAt[static_cast<size_t>(ahead)] : m_nextKeys));
         return head.at;
     };
     // Equations mostly walk an array at a fixed step (one in its own order; a row's length
@@ -1077,7 +1077,7 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
     if (m_keys.empty()) return -1;
     const long long stepped = static_cast<long long>(m_lastAt) + m_step;
     const bool canStep = m_lastAt >= 0 && stepped >= 0 && stepped < static_cast<long long>(m_recordAt.size());
-    const char* predicted = base + (canStep ? m_recordAt[static_cast<size_t>(stepped)] : m_nextKeys);
+    const char* predicted = base + (canStep && m_step != 1 ? m_recordAt[static_cast<size_t>(stepped)] : m_nextKeys);
     if (const char* after = SameKeys(predicted, keys, n)) return hit(predicted, after);
     if (const char* after = SameKeys(base + m_lastKeys, keys, n)) return hit(base + m_lastKeys, after);
     if (canStep && m_step != 1)
