@@ -256,6 +256,21 @@ TEST(SetValues, MembershipFollowsEveryChangeOfTheSet)
         {"assigned another set", [](XRValue& v, const XRValue& o) { v = o; }, "name105", "name5", 10},
         {"moved another set in", [](XRValue& v, const XRValue& o) { v = XRValue(o); }, "name105", "name5", 10},
         {"assigned a text", [](XRValue& v, const XRValue&) { v = XRValue("Name5"); }, nullptr, "name5", 0},
+        {"assigned its own elements again",
+         [](XRValue& v, const XRValue&) {
+             const XRValue same = KT_StrSetValue(NameLiteral(20).c_str());
+             v = same;
+         },
+         "NAME20", "name21", 20},
+        {"moved its own elements in again", [](XRValue& v, const XRValue&) { v = KT_StrSetValue(NameLiteral(20).c_str()); },
+         "NAME20", "name21", 20},
+        {"assigned its elements in another order",
+         [](XRValue& v, const XRValue&) {
+             std::string reversed;
+             for (int i = 20; i >= 1; --i) reversed += "Name" + std::to_string(i) + "\"";
+             v = KT_StrSetValue(reversed.c_str());
+         },
+         "NAME20", "name21", 20},
         {"element added", [](XRValue& v, const XRValue&) { v += "Steam"; }, "STEAM", "name21", 21},
         {"element of another case added",
          [](XRValue& v, const XRValue&) {
@@ -280,6 +295,10 @@ TEST(SetValues, MembershipFollowsEveryChangeOfTheSet)
         ASSERT_EQ(v >= "NAME5", 1) << c.what;  // builds the index
         ASSERT_EQ(v >= "name21", 0) << c.what;
         c.change(v, second);
+        // The same change on a copy never asked: no index, so the elements as they must be.
+        XRValue plain = first;
+        c.change(plain, second);
+        EXPECT_EQ(Elements(v), Elements(plain)) << c.what;
         EXPECT_EQ(v.SetSize(), c.size) << c.what;
         if (c.heldAfter) {
             EXPECT_EQ(v >= c.heldAfter, 1) << c.what;

@@ -92,16 +92,19 @@ XRValue::XRValue(XRValue&& o) noexcept
     o.m_strs.clear();
 }
 
+// The assignments give a set the same elements again and again: its index stays for them.
 XRValue& XRValue::operator=(const XRValue& o)
 {
     if (this == &o) return *this;
-    DropIndex();
+    if (!m_index || m_strs != o.m_strs) {
+        DropIndex();
+        m_strs = o.m_strs;
+    }
     m_type = o.m_type;
     m_b = o.m_b;
     m_i = o.m_i;
     m_d = o.m_d;
     m_s = o.m_s;
-    m_strs = o.m_strs;
     m_ints = o.m_ints;
     m_wanted = o.m_wanted;
     return *this;
@@ -110,17 +113,20 @@ XRValue& XRValue::operator=(const XRValue& o)
 XRValue& XRValue::operator=(XRValue&& o) noexcept
 {
     if (this == &o) return *this;
-    DropIndex();
+    if (!m_index || m_strs != o.m_strs) {
+        DropIndex();
+        m_strs = std::move(o.m_strs);
+        m_index = std::exchange(o.m_index, nullptr);
+    }
+    o.m_strs.clear();
+    o.DropIndex();
     m_type = o.m_type;
     m_b = o.m_b;
     m_i = o.m_i;
     m_d = o.m_d;
     m_s = std::move(o.m_s);
-    m_strs = std::move(o.m_strs);
-    o.m_strs.clear();
     m_ints = std::move(o.m_ints);
     m_wanted = o.m_wanted;
-    m_index = std::exchange(o.m_index, nullptr);
     return *this;
 }
 
