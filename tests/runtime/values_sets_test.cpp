@@ -287,7 +287,12 @@ TEST(SetValues, MembershipFollowsEveryChangeOfTheSet)
          },
          "name1", "name21", 20},
         {"met with another", [](XRValue& v, const XRValue& o) { v *= o; }, nullptr, "name5", 0},
-        {"less itself", [](XRValue& v, const XRValue&) { v -= v; }, nullptr, "name5", 0},
+        {"less itself",
+         [](XRValue& v, const XRValue&) {
+             const XRValue& same = v;  // as a set expression that names its target twice
+             v -= same;
+         },
+         nullptr, "name5", 0},
         {"cleared", [](XRValue& v, const XRValue&) { v.Clear(0); }, nullptr, "name5", 0},
     };
     for (const auto& c : cases) {
@@ -561,7 +566,10 @@ TEST_F(ArraysFollowSets, ElementsAreFoundInEveryWalkOrder)
 {
     {
         ByComponentAndStage a;
-        auto& [comps, stages, f] = a;
+        // Named, not bound: a lambda below captures the array.
+        KT_STRINGSET& comps = a.comps;
+        KT_INTEGERSET& stages = a.stages;
+        auto& f = a.f;
         const char* names[] = {"Water", "CO2", "N2", "O2", "Ar", "H2"};
         Give(comps, KT_StrSetValue("Water\"CO2\"N2\"O2\"Ar\"H2\""));
         Give(stages, KT_IntSetValue(1, 5));
