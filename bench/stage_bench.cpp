@@ -1,6 +1,7 @@
 // Times the construction, the assignments and the two passes of a column stage at a realistic
 // size (50 components, 10 feeds above and 10 on the stage, 5 connections per draw and relief, 4
-// panels; and an inner stage with reverse flow) and counts what each allocates.
+// panels; and an inner stage with reverse flow), the passes again at 100 and 1,000 components,
+// and counts what each allocates.
 #include "pass_bench.h"
 
 namespace {
@@ -67,11 +68,12 @@ void Assignments(benchmark::State& state, const Setup& setup)
     kt::SetPhase(kt::Phase::None);
 }
 
-void Register()
+// The stage with n components, every feed and draw connected, 4 panels.
+Setup StageWith(int components)
 {
     Setup s;
     s.model = "STAGE";
-    s.options.components = Names('C', kComponents);
+    s.options.components = Names('C', components);
     s.options.haveComponents = true;
     s.options.connections = {{"FAB", Names('A', kFeeds)},     {"FON", Names('O', kFeeds)},
                              {"LIQDRAW", Names('L', kDraws)}, {"VAPDRAW", Names('V', kDraws)},
@@ -80,19 +82,34 @@ void Register()
     std::string ons = "{";
     for (auto& n : Names('O', kFeeds)) ons += (ons.size() > 1 ? "," : "") + n;
     s.options.sets = {{"ONS", ons + "}"}, {"NHYPASS", "4"}};
-    s.label = "STAGE/components:" + std::to_string(kComponents) + "/feeds:" + std::to_string(kFeeds) + "+" +
+    s.label = "STAGE/components:" + std::to_string(components) + "/feeds:" + std::to_string(kFeeds) + "+" +
               std::to_string(kFeeds) + "/draws:" + std::to_string(kDraws) + "/panels:4";
+    return s;
+}
+
+void Register()
+{
+    Setup s = StageWith(kComponents);
     benchmark::RegisterBenchmark(("Construction/" + s.label).c_str(), Construction, s);
     benchmark::RegisterBenchmark(("Assignments/" + s.label).c_str(), Assignments, s);
     benchmark::RegisterBenchmark(("CountPass/" + s.label).c_str(), Passes<CountPass>, s.model, s.label, s.options);
     benchmark::RegisterBenchmark(("SymbolicPass/" + s.label).c_str(), Passes<SymbolicPass>, s.model, s.label, s.options);
     // An inner stage whose vapour may flow back: the outlet's mixing in three arms per component.
     Setup r = s;
-    r.options.sets = {{"ONS", ons + "}"}, {"NHYPASS", "0"}, {"REVERSEFLOW", "true"}, {"STAGENUMBER", "2"}};
+    r.options.sets.back() = {"NHYPASS", "0"};
+    r.options.sets.push_back({"REVERSEFLOW", "true"});
+    r.options.sets.push_back({"STAGENUMBER", "2"});
     r.label = "STAGE/components:" + std::to_string(kComponents) + "/feeds:" + std::to_string(kFeeds) + "+" +
               std::to_string(kFeeds) + "/draws:" + std::to_string(kDraws) + "/reverse";
     benchmark::RegisterBenchmark(("CountPass/" + r.label).c_str(), Passes<CountPass>, r.model, r.label, r.options);
     benchmark::RegisterBenchmark(("SymbolicPass/" + r.label).c_str(), Passes<SymbolicPass>, r.model, r.label, r.options);
+    // Many components: a pass's cost per component must not grow with their number.
+    for (int components : {100, 1000}) {
+        Setup m = StageWith(components);
+        benchmark::RegisterBenchmark(("CountPass/" + m.label).c_str(), Passes<CountPass>, m.model, m.label, m.options);
+        benchmark::RegisterBenchmark(("SymbolicPass/" + m.label).c_str(), Passes<SymbolicPass>, m.model, m.label,
+                                     m.options);
+    }
 }
 
 }  // namespace

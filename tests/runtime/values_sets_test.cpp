@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +172,163 @@ TEST(SetValues, MembershipAndEqualityIgnoreCase)
     EXPECT_NE(i >= 2, 0);
     EXPECT_EQ(i >= 0, 0);
     EXPECT_TRUE(i == KT_IntSetValue("1\":3\""));
+}
+
+// n names "Name1".."Namen", every other one in capitals, as one literal.
+std::string NameLiteral(int n, int from = 1)
+{
+    std::string out;
+    for (int i = from; i < from + n; ++i) out += (i % 2 ? "Name" : "NAME") + std::to_string(i) + "\"";
+    return out;
+}
+
+// Small sets are scanned and large ones looked up through their index: both answer alike,
+// without regard to case, also for texts that share a prefix or a hash-like spelling.
+TEST(SetValues, MembershipOfSmallAndLargeSetsIgnoresCase)
+{
+    const struct {
+        const char* element;
+        bool held;
+    } cases[] = {
+        {"name1", true}, {"NAME1", true}, {"nAmE3", true}, {"name", false}, {"name10", true},
+        {"name1 ", false}, {"", false}, {"Name0", false}, {"eman1", false},
+    };
+    for (int size : {3, 7, 8, 40, 300}) {
+        const KT_StrSetValue set(NameLiteral(size).c_str());
+        ASSERT_EQ(set.SetSize(), size);
+        for (const auto& c : cases) {
+            const bool inRange = c.held && std::atoi(c.element + 4) <= size;
+            EXPECT_EQ(set >= c.element, inRange ? 1 : 0) << size << " " << c.element;
+        }
+        // Every element, in the other letter case, and one past the last.
+        for (int i = 1; i <= size; ++i) EXPECT_EQ(set >= ("nAME" + std::to_string(i)).c_str(), 1) << i;
+        EXPECT_EQ(set >= ("name" + std::to_string(size + 1)).c_str(), 0) << size;
+    }
+}
+
+// Intersections and differences of large sets ask the other set once per element: the left
+// operand's order and spelling stay, the right's case does not matter.
+TEST(SetValues, LargeIntersectionsAndDifferencesKeepTheLeftOrder)
+{
+    // Left: Name40 down to Name1; right: the multiples of 3 and two names it alone holds.
+    std::string left;
+    for (int i = 40; i >= 1; --i) left += "Name" + std::to_string(i) + "\"";
+    std::string right = "extra\"";
+    for (int i = 3; i <= 40; i += 3) right += "NAME" + std::to_string(i) + "\"";
+    right += "name99\"";
+    Names kept, rest;
+    for (int i = 40; i >= 1; --i) (i % 3 ? rest : kept).push_back("Name" + std::to_string(i));
+
+    XRValue both = KT_StrSetValue(left.c_str());
+    both *= KT_StrSetValue(right.c_str());
+    EXPECT_EQ(Elements(both), kept);
+    XRValue less = KT_StrSetValue(left.c_str());
+    less -= KT_StrSetValue(right.c_str());
+    EXPECT_EQ(Elements(less), rest);
+    // What is left answers for itself afterwards, and takes back what went.
+    for (int i = 1; i <= 40; ++i) {
+        EXPECT_EQ(both >= ("name" + std::to_string(i)).c_str(), i % 3 ? 0 : 1) << i;
+        EXPECT_EQ(less >= ("name" + std::to_string(i)).c_str(), i % 3 ? 1 : 0) << i;
+    }
+    less += "NAME3";
+    EXPECT_EQ(less.SetSize(), 28);
+    EXPECT_EQ(less >= "name3", 1);
+    // Equality asks the other set for each element too.
+    std::string multiples;
+    for (int i = 3; i <= 40; i += 3) multiples += "name" + std::to_string(i) + "\"";
+    EXPECT_TRUE(both == KT_StrSetValue(multiples.c_str()));
+    EXPECT_FALSE(less == KT_StrSetValue(multiples.c_str()));
+}
+
+// A set asked once keeps answering for what it holds now: after it is assigned, grown, shrunk,
+// cleared or moved, and a copy answers for its own elements.
+TEST(SetValues, MembershipFollowsEveryChangeOfTheSet)
+{
+    const KT_StrSetValue first(NameLiteral(20).c_str());       // Name1..Name20
+    const KT_StrSetValue second(NameLiteral(10, 101).c_str());  // Name101..Name110
+    const struct {
+        const char* what;
+        void (*change)(XRValue& v, const XRValue& other);
+        const char* heldAfter;
+        const char* goneAfter;
+        int size;
+    } cases[] = {
+        {"assigned another set", [](XRValue& v, const XRValue& o) { v = o; }, "name105", "name5", 10},
+        {"moved another set in", [](XRValue& v, const XRValue& o) { v = XRValue(o); }, "name105", "name5", 10},
+        {"assigned a text", [](XRValue& v, const XRValue&) { v = XRValue("Name5"); }, nullptr, "name5", 0},
+        {"assigned its own elements again",
+         [](XRValue& v, const XRValue&) {
+             const XRValue same = KT_StrSetValue(NameLiteral(20).c_str());
+             v = same;
+         },
+         "NAME20", "name21", 20},
+        {"moved its own elements in again", [](XRValue& v, const XRValue&) { v = KT_StrSetValue(NameLiteral(20).c_str()); },
+         "NAME20", "name21", 20},
+        {"assigned its elements in another order",
+         [](XRValue& v, const XRValue&) {
+             std::string reversed;
+             for (int i = 20; i >= 1; --i) reversed += "Name" + std::to_string(i) + "\"";
+             v = KT_StrSetValue(reversed.c_str());
+         },
+         "NAME20", "name21", 20},
+        {"element added", [](XRValue& v, const XRValue&) { v += "Steam"; }, "STEAM", "name21", 21},
+        {"element of another case added",
+         [](XRValue& v, const XRValue&) {
+             v += "NAME7";
+             v += "name21";
+         },
+         "Name21", "name22", 21},
+        {"many added", [](XRValue& v, const XRValue& o) { v += o; }, "NAME110", "name111", 30},
+        {"element removed", [](XRValue& v, const XRValue&) { v -= "NAME5"; }, "name6", "name5", 19},
+        {"removed and added back",
+         [](XRValue& v, const XRValue&) {
+             v -= "name1";
+             v += "Name1";
+         },
+         "name1", "name21", 20},
+        {"met with another", [](XRValue& v, const XRValue& o) { v *= o; }, nullptr, "name5", 0},
+        {"less itself",
+         [](XRValue& v, const XRValue&) {
+             const XRValue& same = v;  // as a set expression that names its target twice
+             v -= same;
+         },
+         nullptr, "name5", 0},
+        {"cleared", [](XRValue& v, const XRValue&) { v.Clear(0); }, nullptr, "name5", 0},
+    };
+    for (const auto& c : cases) {
+        XRValue v = first;
+        ASSERT_EQ(v >= "NAME5", 1) << c.what;  // builds the index
+        ASSERT_EQ(v >= "name21", 0) << c.what;
+        c.change(v, second);
+        // The same change on a copy never asked: no index, so the elements as they must be.
+        XRValue plain = first;
+        c.change(plain, second);
+        EXPECT_EQ(Elements(v), Elements(plain)) << c.what;
+        EXPECT_EQ(v.SetSize(), c.size) << c.what;
+        if (c.heldAfter) {
+            EXPECT_EQ(v >= c.heldAfter, 1) << c.what;
+        }
+        EXPECT_EQ(v >= c.goneAfter, 0) << c.what;
+        // Every element it holds is found, in either case.
+        for (int i = 0; i < v.SetSize(); ++i) {
+            std::string upper = v.String(i);
+            for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(v >= upper.c_str(), 1) << c.what << " " << upper;
+        }
+    }
+    // A copy answers for its elements while the original changes, and the other way round.
+    XRValue original = first;
+    ASSERT_EQ(original >= "name20", 1);
+    XRValue copy = original;
+    XRValue moved = std::move(copy);
+    original = second;
+    EXPECT_EQ(moved >= "NAME20", 1);
+    EXPECT_EQ(moved >= "name101", 0);
+    EXPECT_EQ(original >= "NAME20", 0);
+    EXPECT_EQ(original >= "name101", 1);
+    moved += "name101";
+    EXPECT_EQ(moved.SetSize(), 21);
+    EXPECT_EQ(original.SetSize(), 10);
 }
 
 TEST(SetValues, CompareCIIsZeroExactlyForTextsEqualWithoutRegardToCase)
@@ -395,6 +555,65 @@ TEST_F(ArraysFollowSets, TwoIndicesAreFoundWithoutRegardToCaseAndFollowTheirSets
         EXPECT_EQ(f.Find("water", 2), w2);
         EXPECT_NE(f.Find("CO2", 4), nullptr);
         EXPECT_EQ(f.Find("CO2", 1), nullptr);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// Whatever order a walk asks in (the array's own, first index fastest as procedure arguments
+// go, backwards, every other one, with misses between), each lookup finds the element with
+// those indices, also after the sets changed under a walk.
+TEST_F(ArraysFollowSets, ElementsAreFoundInEveryWalkOrder)
+{
+    {
+        ByComponentAndStage a;
+        // Named, not bound: a lambda below captures the array.
+        KT_STRINGSET& comps = a.comps;
+        KT_INTEGERSET& stages = a.stages;
+        auto& f = a.f;
+        const char* names[] = {"Water", "CO2", "N2", "O2", "Ar", "H2"};
+        Give(comps, KT_StrSetValue("Water\"CO2\"N2\"O2\"Ar\"H2\""));
+        Give(stages, KT_IntSetValue(1, 5));
+        ASSERT_EQ(f.ElementCount(), 30);
+        using Cell = std::pair<int, int>;  // (component position, stage)
+        auto walk = [&](auto&& order) {
+            std::vector<Cell> cells;
+            order(cells);
+            return cells;
+        };
+        const struct {
+            const char* what;
+            std::vector<Cell> cells;
+        } walks[] = {
+            {"own order", walk([](auto& v) { for (int c = 0; c < 6; ++c) for (int s = 1; s <= 5; ++s) v.push_back({c, s}); })},
+            {"first index fastest", walk([](auto& v) { for (int s = 1; s <= 5; ++s) for (int c = 0; c < 6; ++c) v.push_back({c, s}); })},
+            {"backwards", walk([](auto& v) { for (int c = 5; c >= 0; --c) for (int s = 5; s >= 1; --s) v.push_back({c, s}); })},
+            {"every other", walk([](auto& v) { for (int k = 0; k < 60; k += 2) v.push_back({k % 30 / 5, k % 30 % 5 + 1}); })},
+            {"twice each, columns", walk([](auto& v) { for (int s = 1; s <= 5; ++s) for (int c = 0; c < 6; ++c) v.push_back({c, s}), v.push_back({c, s}); })},
+        };
+        auto check = [&](const char* what, const std::vector<Cell>& cells, int stages) {
+            for (auto [c, s] : cells) {
+                std::string key = names[c];
+                if (c % 2)
+                    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                KT_Type* e = f.Find(key.c_str(), s);
+                if (s > stages) {
+                    EXPECT_EQ(e, nullptr) << what << " " << names[c] << "," << s;
+                    continue;
+                }
+                ASSERT_NE(e, nullptr) << what << " " << names[c] << "," << s;
+                EXPECT_EQ(XRValue::CompareCI(e->Indices().at(0).s.c_str(), names[c]), 0) << what;
+                EXPECT_EQ(e->Indices().at(1).i, s) << what << " " << names[c];
+                // A miss between two hits leaves the walk's next lookup as good.
+                if ((c + s) % 7 == 0) {
+                    EXPECT_EQ(f.Find("Xe", s), nullptr);
+                }
+            }
+        };
+        for (const auto& w : walks) check(w.what, w.cells, 5);
+        // Fewer stages: the records move, and a walk that was under way goes on finding the right ones.
+        Give(stages, KT_IntSetValue(1, 4));
+        ASSERT_EQ(f.ElementCount(), 24);
+        for (const auto& w : walks) check(w.what, w.cells, 4);
     }
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }

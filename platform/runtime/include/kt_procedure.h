@@ -456,8 +456,10 @@ int KT_PROC_SELF::CreateEquations(int group, int callNumber, int*& p, int*& q, i
             model->AddEquation(eq, count, group);
             model->AddProcExpression(this, ordinal, count - 1, name);
             model->AddTerm(**output++, p, q, count - 1);
+            // The columns recorded with the elements: no input is asked again for each output.
             for (int j = 0; j < this->m_nInputElements; ++j)
-                if (this->m_ppArgs[j]->IsSolverVariable()) model->AddTerm(*this->m_ppArgs[j], p, q, count - 1);
+                if (m_pnInputColumn ? m_pnInputColumn[j] >= 0 : this->m_ppArgs[j]->IsSolverVariable())
+                    model->AddTerm(*this->m_ppArgs[j], p, q, count - 1);
             ++ordinal;
         }
     }

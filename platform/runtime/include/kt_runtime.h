@@ -598,6 +598,11 @@ private:
     std::vector<char> m_keys;
     mutable unsigned m_nextKeys = 0;  // where the record after the last one found begins
     mutable unsigned m_lastKeys = 0;  // where the last one found begins
+    // A walk with another index fastest steps through the records at a fixed distance: the
+    // last element found, the step that led to it, and where each element's record begins.
+    mutable int m_lastAt = -1;
+    mutable int m_step = 0;
+    std::vector<unsigned> m_recordAt;
     // Open-addressed table of element positions by a case-folded hash of their indices,
     // rebuilt whenever the elements change.
     struct Slot {

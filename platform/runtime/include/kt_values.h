@@ -29,6 +29,12 @@ public:
     XRValue(double d);
     XRValue(const char* text);
     XRValue(KT_SpecType s);
+    // A copy holds no membership index: it builds its own when asked.
+    XRValue(const XRValue& o);
+    XRValue(XRValue&& o) noexcept;
+    XRValue& operator=(const XRValue& o);
+    XRValue& operator=(XRValue&& o) noexcept;
+    ~XRValue();
 
     unsigned short ValueType() const { return m_type; }
     bool IsSet() const { return (m_type & TSet) != 0; }
@@ -76,6 +82,8 @@ protected:
     void Oversize(long long wanted);
     // Whether n more elements would pass the ceiling; the set is then oversized.
     bool Overflows(long long n);
+    // The string elements changed other than by an append: the index no longer fits.
+    void DropIndex() const;
 
     unsigned short m_type = TNone;
     bool m_b = false;
@@ -85,6 +93,14 @@ protected:
     std::vector<std::string> m_strs;
     std::vector<int> m_ints;
     long long m_wanted = 0;
+
+private:
+    // Case-folded hashes of the string elements' positions, built on the first lookup of a set
+    // large enough to pay for it and kept up by appends.
+    struct Index;
+    bool IndexHolds(const char* e) const;
+    void IndexAppended() const;
+    mutable Index* m_index = nullptr;
 };
 
 class TVXEXP_API KT_SetValue : public XRValue {

@@ -1039,18 +1039,23 @@ void KT_Matrix::Reindex()
 {
     m_slots.clear();
     m_keys.clear();
+    m_recordAt.clear();
     m_lastKeys = 0;
     m_nextKeys = 0;
+    m_lastAt = -1;
+    m_step = 0;
     if (m_elems.empty()) return;
     size_t size = 8;
     while (size < 2 * m_elems.size()) size *= 2;
     m_slots.assign(size, Slot{0, -1, 0});
+    m_recordAt.reserve(m_elems.size());
     for (size_t e = 0; e < m_elems.size(); ++e) {
         const auto& idx = m_elems[e]->Indices();
         Key keys[kMaxDims];
         int n = static_cast<int>(std::min(idx.size(), std::size(keys)));
         for (int i = 0; i < n; ++i) keys[i] = KeyOf(idx[i]);
         auto begin = static_cast<unsigned>(m_keys.size());
+        m_recordAt.push_back(begin);
         const RecordHead head{m_elems[e], static_cast<int>(e), begin};
         const char* hb = reinterpret_cast<const char*>(&head);
         m_keys.insert(m_keys.end(), hb, hb + sizeof head);
@@ -1073,17 +1078,29 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
         std::memcpy(&head, record, sizeof head);
         if (found) *found = head.elem;
         m_lastKeys = head.keys;
+        if (head.at != m_lastAt) {
+            m_step = head.at - m_lastAt;
+            m_lastAt = head.at;
+        }
         auto next = static_cast<unsigned>(after - base);
         m_nextKeys = next < m_keys.size() ? next : 0;
         // Asked for soon, most likely: on its way while the equations look elsewhere.
-        __builtin_prefetch(base + m_nextKeys);
+        const long long ahead = static_cast<long long>(head.at) + m_step;
+        const bool across = m_step != 1 && ahead >= 0 && ahead < static_cast<long long>(m_recordAt.size());
+        __builtin_prefetch(base + (across ? m_recordAt[static_cast<size_t>(ahead)] : m_nextKeys));
         return head.at;
     };
-    // Equations mostly walk an array in its own order or ask for the same element again:
-    // those two are tried before hashing.
+    // Equations mostly walk an array at a fixed step (one in its own order; a row's length
+    // for a table walked with its first index fastest, as procedure arguments are) or ask for
+    // the same element again: those are tried before hashing.
     if (m_keys.empty()) return -1;
-    if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(base + m_nextKeys, after);
+    const long long stepped = static_cast<long long>(m_lastAt) + m_step;
+    const bool canStep = m_lastAt >= 0 && stepped >= 0 && stepped < static_cast<long long>(m_recordAt.size());
+    const char* predicted = base + (canStep && m_step != 1 ? m_recordAt[static_cast<size_t>(stepped)] : m_nextKeys);
+    if (const char* after = SameKeys(predicted, keys, n)) return hit(predicted, after);
     if (const char* after = SameKeys(base + m_lastKeys, keys, n)) return hit(base + m_lastKeys, after);
+    if (canStep && m_step != 1)
+        if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(base + m_nextKeys, after);
     unsigned h = HashKeys(keys, n);
     size_t mask = m_slots.size() - 1;
     for (size_t at = h & mask; m_slots[at].elem >= 0; at = (at + 1) & mask) {

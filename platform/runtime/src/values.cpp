@@ -3,9 +3,12 @@
 #include "kt_journal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -14,7 +17,59 @@ bool EqualCI(const std::string& a, const char* b)
     return strcasecmp(a.c_str(), b) == 0;
 }
 
+// ASCII letters fold as the comparison folds them; every other byte hashes alike whatever its
+// case, so no fold the comparison makes there can part two names it calls equal.
+std::uint32_t FoldedHash(const char* s)
+{
+    std::uint32_t h = 2166136261u;
+    for (; *s; ++s) {
+        auto c = static_cast<unsigned char>(*s);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
+        else if (c >= 0x80) c = 0x80;
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
+// Below this a scan is as quick as a lookup and builds nothing.
+constexpr size_t kIndexedFrom = 8;
+
 }  // namespace
+
+// Open addressing over the element positions, at most half full.
+struct XRValue::Index {
+    struct Slot {
+        std::uint32_t hash = 0;
+        int pos = -1;
+    };
+    std::vector<Slot> slots;
+    size_t count = 0;
+
+    void Build(const std::vector<std::string>& strs, size_t atLeast)
+    {
+        size_t n = 16;
+        while (n < 2 * atLeast) n *= 2;
+        slots.assign(n, Slot{});
+        count = 0;
+        for (size_t i = 0; i < strs.size(); ++i) Place(FoldedHash(strs[i].c_str()), static_cast<int>(i));
+    }
+    void Place(std::uint32_t h, int pos)
+    {
+        const size_t mask = slots.size() - 1;
+        size_t i = h & mask;
+        while (slots[i].pos >= 0) i = (i + 1) & mask;
+        slots[i] = Slot{h, pos};
+        ++count;
+    }
+    bool Holds(const std::vector<std::string>& strs, const char* e) const
+    {
+        const std::uint32_t h = FoldedHash(e);
+        const size_t mask = slots.size() - 1;
+        for (size_t i = h & mask; slots[i].pos >= 0; i = (i + 1) & mask)
+            if (slots[i].hash == h && EqualCI(strs[static_cast<size_t>(slots[i].pos)], e)) return true;
+        return false;
+    }
+};
 
 XRValue::XRValue() = default;
 XRValue::XRValue(bool b) : m_type(TBool), m_b(b) {}
@@ -22,6 +77,94 @@ XRValue::XRValue(int i) : m_type(TInteger), m_i(i) {}
 XRValue::XRValue(double d) : m_type(TReal), m_d(d) {}
 XRValue::XRValue(const char* text) : m_type(TText), m_s(text ? text : "") {}
 XRValue::XRValue(KT_SpecType s) : m_type(TSpec), m_i(static_cast<int>(s)) {}
+
+XRValue::XRValue(const XRValue& o)
+    : m_type(o.m_type), m_b(o.m_b), m_i(o.m_i), m_d(o.m_d), m_s(o.m_s), m_strs(o.m_strs), m_ints(o.m_ints),
+      m_wanted(o.m_wanted)
+{
+}
+
+// The index names positions, which a moved vector keeps: it moves along.
+XRValue::XRValue(XRValue&& o) noexcept
+    : m_type(o.m_type), m_b(o.m_b), m_i(o.m_i), m_d(o.m_d), m_s(std::move(o.m_s)), m_strs(std::move(o.m_strs)),
+      m_ints(std::move(o.m_ints)), m_wanted(o.m_wanted), m_index(std::exchange(o.m_index, nullptr))
+{
+    o.m_strs.clear();
+}
+
+// The assignments give a set the same elements again and again: its index stays for them.
+XRValue& XRValue::operator=(const XRValue& o)
+{
+    if (this == &o) return *this;
+    if (!m_index || m_strs != o.m_strs) {
+        DropIndex();
+        m_strs = o.m_strs;
+    }
+    m_type = o.m_type;
+    m_b = o.m_b;
+    m_i = o.m_i;
+    m_d = o.m_d;
+    m_s = o.m_s;
+    m_ints = o.m_ints;
+    m_wanted = o.m_wanted;
+    return *this;
+}
+
+XRValue& XRValue::operator=(XRValue&& o) noexcept
+{
+    if (this == &o) return *this;
+    if (!m_index || m_strs != o.m_strs) {
+        DropIndex();
+        m_strs = std::move(o.m_strs);
+        m_index = std::exchange(o.m_index, nullptr);
+    }
+    o.m_strs.clear();
+    o.DropIndex();
+    m_type = o.m_type;
+    m_b = o.m_b;
+    m_i = o.m_i;
+    m_d = o.m_d;
+    m_s = std::move(o.m_s);
+    m_ints = std::move(o.m_ints);
+    m_wanted = o.m_wanted;
+    return *this;
+}
+
+XRValue::~XRValue() { DropIndex(); }
+
+void XRValue::DropIndex() const
+{
+    delete m_index;
+    m_index = nullptr;
+}
+
+bool XRValue::IndexHolds(const char* e) const
+{
+    if (!m_index && m_strs.size() >= kIndexedFrom) {
+        try {
+            auto* index = new Index;
+            m_index = index;
+            index->Build(m_strs, m_strs.size());
+        } catch (const std::bad_alloc&) {
+            DropIndex();
+        }
+    }
+    if (m_index) return m_index->Holds(m_strs, e);
+    for (const auto& s : m_strs)
+        if (EqualCI(s, e)) return true;
+    return false;
+}
+
+void XRValue::IndexAppended() const
+{
+    if (!m_index) return;
+    try {
+        if (2 * (m_index->count + 1) > m_index->slots.size()) m_index->Build(m_strs, 2 * m_strs.size());
+        else m_index->Place(FoldedHash(m_strs.back().c_str()), static_cast<int>(m_strs.size() - 1));
+    } catch (const std::bad_alloc&) {
+        DropIndex();
+    }
+}
 
 int XRValue::SetSize() const
 {
@@ -92,6 +235,7 @@ void XRValue::MakeSet(unsigned short elemType)
         m_strs.clear();
         m_ints.clear();
         m_wanted = 0;
+        DropIndex();
     }
     m_type = TSet | elemType;
 }
@@ -99,6 +243,7 @@ void XRValue::MakeSet(unsigned short elemType)
 void XRValue::Oversize(long long wanted)
 {
     m_wanted = wanted;
+    DropIndex();
     std::vector<std::string>().swap(m_strs);
     std::vector<int>().swap(m_ints);
 }
@@ -114,6 +259,7 @@ bool XRValue::Overflows(long long n)
 
 void XRValue::Clear(int)
 {
+    DropIndex();
     m_strs.clear();
     m_ints.clear();
     m_wanted = 0;
@@ -124,7 +270,10 @@ XRValue& XRValue::operator+=(const char* e)
 {
     if (!e) return *this;
     MakeSet(TText);
-    if (!(*this >= e) && !Overflows(1)) m_strs.emplace_back(e);
+    if (!(*this >= e) && !Overflows(1)) {
+        m_strs.emplace_back(e);
+        IndexAppended();
+    }
     return *this;
 }
 
@@ -145,8 +294,10 @@ XRValue& XRValue::operator+=(int e)
 XRValue& XRValue::operator-=(const char* e)
 {
     if (!e) return *this;
-    m_strs.erase(std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return EqualCI(s, e); }),
-                 m_strs.end());
+    auto gone = std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return EqualCI(s, e); });
+    if (gone == m_strs.end()) return *this;
+    DropIndex();
+    m_strs.erase(gone, m_strs.end());
     return *this;
 }
 
@@ -190,6 +341,7 @@ XRValue& XRValue::operator-=(const XRValue& o)
         return *this;
     }
     if (&o == this) {
+        DropIndex();
         m_strs.clear();
         m_ints.clear();
         m_wanted = 0;
@@ -197,8 +349,13 @@ XRValue& XRValue::operator-=(const XRValue& o)
     }
     // What is left of a set after an operand that was never built is not known either.
     if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted);
-    for (const auto& s : o.m_strs) *this -= s.c_str();
-    for (int i : o.m_ints) *this -= i;
+    // Each element asks the other set once, through its index: the elements it holds go.
+    auto gone = std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return o >= s.c_str(); });
+    if (gone != m_strs.end()) {
+        DropIndex();
+        m_strs.erase(gone, m_strs.end());
+    }
+    m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int i) { return o >= i; }), m_ints.end());
     return *this;
 }
 
@@ -206,8 +363,11 @@ XRValue& XRValue::operator*=(const XRValue& o)
 {
     if (&o == this) return *this;
     if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted);
-    m_strs.erase(std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return !(o >= s.c_str()); }),
-                 m_strs.end());
+    auto gone = std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return !(o >= s.c_str()); });
+    if (gone != m_strs.end()) {
+        DropIndex();
+        m_strs.erase(gone, m_strs.end());
+    }
     m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int i) { return !(o >= i); }), m_ints.end());
     return *this;
 }
@@ -215,9 +375,7 @@ XRValue& XRValue::operator*=(const XRValue& o)
 int XRValue::operator>=(const char* e) const
 {
     if (!e) return 0;
-    for (const auto& s : m_strs)
-        if (EqualCI(s, e)) return 1;
-    return 0;
+    return IndexHolds(e) ? 1 : 0;
 }
 
 int XRValue::operator>=(int e) const
