@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,59 @@ constexpr unsigned int kFreedMark = 0x6b746664u;
 BlockHeader* HeaderOf(const void* p)
 {
     return reinterpret_cast<BlockHeader*>(static_cast<char*>(const_cast<void*>(p)) - sizeof(BlockHeader));
+}
+
+// The passes make and free the same small blocks (procedure objects, their buffers and
+// equations) again and again: freed small blocks are kept by size, up to a bound, and given out
+// again without the C library. Not under AddressSanitizer, which must see every block go.
+#if defined(__SANITIZE_ADDRESS__)
+#define KT_KEEP_FREED_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KT_KEEP_FREED_BLOCKS 0
+#endif
+#endif
+#ifndef KT_KEEP_FREED_BLOCKS
+#define KT_KEEP_FREED_BLOCKS 1
+#endif
+constexpr size_t kKeptSizes = 32;  // blocks up to 32 * 16 bytes
+constexpr size_t kKeptBytes = 4u << 20;
+struct Kept {
+    char* first[kKeptSizes] = {};
+    size_t bytes = 0;
+};
+Kept& KeptBlocks()
+{
+    static auto* k = new Kept;
+    return *k;
+}
+size_t SizeClass(size_t size) { return size == 0 ? 0 : (size - 1) / 16; }
+// What a block of this size is made with: a kept size is rounded up so that any block of its
+// class can serve it again.
+size_t Capacity(size_t size) { return KT_KEEP_FREED_BLOCKS && SizeClass(size) < kKeptSizes ? (SizeClass(size) + 1) * 16 : size; }
+
+char* Reuse(size_t size)
+{
+    if (!KT_KEEP_FREED_BLOCKS || SizeClass(size) >= kKeptSizes) return nullptr;
+    Kept& k = KeptBlocks();
+    char*& first = k.first[SizeClass(size)];
+    char* p = first;
+    if (!p) return nullptr;
+    std::memcpy(&first, p, sizeof first);
+    k.bytes -= Capacity(size);
+    return p;
+}
+
+bool Keep(char* p, size_t size)
+{
+    if (!KT_KEEP_FREED_BLOCKS || SizeClass(size) >= kKeptSizes) return false;
+    Kept& k = KeptBlocks();
+    if (k.bytes + Capacity(size) > kKeptBytes) return false;
+    char*& first = k.first[SizeClass(size)];
+    std::memcpy(p, &first, sizeof first);
+    first = p;
+    k.bytes += Capacity(size);
+    return true;
 }
 
 struct Allocator {
@@ -387,14 +441,18 @@ void* MyAllocate(unsigned int size)
         if (over) ++a.stats.overCeiling;
         return nullptr;
     }
-    char* raw = static_cast<char*>(std::malloc(kt::kBlockExtra + size));
-    if (!raw) return nullptr;
-    const auto at = reinterpret_cast<std::uintptr_t>(raw) + sizeof(kt::BlockHeader);
-    char* p = raw + (((at + kt::kBlockAlign - 1) & ~(std::uintptr_t(kt::kBlockAlign) - 1)) - reinterpret_cast<std::uintptr_t>(raw));
+    char* p = kt::Reuse(size);
+    if (!p) {
+        char* raw = static_cast<char*>(std::malloc(kt::kBlockExtra + kt::Capacity(size)));
+        if (!raw) return nullptr;
+        const auto at = reinterpret_cast<std::uintptr_t>(raw) + sizeof(kt::BlockHeader);
+        const std::uintptr_t mask = ~(std::uintptr_t(kt::kBlockAlign) - 1);
+        p = raw + (((at + kt::kBlockAlign - 1) & mask) - reinterpret_cast<std::uintptr_t>(raw));
+        kt::HeaderOf(p)->offset = static_cast<unsigned int>(p - raw);
+    }
     kt::BlockHeader* h = kt::HeaderOf(p);
     h->size = size;
     h->mark = kt::kLiveMark;
-    h->offset = static_cast<unsigned int>(p - raw);
     if (a.registry) a.registry->insert(p);
     ++a.stats.allocations;
     ++a.stats.live;
@@ -445,5 +503,5 @@ void MyFree(void* p)
     ++a.stats.frees;
     --a.stats.live;
     h->mark = kt::kFreedMark;
-    std::free(static_cast<char*>(p) - h->offset);
+    if (!kt::Keep(static_cast<char*>(p), size)) std::free(static_cast<char*>(p) - h->offset);
 }

@@ -974,9 +974,13 @@ void KT_Matrix::NewElements()
             KT_Type* found = NewElement();
             // The first element made tells what the rest will take: an array that cannot fit is
             // refused before it is built up to the ceiling.
-            const long long each = kt::GetAllocStats().liveBytes - before.liveBytes;
-            const bool noRoom = found && made.empty() && each > 0 &&
-                                (count - done - 1) > (kt::AllocationCeiling() - kt::GetAllocStats().liveBytes - kt::JournalBytes()) / each;
+            // Each block costs its bookkeeping too, as the allocator counts it.
+            const kt::AllocStats after = kt::GetAllocStats();
+            const long long each = after.liveBytes - before.liveBytes + (after.live - before.live) * kt::kBlockBookkeeping;
+            const bool noRoom =
+                found && made.empty() && each > 0 &&
+                (count - done - 1) >
+                    (kt::AllocationCeiling() - after.liveBytes - after.live * kt::kBlockBookkeeping - kt::JournalBytes()) / each;
             if (noRoom) {
                 delete found;
                 found = nullptr;
