@@ -217,7 +217,8 @@ void PassesPer(benchmark::State& state, const std::string& model, const std::str
     state.counters["model_bytes"] = static_cast<double>(f.modelBytes);
     if (points > 0) state.counters["bytes_per_point"] = static_cast<double>(f.modelBytes) / points;
     if (f.listingLines > 0)
-        state.counters["journal_bytes_per_line"] = static_cast<double>(f.journalBytes) / static_cast<double>(f.listingLines);
+        state.counters["journal_bytes_per_line"] =
+            static_cast<double>(f.journalBytes) / static_cast<double>(f.listingLines);
     state.counters["runtime_allocs"] = benchmark::Counter(static_cast<double>(total.runtime), benchmark::Counter::kAvgIterations);
     state.counters["heap_allocs"] = benchmark::Counter(static_cast<double>(total.heap), benchmark::Counter::kAvgIterations);
     if (Pass == SymbolicPass) {

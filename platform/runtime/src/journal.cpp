@@ -1,6 +1,8 @@
 #include "kt_journal.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -10,8 +12,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <cstddef>
-#include <cstdint>
 
 namespace kt {
 namespace {
@@ -71,7 +71,10 @@ Kept& KeptBlocks()
 size_t SizeClass(size_t size) { return size == 0 ? 0 : (size - 1) / 16; }
 // What a block of this size is made with: a kept size is rounded up so that any block of its
 // class can serve it again.
-size_t Capacity(size_t size) { return KT_KEEP_FREED_BLOCKS && SizeClass(size) < kKeptSizes ? (SizeClass(size) + 1) * 16 : size; }
+size_t Capacity(size_t size)
+{
+    return KT_KEEP_FREED_BLOCKS && SizeClass(size) < kKeptSizes ? (SizeClass(size) + 1) * 16 : size;
+}
 
 char* Reuse(size_t size)
 {
