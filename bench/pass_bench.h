@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -87,6 +88,9 @@ struct Fixture {
     std::unique_ptr<kt::sim::Run> run;
     std::vector<std::vector<int>> p, q;  // cursor buffers per equation model, as the harness sizes them
     long long tokens = 0;                // tokens one symbolic pass sends
+    long long modelBytes = 0;            // what the model holds in runtime blocks once built
+    long long journalBytes = 0;          // what the journal of the recorded run holds
+    long long listingLines = 0;
     std::string error;
 };
 
@@ -136,6 +140,10 @@ inline Fixture& Build(const std::string& model, const std::string& key, const kt
         f.p.push_back(r.pBuffer);
         f.q.push_back(r.qBuffer);
     }
+    f.modelBytes = kt::GetAllocStats().liveBytes;
+    f.journalBytes = kt::JournalBytes();
+    const std::string listing = f.run->Listing();
+    f.listingLines = static_cast<long long>(std::count(listing.begin(), listing.end(), '\n'));
     // The passes below run as the solver would run them: nothing recorded.
     kt::ClearJournal();
     kt::GetJournal().enabled = false;
@@ -183,8 +191,10 @@ inline bool SymbolicPass(Fixture& f)
     return same;
 }
 
+// points > 0: the model's size is counted per point too.
 template <bool (*Pass)(Fixture&)>
-void Passes(benchmark::State& state, const std::string& model, const std::string& key, const kt::sim::Options& options)
+void PassesPer(benchmark::State& state, const std::string& model, const std::string& key,
+               const kt::sim::Options& options, double points)
 {
     Fixture& f = Build(model, key, options);
     if (!f.error.empty()) {
@@ -202,6 +212,13 @@ void Passes(benchmark::State& state, const std::string& model, const std::string
         total.heap += after.heap - before.heap;
     }
     if (!same) state.SkipWithError("a repeated pass did not reproduce the first run");
+    // Nothing is recorded while the journal is off: a pass that still journals shows here.
+    state.counters["journal_events"] = static_cast<double>(kt::GetJournal().events.size());
+    state.counters["model_bytes"] = static_cast<double>(f.modelBytes);
+    if (points > 0) state.counters["bytes_per_point"] = static_cast<double>(f.modelBytes) / points;
+    if (f.listingLines > 0)
+        state.counters["journal_bytes_per_line"] =
+            static_cast<double>(f.journalBytes) / static_cast<double>(f.listingLines);
     state.counters["runtime_allocs"] = benchmark::Counter(static_cast<double>(total.runtime), benchmark::Counter::kAvgIterations);
     state.counters["heap_allocs"] = benchmark::Counter(static_cast<double>(total.heap), benchmark::Counter::kAvgIterations);
     if (Pass == SymbolicPass) {
@@ -211,12 +228,20 @@ void Passes(benchmark::State& state, const std::string& model, const std::string
     }
 }
 
-// Registers the two passes of a model in a configuration, then runs the benchmarks.
-inline void RegisterPasses(const std::string& model, const std::string& suffix, const kt::sim::Options& o)
+template <bool (*Pass)(Fixture&)>
+void Passes(benchmark::State& state, const std::string& model, const std::string& key, const kt::sim::Options& options)
+{
+    PassesPer<Pass>(state, model, key, options, 0);
+}
+
+// Registers the two passes of a model in a configuration, then runs the benchmarks; a model over
+// points reports its bytes per point.
+inline void RegisterPasses(const std::string& model, const std::string& suffix, const kt::sim::Options& o,
+                           double points = 0)
 {
     const std::string key = model + suffix;
-    benchmark::RegisterBenchmark(("CountPass/" + key).c_str(), Passes<CountPass>, model, key, o);
-    benchmark::RegisterBenchmark(("SymbolicPass/" + key).c_str(), Passes<SymbolicPass>, model, key, o);
+    benchmark::RegisterBenchmark(("CountPass/" + key).c_str(), PassesPer<CountPass>, model, key, o, points);
+    benchmark::RegisterBenchmark(("SymbolicPass/" + key).c_str(), PassesPer<SymbolicPass>, model, key, o, points);
 }
 
 inline int RunAll(int argc, char** argv)

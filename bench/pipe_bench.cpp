@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         for (int i = 1; i <= 20; ++i) d.components.push_back(kt_bench::Numbered('C', i));
         d.haveComponents = true;
         d.sets = {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"HTOPT", "Adiabatic"}, {"NPTS", std::to_string(points)}};
-        kt_bench::RegisterPasses("PIPE_INT", "/points:" + std::to_string(points) + "/components:20", d);
+        kt_bench::RegisterPasses("PIPE_INT", "/points:" + std::to_string(points) + "/components:20", d, points);
     }
     return kt_bench::RunAll(argc, argv);
 }

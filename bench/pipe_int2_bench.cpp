@@ -13,7 +13,7 @@ int main(int argc, char** argv)
                   {"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"FLOWREVBASIS", "Local-Flow"}, {"MOMTYPE", "Dynamic"},
                   {"HTOPT", "Thermal"}, {"HTSPEC", "Yes"}, {"POLYMERPROP", "Yes"}, {"POLYMER", "{C1}"},
                   {"SEGMENTS", "{S1,S2,S3}"}};
-        kt_bench::RegisterPasses("PIPE_INT2", "/intervals:" + std::to_string(n) + "/components:20", o);
+        kt_bench::RegisterPasses("PIPE_INT2", "/intervals:" + std::to_string(n) + "/components:20", o, n);
     }
     return kt_bench::RunAll(argc, argv);
 }

@@ -401,6 +401,7 @@ TEST_F(ProcedureLayout, ScalarThenVectorOutputs)
 TEST_F(ProcedureLayout, TheRuntimeKeepsTheCallUntilTheModelGoes)
 {
     long long before = kt::GetAllocStats().live;
+    kt::TrackBlocks(true);
     {
         Host host;
         KT_REALVARIABLE x, y, r;
@@ -420,6 +421,7 @@ TEST_F(ProcedureLayout, TheRuntimeKeepsTheCallUntilTheModelGoes)
         EXPECT_FALSE(kt::IsLiveBlock(call->proc));
         EXPECT_EQ(kt::GetAllocStats().live, before);
     }
+    kt::TrackBlocks(false);
     EXPECT_EQ(kt::GetAllocStats().live, before);
 }
 

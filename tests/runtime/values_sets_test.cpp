@@ -739,10 +739,12 @@ TEST_F(SizeCeiling, AnArrayPastTheAllocatorsBytesIsRefusedWhole)
         (*t).SetDim(stages);
         Give(stages, KT_IntSetValue(1, 1));
         ASSERT_EQ(t.ElementCount(), 1);
-        long long one = kt::GetAllocStats().liveBytes;
+        // The journal already holds room for the few events that journal the refusal.
+        kt::ClearJournal();
+        kt::Record(kt::Event{kt::Event::Note, kt::Phase::None});
+        long long one = kt::GetAllocStats().liveBytes + kt::JournalBytes() + 512;
         const long long blocks = kt::GetAllocStats().live + 2;
         kt::SetAllocationCeiling(one + 2 * static_cast<long long>(sizeof(KT_TEMPERATURE)) + blocks * kt::kBlockBookkeeping);
-        kt::ClearJournal();
 
         // Room for two more, not for four: none of them, rather than a part.
         Give(stages, KT_IntSetValue(1, 5));

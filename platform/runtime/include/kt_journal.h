@@ -18,26 +18,50 @@ enum class Phase : unsigned char { None, Construct, Dims, Assign, Count, Symboli
 TVXEXP_API const char* PhaseName(Phase p);
 
 // A journalled text: one shared copy, so that the many events naming the same item, description or
-// equation hold a pointer rather than a string each. Reads as a std::string.
+// equation hold a pointer rather than a string each. Reads as a std::string. The count is the
+// journal's own (it is never shared between threads), which keeps an event's text one pointer wide.
 class JournalText {
 public:
     JournalText() = default;
     JournalText(std::string_view s) { *this = s; }
     JournalText(const char* s) { *this = std::string_view(s ? s : ""); }
     JournalText(const std::string& s) { *this = std::string_view(s); }
+    JournalText(const JournalText& o) : m_node(o.m_node)
+    {
+        if (m_node) ++m_node->refs;
+    }
+    JournalText(JournalText&& o) noexcept : m_node(o.m_node) { o.m_node = nullptr; }
+    JournalText& operator=(const JournalText& o)
+    {
+        if (o.m_node) ++o.m_node->refs;
+        Drop();
+        m_node = o.m_node;
+        return *this;
+    }
+    JournalText& operator=(JournalText&& o) noexcept
+    {
+        if (this != &o) {
+            Drop();
+            m_node = o.m_node;
+            o.m_node = nullptr;
+        }
+        return *this;
+    }
+    ~JournalText() { Drop(); }
     JournalText& operator=(std::string_view s)
     {
-        if (s.empty()) m_text.reset();
-        else m_text = std::make_shared<const std::string>(s);
+        Node* made = s.empty() ? nullptr : new Node{1, std::string(s)};
+        Drop();
+        m_node = made;
         return *this;
     }
     JournalText& operator=(const char* s) { return *this = std::string_view(s ? s : ""); }
     JournalText& operator=(const std::string& s) { return *this = std::string_view(s); }
 
-    const std::string& str() const { return m_text ? *m_text : Empty(); }
+    const std::string& str() const { return m_node ? m_node->text : Empty(); }
     operator const std::string&() const { return str(); }
     const char* c_str() const { return str().c_str(); }
-    bool empty() const { return !m_text; }
+    bool empty() const { return !m_node; }
     size_t size() const { return str().size(); }
     size_t length() const { return str().size(); }
     size_t find(std::string_view t, size_t pos = 0) const { return str().find(t, pos); }
@@ -46,7 +70,7 @@ public:
     size_t rfind(char c, size_t pos = std::string::npos) const { return str().rfind(c, pos); }
     std::string substr(size_t pos = 0, size_t n = std::string::npos) const { return str().substr(pos, n); }
 
-    friend bool operator==(const JournalText& a, const JournalText& b) { return a.m_text == b.m_text || a.str() == b.str(); }
+    friend bool operator==(const JournalText& a, const JournalText& b) { return a.m_node == b.m_node || a.str() == b.str(); }
     friend bool operator==(const JournalText& a, std::string_view b) { return a.str() == b; }
     friend bool operator==(const JournalText& a, const char* b) { return a.str() == std::string_view(b ? b : ""); }
     friend bool operator==(const JournalText& a, const std::string& b) { return a.str() == b; }
@@ -58,17 +82,25 @@ public:
     friend std::string operator+(const char* a, const JournalText& b) { return a + b.str(); }
     friend std::ostream& operator<<(std::ostream& out, const JournalText& t) { return out << t.str(); }
 
-    // The journal keeps one copy of each text it holds: the shared one replaces this.
-    const std::shared_ptr<const std::string>& Shared() const { return m_text; }
-    void Share(std::shared_ptr<const std::string> text) { m_text = std::move(text); }
+    // Which copy it holds: two texts the journal shared answer the same.
+    const void* Shared() const { return m_node; }
 
 private:
+    struct Node {
+        long refs;
+        std::string text;
+    };
+    void Drop()
+    {
+        if (m_node && --m_node->refs == 0) delete m_node;
+        m_node = nullptr;
+    }
     static const std::string& Empty()
     {
         static const std::string none;
         return none;
     }
-    std::shared_ptr<const std::string> m_text;
+    Node* m_node = nullptr;
 };
 
 // A journalled value, held apart: most events carry none.
@@ -164,9 +196,12 @@ struct Event {
     int count = 1;         // a lookup's miss repeated by the same model in the same phase is kept once
     const KT_Containable* model = nullptr;
     const KT_Containable* obj = nullptr;
-    const KT_Containable* from = nullptr;  // the two ends of a connection
-    const KT_Containable* to = nullptr;
-    const void* proc = nullptr;  // a procedure object, identity only
+    // No event names both a connection's ends and a procedure.
+    union {
+        const KT_Containable* from = nullptr;  // the near end of a connection
+        const void* proc;                      // a procedure object, identity only
+    };
+    const KT_Containable* to = nullptr;  // the far end of a connection
     int a = 0, b = 0, c = 0, d = 0;
     double real = 0.0;
     JournalText text, text2;
@@ -238,6 +273,10 @@ TVXEXP_API void FailAllAllocations(bool on);
 // While on, the symbolic pass's Connection returns no connection object (and journals it).
 TVXEXP_API void FailConnections(bool on);
 TVXEXP_API bool ConnectionsFail();
+// A block keeps its size in a header of its own, so the allocator holds no table of blocks. A test
+// that must know which blocks are live switches the registry on: IsLiveBlock then answers for
+// every block made since (false while it is off).
+TVXEXP_API void TrackBlocks(bool on);
 TVXEXP_API bool IsLiveBlock(const void* p);
 
 // Sizes come from users: a typed NBINT=2000000000 must be refused, not exhaust the machine.

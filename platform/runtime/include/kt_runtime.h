@@ -233,6 +233,8 @@ protected:
     // The fixed accessor properties (VALUE, SPEC, ...), in id order.
     virtual int AccessorCount() const { return 0; }
     virtual KT_Containable* AccessorAt(int) { return nullptr; }
+    // A property GetProperty made, by name; null when there is none.
+    KT_VarParamProp* FindMade(const char* name) const;
 
 private:
     std::vector<KT_VarParamProp*> m_made;
@@ -301,16 +303,17 @@ public:
     KT_Variable& operator=(const KT_Variable& o);
     ~KT_Variable() override;
 
-    KT_SpecProp& SPEC() { return m_spec; }
-    KT_RealProp& LOWER() { return m_lower; }
-    KT_RealProp& UPPER() { return m_upper; }
-    KT_RealProp& SCALE() { return m_scale; }
+    // Made on first use: most variables never have one read or assigned.
+    KT_SpecProp& SPEC();
+    KT_RealProp& LOWER();
+    KT_RealProp& UPPER();
+    KT_RealProp& SCALE();
     KT_ValueProp& VALUE() { return m_valueProp; }
-    KT_BoolProp& RECORD() { return m_record; }
-    KT_BoolProp& ISMATCHED() { return m_matched; }
-    KT_Derivative& DERIVATIVE() { return m_derivative; }
+    KT_BoolProp& RECORD();
+    KT_BoolProp& ISMATCHED();
+    KT_Derivative& DERIVATIVE();
     // Whether the flowsheet connects the variable (a control signal feeds it).
-    KT_BoolProp& ISCONNECTED() { return m_connected; }
+    KT_BoolProp& ISCONNECTED();
     const char* KindWord() const override { return "variable"; }
     bool IsSolverVariable() const override;
     double KT_LOWERValue() const override;
@@ -326,14 +329,19 @@ protected:
     int AccessorCount() const override { return 9; }
     KT_Containable* AccessorAt(int i) override;
 
+public:
+    KT_Containable* FindProperty(const char* name) override;
+    bool PropertyNameToId(const char* name, int& id) override;
+
 private:
-    void Wire();
-    KT_SpecProp m_spec;
-    KT_RealProp m_lower, m_upper, m_scale;
+    // The accessor at position i (1..8 below), made with its default value when it is first asked for.
+    KT_VarParam& Made(int i);
+    const KT_VarParam* IfMade(int i) const { return m_accessors[i - 1]; }
+    XRValue Default(int i) const;
+    void CopyMade(const KT_Variable& o, bool restore);
     KT_ValueProp m_valueProp;
-    KT_BoolProp m_record, m_matched;
-    KT_Derivative m_derivative;
-    KT_BoolProp m_connected;
+    KT_VarParam* m_accessors[8] = {};
+    bool m_typeBounds = false;  // LOWER() and UPPER() start from the type's defaults
 };
 
 class TVXEXP_API KT_REALVARIABLE : public KT_Variable {

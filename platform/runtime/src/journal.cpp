@@ -1,13 +1,17 @@
 #include "kt_journal.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kt {
 namespace {
@@ -16,8 +20,89 @@ Journal g_journal;
 Phase g_phase = Phase::None;
 const KT_Containable* g_model = nullptr;
 
+// Each block carries its size in a header just before it, so that freeing it needs no table.
+// What follows the header is aligned for any type; where the C library aligns its blocks less
+// (32-bit Windows: 8), the block is asked a little larger and the header moved up to fit.
+struct BlockHeader {
+    unsigned long long size;
+    unsigned int mark;
+    unsigned int offset;  // from the C library's block to what MyAllocate gives
+};
+constexpr size_t kBlockAlign = alignof(std::max_align_t) > 16 ? alignof(std::max_align_t) : 16;
+#if defined(_WIN32) && !defined(_WIN64)
+constexpr size_t kMallocAlign = 8;
+#else
+constexpr size_t kMallocAlign = kBlockAlign;
+#endif
+static_assert(sizeof(BlockHeader) == 16 && kBlockAlign % 16 == 0);
+constexpr size_t kBlockExtra = sizeof(BlockHeader) + (kBlockAlign > kMallocAlign ? kBlockAlign - kMallocAlign : 0);
+constexpr unsigned int kLiveMark = 0x6b74626cu;
+constexpr unsigned int kFreedMark = 0x6b746664u;
+
+BlockHeader* HeaderOf(const void* p)
+{
+    return reinterpret_cast<BlockHeader*>(static_cast<char*>(const_cast<void*>(p)) - sizeof(BlockHeader));
+}
+
+// The passes make and free the same small blocks (procedure objects, their buffers and
+// equations) again and again: freed small blocks are kept by size, up to a bound, and given out
+// again without the C library. Not under AddressSanitizer, which must see every block go.
+#if defined(__SANITIZE_ADDRESS__)
+#define KT_KEEP_FREED_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KT_KEEP_FREED_BLOCKS 0
+#endif
+#endif
+#ifndef KT_KEEP_FREED_BLOCKS
+#define KT_KEEP_FREED_BLOCKS 1
+#endif
+constexpr size_t kKeptSizes = 32;  // blocks up to 32 * 16 bytes
+constexpr size_t kKeptBytes = 4u << 20;
+struct Kept {
+    char* first[kKeptSizes] = {};
+    size_t bytes = 0;
+};
+Kept& KeptBlocks()
+{
+    static auto* k = new Kept;
+    return *k;
+}
+size_t SizeClass(size_t size) { return size == 0 ? 0 : (size - 1) / 16; }
+// What a block of this size is made with: a kept size is rounded up so that any block of its
+// class can serve it again.
+size_t Capacity(size_t size)
+{
+    return KT_KEEP_FREED_BLOCKS && SizeClass(size) < kKeptSizes ? (SizeClass(size) + 1) * 16 : size;
+}
+
+char* Reuse(size_t size)
+{
+    if (!KT_KEEP_FREED_BLOCKS || SizeClass(size) >= kKeptSizes) return nullptr;
+    Kept& k = KeptBlocks();
+    char*& first = k.first[SizeClass(size)];
+    char* p = first;
+    if (!p) return nullptr;
+    std::memcpy(&first, p, sizeof first);
+    k.bytes -= Capacity(size);
+    return p;
+}
+
+bool Keep(char* p, size_t size)
+{
+    if (!KT_KEEP_FREED_BLOCKS || SizeClass(size) >= kKeptSizes) return false;
+    Kept& k = KeptBlocks();
+    if (k.bytes + Capacity(size) > kKeptBytes) return false;
+    char*& first = k.first[SizeClass(size)];
+    std::memcpy(p, &first, sizeof first);
+    first = p;
+    k.bytes += Capacity(size);
+    return true;
+}
+
 struct Allocator {
-    std::unordered_map<void*, unsigned> live;
+    // Tests that must tell a block from any other address switch the registry on.
+    std::unordered_set<const void*>* registry = nullptr;
     AllocStats stats;
     int failAfter = -1;
     bool failAll = false;
@@ -109,14 +194,14 @@ long long ValueBytes(const JournalValue& held)
 
 // The texts the journal holds, one copy each: an item's name and description, an equation's name
 // recur in event after event.
-using TextPool = std::unordered_map<std::string_view, std::shared_ptr<const std::string>>;
+using TextPool = std::unordered_map<std::string_view, JournalText>;
 TextPool& Texts()
 {
     static auto* t = new TextPool;
     return *t;
 }
 // A text of its own: the shared string and its count in one block; kept in the pool, its entry too.
-constexpr long long kTextBytes = static_cast<long long>(sizeof(std::string)) + 16 + kBlockBytes;
+constexpr long long kTextBytes = static_cast<long long>(sizeof(std::string)) + 8 + kBlockBytes;
 constexpr long long kPoolEntryBytes = 48;
 
 // A miss names one element: its text seldom recurs, and is kept unshared.
@@ -135,8 +220,8 @@ void ShareText(JournalText& t)
     if (t.empty()) return;
     auto& pool = Texts();
     auto found = pool.find(std::string_view(t.str()));
-    if (found != pool.end()) t.Share(found->second);
-    else pool.emplace(std::string_view(*t.Shared()), t.Shared());
+    if (found != pool.end()) t = found->second;
+    else pool.emplace(std::string_view(t.str()), t);
 }
 
 long long EventBytes(const Event& e)
@@ -318,7 +403,21 @@ bool g_failConnections = false;
 }
 void FailConnections(bool on) { g_failConnections = on; }
 bool ConnectionsFail() { return g_failConnections; }
-bool IsLiveBlock(const void* p) { return Alloc().live.count(const_cast<void*>(p)) != 0; }
+void TrackBlocks(bool on)
+{
+    auto& a = Alloc();
+    if (on && !a.registry) a.registry = new std::unordered_set<const void*>;
+    if (!on) {
+        delete a.registry;
+        a.registry = nullptr;
+    }
+}
+
+bool IsLiveBlock(const void* p)
+{
+    const auto* r = Alloc().registry;
+    return p && r && r->count(p) != 0;
+}
 long long SizeCeiling() { return g_sizeCeiling; }
 void SetSizeCeiling(long long n) { g_sizeCeiling = n > 0 ? n : kDefaultSizeCeiling; }
 long long AllocationCeiling() { return Alloc().byteCeiling; }
@@ -337,7 +436,7 @@ void* MyAllocate(unsigned int size)
         --a.failAfter;
     }
     // The journal's bytes count against the same ceiling, and so does what keeping each block
-    // costs (the C library's header, its entry above): together they are what the stand-in holds.
+    // costs (the C library's header, its own): together they are what the stand-in holds.
     const long long held = a.stats.liveBytes + (a.stats.live + 1) * kt::kBlockBookkeeping + kt::JournalBytes();
     bool over = !fail && held + size > a.byteCeiling;
     if (fail || over) {
@@ -345,9 +444,19 @@ void* MyAllocate(unsigned int size)
         if (over) ++a.stats.overCeiling;
         return nullptr;
     }
-    void* p = std::malloc(size ? size : 1);
-    if (!p) return nullptr;
-    a.live.emplace(p, size);
+    char* p = kt::Reuse(size);
+    if (!p) {
+        char* raw = static_cast<char*>(std::malloc(kt::kBlockExtra + kt::Capacity(size)));
+        if (!raw) return nullptr;
+        const auto at = reinterpret_cast<std::uintptr_t>(raw) + sizeof(kt::BlockHeader);
+        const std::uintptr_t mask = ~(std::uintptr_t(kt::kBlockAlign) - 1);
+        p = raw + (((at + kt::kBlockAlign - 1) & mask) - reinterpret_cast<std::uintptr_t>(raw));
+        kt::HeaderOf(p)->offset = static_cast<unsigned int>(p - raw);
+    }
+    kt::BlockHeader* h = kt::HeaderOf(p);
+    h->size = size;
+    h->mark = kt::kLiveMark;
+    if (a.registry) a.registry->insert(p);
     ++a.stats.allocations;
     ++a.stats.live;
     a.stats.liveBytes += size;
@@ -358,40 +467,44 @@ void MyFree(void* p)
 {
     if (!p) return;
     auto& a = kt::Alloc();
-    auto it = a.live.find(p);
-    if (it == a.live.end()) {
+    kt::BlockHeader* h = kt::HeaderOf(p);
+    if (a.registry) a.registry->erase(p);
+    if (h->mark != kt::kLiveMark) {
         kt::Event e{kt::Event::Note, kt::CurrentPhase()};
         e.text = "MyFree of a block MyAllocate did not give";
         kt::Record(std::move(e));
         return;
     }
+    const unsigned long long size = h->size;
     // The block's declarations die with it: a later object at the same address must not
     // inherit them (the listing and the checks find a model's items by its address).
-    const char* begin = static_cast<const char*>(p);
-    const char* end = begin + it->second;
-    auto inside = [&](const void* q) {
-        auto* c = static_cast<const char*>(q);
-        return c >= begin && c < end;
-    };
-    auto& events = kt::GetJournal().events;
     auto& declared = kt::Declared();
-    auto first = declared.lower_bound(begin);
-    auto last = declared.lower_bound(end);
-    for (auto d = first; d != last; ++d) {
-        // An index from before a caller emptied the journal by hand may point anywhere: test it.
-        if (d->second >= events.size()) continue;
-        kt::Event& e = events[d->second];
-        if (e.kind == kt::Event::Declare) {
-            if (inside(e.model) || inside(e.obj)) e.model = e.obj = nullptr;
-        } else if (inside(e.obj) || inside(e.from) || inside(e.to)) {
-            e.retired = true;
-            e.obj = e.from = e.to = nullptr;
+    if (!declared.empty()) {
+        const char* begin = static_cast<const char*>(p);
+        const char* end = begin + size;
+        auto inside = [&](const void* q) {
+            auto* c = static_cast<const char*>(q);
+            return c >= begin && c < end;
+        };
+        auto& events = kt::GetJournal().events;
+        auto first = declared.lower_bound(begin);
+        auto last = declared.lower_bound(end);
+        for (auto d = first; d != last; ++d) {
+            // An index from before a caller emptied the journal by hand may point anywhere: test it.
+            if (d->second >= events.size()) continue;
+            kt::Event& e = events[d->second];
+            if (e.kind == kt::Event::Declare) {
+                if (inside(e.model) || inside(e.obj)) e.model = e.obj = nullptr;
+            } else if (inside(e.obj) || inside(e.from) || inside(e.to)) {
+                e.retired = true;
+                e.obj = e.from = e.to = nullptr;
+            }
         }
+        declared.erase(first, last);
     }
-    declared.erase(first, last);
-    a.stats.liveBytes -= it->second;
-    a.live.erase(it);
+    a.stats.liveBytes -= static_cast<long long>(size);
     ++a.stats.frees;
     --a.stats.live;
-    std::free(p);
+    h->mark = kt::kFreedMark;
+    if (!kt::Keep(static_cast<char*>(p), size)) std::free(static_cast<char*>(p) - h->offset);
 }

@@ -315,7 +315,10 @@ KT_RealProp::~KT_RealProp() = default;
 KT_BoolProp::~KT_BoolProp() = default;
 KT_SpecProp::~KT_SpecProp() = default;
 KT_Derivative::~KT_Derivative() = default;
-KT_Variable::~KT_Variable() = default;
+KT_Variable::~KT_Variable()
+{
+    for (int i = 8; i >= 1; --i) delete m_accessors[i - 1];
+}
 KT_REALVARIABLE::~KT_REALVARIABLE() = default;
 KT_REALPARAMETER::~KT_REALPARAMETER() = default;
 KT_INTEGERPARAMETER::~KT_INTEGERPARAMETER() = default;
@@ -494,8 +497,8 @@ double KT_VarParam::KT_UPPERValue() const { return 1e35; }
 // Out of line: procedures in other libraries call them, also where the compiler sees the type.
 bool KT_VarParam::IsSolverVariable() const { return false; }
 bool KT_Variable::IsSolverVariable() const { return true; }
-double KT_Variable::KT_LOWERValue() const { return m_lower.Raw().Real(); }
-double KT_Variable::KT_UPPERValue() const { return m_upper.Raw().Real(); }
+double KT_Variable::KT_LOWERValue() const { return IfMade(2) ? IfMade(2)->Raw().Real() : Default(2).Real(); }
+double KT_Variable::KT_UPPERValue() const { return IfMade(3) ? IfMade(3)->Raw().Real() : Default(3).Real(); }
 
 KT_Type* KT_Type::AddProperty(KT_Container* owner, const char* name, const char* desc, int direction, bool)
 {
@@ -535,50 +538,138 @@ KT_AssignStatus KT_ValueProp::Assign(KT_Value* v)
 
 KT_Variable::KT_Variable()
 {
-    Wire();
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
     m_value = XRValue(0.0);
-    m_matched.SetRaw(XRValue(true));
-    m_record.SetRaw(XRValue(false));
-    m_connected.SetRaw(XRValue(false));
-    m_spec.SetRaw(XRValue(KT_SpecType{0}));
-    m_derivative.SetRaw(XRValue(0.0));
-    m_lower.SetRaw(XRValue(-1e35));
-    m_upper.SetRaw(XRValue(1e35));
-    m_scale.SetRaw(XRValue(1.0));
 }
 
-KT_Variable::KT_Variable(const KT_Variable& o)
-    : KT_VarParam(o), m_spec(o.m_spec), m_lower(o.m_lower), m_upper(o.m_upper), m_scale(o.m_scale),
-      m_record(o.m_record), m_matched(o.m_matched), m_derivative(o.m_derivative), m_connected(o.m_connected)
+KT_Variable::KT_Variable(const KT_Variable& o) : KT_VarParam(o), m_typeBounds(o.m_typeBounds)
 {
-    Wire();
+    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
+    CopyMade(o, true);
 }
 
 KT_Variable& KT_Variable::operator=(const KT_Variable& o)
 {
     KT_VarParam::operator=(o);
-    m_spec.SetRaw(o.m_spec.Raw());
-    m_lower.SetRaw(o.m_lower.Raw());
-    m_upper.SetRaw(o.m_upper.Raw());
-    m_scale.SetRaw(o.m_scale.Raw());
-    m_record.SetRaw(o.m_record.Raw());
-    m_matched.SetRaw(o.m_matched.Raw());
-    m_derivative.SetRaw(o.m_derivative.Raw());
-    m_connected.SetRaw(o.m_connected.Raw());
+    if (this != &o) {
+        m_typeBounds = o.m_typeBounds;
+        CopyMade(o, false);
+    }
     return *this;
 }
 
-void KT_Variable::Wire()
+namespace {
+// The accessors of a variable in id order; VALUE() is its own object.
+const char* const kVariableAccessors[9] = {"VALUE",  "SPEC",      "LOWER",      "UPPER",      "SCALE",
+                                           "RECORD", "ISMATCHED", "DERIVATIVE", "ISCONNECTED"};
+
+KT_VarParam* NewAccessor(int i)
 {
-    m_spec.SetIdentity(this, "SPEC", nullptr, 0);
-    m_lower.SetIdentity(this, "LOWER", nullptr, 0);
-    m_upper.SetIdentity(this, "UPPER", nullptr, 0);
-    m_scale.SetIdentity(this, "SCALE", nullptr, 0);
-    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
-    m_record.SetIdentity(this, "RECORD", nullptr, 0);
-    m_matched.SetIdentity(this, "ISMATCHED", nullptr, 0);
-    m_derivative.SetIdentity(this, "DERIVATIVE", nullptr, 0);
-    m_connected.SetIdentity(this, "ISCONNECTED", nullptr, 0);
+    try {
+        switch (i) {
+        case 1: return new KT_SpecProp();
+        case 2:
+        case 3:
+        case 4: return new KT_RealProp();
+        case 7: return new KT_Derivative();
+        default: return new KT_BoolProp();
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// What an accessor that could not be made hands out: a stand-in of the same kind that belongs to
+// no variable, holding the default again at each use.
+KT_VarParam& SpareAccessor(int i)
+{
+    static KT_SpecProp spec;
+    static KT_RealProp real[3];
+    static KT_Derivative derivative;
+    static KT_BoolProp logical[3];
+    switch (i) {
+    case 1: return spec;
+    case 2:
+    case 3:
+    case 4: return real[i - 2];
+    case 7: return derivative;
+    case 5: return logical[0];
+    case 6: return logical[1];
+    default: return logical[2];
+    }
+}
+}  // namespace
+
+XRValue KT_Variable::Default(int i) const
+{
+    switch (i) {
+    case 1: return XRValue(KT_SpecType{0});
+    case 2:
+        if (KT_Value* d = m_typeBounds ? KT_DefaultLOWER() : nullptr) return XRValue(d->value.Real());
+        return XRValue(-1e35);
+    case 3:
+        if (KT_Value* d = m_typeBounds ? KT_DefaultUPPER() : nullptr) return XRValue(d->value.Real());
+        return XRValue(1e35);
+    case 4: return XRValue(1.0);
+    case 6: return XRValue(true);
+    case 7: return XRValue(0.0);
+    default: return XRValue(false);
+    }
+}
+
+KT_VarParam& KT_Variable::Made(int i)
+{
+    KT_VarParam*& slot = m_accessors[i - 1];
+    if (slot) return *slot;
+    slot = NewAccessor(i);
+    KT_VarParam* a = slot;
+    if (!a) {
+        a = &SpareAccessor(i);
+        RecordMissing(this, std::string(kVariableAccessors[i]) + " of " + Name() + " not made: allocation failed");
+    }
+    a->SetIdentity(this, kVariableAccessors[i], nullptr, 0);
+    a->Lock(false);
+    a->SetRaw(Default(i));
+    return *a;
+}
+
+void KT_Variable::CopyMade(const KT_Variable& o, bool restore)
+{
+    for (int i = 1; i <= 8; ++i) {
+        const KT_VarParam* from = o.IfMade(i);
+        if (!from && !IfMade(i)) continue;
+        KT_VarParam& to = Made(i);
+        if (!from) to.SetRaw(Default(i));
+        else if (restore) to.RestoreRaw(from->Raw(), from->IsDefaultAssignment());
+        else to.SetRaw(from->Raw());
+    }
+}
+
+KT_SpecProp& KT_Variable::SPEC() { return static_cast<KT_SpecProp&>(Made(1)); }
+KT_RealProp& KT_Variable::LOWER() { return static_cast<KT_RealProp&>(Made(2)); }
+KT_RealProp& KT_Variable::UPPER() { return static_cast<KT_RealProp&>(Made(3)); }
+KT_RealProp& KT_Variable::SCALE() { return static_cast<KT_RealProp&>(Made(4)); }
+KT_BoolProp& KT_Variable::RECORD() { return static_cast<KT_BoolProp&>(Made(5)); }
+KT_BoolProp& KT_Variable::ISMATCHED() { return static_cast<KT_BoolProp&>(Made(6)); }
+KT_Derivative& KT_Variable::DERIVATIVE() { return static_cast<KT_Derivative&>(Made(7)); }
+KT_BoolProp& KT_Variable::ISCONNECTED() { return static_cast<KT_BoolProp&>(Made(8)); }
+
+// By name, without making the accessors that are not asked for.
+KT_Containable* KT_Variable::FindProperty(const char* name)
+{
+    for (int i = 0; i < 9; ++i)
+        if (strcasecmp(kVariableAccessors[i], name) == 0) return AccessorAt(i);
+    return FindMade(name);
+}
+
+bool KT_Variable::PropertyNameToId(const char* name, int& id)
+{
+    for (int i = 0; i < 9; ++i)
+        if (strcasecmp(kVariableAccessors[i], name) == 0) {
+            id += i + 1;
+            return true;
+        }
+    return false;
 }
 
 KT_REALVARIABLE::KT_REALVARIABLE(bool) {}
@@ -901,9 +992,13 @@ void KT_Matrix::NewElements()
             KT_Type* found = NewElement();
             // The first element made tells what the rest will take: an array that cannot fit is
             // refused before it is built up to the ceiling.
-            const long long each = kt::GetAllocStats().liveBytes - before.liveBytes;
-            const bool noRoom = found && made.empty() && each > 0 &&
-                                (count - done - 1) > (kt::AllocationCeiling() - kt::GetAllocStats().liveBytes - kt::JournalBytes()) / each;
+            // Each block costs its bookkeeping too, as the allocator counts it.
+            const kt::AllocStats after = kt::GetAllocStats();
+            const long long each = after.liveBytes - before.liveBytes + (after.live - before.live) * kt::kBlockBookkeeping;
+            const bool noRoom =
+                found && made.empty() && each > 0 &&
+                (count - done - 1) >
+                    (kt::AllocationCeiling() - after.liveBytes - after.live * kt::kBlockBookkeeping - kt::JournalBytes()) / each;
             if (noRoom) {
                 delete found;
                 found = nullptr;
@@ -1687,6 +1782,11 @@ KT_Containable* KT_VarParam::FindProperty(const char* name)
         KT_Containable* a = AccessorAt(i);
         if (a && strcasecmp(a->Name(), name) == 0) return a;
     }
+    return FindMade(name);
+}
+
+KT_VarParamProp* KT_VarParam::FindMade(const char* name) const
+{
     for (KT_VarParamProp* m : m_made)
         if (strcasecmp(m->Name(), name) == 0) return m;
     return nullptr;
@@ -1735,18 +1835,9 @@ const KT_SetValue& KT_SetVarParamProp::fv() const
 
 KT_Containable* KT_Variable::AccessorAt(int i)
 {
-    switch (i) {
-    case 0: return &m_valueProp;
-    case 1: return &m_spec;
-    case 2: return &m_lower;
-    case 3: return &m_upper;
-    case 4: return &m_scale;
-    case 5: return &m_record;
-    case 6: return &m_matched;
-    case 7: return &m_derivative;
-    case 8: return &m_connected;
-    default: return nullptr;
-    }
+    if (i == 0) return &m_valueProp;
+    if (i >= 1 && i <= 8) return &Made(i);
+    return nullptr;
 }
 
 // ---- defaults of parameter and variable types ------------------------------
@@ -1755,8 +1846,10 @@ KT_Containable* KT_Variable::AccessorAt(int i)
 void KT_Variable::InitializeSystemAttributes()
 {
     if (KT_Value* d = KT_DefaultVALUE()) m_value = XRValue(d->value.Real());
-    if (KT_Value* d = KT_DefaultLOWER()) m_lower.SetRaw(XRValue(d->value.Real()));
-    if (KT_Value* d = KT_DefaultUPPER()) m_upper.SetRaw(XRValue(d->value.Real()));
+    // The bounds are the type's from here on; LOWER() and UPPER() start from them when made.
+    m_typeBounds = true;
+    for (int i : {2, 3})
+        if (KT_VarParam* a = m_accessors[i - 1]) a->SetRaw(Default(i));
 }
 
 void KT_REALPARAMETER::InitializeSystemAttributes()
