@@ -61,7 +61,9 @@ TEST(RecordingOff, RepeatedPassesJournalNothing)
         EXPECT_EQ(kt::MissCount(), 0) << c.model;
         // The counting pass makes nothing, the symbolic pass only its procedure objects: a
         // variable's accessors were all made while the model was built.
-        if (std::string(c.model) == "INLETMIXERFWD") EXPECT_EQ(kt::GetAllocStats().allocations, allocations);
+        if (std::string(c.model) == "INLETMIXERFWD") {
+            EXPECT_EQ(kt::GetAllocStats().allocations, allocations);
+        }
     }
 }
 

@@ -558,8 +558,8 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"COMPRPERFCURVE --set NCT=2000000000", {3}, kBelow, 1.0},
         {"COMPRPERFCURVE --set NCP=2000000000", {3}, kBelow, 1.0},
         {"PUMPPERFCURVE --set NCURVE=2000000000", {3}, kBelow, 1.0},
-        // Every stage fails for want of journal: said once.
-        {"STRIPPER --components A,B,C --set NSTAGE=500", {3}},
+        // Five hundred stages fit the ceiling and the journal: the whole column lists.
+        {"STRIPPER --components A,B,C --set NSTAGE=500", {0}},
         {"STRIPPER --components A,B,C --set NSTAGE=2000000000", {3}, kBelow, 1.0},
         // An array bound into a slot has no name of its own.
         {"KT_VP_TUBRX_COOLANT1 --set XDOMAIN.ENDNODE=7e5", {3}},
