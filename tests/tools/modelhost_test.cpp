@@ -1,6 +1,8 @@
 // The host as a user runs it: listings of whole models, and one-line refusals.
 #include <gtest/gtest.h>
 
+#include "host_program.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -30,42 +32,17 @@ std::string Here(const std::string& file)
     return src.substr(0, src.find_last_of('/') + 1) + file;
 }
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = kt_test::HostResult;
+// The host with arguments written for a POSIX shell; stdout and stderr together.
+Result Host(const std::string& args) { return kt_test::RunHost(args); }
 
-#if defined(_WIN32)
-// The same argument strings, run without a shell.
-Result Host(const std::string& args)
-{
-    char buf[MAX_PATH];
-    std::string self(buf, GetModuleFileNameA(nullptr, buf, MAX_PATH));
-    auto r = kt::test::RunProgram(self.substr(0, self.find_last_of("\\/") + 1) + "modelhost.exe", args);
-    return {r.status, r.out};
-}
-#else
+#if !defined(_WIN32)
 std::string ProgramDir()
 {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     std::string p(buf, n > 0 ? static_cast<size_t>(n) : 0);
     return p.substr(0, p.find_last_of('/'));
-}
-
-// Runs the host with arguments (single-quoted for the shell) and collects stdout and stderr.
-Result Host(const std::string& args)
-{
-    std::string cmd = ProgramDir() + "/modelhost " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    Result r{-1, ""};
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
 }
 #endif
 
