@@ -19,20 +19,32 @@ struct HostResult {
 };
 
 #if defined(_WIN32)
-inline HostResult RunHost(const std::string& args)
+// The folder of the running test program, where the host and the libraries are built.
+inline std::string ProgramDir()
 {
     char buf[MAX_PATH];
     std::string self(buf, GetModuleFileNameA(nullptr, buf, MAX_PATH));
-    auto r = kt::test::RunProgram(self.substr(0, self.find_last_of("\\/") + 1) + "modelhost.exe", args);
+    return self.substr(0, self.find_last_of("\\/"));
+}
+
+inline HostResult RunHost(const std::string& args)
+{
+    auto r = kt::test::RunProgram(ProgramDir() + "\\modelhost.exe", args);
     return {r.status, r.out};
 }
 #else
-inline HostResult RunHost(const std::string& args)
+// The folder of the running test program, where the host and the libraries are built.
+inline std::string ProgramDir()
 {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     std::string self(buf, n > 0 ? static_cast<size_t>(n) : 0);
-    std::string cmd = self.substr(0, self.find_last_of('/')) + "/modelhost " + args + " 2>&1";
+    return self.substr(0, self.find_last_of('/'));
+}
+
+inline HostResult RunHost(const std::string& args)
+{
+    std::string cmd = ProgramDir() + "/modelhost " + args + " 2>&1";
     HostResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

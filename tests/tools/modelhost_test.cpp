@@ -36,15 +36,7 @@ using Result = kt_test::HostResult;
 // The host with arguments written for a POSIX shell; stdout and stderr together.
 Result Host(const std::string& args) { return kt_test::RunHost(args); }
 
-#if !defined(_WIN32)
-std::string ProgramDir()
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string p(buf, n > 0 ? static_cast<size_t>(n) : 0);
-    return p.substr(0, p.find_last_of('/'));
-}
-#endif
+using kt_test::ProgramDir;
 
 std::string Read(const std::string& path)
 {

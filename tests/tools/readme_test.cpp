@@ -2,6 +2,8 @@
 // the README gives beside each.
 #include <gtest/gtest.h>
 
+#include "host_program.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -51,13 +53,6 @@ std::vector<Command> HostCommands(const std::string& readme, std::vector<std::st
     return commands;
 }
 
-std::string ProgramDir()
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string p(buf, n > 0 ? static_cast<size_t>(n) : 0);
-    return p.substr(0, p.find_last_of('/'));
-}
 #endif
 
 TEST(Readme, HostCommandsEndAsStated)
@@ -72,7 +67,7 @@ TEST(Readme, HostCommandsEndAsStated)
     EXPECT_FALSE(commands.empty()) << "no host command in the README";
     for (const Command& c : commands) {
         // The test build's host stands for the one the README builds.
-        const std::string cmd = "cd '" + root + "' && '" + ProgramDir() + "/modelhost'" + c.args + " >/dev/null 2>&1";
+        const std::string cmd = "cd '" + root + "' && '" + kt_test::ProgramDir() + "/modelhost'" + c.args + " >/dev/null 2>&1";
         const int st = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == c.status)
             << "README line " << c.line << ":" << c.args << "\nends " << (WIFEXITED(st) ? WEXITSTATUS(st) : -1) << ", the README says "
