@@ -599,6 +599,9 @@ private:
     // The element an open array makes for a lookup that found nothing; null when refused.
     KT_Type* CreateAtLookup(const Key* keys, int n);
     bool m_open = false;
+    // The element found before the last one: equations that walk two rows of a table side by
+    // side (a point and the one before it) alternate between them. Here it fills padding.
+    mutable int m_prevAt = -1;
     // Position in m_elems of the element with these indices, -1 when there is none; silent.
     int Locate(const Key* keys, int n, KT_Type** found = nullptr) const;
     // Every element's record in element order: the element, its position, and its indices

@@ -1138,6 +1138,7 @@ void KT_Matrix::Reindex()
     m_lastKeys = 0;
     m_nextKeys = 0;
     m_lastAt = -1;
+    m_prevAt = -1;
     m_step = 0;
     if (m_elems.empty()) return;
     size_t size = 8;
@@ -1175,6 +1176,7 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
         m_lastKeys = head.keys;
         if (head.at != m_lastAt) {
             m_step = head.at - m_lastAt;
+            m_prevAt = m_lastAt;
             m_lastAt = head.at;
         }
         auto next = static_cast<unsigned>(after - base);
@@ -1196,6 +1198,16 @@ int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
     if (const char* after = SameKeys(base + m_lastKeys, keys, n)) return hit(base + m_lastKeys, after);
     if (canStep && m_step != 1)
         if (const char* after = SameKeys(base + m_nextKeys, keys, n)) return hit(base + m_nextKeys, after);
+    // Two rows walked side by side: the element before the last, or the one after it.
+    const size_t records = m_recordAt.size();
+    if (m_prevAt >= 0 && static_cast<size_t>(m_prevAt) < records) {
+        const char* prev = base + m_recordAt[static_cast<size_t>(m_prevAt)];
+        if (const char* after = SameKeys(prev, keys, n)) return hit(prev, after);
+        if (static_cast<size_t>(m_prevAt) + 1 < records) {
+            const char* beyond = base + m_recordAt[static_cast<size_t>(m_prevAt) + 1];
+            if (const char* after = SameKeys(beyond, keys, n)) return hit(beyond, after);
+        }
+    }
     unsigned h = HashKeys(keys, n);
     size_t mask = m_slots.size() - 1;
     for (size_t at = h & mask; m_slots[at].elem >= 0; at = (at + 1) & mask) {
