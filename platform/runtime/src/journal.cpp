@@ -57,7 +57,8 @@ BlockHeader* HeaderOf(const void* p)
 #ifndef KT_KEEP_FREED_BLOCKS
 #define KT_KEEP_FREED_BLOCKS 1
 #endif
-constexpr size_t kKeptSizes = 32;  // blocks up to 32 * 16 bytes
+// Blocks up to 40 * 16 bytes: a procedure's buffers for a point reach 640.
+constexpr size_t kKeptSizes = 40;
 constexpr size_t kKeptBytes = 4u << 20;
 struct Kept {
     char* first[kKeptSizes] = {};
