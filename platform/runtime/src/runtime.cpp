@@ -15,9 +15,10 @@ using kt::Event;
 
 namespace {
 
-void RecordEvent(Event::Kind k, const KT_Containable* model, const KT_Containable* obj, int a = 0, int b = 0, int c = 0)
+// Out of line: the event built on the stack costs the callers a frame even when nothing records.
+[[gnu::noinline]] void RecordEventNow(Event::Kind k, const KT_Containable* model, const KT_Containable* obj, int a = 0,
+                                      int b = 0, int c = 0)
 {
-    if (!kt::Recording()) return;
     Event e{k, kt::CurrentPhase()};
     e.model = model;
     e.obj = obj;
@@ -25,6 +26,12 @@ void RecordEvent(Event::Kind k, const KT_Containable* model, const KT_Containabl
     e.b = b;
     e.c = c;
     kt::Record(std::move(e));
+}
+
+inline void RecordEvent(Event::Kind k, const KT_Containable* model, const KT_Containable* obj, int a = 0, int b = 0,
+                        int c = 0)
+{
+    if (kt::Recording()) RecordEventNow(k, model, obj, a, b, c);
 }
 
 void RecordMissing(const KT_Containable* where, std::string what, bool lookup = false)
@@ -1392,12 +1399,13 @@ int KT_ModelType::SetLocalEqnCount(int count)
 void KT_ExpressionSink::ResetExpressions()
 {
     m_condDepth = 0;
-    RecordEvent(Event::ResetExpr, SinkOwner(), nullptr);
+    if (kt::Recording()) RecordEventNow(Event::ResetExpr, SinkOwner(), nullptr);
 }
 
+// The owner is asked for only when the journal records: a virtual call on every token otherwise.
 void KT_ExpressionSink::AddOp(EOp code, int index)
 {
-    RecordEvent(Event::Op, SinkOwner(), nullptr, code, index);
+    if (kt::Recording()) RecordEventNow(Event::Op, SinkOwner(), nullptr, code, index);
 }
 
 void KT_ExpressionSink::AddTerm(const char* text, int index)
@@ -1422,7 +1430,7 @@ void KT_ExpressionSink::AddTerm(double value, int index)
 
 void KT_ExpressionSink::AddTerm(int value, int index)
 {
-    RecordEvent(Event::TermInt, SinkOwner(), nullptr, value, index);
+    if (kt::Recording()) RecordEventNow(Event::TermInt, SinkOwner(), nullptr, value, index);
 }
 
 void KT_ExpressionSink::Advance(int*& p, int*& q)
@@ -1430,7 +1438,7 @@ void KT_ExpressionSink::Advance(int*& p, int*& q)
     if (m_condDepth > 0) return;
     if (!p || !q) return;
     if ((g_pEnd && p >= g_pEnd) || (g_qEnd && q >= g_qEnd)) {
-        RecordEvent(Event::Overrun, SinkOwner(), nullptr);
+        if (kt::Recording()) RecordEventNow(Event::Overrun, SinkOwner(), nullptr);
         return;
     }
     // Any entry serves; the sequence only makes the entries tell apart, and wraps.
@@ -1443,7 +1451,7 @@ void KT_ExpressionSink::AddTerm(KT_VarParam& operand, int*& p, int*& q, int inde
 {
     bool advances = m_condDepth == 0;
     Advance(p, q);
-    RecordEvent(Event::TermVar, SinkOwner(), &operand, 0, index, advances ? 1 : 0);
+    if (kt::Recording()) RecordEventNow(Event::TermVar, SinkOwner(), &operand, 0, index, advances ? 1 : 0);
 }
 
 void KT_ExpressionSink::AddTerm(KT_IntegerSetIter& loopIndex, int*& p, int*& q, int index)
@@ -1484,7 +1492,7 @@ void KT_ExpressionSink::AddCondExpress(int firstIndex, const char* name, int dep
 void KT_ExpressionSink::EndCondExpress(int index)
 {
     if (m_condDepth > 0) --m_condDepth;
-    RecordEvent(Event::CondClose, SinkOwner(), nullptr, index);
+    if (kt::Recording()) RecordEventNow(Event::CondClose, SinkOwner(), nullptr, index);
 }
 
 void KT_ExpressionSink::AddEquation(const char* name, int& count, int group)
