@@ -1325,8 +1325,19 @@ KT_Container::~KT_Container()
 
 KT_Containable* KT_Container::FindProperty(const char* name)
 {
-    for (KT_Containable* p : m_props)
+    // The names lie in the properties themselves, one object apart each: fetched some way
+    // ahead, their misses overlap instead of following one another.
+    constexpr size_t kAhead = 8;
+    const size_t n = m_props.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(m_props[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 63);
+        }
+        KT_Containable* p = m_props[i];
         if (strcasecmp(p->Name(), name) == 0) return p;
+    }
     return nullptr;
 }
 
