@@ -1,6 +1,7 @@
 // What the model library file offers the runtime, read from the file itself: the four
 // unmangled exports of every class, and nothing that belongs to the platform libraries.
 #include "class_exports.h"
+#include "host_program.h"
 #include "kt_aggregates.h"
 #include "kt_runtime.h"
 #include "model_classes.h"
@@ -22,15 +23,7 @@
 
 namespace {
 
-std::string ProgramDir()
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string p = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-    return p.substr(0, p.find_last_of('/'));
-}
-
-std::string LibraryPath(const char* file) { return ProgramDir() + "/" + file; }
+std::string LibraryPath(const char* file) { return kt_test::ProgramDir() + "/" + file; }
 
 struct Symbol {
     std::string name;
