@@ -104,7 +104,7 @@ Declared DeclaredBy(const KT_ModelType* m)
 {
     Declared out;
     for (const Event& e : kt::GetJournal().events)
-        if (e.kind == Event::Declare && e.model == m) out.emplace_back(e.text, e.text2, e.a);
+        if (e.kind == Event::Declare && e.model == m) out.emplace_back(e.text, e.extra().text2, e.a);
     return out;
 }
 

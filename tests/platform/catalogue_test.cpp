@@ -135,7 +135,7 @@ TEST_P(Container, RegistersItsRowsInOrderWithTheirDescriptions)
         EXPECT_EQ(declared[i]->a, 0) << r.member;
         EXPECT_EQ(declared[i]->b != 0, r.desc != nullptr) << r.member;
         if (r.desc) {
-            EXPECT_EQ(declared[i]->text2, r.desc) << r.member;
+            EXPECT_EQ(declared[i]->extra().text2, r.desc) << r.member;
         }
     }
 

@@ -260,7 +260,7 @@ Stated Journalled()
     for (const Event* e : Events(Event::TermVar)) s.terms += e->c;
     auto calls = Events(Event::ProcCall);
     s.calls = static_cast<int>(calls.size());
-    if (!calls.empty()) s.heldProc = calls.back()->proc;
+    if (!calls.empty()) s.heldProc = calls.back()->extra().proc;
     return s;
 }
 
@@ -387,7 +387,7 @@ TEST_F(ProcedureLayout, ScalarThenVectorOutputs)
     EXPECT_EQ(s.ordinals, (std::vector<int>{1, 2, 3}));
     for (const Event* e : Events(Event::ProcEquation)) {
         EXPECT_EQ(e->c, 534) << "call number";
-        EXPECT_EQ(e->d, 1) << "call flag";
+        EXPECT_EQ(e->extra().d, 1) << "call flag";
         EXPECT_EQ(e->b, 3) << "group";
     }
     // Each equation: its own output first, then the solver inputs.
@@ -415,10 +415,10 @@ TEST_F(ProcedureLayout, TheRuntimeKeepsTheCallUntilTheModelGoes)
         BothPasses(host, NewProc<KTProc_PDIVIDE>(false, 20), counting, declare, counted, stated);
         EXPECT_GT(kt::GetAllocStats().live, before) << "object, buffer, table, equation";
         const Event* call = Events(Event::ProcCall).at(0);
-        EXPECT_TRUE(kt::IsLiveBlock(call->proc));
+        EXPECT_TRUE(kt::IsLiveBlock(call->extra().proc));
         // Stating the equations again gives the old call back.
         host.ResetExpressions();
-        EXPECT_FALSE(kt::IsLiveBlock(call->proc));
+        EXPECT_FALSE(kt::IsLiveBlock(call->extra().proc));
         EXPECT_EQ(kt::GetAllocStats().live, before);
     }
     kt::TrackBlocks(false);

@@ -491,7 +491,7 @@ TEST_F(ArraysFollowSets, InternalIndexSetDimensionsAnArrayWhenInitialised)
         points.Lock(true);
         owner.InitialiseInternalIndexSet(points, &empty, 0);
         EXPECT_EQ(p.ElementCount(), 3);
-        EXPECT_EQ(kt::GetJournal().events.back().text2, "refused");
+        EXPECT_EQ(kt::GetJournal().events.back().extra().text2, "refused");
     }
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }
@@ -810,8 +810,8 @@ TEST_F(JournalBounds, ALookupMissedAgainIsCountedOncePerPhase)
         auto misses = Misses();
         ASSERT_EQ(misses.size(), 2u);
         EXPECT_EQ(misses[0]->text, "no element (7)");
-        EXPECT_EQ(misses[0]->count, 5);
-        EXPECT_EQ(misses[1]->count, 1);
+        EXPECT_EQ(misses[0]->extra().count, 5);
+        EXPECT_EQ(misses[1]->extra().count, 1);
         // Another phase is another place: the miss is journalled again.
         kt::SetPhase(kt::Phase::Symbolic);
         EXPECT_EQ(t.Find(7), nullptr);

@@ -40,7 +40,7 @@ int EventsOf(const kt::sim::ModelRun& r, kt::Event::Kind kind, bool nullProc = f
     int n = 0;
     const auto& ev = kt::GetJournal().events;
     for (size_t i = r.symbolicBegin; i < r.symbolicEnd; ++i)
-        if (ev[i].kind == kind && ev[i].model == r.model && (!nullProc || !ev[i].proc)) ++n;
+        if (ev[i].kind == kind && ev[i].model == r.model && (!nullProc || !ev[i].extra().proc)) ++n;
     return n;
 }
 

@@ -210,7 +210,7 @@ inline std::vector<CallSite> CallSites(const ModelRun& r)
 {
     std::vector<CallSite> out;
     for (const kt::Event& e : kt::GetJournal().events)
-        if (e.kind == kt::Event::ProcEquation && e.model == r.model()) out.emplace_back(e.text, e.c, e.d);
+        if (e.kind == kt::Event::ProcEquation && e.model == r.model()) out.emplace_back(e.text, e.c, e.extra().d);
     return out;
 }
 

@@ -500,7 +500,7 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"COMPRPERFCURVE --set NCURVE=1000 --set NPOINT=1000", {3}},
         {"FRGLOBAL --set NMON=10000000", {3}},
         {"PUMPPERFCURVE --set NCURVE=10000000", {3}},
-        {"TUBRX_TCOOL --set NPTS=100000", {3}},
+        {"TUBRX_TCOOL --set NPTS=100000", {0}},
         {"COMPRINTEGRATION --set NINTERVALS=10000", {0, 3}},
         {"FRGLOBAL --set NMON=1000000", {3}},
         // A real size is not refused.

@@ -89,7 +89,8 @@ bool ParseInt(const char* s, int& v)
 // Allocation failures the journal holds, each once (the assignments may have run several times),
 // and a journal that filled up: both are sizes past what the runtime keeps. Arrays or sets refused
 // for the same reason, as every array over one set too large to hold, are one line naming the
-// first. Read from the texts alone: what a refusal names may have been freed since.
+// first, and so are the accessors of one kind that variables could not make. Read from the texts
+// alone: what a refusal names may have been freed since.
 std::vector<std::string> Refusals()
 {
     struct Refusal {
@@ -99,7 +100,8 @@ std::vector<std::string> Refusals()
         const char* noun = "";
         size_t more = 0;
     };
-    static const std::string elementsOf = "elements of ", setOf = " := set of ";
+    static const std::string elementsOf = "elements of ", setOf = " := set of ", of = " of ",
+                             notMade = " not made: allocation failed";
     std::vector<Refusal> found;
     std::set<std::string> seen;
     for (const kt::Event& e : kt::GetJournal().events) {
@@ -113,6 +115,12 @@ std::vector<std::string> Refusals()
             r = {elementsOf, text.substr(elementsOf.size(), end - elementsOf.size()), text.substr(end), "array"};
         } else if (refused && (end = text.find(setOf)) != std::string::npos && end > 0 && text.find(' ') == end) {
             r = {"", text.substr(0, end), text.substr(end), "set"};
+        } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
+                   text.size() > end + of.size() + notMade.size() &&
+                   text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
+            // A variable's SPEC, LOWER, ... made on first use.
+            const size_t name = end + of.size();
+            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable"};
         }
         // One refused again in a later run of the assignments is counted once.
         if (!seen.insert(r.head + r.name + "\n" + r.tail).second) continue;

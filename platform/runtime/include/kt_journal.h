@@ -3,7 +3,11 @@
 #include "kt_values.h"
 #include "tvxexp_api.h"
 
+#include <bit>
+#include <compare>
 #include <cstddef>
+#include <iterator>
+#include <type_traits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -103,27 +107,45 @@ private:
     Node* m_node = nullptr;
 };
 
-// A journalled value, held apart: most events carry none.
+// A journalled value, held apart: most events carry none, and those that do carry few distinct
+// values (one default given to every element), so the journal keeps each distinct value once and
+// its events share it. Reads as an XRValue; the shared value never changes.
 class JournalValue {
 public:
     JournalValue() = default;
-    JournalValue(const XRValue& v) : m_value(std::make_unique<XRValue>(v)) {}
-    JournalValue(const JournalValue& o) : m_value(o.m_value ? std::make_unique<XRValue>(*o.m_value) : nullptr) {}
-    JournalValue(JournalValue&&) noexcept = default;
+    JournalValue(const XRValue& v) : m_node(new Node{1, v}) {}
+    JournalValue(const JournalValue& o) : m_node(o.m_node)
+    {
+        if (m_node) ++m_node->refs;
+    }
+    JournalValue(JournalValue&& o) noexcept : m_node(o.m_node) { o.m_node = nullptr; }
     JournalValue& operator=(const JournalValue& o)
     {
-        if (this != &o) m_value = o.m_value ? std::make_unique<XRValue>(*o.m_value) : nullptr;
+        if (o.m_node) ++o.m_node->refs;
+        Drop();
+        m_node = o.m_node;
         return *this;
     }
-    JournalValue& operator=(JournalValue&&) noexcept = default;
+    JournalValue& operator=(JournalValue&& o) noexcept
+    {
+        if (this != &o) {
+            Drop();
+            m_node = o.m_node;
+            o.m_node = nullptr;
+        }
+        return *this;
+    }
     JournalValue& operator=(const XRValue& v)
     {
-        m_value = std::make_unique<XRValue>(v);
+        Node* made = new Node{1, v};
+        Drop();
+        m_node = made;
         return *this;
     }
+    ~JournalValue() { Drop(); }
 
-    bool held() const { return m_value != nullptr; }
-    const XRValue& get() const { return m_value ? *m_value : Empty(); }
+    bool held() const { return m_node != nullptr; }
+    const XRValue& get() const { return m_node ? m_node->value : Empty(); }
     operator const XRValue&() const { return get(); }
     unsigned short ValueType() const { return get().ValueType(); }
     bool IsSet() const { return get().IsSet(); }
@@ -142,13 +164,25 @@ public:
     friend bool operator==(const JournalValue& a, const XRValue& b) { return a.get() == b; }
     friend bool operator==(const JournalValue& a, const JournalValue& b) { return a.get() == b.get(); }
 
+    // Which copy it holds: two values the journal shared answer the same.
+    const void* Shared() const { return m_node; }
+
 private:
+    struct Node {
+        long refs;
+        XRValue value;
+    };
+    void Drop()
+    {
+        if (m_node && --m_node->refs == 0) delete m_node;
+        m_node = nullptr;
+    }
     static const XRValue& Empty()
     {
         static const XRValue none;
         return none;
     }
-    std::unique_ptr<XRValue> m_value;
+    Node* m_node = nullptr;
 };
 
 struct Event {
@@ -170,7 +204,7 @@ struct Event {
         Equation,       // model, text=name, a=index, b=group
         Op,             // model, a=code, b=index
         TermInt,        // model, a=value, b=index
-        TermReal,       // model, d=value, b=index
+        TermReal,       // model, real=value, b=index
         TermText,       // model, text, b=index
         TermVar,        // model, obj=operand, b=index, c=cursors advanced (1/0)
         TermIter,       // model, a=iterator value, b=index, c=cursors advanced
@@ -188,29 +222,167 @@ struct Event {
         ProcExpr,       // model, proc, text=name, a=ordinal, b=index
         ProcCall,       // model, proc (null: no equations), text=entry point, a=group
     };
+    // What only a few kinds carry, in a block of its own: the tokens and nonzeros, most of the
+    // journal, stay small.
+    struct Extra {
+        // No event names both a connection's ends and a procedure.
+        union {
+            const KT_Containable* from = nullptr;  // the near end of a connection
+            const void* proc;                      // a procedure object, identity only
+        };
+        const KT_Containable* to = nullptr;  // the far end of a connection
+        double real = 0.0;
+        int d = 0;
+        int count = 1;  // a lookup's miss repeated by the same model in the same phase is kept once
+        JournalText text2;
+        JournalValue value;
+    };
+
     Event(Kind k, Phase p) : kind(k), phase(p) {}
+    Event(const Event& o)
+        : kind(o.kind), phase(o.phase), lookup(o.lookup), retired(o.retired), a(o.a), b(o.b), c(o.c), model(o.model),
+          obj(o.obj), text(o.text), m_extra(o.m_extra ? new Extra(*o.m_extra) : nullptr)
+    {
+    }
+    Event(Event&&) noexcept = default;
+    Event& operator=(const Event& o)
+    {
+        if (this != &o) *this = Event(o);
+        return *this;
+    }
+    Event& operator=(Event&&) noexcept = default;
+    ~Event() = default;
+
+    // Read: the defaults when the event carries none.
+    const Extra& extra() const { return m_extra ? *m_extra : None(); }
+    // Written: made on first use.
+    Extra& extend()
+    {
+        if (!m_extra) m_extra.reset(new Extra);
+        return *m_extra;
+    }
+    bool extended() const { return m_extra != nullptr; }
+
     Kind kind;
     Phase phase;
     bool lookup = false;   // a miss of a lookup, which repeats count
     bool retired = false;  // what it names was freed since: never to be dereferenced
-    int count = 1;         // a lookup's miss repeated by the same model in the same phase is kept once
+    int a = 0, b = 0, c = 0;
     const KT_Containable* model = nullptr;
     const KT_Containable* obj = nullptr;
-    // No event names both a connection's ends and a procedure.
-    union {
-        const KT_Containable* from = nullptr;  // the near end of a connection
-        const void* proc;                      // a procedure object, identity only
+    JournalText text;
+
+private:
+    static const Extra& None()
+    {
+        static const Extra none{};
+        return none;
+    }
+    std::unique_ptr<Extra> m_extra;
+};
+
+// The journal's events in blocks that never move: growing copies nothing and leaves no more than
+// one block's room unused, and an event's address holds while the journal grows. The first blocks
+// are small, so that a short journal (or one under a low ceiling) takes little.
+class TVXEXP_API EventLog {
+public:
+    template <bool Const>
+    class Iter {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Event;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<Const, const Event*, Event*>;
+        using reference = std::conditional_t<Const, const Event&, Event&>;
+        using Log = std::conditional_t<Const, const EventLog, EventLog>;
+
+        Iter() = default;
+        Iter(Log* log, size_t i) : m_log(log), m_i(i) {}
+        operator Iter<true>() const { return {m_log, m_i}; }
+        reference operator*() const { return (*m_log)[m_i]; }
+        pointer operator->() const { return &(*m_log)[m_i]; }
+        reference operator[](difference_type n) const { return (*m_log)[m_i + n]; }
+        Iter& operator++() { ++m_i; return *this; }
+        Iter operator++(int) { Iter t = *this; ++m_i; return t; }
+        Iter& operator--() { --m_i; return *this; }
+        Iter operator--(int) { Iter t = *this; --m_i; return t; }
+        Iter& operator+=(difference_type n) { m_i += n; return *this; }
+        Iter& operator-=(difference_type n) { m_i -= n; return *this; }
+        friend Iter operator+(Iter it, difference_type n) { return it += n; }
+        friend Iter operator+(difference_type n, Iter it) { return it += n; }
+        friend Iter operator-(Iter it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iter& x, const Iter& y)
+        {
+            return static_cast<difference_type>(x.m_i) - static_cast<difference_type>(y.m_i);
+        }
+        friend bool operator==(const Iter& x, const Iter& y) { return x.m_i == y.m_i; }
+        friend auto operator<=>(const Iter& x, const Iter& y) { return x.m_i <=> y.m_i; }
+
+    private:
+        Log* m_log = nullptr;
+        size_t m_i = 0;
     };
-    const KT_Containable* to = nullptr;  // the far end of a connection
-    int a = 0, b = 0, c = 0, d = 0;
-    double real = 0.0;
-    JournalText text, text2;
-    JournalValue value;
+    using iterator = Iter<false>;
+    using const_iterator = Iter<true>;
+    using value_type = Event;
+    using size_type = size_t;
+
+    EventLog() = default;
+    EventLog(const EventLog& o);
+    EventLog& operator=(const EventLog& o);
+    ~EventLog();
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    // The events it has room for without another block.
+    size_t capacity() const { return m_capacity; }
+    // What the blocks take, their table too.
+    long long Bytes() const;
+    // What one more block would add.
+    long long NextBlockBytes() const;
+
+    Event& operator[](size_t i) { return At(i); }
+    const Event& operator[](size_t i) const { return const_cast<EventLog*>(this)->At(i); }
+    Event& front() { return At(0); }
+    const Event& front() const { return (*this)[0]; }
+    Event& back() { return At(m_size - 1); }
+    const Event& back() const { return (*this)[m_size - 1]; }
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, m_size}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_size}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    void push_back(Event&& e);
+    void push_back(const Event& e) { push_back(Event(e)); }
+    // Gives the blocks back too.
+    void clear();
+
+private:
+    // Blocks 0..6 hold 16, 16, 32, .. 512 events (1,024 in all); every block after holds 1,024.
+    static constexpr size_t kShift = 10;
+    static constexpr size_t kLarge = size_t(1) << kShift;
+    static constexpr size_t kFirst = 16;
+    static constexpr size_t kSmallBlocks = 7;
+    static size_t BlockSize(size_t block) { return block == 0 ? kFirst : block < kSmallBlocks ? kFirst << (block - 1) : kLarge; }
+    Event& At(size_t i)
+    {
+        if (i >= kLarge) return m_blocks[kSmallBlocks - 1 + (i >> kShift)][i & (kLarge - 1)];
+        if (i < kFirst) return m_blocks[0][i];
+        const size_t block = static_cast<size_t>(std::bit_width(i)) - 4;  // 16..31 -> 1, 512..1023 -> 6
+        return m_blocks[block][i - (kFirst << (block - 1))];
+    }
+    void Grow();
+
+    std::vector<Event*> m_blocks;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
 };
 
 struct Journal {
     bool enabled = true;
-    std::vector<Event> events;
+    EventLog events;
 };
 
 // The journal is bounded: past its ceiling it keeps one "journal full" note and drops the rest.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -181,16 +182,10 @@ constexpr long long kIndexEntryBytes = 64;
 constexpr long long kBlockBytes = 16;
 
 long long HeapBytes(const std::string& s) { return s.capacity() > 15 ? static_cast<long long>(s.capacity()) + kBlockBytes : 0; }
-
-long long ValueBytes(const JournalValue& held)
+long long HeapBytes(const char* s)
 {
-    if (!held.held()) return 0;
-    const XRValue& v = held.get();
-    long long n = static_cast<long long>(sizeof(XRValue)) + kBlockBytes;
-    if (v.Ints().capacity()) n += static_cast<long long>(v.Ints().capacity() * sizeof(int)) + kBlockBytes;
-    if (v.Strings().capacity()) n += static_cast<long long>(v.Strings().capacity() * sizeof(std::string)) + kBlockBytes;
-    for (const std::string& s : v.Strings()) n += HeapBytes(s);
-    return n;
+    const size_t n = std::strlen(s);
+    return n > 15 ? static_cast<long long>(n + 1) + kBlockBytes : 0;
 }
 
 // The texts the journal holds, one copy each: an item's name and description, an equation's name
@@ -225,12 +220,88 @@ void ShareText(JournalText& t)
     else pool.emplace(std::string_view(t.str()), t);
 }
 
+// The values the journal holds, one copy each, found by everything a reader can see of them:
+// equal under the set comparison is not enough (it ignores order and case). What a value's type
+// does not hold is derived from what it does, and read only where it is held (a real past the
+// int range has no Integer()).
+double HeldReal(const XRValue& v) { return v.ValueType() == XRValue::TReal ? v.Real() : 0.0; }
+int HeldInteger(const XRValue& v)
+{
+    return v.ValueType() == XRValue::TInteger || v.ValueType() == XRValue::TSpec ? v.Integer() : 0;
+}
+bool HeldLogical(const XRValue& v) { return v.ValueType() == XRValue::TBool && v.Logical(); }
+
+size_t ValueHash(const XRValue& v)
+{
+    size_t h = v.ValueType();
+    auto mix = [&h](size_t x) { h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string_view>()(v.String()));
+    mix(std::hash<double>()(HeldReal(v)));
+    mix(static_cast<size_t>(HeldInteger(v)));
+    mix(HeldLogical(v));
+    mix(static_cast<size_t>(v.WantedSize()));
+    for (const std::string& s : v.Strings()) mix(std::hash<std::string>()(s));
+    for (int i : v.Ints()) mix(static_cast<size_t>(i));
+    return h;
+}
+
+bool SameValue(const XRValue& x, const XRValue& y)
+{
+    const double rx = HeldReal(x), ry = HeldReal(y);
+    return x.ValueType() == y.ValueType() && std::memcmp(&rx, &ry, sizeof rx) == 0 &&
+           HeldInteger(x) == HeldInteger(y) && HeldLogical(x) == HeldLogical(y) &&
+           std::strcmp(x.String(), y.String()) == 0 && x.WantedSize() == y.WantedSize() && x.Strings() == y.Strings() &&
+           x.Ints() == y.Ints();
+}
+
+using ValuePool = std::unordered_multimap<size_t, JournalValue>;
+ValuePool& Values()
+{
+    static auto* v = new ValuePool;
+    return *v;
+}
+
+// The value the pool holds already, or null.
+const JournalValue* PooledValue(const JournalValue& held, size_t hash)
+{
+    auto [first, last] = Values().equal_range(hash);
+    for (auto i = first; i != last; ++i)
+        if (i->second.Shared() == held.Shared() || SameValue(i->second.get(), held.get())) return &i->second;
+    return nullptr;
+}
+
+// What a value adds to the journal: nothing when the pool holds it already.
+long long ValueBytes(const JournalValue& held)
+{
+    if (!held.held()) return 0;
+    const XRValue& v = held.get();
+    if (PooledValue(held, ValueHash(v))) return 0;
+    long long n = static_cast<long long>(sizeof(XRValue)) + 8 + kBlockBytes + kPoolEntryBytes;
+    if (v.Ints().capacity()) n += static_cast<long long>(v.Ints().capacity() * sizeof(int)) + kBlockBytes;
+    if (v.Strings().capacity()) n += static_cast<long long>(v.Strings().capacity() * sizeof(std::string)) + kBlockBytes;
+    for (const std::string& s : v.Strings()) n += HeapBytes(s);
+    n += HeapBytes(v.String());
+    return n;
+}
+
+void ShareValue(JournalValue& held)
+{
+    if (!held.held()) return;
+    const size_t hash = ValueHash(held.get());
+    if (const JournalValue* found = PooledValue(held, hash)) held = *found;
+    else Values().emplace(hash, held);
+}
+
 long long EventBytes(const Event& e)
 {
     const bool shared = SharesText(e.kind);
-    long long n = static_cast<long long>(sizeof(Event)) + TextBytes(e.text, shared) + ValueBytes(e.value);
-    // Two texts alike are kept once.
-    if (!(shared && e.text2 == e.text)) n += TextBytes(e.text2, shared);
+    long long n = static_cast<long long>(sizeof(Event)) + TextBytes(e.text, shared);
+    if (e.extended()) {
+        const Event::Extra& x = e.extra();
+        n += static_cast<long long>(sizeof(Event::Extra)) + kBlockBytes + ValueBytes(x.value);
+        // Two texts alike are kept once.
+        if (!(shared && x.text2 == e.text)) n += TextBytes(x.text2, shared);
+    }
     return n;
 }
 
@@ -255,8 +326,9 @@ bool NamesAssignedObject(Event::Kind k)
 template <class F>
 void ForEachIndexed(const Event& e, F&& f)
 {
+    const Event::Extra& x = e.extra();
     for (const void* q : {static_cast<const void*>(e.model), static_cast<const void*>(e.obj),
-                          static_cast<const void*>(e.from), static_cast<const void*>(e.to)})
+                          static_cast<const void*>(x.from), static_cast<const void*>(x.to)})
         if (q && (q != e.model || e.kind == Event::Declare)) f(q);
 }
 
@@ -273,6 +345,7 @@ void ForgetIfEmptied()
     if (!g_journal.events.empty() || g_journalBytes == 0) return;
     Declared().clear();
     Texts().clear();
+    Values().clear();
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
@@ -284,9 +357,9 @@ Journal& GetJournal() { return g_journal; }
 void ClearJournal()
 {
     g_journal.events.clear();
-    std::vector<Event>().swap(g_journal.events);
     Declared().clear();
     Texts().clear();
+    Values().clear();
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
@@ -297,7 +370,7 @@ bool Recording() { return g_journal.enabled; }
 
 long long JournalCeiling() { return g_journalCeiling; }
 void SetJournalCeiling(long long bytes) { g_journalCeiling = bytes > 0 ? bytes : kDefaultJournalCeiling; }
-long long JournalBytes() { return static_cast<long long>(g_journal.events.capacity() * sizeof(Event)) + g_journalBytes; }
+long long JournalBytes() { return g_journal.events.Bytes() + g_journalBytes; }
 bool JournalFull() { return g_journalFull; }
 long long MissCount() { return g_misses; }
 void CountMiss() { ++g_misses; }
@@ -318,7 +391,8 @@ void Record(Event&& e)
             Event& seen = events[slot->event];
             if (seen.kind == Event::Missing && seen.lookup && seen.obj == e.obj && seen.model == e.model &&
                 seen.text == e.text) {
-                ++seen.count;
+                if (!seen.extended()) g_journalBytes += static_cast<long long>(sizeof(Event::Extra)) + kBlockBytes;
+                ++seen.extend().count;
                 return;
             }
         }
@@ -327,31 +401,25 @@ void Record(Event&& e)
     const bool indexed = NamesAssignedObject(e.kind);
     long long bytes = EventBytes(e) + (indexed ? IndexEntries(e) * kIndexEntryBytes : 0);
     bytes -= static_cast<long long>(sizeof(Event));
-    // The records themselves take the vector's capacity, which keeps a slot for the "journal full"
-    // note: it grows by doubling, and at the ceiling to what still fits.
+    // The records themselves take the blocks of the log, which keeps a slot for the "journal full"
+    // note: a block more is taken only while it fits.
     const long long rest = g_journalBytes + bytes;
-    const size_t need = events.size() + 2;
-    size_t capacity = events.capacity();
-    if (need > capacity) {
-        capacity = std::max<size_t>(16, capacity + capacity / 2);
-        const long long room = (g_journalCeiling - rest) / static_cast<long long>(sizeof(Event));
-        if (static_cast<long long>(capacity) > room) capacity = room > 0 ? static_cast<size_t>(room) : 0;
-    }
-    const long long total = static_cast<long long>(capacity * sizeof(Event)) + rest;
+    const bool grows = events.size() + 2 > events.capacity();
+    const long long total = events.Bytes() + (grows ? events.NextBlockBytes() : 0) + rest;
     // What the journal holds and what the library holds share one ceiling too.
-    if (capacity < need || total > g_journalCeiling || total + Alloc().stats.liveBytes > Alloc().byteCeiling) {
+    if (total > g_journalCeiling || total + Alloc().stats.liveBytes > Alloc().byteCeiling) {
         g_journalFull = true;
         Event full{Event::Note, g_phase};
         full.text = "journal full: events past " + std::to_string(g_journalCeiling) + " bytes dropped";
         events.push_back(std::move(full));
         return;
     }
-    if (capacity > events.capacity()) events.reserve(capacity);
     g_journalBytes += bytes;
     if (SharesText(e.kind)) {
         ShareText(e.text);
-        ShareText(e.text2);
+        if (e.extended()) ShareText(e.extend().text2);
     }
+    if (e.extended()) ShareValue(e.extend().value);
     if (slot) *slot = MissSlot{g_missGeneration, events.size()};
     if (indexed) {
         const size_t at = events.size();
@@ -424,6 +492,52 @@ void SetSizeCeiling(long long n) { g_sizeCeiling = n > 0 ? n : kDefaultSizeCeili
 long long AllocationCeiling() { return Alloc().byteCeiling; }
 void SetAllocationCeiling(long long bytes) { Alloc().byteCeiling = bytes > 0 ? bytes : kDefaultAllocationCeiling; }
 
+EventLog::EventLog(const EventLog& o)
+{
+    for (const Event& e : o) push_back(e);
+}
+
+EventLog& EventLog::operator=(const EventLog& o)
+{
+    if (this != &o) {
+        clear();
+        for (const Event& e : o) push_back(e);
+    }
+    return *this;
+}
+
+EventLog::~EventLog() { clear(); }
+
+long long EventLog::Bytes() const
+{
+    return static_cast<long long>(m_capacity * sizeof(Event) + m_blocks.capacity() * sizeof(Event*));
+}
+
+long long EventLog::NextBlockBytes() const { return static_cast<long long>(BlockSize(m_blocks.size()) * sizeof(Event)); }
+
+void EventLog::Grow()
+{
+    const size_t n = BlockSize(m_blocks.size());
+    m_blocks.push_back(static_cast<Event*>(::operator new(n * sizeof(Event))));
+    m_capacity += n;
+}
+
+void EventLog::push_back(Event&& e)
+{
+    if (m_size == m_capacity) Grow();
+    new (&At(m_size)) Event(std::move(e));
+    ++m_size;
+}
+
+void EventLog::clear()
+{
+    for (size_t i = 0; i < m_size; ++i) At(i).~Event();
+    for (Event* block : m_blocks) ::operator delete(block);
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_size = m_capacity = 0;
+}
+
 }  // namespace kt
 
 void* MyAllocate(unsigned int size)
@@ -494,11 +608,13 @@ void MyFree(void* p)
             // An index from before a caller emptied the journal by hand may point anywhere: test it.
             if (d->second >= events.size()) continue;
             kt::Event& e = events[d->second];
+            const kt::Event::Extra& x = e.extra();
             if (e.kind == kt::Event::Declare) {
                 if (inside(e.model) || inside(e.obj)) e.model = e.obj = nullptr;
-            } else if (inside(e.obj) || inside(e.from) || inside(e.to)) {
+            } else if (inside(e.obj) || inside(x.from) || inside(x.to)) {
                 e.retired = true;
-                e.obj = e.from = e.to = nullptr;
+                e.obj = nullptr;
+                if (e.extended()) e.extend().from = e.extend().to = nullptr;
             }
         }
         declared.erase(first, last);

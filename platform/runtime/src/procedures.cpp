@@ -364,13 +364,13 @@ void KT_ModelType::AddEquation(KT_EquationType* equation, int& count, int group)
         if (pe && kt::Recording()) {
             Event e{Event::ProcEquation, kt::CurrentPhase()};
             e.model = this;
-            e.proc = pe->Procedure();
+            e.extend().proc = pe->Procedure();
             e.text = std::string(pe->BaseName()) + pe->Suffix();
-            e.text2 = pe->Procedure() ? pe->Procedure()->ProcedureName() : "";
+            e.extend().text2 = pe->Procedure() ? pe->Procedure()->ProcedureName() : "";
             e.a = count;
             e.b = group;
             e.c = pe->CallNumber();
-            e.d = pe->CallFlag();
+            e.extend().d = pe->CallFlag();
             kt::Record(std::move(e));
         }
         m_heldEquations.push_back(equation);
@@ -383,7 +383,7 @@ void KT_ModelType::HoldProcedureCall(KT_ProcedureType* procedure, int group)
     if (kt::Recording()) {
         Event e{Event::ProcCall, kt::CurrentPhase()};
         e.model = this;
-        e.proc = procedure;
+        e.extend().proc = procedure;
         e.text = procedure ? procedure->ProcedureName() : "";
         e.a = group;
         kt::Record(std::move(e));
@@ -407,7 +407,7 @@ void KT_ExpressionSink::AddProcExpression(KT_ProcedureType* procedure, int ordin
     if (!kt::Recording()) return;
     Event e{Event::ProcExpr, kt::CurrentPhase()};
     e.model = SinkOwner();
-    e.proc = procedure;
+    e.extend().proc = procedure;
     e.text = name ? name : "";
     e.a = ordinal;
     e.b = index;

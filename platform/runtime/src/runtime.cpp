@@ -128,7 +128,7 @@ void Declare(KT_Containable* item, KT_Container* owner, const char* name, const 
     e.model = owner;
     e.obj = item;
     e.text = name ? name : "";
-    e.text2 = desc ? desc : "";
+    if (desc && *desc) e.extend().text2 = desc;
     e.a = direction;
     e.b = desc != nullptr;
     kt::Record(std::move(e));
@@ -475,8 +475,8 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
         e.a = v->ordinal;
         e.b = v->level;
         e.c = v->context;
-        e.d = v->kind;
-        e.value = v->value;
+        e.extend().d = v->kind;
+        e.extend().value = v->value;
         kt::Record(std::move(e));
     }
     if (refused) return KT_ASSIGN_REFUSED;
@@ -1365,9 +1365,9 @@ void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass
         e.a = v->ordinal;
         e.b = v->level;
         e.c = v->context;
-        e.d = pass;
-        e.value = v->value;
-        e.text2 = refused ? "refused" : "";
+        e.extend().d = pass;
+        e.extend().value = v->value;
+        if (refused) e.extend().text2 = "refused";
         kt::Record(std::move(e));
     }
     if (!refused) set.SetRaw(v->value);
@@ -1434,7 +1434,7 @@ void KT_ExpressionSink::AddTerm(double value, int index)
     if (!kt::Recording()) return;
     Event e{Event::TermReal, kt::CurrentPhase()};
     e.model = SinkOwner();
-    e.real = value;
+    e.extend().real = value;
     e.b = index;
     kt::Record(std::move(e));
 }
@@ -1556,8 +1556,8 @@ void RecordConnection(Event::Kind k, const KT_ModelType* model, const KT_Contain
     Event e{k, kt::CurrentPhase()};
     e.model = model;
     e.obj = &conn;
-    e.from = &from;
-    e.to = &to;
+    e.extend().from = &from;
+    e.extend().to = &to;
     e.a = a;
     e.b = b;
     e.c = c;

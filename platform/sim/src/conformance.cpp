@@ -404,7 +404,7 @@ private:
         switch (e.kind) {
         case Event::ProcEquation:
             ExprDue();
-            if (!m_call.empty() && m_call.front().eq->proc != e.proc) Unended("before another procedure's equation");
+            if (!m_call.empty() && m_call.front().eq->extra().proc != e.extra().proc) Unended("before another procedure's equation");
             m_call.push_back({&e});
             m_exprDue = true;
             break;
@@ -436,7 +436,7 @@ private:
         std::string label = Label(*p.eq);
         int due = static_cast<int>(m_call.size());
         if (e.b != p.eq->a) m_say(label + ": its ProcExpr carries index " + Num(e.b));
-        if (e.proc != p.eq->proc) m_say(label + ": its ProcExpr names another procedure");
+        if (e.extra().proc != p.eq->extra().proc) m_say(label + ": its ProcExpr names another procedure");
         if (e.a != due) m_say(label + ": ProcExpr ordinal " + Num(e.a) + " where " + Num(due) + " was due");
         p.ordinal = e.a;
     }
@@ -444,18 +444,18 @@ private:
     void Call(const Event& e)
     {
         ExprDue();
-        if (!e.proc) {
+        if (!e.extra().proc) {
             if (!m_call.empty())
-                m_say("a call of " + m_call.front().eq->text2 + " without procedure ends " + Num(m_call.size()) +
+                m_say("a call of " + m_call.front().eq->extra().text2 + " without procedure ends " + Num(m_call.size()) +
                       " procedure equations");
             m_call.clear();
             return;
         }
         // The runtime holds this procedure now: its output elements can be asked for.
-        const auto* proc = static_cast<const KT_ProcedureType*>(e.proc);
+        const auto* proc = static_cast<const KT_ProcedureType*>(e.extra().proc);
         for (const Pending& p : m_call) {
             std::string label = Label(*p.eq);
-            if (p.eq->proc != e.proc) {
+            if (p.eq->extra().proc != e.extra().proc) {
                 m_say(label + ": ended by the call of another procedure");
                 continue;
             }
@@ -626,10 +626,10 @@ void CheckConnections(const ModelRun& r, const Say& say)
     using Joint = std::tuple<const KT_Containable*, const KT_Containable*, const KT_Containable*, int>;
     std::vector<Joint> counted, stated;
     EachEvent(r, r.countBegin, r.countEnd, [&](const Event& e) {
-        if (e.kind == Event::ConnectCount) counted.emplace_back(e.obj, e.from, e.to, e.a);
+        if (e.kind == Event::ConnectCount) counted.emplace_back(e.obj, e.extra().from, e.extra().to, e.a);
     });
     EachEvent(r, r.symbolicBegin, r.symbolicEnd, [&](const Event& e) {
-        if (e.kind == Event::ConnectState) stated.emplace_back(e.obj, e.from, e.to, e.a);
+        if (e.kind == Event::ConnectState) stated.emplace_back(e.obj, e.extra().from, e.extra().to, e.a);
     });
     if (counted != stated)
         say("counting pass makes " + Num(counted.size()) + " connection statements, symbolic pass " +

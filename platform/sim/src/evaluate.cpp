@@ -28,7 +28,7 @@ public:
         case Event::ProcEquation: {
             Item& item = OpenEquation(e, at);
             item.isProc = true;
-            m_callEquations.push_back({&item, e.proc});
+            m_callEquations.push_back({&item, e.extra().proc});
             break;
         }
         case Event::ProcExpr: TakeOrdinal(e); break;
@@ -124,7 +124,7 @@ private:
     {
         if (m_callEquations.empty()) return;
         auto& [item, proc] = m_callEquations.back();
-        if (item->ordinal == 0 && proc == e.proc && item->index == e.b) item->ordinal = e.a;
+        if (item->ordinal == 0 && proc == e.extra().proc && item->index == e.b) item->ordinal = e.a;
     }
 
     // The call closes its equations; what follows belongs to the next opener. Only an object
@@ -133,8 +133,8 @@ private:
     {
         m_target = nullptr;
         for (auto& [item, proc] : m_callEquations)
-            if (e.proc && proc == e.proc && item->ordinal > 0)
-                item->procedure = static_cast<KT_ProcedureType*>(const_cast<void*>(e.proc));
+            if (e.extra().proc && proc == e.extra().proc && item->ordinal > 0)
+                item->procedure = static_cast<KT_ProcedureType*>(const_cast<void*>(e.extra().proc));
         m_callEquations.clear();
     }
 
@@ -205,7 +205,7 @@ public:
         const Event& e = GetJournal().events[m_toks[m_pos++]];
         switch (e.kind) {
         case Event::TermInt: return {static_cast<double>(e.a)};
-        case Event::TermReal: return {e.real};
+        case Event::TermReal: return {e.extra().real};
         case Event::TermText: return {0.0, e.text.c_str()};
         case Event::TermIter: return {static_cast<double>(e.a)};
         case Event::TermVar: return Operand(e.obj);

@@ -34,7 +34,7 @@ std::string TokenText(const Event& e, const KT_Containable* model)
         return n ? n : "Op" + std::to_string(e.a);
     }
     case Event::TermInt: return std::to_string(e.a);
-    case Event::TermReal: return FormatReal(e.real);
+    case Event::TermReal: return FormatReal(e.extra().real);
     case Event::TermText: return Quote(e.text);
     case Event::TermVar: return PathOf(e.obj, model);
     case Event::TermIter: return "@i=" + std::to_string(e.a);
@@ -118,7 +118,7 @@ void Block(Out& out, const Run& run, const ModelRun& r, const Declarations& decl
         const Event& e = ev[i];
         if (e.kind != Event::Declare || e.model != m || !held.count(e.obj) || latest[e.obj] != &e) continue;
         out << "declare " << e.text << " " << e.obj->KindWord() << " dir=" << e.a
-            << " desc=" << (e.b ? Quote(e.text2) : std::string("-"));
+            << " desc=" << (e.b ? Quote(e.extra().text2) : std::string("-"));
         if (auto* t = dynamic_cast<const KT_Type*>(e.obj)) {
             if (t->HostPortType() >= 0) out << " hostport=" << t->HostPortType();
             if (!t->IsToBeExported()) out << " unexported";
@@ -134,18 +134,18 @@ void Block(Out& out, const Run& run, const ModelRun& r, const Declarations& decl
         if (e.retired) continue;
         if (e.kind == Event::Assign || e.kind == Event::Refused) {
             out << "assign #" << e.a << " " << PathOf(e.obj, m) << " := ";
-            out.Value(e.value) << " "
-                << ValueKind(e.d) << " level=" << e.b << " context=" << e.c;
+            out.Value(e.extra().value) << " "
+                << ValueKind(e.extra().d) << " level=" << e.b << " context=" << e.c;
             if (e.kind == Event::Refused) out << " refused";
             out << "\n";
         } else if (e.kind == Event::IndexSet && e.model == m) {
-            out << "indexset #" << e.a << " pass=" << e.d << " " << PathOf(e.obj, m) << " := ";
-            out.Value(e.value);
-            if (!e.text2.empty()) out << " " << e.text2;
+            out << "indexset #" << e.a << " pass=" << e.extra().d << " " << PathOf(e.obj, m) << " := ";
+            out.Value(e.extra().value);
+            if (!e.extra().text2.empty()) out << " " << e.extra().text2;
             out << "\n";
         } else if (e.kind == Event::Connect && e.model == m) {
-            out << "connect #" << e.a << " " << PathOf(e.obj, m) << ": " << PathOf(e.from, m) << " -> "
-                << PathOf(e.to, m) << " level=" << e.b << " context=" << e.c << "\n";
+            out << "connect #" << e.a << " " << PathOf(e.obj, m) << ": " << PathOf(e.extra().from, m) << " -> "
+                << PathOf(e.extra().to, m) << " level=" << e.b << " context=" << e.c << "\n";
         }
     }
 
@@ -166,7 +166,7 @@ void Block(Out& out, const Run& run, const ModelRun& r, const Declarations& decl
         } else if (e.kind == Event::ProcEquation) {
             flush();
             line = "proc " + std::to_string(e.a) + " " + e.text + " g+" + std::to_string(e.b - r.groupBase) + " " +
-                   e.text2 + ":";
+                   e.extra().text2 + ":";
             procTerms = 0;
         } else if (e.kind == Event::ProcCall) {
             flush();

@@ -161,8 +161,8 @@ TEST_F(GlobalRefs, DefaultsInDeclarationOrderWithConsecutiveOrdinalsPerModel)
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i]->a, expected[i].ordinal) << i;
             EXPECT_EQ(got[i]->obj, expected[i].target) << "ordinal " << expected[i].ordinal;
-            EXPECT_EQ(got[i]->d, expected[i].kind) << "ordinal " << expected[i].ordinal;
-            EXPECT_TRUE(got[i]->value == expected[i].value) << "ordinal " << expected[i].ordinal;
+            EXPECT_EQ(got[i]->extra().d, expected[i].kind) << "ordinal " << expected[i].ordinal;
+            EXPECT_TRUE(got[i]->extra().value == expected[i].value) << "ordinal " << expected[i].ordinal;
             EXPECT_EQ(got[i]->b, r.level) << "ordinal " << expected[i].ordinal;
             EXPECT_EQ(got[i]->c, r.context) << "ordinal " << expected[i].ordinal;
             EXPECT_EQ(got[i]->kind, r.model == &a ? kt::Event::Assign : kt::Event::Refused) << expected[i].ordinal;

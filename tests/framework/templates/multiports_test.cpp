@@ -25,7 +25,7 @@ TEST_F(Multiports, ConnectionArrayIsDeclaredAndFollowsTheConnectionSet)
     EXPECT_EQ(DeclaredBy(&mp), Names{"CONNECTION"});
     auto declared = Events(kt::Event::Declare, &mp.CONNECTION);
     ASSERT_EQ(declared.size(), 1u);
-    EXPECT_EQ(declared[0]->text2, "Active Multiport connections");
+    EXPECT_EQ(declared[0]->extra().text2, "Active Multiport connections");
     EXPECT_EQ(mp.CONNECTION.ElementCount(), 0);
     EXPECT_EQ(&*mp, &mp);
 }
@@ -89,7 +89,7 @@ TEST_F(Multiports, ConnectionPortOfAKnownNameIsTheExistingOne)
         auto assigned = Events(kt::Event::Assign, &mp.ConnectionSet());
         ASSERT_EQ(assigned.size(), 1u) << s.name;
         EXPECT_EQ(assigned[0]->c, static_cast<int>(s.context)) << s.name;
-        EXPECT_EQ(assigned[0]->d, KT_Value::KSet) << s.name;
+        EXPECT_EQ(assigned[0]->extra().d, KT_Value::KSet) << s.name;
         made.push_back(port);
     }
     EXPECT_EQ(made[2], made[0]);

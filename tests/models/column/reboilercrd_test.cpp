@@ -139,7 +139,7 @@ TEST(ReboilerCrdAssignments, IndexSetsAfterTheDefaults)
     std::vector<int> sizes;
     for (const kt::Event& e : kt::GetJournal().events)
         if (e.kind == kt::Event::IndexSet && e.obj == &m->KT_PVAPOUT2_SET1 && sizes.size() < 2)
-            sizes.push_back(SetElementCount(e.value));
+            sizes.push_back(SetElementCount(e.extra().value));
     EXPECT_EQ(sizes, (std::vector<int>{0, 1}));
     EXPECT_NE(kt_test::OwnBlock(*r).find("assign #100 ABOVES := {S1,S2} set"), std::string::npos);
     EXPECT_EQ(SetElementCount(m->ONS_TOT.v()), 0);

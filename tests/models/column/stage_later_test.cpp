@@ -430,8 +430,8 @@ TEST(StageLaterCalls, KeysFlagsAndEntryPoints)
                 if (e.text.substr(0, e.text.find('[')) != row.name) continue;
                 ++seen;
                 EXPECT_EQ(e.c, row.number) << row.name;
-                EXPECT_EQ(e.d, 0) << row.name;
-                EXPECT_EQ(e.text2, row.entry) << row.name;
+                EXPECT_EQ(e.extra().d, 0) << row.name;
+                EXPECT_EQ(e.extra().text2, row.entry) << row.name;
                 EXPECT_GE(e.b - r.top().groupBase, group + 6) << row.name;
             }
             EXPECT_GT(seen, 0) << config.what << ": " << row.name;

@@ -293,7 +293,7 @@ TEST(StageCrdCalls, IdentifiersAndFlagsPerCallSite)
         ASSERT_TRUE(r.ok()) << r.error;
         for (const kt::Event& e : kt::GetJournal().events)
             if (e.kind == kt::Event::ProcEquation && e.model == r.model())
-                seen[e.text.substr(0, e.text.find('['))].insert({e.c, e.d});
+                seen[e.text.substr(0, e.text.find('['))].insert({e.c, e.extra().d});
     }
     std::map<std::string, std::pair<int, int>> got;
     for (auto& [name, pairs] : seen) {

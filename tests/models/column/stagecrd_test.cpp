@@ -279,7 +279,7 @@ TEST(StageCrdIndexSets, OutletVapourFlashAppearsInPassOneOfTheFirstCall)
     std::vector<std::pair<int, int>> seen;  // pass, size
     for (const kt::Event& e : kt::GetJournal().events)
         if (e.kind == kt::Event::IndexSet && e.model == r.model() && e.a == 41)
-            seen.emplace_back(e.d, SetElementCount(e.value));
+            seen.emplace_back(e.extra().d, SetElementCount(e.extra().value));
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(0, 0));
     EXPECT_EQ(seen[1], std::make_pair(1, 1));

@@ -252,7 +252,7 @@ TEST(StripperConnections, AnUnconnectedReliefIsSkippedEverywhere)
     auto* m = static_cast<KT_STRIPPER*>(r.model());
     int made[3] = {0, 0, 0};  // assignments, counting, symbolic
     for (const kt::Event& e : kt::GetJournal().events) {
-        if (e.model != m || (e.to != kt::at((*m->OUT_RELIEF).CONNECTION, "R2") && e.obj != kt::at(m->IS0, "R2"))) continue;
+        if (e.model != m || (e.extra().to != kt::at((*m->OUT_RELIEF).CONNECTION, "R2") && e.obj != kt::at(m->IS0, "R2"))) continue;
         if (e.kind == kt::Event::Connect) ++made[0];
         if (e.kind == kt::Event::ConnectCount) ++made[1];
         if (e.kind == kt::Event::ConnectState) ++made[2];

@@ -278,7 +278,7 @@ TEST(ThermexDynVolTokens, CallsCarryTheirKeysAndFlags)
         std::map<std::string, std::pair<int, int>> seen;
         for (const kt::Event& e : kt::GetJournal().events)
             if (e.kind == kt::Event::ProcEquation && e.model == r.model() && e.phase == kt::Phase::Symbolic)
-                seen[e.text] = {e.c, e.d};
+                seen[e.text] = {e.c, e.extra().d};
         for (auto& [name, key] : c.keys) EXPECT_EQ(seen[name], key) << c.config.what << ": " << name;
     }
 }

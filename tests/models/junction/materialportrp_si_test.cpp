@@ -77,11 +77,11 @@ TEST(MaterialPortRP, DeclaresItsMembersSpecifiesEveryValueAndStatesNothing)
                 EXPECT_EQ(e->b, 5) << c.what << ": the port's own values keep the call's level";
                 EXPECT_EQ(e->c, 7) << c.what;
                 if (e->a == 1) {
-                    EXPECT_STREQ(e->value.String(), "MoleFractionPort") << c.what;
+                    EXPECT_STREQ(e->extra().value.String(), "MoleFractionPort") << c.what;
                 } else {
                     ++specs;
-                    EXPECT_EQ(e->d, KT_Value::KSpec) << c.what << " #" << e->a;
-                    EXPECT_EQ(e->value.Integer(), 4) << c.what << " #" << e->a;
+                    EXPECT_EQ(e->extra().d, KT_Value::KSpec) << c.what << " #" << e->a;
+                    EXPECT_EQ(e->extra().value.Integer(), 4) << c.what << " #" << e->a;
                 }
             }
             EXPECT_EQ(specs, c.specs) << c.what;

@@ -178,7 +178,7 @@ void CheckDeclarations(const std::vector<Declared>& expected)
             EXPECT_EQ(declared[i]->text, expected[i].name) << i;
             EXPECT_EQ(declared[i]->b != 0, expected[i].desc != nullptr) << expected[i].name;
             if (expected[i].desc) {
-                EXPECT_EQ(declared[i]->text2, expected[i].desc) << expected[i].name;
+                EXPECT_EQ(declared[i]->extra().text2, expected[i].desc) << expected[i].name;
             }
             EXPECT_EQ(declared[i]->a, expected[i].dir) << expected[i].name;
             EXPECT_STREQ(m.Properties()[i]->Name(), expected[i].name);
@@ -392,10 +392,10 @@ TEST(MixerAssignments, ForwardMixerOrdinalsFollowFourLoopsAndEachConnectionsOwnC
     };
     EXPECT_EQ(Show(AssignmentsOf(r)), Show(expected));
     const auto assigns = EventsOf(r.top().assignBegin, r.top().assignEnd, r.model(), Event::Assign);
-    EXPECT_EQ(assigns[3]->value.Integer(), 2) << "NC is the number of connections";
-    EXPECT_EQ(assigns[3]->d, KT_Value::KInt);
-    EXPECT_EQ(assigns[4]->value.Integer(), 4);
-    EXPECT_EQ(assigns[4]->d, KT_Value::KSpec);
+    EXPECT_EQ(assigns[3]->extra().value.Integer(), 2) << "NC is the number of connections";
+    EXPECT_EQ(assigns[3]->extra().d, KT_Value::KInt);
+    EXPECT_EQ(assigns[4]->extra().value.Integer(), 4);
+    EXPECT_EQ(assigns[4]->extra().d, KT_Value::KSpec);
     // Nothing of the forward form asks ISMATCHED(): an unmatched inlet is specified all the same.
     MixerRun u("INLETMIXERFWD", Config{{"A"}, Conns(1), {{"IN_F.CONNECTION(\"S1\").T.ISMATCHED", "false"}}});
     u.run.Execute();
@@ -414,7 +414,7 @@ TEST(MixerAssignments, NoConnectionMeansNoSpecCodeAndAZeroCount)
         ASSERT_EQ(list.size(), globals + 2) << Show(list);
         EXPECT_EQ(list.back().path, "NC");
         auto assigns = EventsOf(r.top().assignBegin, r.top().assignEnd, r.model(), Event::Assign);
-        EXPECT_EQ(assigns.back()->value.Integer(), 0);
+        EXPECT_EQ(assigns.back()->extra().value.Integer(), 0);
     }
 }
 
@@ -426,18 +426,18 @@ TEST(MixerAssignments, GlobalDefaultsAndTheCopyOfThePressureDrivenSwitch)
         auto refused = EventsOf(r.top().assignBegin, r.top().assignEnd, r.model(), Event::Refused);
         ASSERT_EQ(refused.size(), 1u) << name;
         EXPECT_EQ(refused[0]->a, 2);
-        EXPECT_FALSE(refused[0]->value.Logical());
+        EXPECT_FALSE(refused[0]->extra().value.Logical());
         auto assigns = EventsOf(r.top().assignBegin, r.top().assignEnd, r.model(), Event::Assign);
         ASSERT_GE(assigns.size(), 2u);
         EXPECT_EQ(assigns[0]->a, 1);
-        EXPECT_EQ(assigns[0]->d, KT_Value::KReal);
-        EXPECT_EQ(assigns[0]->value.Real(), 1e-05);
+        EXPECT_EQ(assigns[0]->extra().d, KT_Value::KReal);
+        EXPECT_EQ(assigns[0]->extra().value.Real(), 1e-05);
         const Event* pdriven = nullptr;
         for (const Event* e : assigns)
             if (kt::sim::PathOf(e->obj, r.model()) == "PDRIVEN") pdriven = e;
         ASSERT_NE(pdriven, nullptr);
-        EXPECT_EQ(pdriven->d, KT_Value::KBool);
-        EXPECT_TRUE(pdriven->value.Logical()) << name << ": PDRIVEN takes the global's current value";
+        EXPECT_EQ(pdriven->extra().d, KT_Value::KBool);
+        EXPECT_TRUE(pdriven->extra().value.Logical()) << name << ": PDRIVEN takes the global's current value";
     }
 }
 

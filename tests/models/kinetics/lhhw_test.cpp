@@ -305,7 +305,7 @@ int AssignedKbase(const ModelRun& r)
 {
     for (size_t i = r.top().assignBegin; i < r.top().assignEnd; ++i) {
         const kt::Event& e = kt::GetJournal().events[i];
-        if (e.kind == kt::Event::Assign && e.a == 48) return e.value.Integer();
+        if (e.kind == kt::Event::Assign && e.a == 48) return e.extra().value.Integer();
     }
     return -1;
 }
@@ -345,7 +345,7 @@ TEST(LhhwKbase, SpecCodesOfTheHeatsOfReaction)
     std::map<int, std::vector<int>> byOrdinal;
     for (size_t i = r.top().assignBegin; i < r.top().assignEnd; ++i) {
         const kt::Event& e = kt::GetJournal().events[i];
-        if (e.kind == kt::Event::Assign && e.a >= 58) byOrdinal[e.a].push_back(e.value.Integer());
+        if (e.kind == kt::Event::Assign && e.a >= 58) byOrdinal[e.a].push_back(e.extra().value.Integer());
     }
     EXPECT_EQ(byOrdinal[58], std::vector<int>({1}));
     EXPECT_EQ(byOrdinal[59], std::vector<int>({4, 4}));

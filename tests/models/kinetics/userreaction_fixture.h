@@ -66,7 +66,7 @@ inline Stated StatedBy(const ModelRun& r)
             ++s.count[name];
             s.offsets[name].push_back(e.b - top.groupBase);
         } else if (e.kind == kt::Event::ProcCall) {
-            s.procs.push_back(static_cast<const KT_ProcedureType*>(e.proc));
+            s.procs.push_back(static_cast<const KT_ProcedureType*>(e.extra().proc));
             s.entries.push_back(e.text);
         }
     }

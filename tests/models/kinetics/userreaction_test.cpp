@@ -261,7 +261,7 @@ TEST(UserReactionCounts, EachCallStatementHandsItsOwnCallNumber)
         for (size_t i = r->top().symbolicBegin; i < r->top().symbolicEnd; ++i)
             if (ev[i].kind == kt::Event::ProcEquation) {
                 seen[Statement(ev[i].text)] = ev[i].c;
-                EXPECT_EQ(ev[i].d, 0) << ev[i].text;
+                EXPECT_EQ(ev[i].extra().d, 0) << ev[i].text;
             }
         EXPECT_EQ(seen, row.numbers);
     }

@@ -134,7 +134,7 @@ inline std::map<std::string, std::pair<int, int>> CallMarks()
 {
     std::map<std::string, std::pair<int, int>> out;
     for (const kt::Event& e : kt::GetJournal().events)
-        if (e.kind == kt::Event::ProcEquation) out[e.text] = {e.c, e.d};
+        if (e.kind == kt::Event::ProcEquation) out[e.text] = {e.c, e.extra().d};
     return out;
 }
 

@@ -220,7 +220,7 @@ TEST(CoolerAssignments, ElectrolyteSwitchesAndTheirPassOrder)
     std::vector<std::pair<int, int>> firstRun;  // (pass, elements) of KT_PVAP_SET1
     for (const auto& e : kt::GetJournal().events)
         if (e.kind == kt::Event::IndexSet && e.obj && std::string(e.obj->Name()) == "KT_PVAP_SET1" && firstRun.size() < 2)
-            firstRun.push_back({e.d, static_cast<int>(e.value.SetSize())});
+            firstRun.push_back({e.extra().d, static_cast<int>(e.extra().value.SetSize())});
     EXPECT_EQ(firstRun, (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}}));
     EXPECT_EQ(vapor.Count("KT_Eqn18"), 2) << "the electrolyte vapour takes the feed through its vapour fractions";
     EXPECT_EQ(vapor.Count("KT_Eqn12"), 0);

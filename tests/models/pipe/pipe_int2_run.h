@@ -124,7 +124,7 @@ struct Passes {
             if (e.model != r.model()) continue;
             if (e.kind == kt::Event::Equation || e.kind == kt::Event::ProcEquation)
                 indices[e.b - top.groupBase].insert(e.a);
-            if (e.kind == kt::Event::ProcEquation) callFlags[e.c].insert(e.d);
+            if (e.kind == kt::Event::ProcEquation) callFlags[e.c].insert(e.extra().d);
         }
         for (auto& [k, s] : indices) added[k] = static_cast<int>(s.size());
     }

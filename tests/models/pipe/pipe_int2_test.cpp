@@ -456,9 +456,9 @@ TEST(PipeInt2Tokens, ConditionsAndLiteralsAreSentAsWritten)
     int weights = 0;
     for (size_t n = r.top().symbolicBegin; n < r.top().symbolicEnd; ++n) {
         const kt::Event& e = kt::GetJournal().events[n];
-        if (e.kind == kt::Event::TermReal && e.model == r.model() && e.real > 99999.0 && e.real < 100001.0) {
-            EXPECT_EQ(e.real, 1.0 / 1e-05);
-            EXPECT_NE(e.real, 100000.0);
+        if (e.kind == kt::Event::TermReal && e.model == r.model() && e.extra().real > 99999.0 && e.extra().real < 100001.0) {
+            EXPECT_EQ(e.extra().real, 1.0 / 1e-05);
+            EXPECT_NE(e.extra().real, 100000.0);
             ++weights;
         }
     }

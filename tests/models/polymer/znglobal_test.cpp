@@ -150,7 +150,7 @@ TEST(ZnGlobal, FirstRunMeetsIndexSetsMadeFromTheOldCounts)
     int missing = 0;
     for (const kt::Event& e : kt::GetJournal().events) {
         if (e.kind == kt::Event::IndexSet && e.obj == &z.KT_MONOMER_SET1)
-            monomerSets.push_back(std::to_string(e.d) + ":" + std::to_string(e.value.SetSize()));
+            monomerSets.push_back(std::to_string(e.extra().d) + ":" + std::to_string(e.extra().value.SetSize()));
         if (e.kind == kt::Event::Missing && e.obj == &z.MONOMER) ++missing;
     }
     EXPECT_EQ(monomerSets, (std::vector<std::string>{"0:0", "1:1"}));

@@ -266,12 +266,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ReactorBase2Switches, ::testing::ValuesIn(kSwitc
 // ---- one call of the assignments ---------------------------------------------------------------
 
 struct Call {
-    std::vector<kt::Event> events;
+    kt::EventLog events;
     std::string SetOf(const char* name, int pass) const
     {
         for (const kt::Event& e : events)
-            if (e.kind == kt::Event::IndexSet && e.d == pass && std::string(e.obj->Name()) == name)
-                return kt::sim::FormatValue(e.value);
+            if (e.kind == kt::Event::IndexSet && e.extra().d == pass && std::string(e.obj->Name()) == name)
+                return kt::sim::FormatValue(e.extra().value);
         return "none";
     }
     bool Assigned(int ordinal) const

@@ -431,7 +431,7 @@ TEST(ReactorBase2Tokens, SolidCallsTakeTheirSubstreamsList)
     std::map<std::string, Seen> seen;
     for (const kt::Event& e : kt::GetJournal().events)
         if (e.kind == kt::Event::ProcEquation && e.model == r.model() && e.phase == kt::Phase::Symbolic)
-            seen[e.text] = {e.c, e.d, static_cast<const KT_ProcedureType*>(e.proc)->ComponentListName()};
+            seen[e.text] = {e.c, e.extra().d, static_cast<const KT_ProcedureType*>(e.extra().proc)->ComponentListName()};
     const KT_COMPONENTLISTNAME* nc = &m->NCSOLIDS;
     const KT_COMPONENTLISTNAME* ci = &m->CISOLIDS;
     const std::vector<std::tuple<std::string, int, int, const KT_COMPONENTLISTNAME*>> want{

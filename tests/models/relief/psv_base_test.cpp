@@ -99,7 +99,7 @@ std::vector<Declared> DeclaredBy(const KT_ModelType* m)
 {
     std::vector<Declared> out;
     for (const kt::Event& e : kt::GetJournal().events)
-        if (e.kind == kt::Event::Declare && e.model == m) out.push_back({e.text, e.text2, e.a});
+        if (e.kind == kt::Event::Declare && e.model == m) out.push_back({e.text, e.extra().text2, e.a});
     return out;
 }
 
@@ -367,7 +367,7 @@ TEST(PsvBaseAssignments, BaseStatusIsReturned)
     bool last = false, pass1 = false;
     for (const kt::Event& e : kt::GetJournal().events) {
         last = last || (e.kind == kt::Event::Assign && e.a == 195);
-        pass1 = pass1 || (e.kind == kt::Event::IndexSet && e.a == 53 && e.d == 1);
+        pass1 = pass1 || (e.kind == kt::Event::IndexSet && e.a == 53 && e.extra().d == 1);
     }
     EXPECT_TRUE(last);
     EXPECT_TRUE(pass1);

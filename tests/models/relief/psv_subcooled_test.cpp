@@ -39,7 +39,7 @@ TEST(PsvSubcooled, CountsAndCallsByPhase)
         for (const kt::Event& e : kt::GetJournal().events)
             if (e.kind == kt::Event::ProcEquation && e.model == r.model()) {
                 calls.emplace_back(e.text, e.b - static_cast<KT_PSV_SUBCOOLED*>(r.model())->m_nFirstGroup);
-                EXPECT_EQ(e.d, 1) << e.text;  // flag 1 at every heat-capacity call
+                EXPECT_EQ(e.extra().d, 1) << e.text;  // flag 1 at every heat-capacity call
                 EXPECT_GT(e.c, lastKey);
                 lastKey = e.c;
             }

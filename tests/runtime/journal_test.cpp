@@ -1,0 +1,144 @@
+// The journal's own storage: events in blocks that never move, the fields few kinds carry held
+// apart, and each distinct value kept once.
+#include "kt_journal.h"
+#include "kt_values.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+class JournalStorage : public ::testing::Test {
+protected:
+    void SetUp() override { kt::ClearJournal(); }
+    void TearDown() override { kt::ClearJournal(); }
+
+    static void Note(int i)
+    {
+        kt::Event e{kt::Event::Note, kt::Phase::None};
+        e.a = i;
+        kt::Record(std::move(e));
+    }
+    static void Assign(const XRValue& v, int ordinal)
+    {
+        kt::Event e{kt::Event::Assign, kt::Phase::Assign};
+        e.a = ordinal;
+        e.extend().value = v;
+        kt::Record(std::move(e));
+    }
+};
+
+// Sizes at and beside each block's end: the small first blocks, where they give way to the
+// large ones, and a few of those.
+TEST_F(JournalStorage, EveryEventIsFoundWhereItWasPutAndNeverMoves)
+{
+    for (int n : {0, 1, 15, 16, 17, 31, 32, 1023, 1024, 1025, 2048, 3001}) {
+        kt::ClearJournal();
+        std::vector<const kt::Event*> at;
+        for (int i = 0; i < n; ++i) {
+            Note(i);
+            at.push_back(&kt::GetJournal().events.back());
+        }
+        const auto& ev = kt::GetJournal().events;
+        ASSERT_EQ(ev.size(), static_cast<size_t>(n));
+        int i = 0;
+        for (const kt::Event& e : ev) {
+            ASSERT_EQ(e.a, i) << n;
+            ASSERT_EQ(&e, at[i]) << n << ": event " << i << " moved";
+            ++i;
+        }
+        EXPECT_EQ(i, n);
+        for (int k = 0; k < n; k += 97) EXPECT_EQ(ev[k].a, k) << n;
+        if (n > 0) {
+            EXPECT_EQ(ev.end() - ev.begin(), n);
+            EXPECT_EQ((ev.begin() + (n - 1))->a, n - 1);
+            EXPECT_EQ(std::find_if(ev.begin(), ev.end(), [&](const kt::Event& e) { return e.a == n / 2; }) - ev.begin(),
+                      n / 2);
+            // Room for no more than a block's worth beyond what is held.
+            EXPECT_LE(ev.capacity() - ev.size(), 1024u) << n;
+        }
+    }
+    kt::ClearJournal();
+    EXPECT_EQ(kt::JournalBytes(), 0);
+    EXPECT_EQ(kt::GetJournal().events.capacity(), 0u);
+}
+
+TEST_F(JournalStorage, ACopyOfTheLogOrOfAnEventOwnsWhatItCarries)
+{
+    for (int i = 0; i < 40; ++i) Assign(XRValue(i % 3), i);
+    kt::EventLog copy = kt::GetJournal().events;
+    kt::Event one = kt::GetJournal().events[7];
+    kt::ClearJournal();
+    ASSERT_EQ(copy.size(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(copy[i].a, i);
+        EXPECT_EQ(copy[i].extra().value.Integer(), i % 3);
+    }
+    EXPECT_EQ(one.extra().value.Integer(), 1);
+    // An event that carries none of the rarer fields reads their defaults.
+    kt::Event plain{kt::Event::Op, kt::Phase::Symbolic};
+    EXPECT_FALSE(plain.extended());
+    EXPECT_FALSE(plain.extra().value.held());
+    EXPECT_EQ(plain.extra().count, 1);
+    EXPECT_EQ(plain.extra().from, nullptr);
+    EXPECT_TRUE(plain.extra().text2.empty());
+}
+
+// A value is shared only with one a reader cannot tell from it: the set comparison, which
+// ignores order and case, and the numeric one, which takes 1 for 1.0, would join values the
+// listing prints apart.
+TEST_F(JournalStorage, EachDistinctValueIsKeptOnce)
+{
+    auto strings = [](std::initializer_list<const char*> elements) {
+        KT_SetValue v(XRValue::TStrSet);
+        for (const char* e : elements) v += e;
+        return v;
+    };
+    const KT_SetValue ab = strings({"a", "B"}), ba = strings({"B", "a"}), AB = strings({"A", "b"});
+    const struct {
+        XRValue first, second;
+        bool shared;
+    } cases[] = {
+        {XRValue(1.5), XRValue(1.5), true},
+        {XRValue(1e30), XRValue(1e30), true},
+        {XRValue("Yes"), XRValue("Yes"), true},
+        {ab, strings({"a", "B"}), true},
+        {XRValue(1), XRValue(1.0), false},
+        {XRValue(0.0), XRValue(-0.0), false},
+        {XRValue(true), XRValue(1), false},
+        {XRValue("Yes"), XRValue("yes"), false},
+        {ab, ba, false},
+        {ab, AB, false},
+        {KT_IntSetValue(1, 3), KT_IntSetValue(1, 4), false},
+    };
+    for (const auto& c : cases) {
+        kt::ClearJournal();
+        Assign(c.first, 1);
+        const long long one = kt::JournalBytes();
+        Assign(c.second, 2);
+        const auto& ev = kt::GetJournal().events;
+        ASSERT_EQ(ev.size(), 2u);
+        const kt::JournalValue& x = ev[0].extra().value;
+        const kt::JournalValue& y = ev[1].extra().value;
+        EXPECT_EQ(x.Shared() == y.Shared(), c.shared) << &c - cases;
+        EXPECT_EQ(x.ValueType(), c.first.ValueType());
+        EXPECT_EQ(y.ValueType(), c.second.ValueType());
+        EXPECT_EQ(y.Strings(), c.second.Strings());
+        EXPECT_EQ(y.Ints(), c.second.Ints());
+        EXPECT_STREQ(y.String(), c.second.String());
+        const double want = c.second.Real(), got = y.Real();
+        EXPECT_EQ(std::signbit(got), std::signbit(want));
+        EXPECT_EQ(got, want);
+        // A value kept already adds only its event.
+        const long long added = kt::JournalBytes() - one;
+        if (c.shared) EXPECT_LT(added, static_cast<long long>(sizeof(XRValue)));
+        else EXPECT_GE(added, static_cast<long long>(sizeof(XRValue)));
+    }
+}
+
+}  // namespace
