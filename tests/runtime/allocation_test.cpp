@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -141,6 +142,120 @@ TEST_F(Allocator, ACopyTakesTheAccessorsMadeAndAFailedOneIsJournalled)
     EXPECT_EQ(kt::GetAllocStats().live, made + 4);
     copy->Release();
     v->Release();
+}
+
+// Freeing a block retires exactly the events naming an object inside it, wherever the index holds
+// them: blocks are freed between records, in either order, some holding several objects, each
+// beside addresses that stay live, and later blocks may take a freed one's address.
+TEST_F(Allocator, FreeingABlockRetiresExactlyTheEventsNamingIt)
+{
+    struct Case {
+        const char* what;
+        unsigned objects;                       // named inside each block, its first and last byte among them
+        bool (*frees)(size_t at, size_t live);  // which of the live blocks (oldest first) a round frees
+        bool newestFirst;
+    };
+    const std::vector<Case> cases = {
+        {"the oldest half", 1, [](size_t i, size_t n) { return i < n / 2; }, false},
+        {"the newest half, newest first", 3, [](size_t i, size_t n) { return i >= n / 2; }, true},
+        {"every third", 4, [](size_t i, size_t) { return i % 3 == 1; }, false},
+        {"all but every fourth, newest first", 2, [](size_t i, size_t) { return i % 4 != 0; }, true},
+    };
+    constexpr size_t kNone = ~size_t(0);  // no block: an address that stays live
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::ClearJournal();
+        struct Block {
+            char* p;
+            unsigned size;
+            bool freed;
+        };
+        std::vector<Block> blocks;
+        std::vector<size_t> live;
+        auto object = [&](size_t b, unsigned k) {
+            const Block& x = blocks[b];
+            return x.p + (c.objects == 1 ? 0 : k * (x.size - 1) / (c.objects - 1));
+        };
+        struct Named {
+            size_t event;
+            kt::Event::Kind kind;
+            const void *model, *obj, *from, *to;
+            size_t by[3];  // the blocks whose freeing must reach it
+        };
+        std::vector<Named> named;
+        auto record = [&](kt::Event::Kind kind, const char* model, const char* obj, const char* from, const char* to,
+                          size_t b0, size_t b1, size_t b2) {
+            kt::Event e{kind, kt::Phase::Assign};
+            e.model = reinterpret_cast<const KT_Containable*>(model);
+            e.obj = reinterpret_cast<const KT_Containable*>(obj);
+            e.extend().from = reinterpret_cast<const KT_Containable*>(from);
+            e.extend().to = reinterpret_cast<const KT_Containable*>(to);
+            named.push_back({kt::GetJournal().events.size(), kind, e.model, e.obj, e.extra().from, e.extra().to, {b0, b1, b2}});
+            kt::Record(std::move(e));
+        };
+        auto check = [&](const char* when) {
+            const auto& events = kt::GetJournal().events;
+            for (const Named& n : named) {
+                bool gone = false;
+                for (size_t b : n.by) gone |= b != kNone && blocks[b].freed;
+                const kt::Event& e = events[n.event];
+                const bool declare = n.kind == kt::Event::Declare;
+                auto held = [&](const void* p) { return gone ? nullptr : p; };
+                // A declaration loses both its ends; anything else is retired, its owner kept.
+                const bool ok = declare ? !e.retired && e.model == held(n.model) && e.obj == held(n.obj)
+                                        : e.retired == gone && e.model == n.model && e.obj == held(n.obj) &&
+                                              e.extra().from == held(n.from) && e.extra().to == held(n.to);
+                if (!ok) {
+                    ADD_FAILURE() << when << ": event " << n.event << " (kind " << int(n.kind) << ") should be "
+                                  << (gone ? "retired" : "untouched");
+                    return;
+                }
+            }
+        };
+        auto release = [&](size_t b) {
+            MyFree(blocks[b].p);
+            blocks[b].freed = true;
+        };
+        for (int round = 0; round < 6; ++round) {
+            for (int i = 0; i < 16; ++i) {
+                const unsigned size = 16 * c.objects - 4;
+                char* p = static_cast<char*>(MyAllocate(size));
+                ASSERT_NE(p, nullptr);
+                live.push_back(blocks.size());
+                blocks.push_back({p, size, false});
+            }
+            // Every live block is named again, so each has entries in old runs and new ones.
+            for (size_t i = 0; i < live.size(); ++i) {
+                const size_t b = live[i], prev = live[(i + live.size() - 1) % live.size()],
+                             next = live[(i + 1) % live.size()];
+                for (unsigned k = 0; k < c.objects; ++k) {
+                    // An assignment's owner is not what it is found by; a declaration's is.
+                    record(kt::Event::Assign, object(prev, 0), object(b, k), nullptr, nullptr, b, kNone, kNone);
+                    record(kt::Event::Declare, object(next, 0), object(b, k), nullptr, nullptr, next, b, kNone);
+                }
+                record(kt::Event::Assign, nullptr, blocks[b].p - 1, nullptr, nullptr, kNone, kNone, kNone);
+                record(kt::Event::Assign, nullptr, blocks[b].p + blocks[b].size, nullptr, nullptr, kNone, kNone, kNone);
+                record(kt::Event::Connect, nullptr, object(b, c.objects - 1), object(prev, 0), object(next, 0), b, prev,
+                       next);
+            }
+            check("before the round's frees");
+            std::vector<size_t> going, staying;
+            for (size_t i = 0; i < live.size(); ++i) (c.frees(i, live.size()) ? going : staying).push_back(live[i]);
+            if (c.newestFirst) std::reverse(going.begin(), going.end());
+            for (size_t b : going) {
+                release(b);
+                // Records between the frees: merges between the queries.
+                const size_t b0 = staying.front();
+                record(kt::Event::Assign, nullptr, object(b0, 0), nullptr, nullptr, b0, kNone, kNone);
+            }
+            live = staying;
+            check("after the round's frees");
+        }
+        if (c.newestFirst) std::reverse(live.begin(), live.end());
+        for (size_t b : live) release(b);
+        check("after every block is freed");
+        EXPECT_GT(named.size(), 500u) << "enough for runs of several levels";
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -135,10 +134,77 @@ const char* PhaseName(Phase p)
 }
 
 // Where each event that names an object of the assignments lies, so that freeing a block finds
-// the events inside it without walking the whole journal.
-static std::multimap<const char*, size_t>& Declared()
+// the events inside it without walking the whole journal. A tree would take 64 bytes an entry:
+// sorted runs whose levels follow a binary counter take 16, an entry joins at most log n merges
+// and a query searches each of the log n runs. A freed block's entries are marked, and dropped
+// by the next merge of their run.
+class AddressIndex {
+public:
+    struct Entry {
+        std::uintptr_t at;
+        size_t event;
+    };
+
+    void Add(const void* at, size_t event)
+    {
+        m_runs.push_back(Run{{Entry{reinterpret_cast<std::uintptr_t>(at), event}}, 0, 0});
+        while (m_runs.size() > 1 && m_runs[m_runs.size() - 2].level == m_runs.back().level) MergeLast();
+    }
+
+    // Hands each event indexed at an address in [begin, end) to f, once, and forgets it there.
+    template <class F>
+    void Take(const void* from, const void* to, F&& f)
+    {
+        const auto begin = reinterpret_cast<std::uintptr_t>(from), end = reinterpret_cast<std::uintptr_t>(to);
+        for (Run& r : m_runs) {
+            auto& v = r.entries;
+            if (v.empty() || v.back().at < begin || v.front().at >= end) continue;
+            auto below = [](const Entry& e, std::uintptr_t a) { return e.at < a; };
+            auto d = std::lower_bound(v.begin(), v.end(), begin, below);
+            for (; d != v.end() && d->at < end; ++d) {
+                if (d->event == kDead) continue;
+                f(d->event);
+                d->event = kDead;
+                ++r.dead;
+            }
+        }
+    }
+
+    bool empty() const { return m_runs.empty(); }
+    void clear() { std::vector<Run>().swap(m_runs); }
+
+private:
+    static constexpr size_t kDead = ~size_t(0);
+    struct Run {
+        std::vector<Entry> entries;  // by address; sized to what it holds, so counted per entry
+        unsigned level;
+        size_t dead;
+    };
+
+    void MergeLast()
+    {
+        Run& x = m_runs[m_runs.size() - 2];
+        const Run& y = m_runs.back();
+        std::vector<Entry> out;
+        out.reserve(x.entries.size() - x.dead + y.entries.size() - y.dead);
+        size_t i = 0, j = 0;
+        while (i < x.entries.size() || j < y.entries.size()) {
+            const bool fromX = j == y.entries.size() || (i < x.entries.size() && x.entries[i].at <= y.entries[j].at);
+            const Entry& e = fromX ? x.entries[i++] : y.entries[j++];
+            if (e.event != kDead) out.push_back(e);
+        }
+        x.entries = std::move(out);
+        x.dead = 0;
+        ++x.level;
+        m_runs.pop_back();
+    }
+
+    std::vector<Run> m_runs;  // the oldest, highest level first
+};
+
+static AddressIndex& Declared()
 {
-    static auto* m = new std::multimap<const char*, size_t>;
+    static auto* m = new AddressIndex;
     return *m;
 }
 
@@ -175,8 +241,10 @@ size_t MissHash(const Event& e)
 
 void ForgetMisses() { ++g_missGeneration; }
 
-// An entry of the index by address: a tree node holding the address and the event's place.
-constexpr long long kIndexEntryBytes = 64;
+// An entry of the index by address. Its runs are made to the size they hold and only ever lose
+// entries, so the index never holds more than its entries were counted for: past that, a merge's
+// output while its two runs still stand, and a few dozen bytes a run (at most log n of them).
+constexpr long long kIndexEntryBytes = sizeof(AddressIndex::Entry);
 
 // What a block of the C library takes beyond what was asked for.
 constexpr long long kBlockBytes = 16;
@@ -423,7 +491,7 @@ void Record(Event&& e)
     if (slot) *slot = MissSlot{g_missGeneration, events.size()};
     if (indexed) {
         const size_t at = events.size();
-        ForEachIndexed(e, [&](const void* q) { Declared().emplace(static_cast<const char*>(q), at); });
+        ForEachIndexed(e, [&](const void* q) { Declared().Add(q, at); });
     }
     events.push_back(std::move(e));
 }
@@ -602,12 +670,10 @@ void MyFree(void* p)
             return c >= begin && c < end;
         };
         auto& events = kt::GetJournal().events;
-        auto first = declared.lower_bound(begin);
-        auto last = declared.lower_bound(end);
-        for (auto d = first; d != last; ++d) {
+        declared.Take(begin, end, [&](size_t at) {
             // An index from before a caller emptied the journal by hand may point anywhere: test it.
-            if (d->second >= events.size()) continue;
-            kt::Event& e = events[d->second];
+            if (at >= events.size()) return;
+            kt::Event& e = events[at];
             const kt::Event::Extra& x = e.extra();
             if (e.kind == kt::Event::Declare) {
                 if (inside(e.model) || inside(e.obj)) e.model = e.obj = nullptr;
@@ -616,8 +682,7 @@ void MyFree(void* p)
                 e.obj = nullptr;
                 if (e.extended()) e.extend().from = e.extend().to = nullptr;
             }
-        }
-        declared.erase(first, last);
+        });
     }
     a.stats.liveBytes -= static_cast<long long>(size);
     ++a.stats.frees;
