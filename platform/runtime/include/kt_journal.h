@@ -21,28 +21,26 @@ namespace kt {
 enum class Phase : unsigned char { None, Construct, Dims, Assign, Count, Symbolic };
 TVXEXP_API const char* PhaseName(Phase p);
 
-// A journalled text: one shared copy, so that the many events naming the same item, description or
-// equation hold a pointer rather than a string each. Reads as a std::string. The count is the
-// journal's own (it is never shared between threads), which keeps an event's text one pointer wide.
-class JournalText {
+// One counted copy that handles share. The count is the journal's own (it is never shared between
+// threads), which keeps a handle one pointer wide.
+template <class T>
+class Counted {
 public:
-    JournalText() = default;
-    JournalText(std::string_view s) { *this = s; }
-    JournalText(const char* s) { *this = std::string_view(s ? s : ""); }
-    JournalText(const std::string& s) { *this = std::string_view(s); }
-    JournalText(const JournalText& o) : m_node(o.m_node)
+    Counted() = default;
+    explicit Counted(T v) : m_node(new Node{1, std::move(v)}) {}
+    Counted(const Counted& o) : m_node(o.m_node)
     {
         if (m_node) ++m_node->refs;
     }
-    JournalText(JournalText&& o) noexcept : m_node(o.m_node) { o.m_node = nullptr; }
-    JournalText& operator=(const JournalText& o)
+    Counted(Counted&& o) noexcept : m_node(o.m_node) { o.m_node = nullptr; }
+    Counted& operator=(const Counted& o)
     {
         if (o.m_node) ++o.m_node->refs;
         Drop();
         m_node = o.m_node;
         return *this;
     }
-    JournalText& operator=(JournalText&& o) noexcept
+    Counted& operator=(Counted&& o) noexcept
     {
         if (this != &o) {
             Drop();
@@ -51,21 +49,46 @@ public:
         }
         return *this;
     }
-    ~JournalText() { Drop(); }
+    ~Counted() { Drop(); }
+
+    // Null when it holds none.
+    const T* get() const { return m_node ? &m_node->value : nullptr; }
+    // Which copy it holds: two handles the journal shared answer the same.
+    const void* Shared() const { return m_node; }
+
+private:
+    struct Node {
+        long refs;
+        T value;
+    };
+    void Drop()
+    {
+        if (m_node && --m_node->refs == 0) delete m_node;
+        m_node = nullptr;
+    }
+    Node* m_node = nullptr;
+};
+
+// A journalled text: one shared copy, so that the many events naming the same item, description or
+// equation hold a pointer rather than a string each. Reads as a std::string.
+class JournalText {
+public:
+    JournalText() = default;
+    JournalText(std::string_view s) { *this = s; }
+    JournalText(const char* s) { *this = std::string_view(s ? s : ""); }
+    JournalText(const std::string& s) { *this = std::string_view(s); }
     JournalText& operator=(std::string_view s)
     {
-        Node* made = s.empty() ? nullptr : new Node{1, std::string(s)};
-        Drop();
-        m_node = made;
+        m_text = s.empty() ? Counted<std::string>() : Counted<std::string>(std::string(s));
         return *this;
     }
     JournalText& operator=(const char* s) { return *this = std::string_view(s ? s : ""); }
     JournalText& operator=(const std::string& s) { return *this = std::string_view(s); }
 
-    const std::string& str() const { return m_node ? m_node->text : Empty(); }
+    const std::string& str() const { return m_text.get() ? *m_text.get() : Empty(); }
     operator const std::string&() const { return str(); }
     const char* c_str() const { return str().c_str(); }
-    bool empty() const { return !m_node; }
+    bool empty() const { return !m_text.get(); }
     size_t size() const { return str().size(); }
     size_t length() const { return str().size(); }
     size_t find(std::string_view t, size_t pos = 0) const { return str().find(t, pos); }
@@ -74,7 +97,7 @@ public:
     size_t rfind(char c, size_t pos = std::string::npos) const { return str().rfind(c, pos); }
     std::string substr(size_t pos = 0, size_t n = std::string::npos) const { return str().substr(pos, n); }
 
-    friend bool operator==(const JournalText& a, const JournalText& b) { return a.m_node == b.m_node || a.str() == b.str(); }
+    friend bool operator==(const JournalText& a, const JournalText& b) { return a.Shared() == b.Shared() || a.str() == b.str(); }
     friend bool operator==(const JournalText& a, std::string_view b) { return a.str() == b; }
     friend bool operator==(const JournalText& a, const char* b) { return a.str() == std::string_view(b ? b : ""); }
     friend bool operator==(const JournalText& a, const std::string& b) { return a.str() == b; }
@@ -87,24 +110,15 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const JournalText& t) { return out << t.str(); }
 
     // Which copy it holds: two texts the journal shared answer the same.
-    const void* Shared() const { return m_node; }
+    const void* Shared() const { return m_text.Shared(); }
 
 private:
-    struct Node {
-        long refs;
-        std::string text;
-    };
-    void Drop()
-    {
-        if (m_node && --m_node->refs == 0) delete m_node;
-        m_node = nullptr;
-    }
     static const std::string& Empty()
     {
         static const std::string none;
         return none;
     }
-    Node* m_node = nullptr;
+    Counted<std::string> m_text;
 };
 
 // A journalled value, held apart: most events carry none, and those that do carry few distinct
@@ -113,39 +127,15 @@ private:
 class JournalValue {
 public:
     JournalValue() = default;
-    JournalValue(const XRValue& v) : m_node(new Node{1, v}) {}
-    JournalValue(const JournalValue& o) : m_node(o.m_node)
-    {
-        if (m_node) ++m_node->refs;
-    }
-    JournalValue(JournalValue&& o) noexcept : m_node(o.m_node) { o.m_node = nullptr; }
-    JournalValue& operator=(const JournalValue& o)
-    {
-        if (o.m_node) ++o.m_node->refs;
-        Drop();
-        m_node = o.m_node;
-        return *this;
-    }
-    JournalValue& operator=(JournalValue&& o) noexcept
-    {
-        if (this != &o) {
-            Drop();
-            m_node = o.m_node;
-            o.m_node = nullptr;
-        }
-        return *this;
-    }
+    JournalValue(const XRValue& v) : m_value(v) {}
     JournalValue& operator=(const XRValue& v)
     {
-        Node* made = new Node{1, v};
-        Drop();
-        m_node = made;
+        m_value = Counted<XRValue>(v);
         return *this;
     }
-    ~JournalValue() { Drop(); }
 
-    bool held() const { return m_node != nullptr; }
-    const XRValue& get() const { return m_node ? m_node->value : Empty(); }
+    bool held() const { return m_value.get() != nullptr; }
+    const XRValue& get() const { return m_value.get() ? *m_value.get() : Empty(); }
     operator const XRValue&() const { return get(); }
     unsigned short ValueType() const { return get().ValueType(); }
     bool IsSet() const { return get().IsSet(); }
@@ -165,24 +155,15 @@ public:
     friend bool operator==(const JournalValue& a, const JournalValue& b) { return a.get() == b.get(); }
 
     // Which copy it holds: two values the journal shared answer the same.
-    const void* Shared() const { return m_node; }
+    const void* Shared() const { return m_value.Shared(); }
 
 private:
-    struct Node {
-        long refs;
-        XRValue value;
-    };
-    void Drop()
-    {
-        if (m_node && --m_node->refs == 0) delete m_node;
-        m_node = nullptr;
-    }
     static const XRValue& Empty()
     {
         static const XRValue none;
         return none;
     }
-    Node* m_node = nullptr;
+    Counted<XRValue> m_value;
 };
 
 struct Event {
