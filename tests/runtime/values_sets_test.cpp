@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -614,6 +615,68 @@ TEST_F(ArraysFollowSets, ElementsAreFoundInEveryWalkOrder)
         Give(stages, KT_IntSetValue(1, 4));
         ASSERT_EQ(f.ElementCount(), 24);
         for (const auto& w : walks) check(w.what, w.cells, 4);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// Integer indices that fill a box and those with gaps are found alike: each pair of members
+// finds its element, anything else nothing. One array takes every layout in turn, so each is
+// also a change from the one before.
+TEST_F(ArraysFollowSets, IntegerElementsAreFoundWhateverTheirSetsHold)
+{
+    {
+        KT_INTEGERSET rows, cols;
+        KT_ARRAY_II<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(rows, cols);
+        const struct {
+            const char* rows;
+            const char* cols;
+        } cases[] = {
+            {"1\":3\"", "1\":4\""},
+            {"-2\":1\"", "0\":2\""},
+            {"5\"", "7\""},
+            {"2\":4\"9\"", "1\":2\""},  // a gap
+            {"1\":2\"", "1\"3\"4\""},    // a gap in the fastest index
+            {"3\"1\"2\"", "2\"1\""},     // given out of order
+            {"1\":3\"", "1\":4\""},
+            {"2147483646\":2147483647\"", "-2147483648\"-2147483647\""},
+        };
+        for (const auto& c : cases) {
+            Give(rows, KT_IntSetValue(c.rows));
+            Give(cols, KT_IntSetValue(c.cols));
+            const std::vector<int>& r = rows.Value().Ints();
+            const std::vector<int>& k = cols.Value().Ints();
+            ASSERT_EQ(t.ElementCount(), static_cast<int>(r.size() * k.size())) << c.rows << " " << c.cols;
+            auto probes = [](const std::vector<int>& members) {
+                std::vector<long long> p(members.begin(), members.end());
+                for (long long extra : {-1LL, 0LL, 6LL, 8LL, 10LL}) p.push_back(extra);
+                p.push_back(*std::min_element(members.begin(), members.end()) - 1LL);
+                p.push_back(*std::max_element(members.begin(), members.end()) + 1LL);
+                return p;
+            };
+            auto holds = [](const std::vector<int>& m, long long v) { return std::find(m.begin(), m.end(), v) != m.end(); };
+            kt::ClearJournal();
+            for (long long i : probes(r))
+                for (long long j : probes(k)) {
+                    if (i < INT_MIN || i > INT_MAX || j < INT_MIN || j > INT_MAX) continue;
+                    KT_Type* e = t.Find(static_cast<int>(i), static_cast<int>(j));
+                    if (!holds(r, i) || !holds(k, j)) {
+                        EXPECT_EQ(e, nullptr) << c.rows << " " << c.cols << ": " << i << "," << j;
+                        continue;
+                    }
+                    ASSERT_NE(e, nullptr) << c.rows << " " << c.cols << ": " << i << "," << j;
+                    EXPECT_EQ(e->Indices().at(0).i, i);
+                    EXPECT_EQ(e->Indices().at(1).i, j);
+                }
+            // Other numbers of indices, and a text for a number, find nothing either.
+            const KT_Matrix::Key one[] = {{nullptr, r.front()}};
+            const KT_Matrix::Key three[] = {{nullptr, r.front()}, {nullptr, k.front()}, {nullptr, 1}};
+            const std::string text = std::to_string(r.front());
+            const KT_Matrix::Key named[] = {{text.c_str(), 0}, {nullptr, k.front()}};
+            EXPECT_EQ(t.FindKeys(one, 1), nullptr);
+            EXPECT_EQ(t.FindKeys(three, 3), nullptr);
+            EXPECT_EQ(t.FindKeys(named, 2), nullptr);
+        }
     }
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }

@@ -596,6 +596,10 @@ protected:
 private:
     static constexpr int kMaxDims = 8;
     void Reindex();
+    bool IndexDensely();
+    // Lowest index and extent of each dimension when the elements fill that box in order;
+    // empty otherwise, and then the records below serve lookups.
+    std::vector<int> m_dense;
     // The element an open array makes for a lookup that found nothing; null when refused.
     KT_Type* CreateAtLookup(const Key* keys, int n);
     bool m_open = false;

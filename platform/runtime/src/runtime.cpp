@@ -1137,6 +1137,45 @@ KT_Matrix::Key KeyOf(const KT_Index& x) { return {x.isString ? x.s.c_str() : nul
 
 }  // namespace
 
+bool KT_Matrix::IndexDensely()
+{
+    // Integer indices that fill a box in order, the last fastest, as arrays over ranges are
+    // made: an element's position is then computed from its indices, with no record kept.
+    const int n = static_cast<int>(m_elems.front()->Indices().size());
+    if (n == 0 || n > kMaxDims) return false;
+    long long lo[kMaxDims], hi[kMaxDims];
+    for (int d = 0; d < n; ++d) lo[d] = hi[d] = 0;
+    bool first = true;
+    for (KT_Type* e : m_elems) {
+        const auto& idx = e->Indices();
+        if (static_cast<int>(idx.size()) != n) return false;
+        for (int d = 0; d < n; ++d) {
+            if (idx[d].isString) return false;
+            lo[d] = first ? idx[d].i : std::min<long long>(lo[d], idx[d].i);
+            hi[d] = first ? idx[d].i : std::max<long long>(hi[d], idx[d].i);
+        }
+        first = false;
+    }
+    long long cells = 1;
+    for (int d = 0; d < n; ++d) {
+        cells *= hi[d] - lo[d] + 1;
+        if (cells > static_cast<long long>(m_elems.size())) return false;
+    }
+    if (cells != static_cast<long long>(m_elems.size())) return false;
+    for (size_t e = 0; e < m_elems.size(); ++e) {
+        const auto& idx = m_elems[e]->Indices();
+        long long at = 0;
+        for (int d = 0; d < n; ++d) at = at * (hi[d] - lo[d] + 1) + (idx[d].i - lo[d]);
+        if (at != static_cast<long long>(e)) return false;
+    }
+    m_dense.resize(static_cast<size_t>(2 * n));
+    for (int d = 0; d < n; ++d) {
+        m_dense[2 * d] = static_cast<int>(lo[d]);
+        m_dense[2 * d + 1] = static_cast<int>(hi[d] - lo[d] + 1);
+    }
+    return true;
+}
+
 void KT_Matrix::Reindex()
 {
     m_slots.clear();
@@ -1147,7 +1186,9 @@ void KT_Matrix::Reindex()
     m_lastAt = -1;
     m_prevAt = -1;
     m_step = 0;
+    m_dense.clear();
     if (m_elems.empty()) return;
+    if (IndexDensely()) return;
     size_t size = 8;
     while (size < 2 * m_elems.size()) size *= 2;
     m_slots.assign(size, Slot{0, -1, 0});
@@ -1175,6 +1216,22 @@ void KT_Matrix::Reindex()
 int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
 {
     // Nothing is built or copied here: this is the passes' path.
+    if (!m_dense.empty()) {
+        if (2 * n != static_cast<int>(m_dense.size())) return -1;
+        long long at = 0;
+        for (int i = 0; i < n; ++i) {
+            if (keys[i].s) return -1;
+            const long long off = static_cast<long long>(keys[i].i) - m_dense[2 * i];
+            if (off < 0 || off >= m_dense[2 * i + 1]) return -1;
+            at = at * m_dense[2 * i + 1] + off;
+        }
+        // A walk at a fixed step asks for the next one soon: on its way meanwhile.
+        const long long ahead = 2 * at - m_lastAt;
+        m_lastAt = static_cast<int>(at);
+        if (ahead >= 0 && ahead < static_cast<long long>(m_elems.size())) __builtin_prefetch(&m_elems[static_cast<size_t>(ahead)]);
+        if (found) *found = m_elems[static_cast<size_t>(at)];
+        return static_cast<int>(at);
+    }
     const char* base = m_keys.data();
     auto hit = [&](const char* record, const char* after) {
         RecordHead head;
