@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kt {
 
@@ -65,7 +66,7 @@ public:
         if (m_pass.failed) return;
         m_proc.Argument();
         m_proc.SetDimensionSize(n);
-        range.walk(m_pass, [&](auto e) { Element(at(e)); });
+        range.walk(m_pass, [&](auto e) { Element([&] { return at(e); }); });
     }
 
     // A matrix over two ranges, first index fastest; at(a, b) gives the element.
@@ -79,7 +80,7 @@ public:
         m_proc.Argument();
         m_proc.SetDimensionSize(n1);
         m_proc.SetDimensionSize(n2);
-        second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element(at(a, b)); }); });
+        second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element([&] { return at(a, b); }); }); });
     }
 
     // An array over three ranges, first index fastest; at(a, b, c) gives the element. An empty
@@ -97,7 +98,7 @@ public:
         m_proc.SetDimensionSize(n2);
         m_proc.SetDimensionSize(n3);
         third.walk(m_pass, [&](auto c) {
-            second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element(at(a, b, c)); }); });
+            second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element([&] { return at(a, b, c); }); }); });
         });
     }
 
@@ -111,18 +112,60 @@ private:
         return n;
     }
 
-    template <class T>
-    void Element(T&& item)
+    // at() gives the element; a replay takes it from the declaration that kept it instead.
+    template <class F>
+    void Element(F&& at)
     {
         if (m_pass.failed) return;
-        auto* v = ptr(item);
-        if (!v) return m_pass.fail();
-        m_proc.Element(static_cast<KT_VarParam&>(*v));
+        KT_VarParam* v;
+        if (m_replay && m_next < m_kept->size()) {
+            v = (*m_kept)[m_next++];
+        } else {
+            auto* found = ptr(at());
+            if (!found) return m_pass.fail();
+            v = static_cast<KT_VarParam*>(found);
+            if (m_kept && !m_replay) m_kept->push_back(v);
+        }
+        m_proc.Element(*v);
     }
 
     Pass& m_pass;
     Proc& m_proc;
+    std::vector<KT_VarParam*>* m_kept = nullptr;
+    size_t m_base = 0;
+    size_t m_next = 0;
+    bool m_replay = false;
+
+public:
+    ProcArgs(const ProcArgs&) = delete;
+    ProcArgs& operator=(const ProcArgs&) = delete;
+    ~ProcArgs()
+    {
+        if (m_kept) m_kept->resize(m_base);
+    }
+    // A declaration made twice looks its elements up once: the first keeps them on top of kept,
+    // the second (after Replay) takes them from there in the same order. kept is a stack, so a
+    // call declared meanwhile keeps its own above them.
+    void Keep(std::vector<KT_VarParam*>& kept)
+    {
+        m_kept = &kept;
+        m_base = kept.size();
+        m_replay = false;
+    }
+    void Replay()
+    {
+        m_replay = m_kept != nullptr;
+        m_next = m_base;
+    }
 };
+
+// The stack ProcArgs keep their first declaration's elements on. The passes run on one thread,
+// as the runtime's phase and journal do; kept between calls, so a warm pass allocates nothing.
+inline std::vector<KT_VarParam*>& KeptElements()
+{
+    static std::vector<KT_VarParam*> kept;
+    return kept;
+}
 
 // What both passes share: statement groups, build-time reads, loops and failure.
 template <class Derived>
@@ -332,7 +375,9 @@ public:
             throw;
         }
         ProcArgs<SymbolicPass, Proc> a(*this, *proc);
+        a.Keep(KeptElements());
         for (int round = 0; round < 2 && !this->failed; ++round) {
+            if (round == 1) a.Replay();
             args(a);
             proc->LastArgument();
         }
