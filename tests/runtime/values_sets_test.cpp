@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -615,6 +616,42 @@ TEST_F(ArraysFollowSets, ElementsAreFoundInEveryWalkOrder)
         Give(stages, KT_IntSetValue(1, 4));
         ASSERT_EQ(f.ElementCount(), 24);
         for (const auto& w : walks) check(w.what, w.cells, 4);
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// Elements over texts follow their set: renamed in another case, reordered, or with the set gone,
+// each is still found, and is the same element as before.
+TEST_F(ArraysFollowSets, ElementsOverTextsAreFoundWhenTheirSetIsReorderedRenamedOrGone)
+{
+    {
+        auto comps = std::make_unique<KT_STRINGSET>();
+        KT_INTEGERSET stages;
+        KT_ARRAY_SI<KT_FLOW_MOL, KT_FLOW_MOL> f;
+        (*f).SetDim(*comps, stages);
+        Give(*comps, KT_StrSetValue("Water\"CO2\"N2\""));
+        Give(stages, KT_IntSetValue(1, 2));
+        std::vector<KT_Type*> before;
+        for (const char* c : {"Water", "CO2", "N2"})
+            for (int s = 1; s <= 2; ++s) before.push_back(f.Find(c, s));
+        auto expectSame = [&](const char* what) {
+            size_t k = 0;
+            for (const char* c : {"water", "Co2", "N2"})
+                for (int s = 1; s <= 2; ++s) {
+                    KT_Type* e = f.Find(c, s);
+                    ASSERT_NE(e, nullptr) << what << " " << c << "," << s;
+                    EXPECT_EQ(e, before[k++]) << what << " " << c << "," << s;
+                }
+            EXPECT_EQ(f.Find("O2", 1), nullptr) << what;
+        };
+        expectSame("as made");
+        Give(*comps, KT_StrSetValue("n2\"WATER\"co2\""));
+        ASSERT_EQ(f.ElementCount(), 6);
+        expectSame("reordered and renamed");
+        // The set's own texts, as a loop over it hands them, find the same.
+        for (const std::string& c : comps->Value().Strings()) EXPECT_NE(f.Find(c.c_str(), 2), nullptr) << c;
+        comps.reset();
+        expectSame("set gone");
     }
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }
