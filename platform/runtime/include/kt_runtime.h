@@ -308,7 +308,7 @@ public:
     KT_RealProp& LOWER();
     KT_RealProp& UPPER();
     KT_RealProp& SCALE();
-    KT_ValueProp& VALUE() { return m_valueProp; }
+    KT_ValueProp& VALUE();
     KT_BoolProp& RECORD();
     KT_BoolProp& ISMATCHED();
     KT_Derivative& DERIVATIVE();
@@ -334,13 +334,13 @@ public:
     bool PropertyNameToId(const char* name, int& id) override;
 
 private:
-    // The accessor at position i (1..8 below), made with its default value when it is first asked for.
+    // The accessor at position i (0 VALUE, 1..8 below), made with its default value when it is
+    // first asked for: most variables are never reached through VALUE() either.
     KT_VarParam& Made(int i);
-    const KT_VarParam* IfMade(int i) const { return m_accessors[i - 1]; }
+    const KT_VarParam* IfMade(int i) const { return m_accessors[i]; }
     XRValue Default(int i) const;
     void CopyMade(const KT_Variable& o, bool restore);
-    KT_ValueProp m_valueProp;
-    KT_VarParam* m_accessors[8] = {};
+    KT_VarParam* m_accessors[9] = {};
     bool m_typeBounds = false;  // LOWER() and UPPER() start from the type's defaults
 };
 

@@ -324,7 +324,7 @@ KT_SpecProp::~KT_SpecProp() = default;
 KT_Derivative::~KT_Derivative() = default;
 KT_Variable::~KT_Variable()
 {
-    for (int i = 8; i >= 1; --i) delete m_accessors[i - 1];
+    for (int i = 8; i >= 0; --i) delete m_accessors[i];
 }
 KT_REALVARIABLE::~KT_REALVARIABLE() = default;
 KT_REALPARAMETER::~KT_REALPARAMETER() = default;
@@ -543,17 +543,9 @@ KT_AssignStatus KT_ValueProp::Assign(KT_Value* v)
     return AssignInto(*owner, v);
 }
 
-KT_Variable::KT_Variable()
-{
-    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
-    m_value = XRValue(0.0);
-}
+KT_Variable::KT_Variable() { m_value = XRValue(0.0); }
 
-KT_Variable::KT_Variable(const KT_Variable& o) : KT_VarParam(o), m_typeBounds(o.m_typeBounds)
-{
-    m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
-    CopyMade(o, true);
-}
+KT_Variable::KT_Variable(const KT_Variable& o) : KT_VarParam(o), m_typeBounds(o.m_typeBounds) { CopyMade(o, true); }
 
 KT_Variable& KT_Variable::operator=(const KT_Variable& o)
 {
@@ -574,6 +566,7 @@ KT_VarParam* NewAccessor(int i)
 {
     try {
         switch (i) {
+        case 0: return new KT_ValueProp();
         case 1: return new KT_SpecProp();
         case 2:
         case 3:
@@ -590,11 +583,13 @@ KT_VarParam* NewAccessor(int i)
 // no variable, holding the default again at each use.
 KT_VarParam& SpareAccessor(int i)
 {
+    static KT_ValueProp value;
     static KT_SpecProp spec;
     static KT_RealProp real[3];
     static KT_Derivative derivative;
     static KT_BoolProp logical[3];
     switch (i) {
+    case 0: return value;
     case 1: return spec;
     case 2:
     case 3:
@@ -626,7 +621,7 @@ XRValue KT_Variable::Default(int i) const
 
 KT_VarParam& KT_Variable::Made(int i)
 {
-    KT_VarParam*& slot = m_accessors[i - 1];
+    KT_VarParam*& slot = m_accessors[i];
     if (slot) return *slot;
     slot = NewAccessor(i);
     KT_VarParam* a = slot;
@@ -636,7 +631,7 @@ KT_VarParam& KT_Variable::Made(int i)
     }
     a->SetIdentity(this, kVariableAccessors[i], nullptr, 0);
     a->Lock(false);
-    a->SetRaw(Default(i));
+    if (i > 0) a->SetRaw(Default(i));  // VALUE holds nothing of its own
     return *a;
 }
 
@@ -652,6 +647,7 @@ void KT_Variable::CopyMade(const KT_Variable& o, bool restore)
     }
 }
 
+KT_ValueProp& KT_Variable::VALUE() { return static_cast<KT_ValueProp&>(Made(0)); }
 KT_SpecProp& KT_Variable::SPEC() { return static_cast<KT_SpecProp&>(Made(1)); }
 KT_RealProp& KT_Variable::LOWER() { return static_cast<KT_RealProp&>(Made(2)); }
 KT_RealProp& KT_Variable::UPPER() { return static_cast<KT_RealProp&>(Made(3)); }
@@ -1923,8 +1919,7 @@ const KT_SetValue& KT_SetVarParamProp::fv() const
 
 KT_Containable* KT_Variable::AccessorAt(int i)
 {
-    if (i == 0) return &m_valueProp;
-    if (i >= 1 && i <= 8) return &Made(i);
+    if (i >= 0 && i <= 8) return &Made(i);
     return nullptr;
 }
 
@@ -1937,7 +1932,7 @@ void KT_Variable::InitializeSystemAttributes()
     // The bounds are the type's from here on; LOWER() and UPPER() start from them when made.
     m_typeBounds = true;
     for (int i : {2, 3})
-        if (KT_VarParam* a = m_accessors[i - 1]) a->SetRaw(Default(i));
+        if (KT_VarParam* a = m_accessors[i]) a->SetRaw(Default(i));
 }
 
 void KT_REALPARAMETER::InitializeSystemAttributes()
