@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ public:
     ~KT_Containable() override;
 
     const char* Name() const { return m_name.c_str(); }
-    const char* Description() const { return m_hasDesc ? m_desc.c_str() : nullptr; }
+    const char* Description() const { return m_rare && m_rare->hasDesc ? m_rare->desc.c_str() : nullptr; }
     KT_Containable* Owner() const { return m_owner; }
     int Direction() const { return m_dir; }
     void SetDirection(int d) { m_dir = d; }
@@ -108,7 +109,7 @@ public:
     virtual const char* KindWord() const { return "item"; }
     virtual KT_Container* AsContainer() { return nullptr; }
     virtual KT_Matrix* AsMatrix() { return nullptr; }
-    virtual const char* ExternalsMapText() const { return m_externalsMap.c_str(); }
+    virtual const char* ExternalsMapText() const { return m_rare ? m_rare->externalsMap.c_str() : ""; }
     // Name pairs: each name ended by a zero byte, the list by an empty name.
     void ExternalsMap(const char* list);
     const char* MappedName(const char* name) const;
@@ -127,14 +128,22 @@ protected:
     friend class KT_Container;
     KT_Container* m_registeredIn = nullptr;
     std::string m_name;
-    std::string m_desc;
-    bool m_hasDesc = false;
     KT_Containable* m_owner = nullptr;
     int m_dir = 0;
     bool m_isElement = false;
     std::vector<KT_Index> m_index;
-    std::string m_externalsMap;  // "A>B,C>D" for the journal
-    std::vector<std::pair<std::string, std::string>> m_renames;
+
+private:
+    // What few items carry (a description, a map of external names) lies apart, made when given:
+    // array elements, most of a model, have neither.
+    struct Rare {
+        std::string desc;
+        bool hasDesc = false;
+        std::string externalsMap;  // "A>B,C>D" for the journal
+        std::vector<std::pair<std::string, std::string>> renames;
+    };
+    Rare& MakeRare();
+    std::unique_ptr<Rare> m_rare;
 };
 
 // A value-holding property: assignments land here; a user's value is locked against the model's.

@@ -396,9 +396,21 @@ void KT_Containable::SetIdentity(KT_Containable* owner, const char* name, const 
 {
     m_owner = owner;
     m_name = name ? name : "";
-    m_hasDesc = desc != nullptr;
-    m_desc = desc ? desc : "";
+    if (desc) {
+        Rare& r = MakeRare();
+        r.hasDesc = true;
+        r.desc = desc;
+    } else if (m_rare) {
+        m_rare->hasDesc = false;
+        m_rare->desc.clear();
+    }
     m_dir = dir;
+}
+
+KT_Containable::Rare& KT_Containable::MakeRare()
+{
+    if (!m_rare) m_rare = std::make_unique<Rare>();
+    return *m_rare;
 }
 
 void KT_Containable::SetElementOf(KT_Containable* array, std::vector<KT_Index> index)
@@ -411,32 +423,36 @@ void KT_Containable::SetElementOf(KT_Containable* array, std::vector<KT_Index> i
 
 void KT_Containable::ExternalsMap(const char* list)
 {
-    m_renames.clear();
-    m_externalsMap.clear();
+    if (m_rare) {
+        m_rare->renames.clear();
+        m_rare->externalsMap.clear();
+    }
     if (!list) return;
+    Rare& r = MakeRare();
     const char* p = list;
     while (*p) {
         std::string from = p;
         p += from.size() + 1;
         std::string to = p;
         p += to.size() + (to.empty() ? 0 : 1);
-        if (!m_externalsMap.empty()) m_externalsMap += ",";
-        m_externalsMap += from + ">" + to;
-        m_renames.emplace_back(from, to);
+        if (!r.externalsMap.empty()) r.externalsMap += ",";
+        r.externalsMap += from + ">" + to;
+        r.renames.emplace_back(from, to);
         if (to.empty()) break;
     }
     if (kt::Recording()) {
         Event e{Event::ExternalsMap, kt::CurrentPhase()};
         e.obj = this;
-        e.text = m_externalsMap;
+        e.text = r.externalsMap;
         kt::Record(std::move(e));
     }
 }
 
 const char* KT_Containable::MappedName(const char* name) const
 {
-    for (auto& [from, to] : m_renames)
-        if (strcasecmp(from.c_str(), name) == 0) return to.c_str();
+    if (m_rare)
+        for (auto& [from, to] : m_rare->renames)
+            if (strcasecmp(from.c_str(), name) == 0) return to.c_str();
     return name;
 }
 
