@@ -35,6 +35,26 @@ template <class Pass, class Proc>
 class ProcArgs {
 public:
     ProcArgs(Pass& pass, Proc& proc) : m_pass(pass), m_proc(proc) {}
+    ProcArgs(const ProcArgs&) = delete;
+    ProcArgs& operator=(const ProcArgs&) = delete;
+    ~ProcArgs()
+    {
+        if (m_kept) m_kept->resize(m_base);
+    }
+    // A declaration made twice looks its elements up once: the first keeps them on top of kept,
+    // the second (after Replay) takes them from there in the same order. kept is a stack, so a
+    // call declared meanwhile keeps its own above them.
+    void Keep(std::vector<KT_VarParam*>& kept)
+    {
+        m_kept = &kept;
+        m_base = kept.size();
+        m_replay = false;
+    }
+    void Replay()
+    {
+        m_replay = m_kept != nullptr;
+        m_next = m_base;
+    }
 
     // A variable or parameter by reference.
     template <class T>
@@ -135,28 +155,6 @@ private:
     size_t m_base = 0;
     size_t m_next = 0;
     bool m_replay = false;
-
-public:
-    ProcArgs(const ProcArgs&) = delete;
-    ProcArgs& operator=(const ProcArgs&) = delete;
-    ~ProcArgs()
-    {
-        if (m_kept) m_kept->resize(m_base);
-    }
-    // A declaration made twice looks its elements up once: the first keeps them on top of kept,
-    // the second (after Replay) takes them from there in the same order. kept is a stack, so a
-    // call declared meanwhile keeps its own above them.
-    void Keep(std::vector<KT_VarParam*>& kept)
-    {
-        m_kept = &kept;
-        m_base = kept.size();
-        m_replay = false;
-    }
-    void Replay()
-    {
-        m_replay = m_kept != nullptr;
-        m_next = m_base;
-    }
 };
 
 // The stack ProcArgs keep their first declaration's elements on. The passes run on one thread,
