@@ -11,6 +11,25 @@
 #include <new>
 #include <string>
 
+namespace kt {
+
+// The decimal digits of v >= 0 at out, unterminated; returns how many. Every output element of
+// every call is named with these in each pass, where printf's machinery cost more than the rest.
+inline int WriteDecimal(char* out, int v)
+{
+    char digits[10];
+    int n = 0;
+    unsigned u = v < 0 ? 0u : static_cast<unsigned>(v);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+    return n;
+}
+
+}  // namespace kt
+
 template <class P, int nIn, int nOut, int nDims, class B, int k>
 class KT_ProcedureTemplate : public B {
 public:
@@ -429,21 +448,25 @@ int KT_PROC_SELF::CreateEquations(int group, int callNumber, int*& p, int*& q, i
     if (!Complete()) return -1;
     for (int i = 0; i < this->ArgsCapacity(); ++i)
         if (!this->m_ppArgs[i]) return -1;
-    char suffix[1024] = "[";
+    // "[output]" for a scalar, "[output_element]" for an array's element.
+    char suffix[32] = "[";
     int ordinal = 1;
     int sizeCursor = m_nFirstOutputDim;
     KT_VarParam** output = this->m_ppArgs + this->m_nInputElements;
     bool made = false;
     for (int i = nIn; i < nIn + nOut; ++i) {
-        int at = 1 + std::snprintf(suffix + 1, sizeof suffix - 1, "%d", i - nIn + 1);
+        const int at = 1 + kt::WriteDecimal(suffix + 1, i - nIn + 1);
         int dims = P::Dimensions(i);
         int n = 1;
         for (int d = 0; d < dims; ++d) n *= m_anDimSize[sizeCursor++];
         for (int e = 1; e <= n; ++e) {
-            if (dims != 0)
-                std::snprintf(suffix + at, sizeof suffix - at, "_%d]", e);
-            else
-                std::snprintf(suffix + at, sizeof suffix - at, "]");
+            int end = at;
+            if (dims != 0) {
+                suffix[end++] = '_';
+                end += kt::WriteDecimal(suffix + end, e);
+            }
+            suffix[end++] = ']';
+            suffix[end] = '\0';
             void* mem = HostNew(sizeof(KT_ProcedureEquationType));
             if (!mem) {
                 // The equations already handed over must not outlive their procedure.
