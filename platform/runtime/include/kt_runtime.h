@@ -889,6 +889,7 @@ public:
     KT_GlobalBase& operator=(const KT_GlobalBase& o)
     {
         KT_Containable::operator=(o);
+        m_linkGeneration = 0;
         return *this;
     }
     ~KT_GlobalBase() override;
@@ -896,6 +897,10 @@ public:
     KT_Type* GlobalLink() const;
     virtual KT_Type* NewDefaultGlobal() = 0;
     const char* KindWord() const override { return "global"; }
+
+private:
+    mutable KT_Type* m_link = nullptr;
+    mutable unsigned long long m_linkGeneration = 0;
 };
 
 // A model's link to a property of the enclosing block, resolved by name.

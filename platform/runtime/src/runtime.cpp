@@ -62,6 +62,10 @@ struct CILess {
     bool operator()(const std::string& a, const char* b) const { return strcasecmp(a.c_str(), b) < 0; }
 };
 
+// Moves on whenever a global is registered or dropped, or any item is named anew: a link to a
+// global found at the same generation is still the one its name finds.
+unsigned long long g_globalsGeneration = 1;
+
 std::map<std::string, KT_Type*, CILess>& GlobalRegistry()
 {
     static auto* r = new std::map<std::string, KT_Type*, CILess>();
@@ -163,6 +167,7 @@ void ForEachGlobal(void (*fn)(const char*, KT_Type*, void*), void* ctx)
 void ResetGlobals()
 {
     auto& r = GlobalRegistry();
+    ++g_globalsGeneration;
     auto copy = std::move(r);
     r.clear();
     for (auto& [n, g] : copy) g->Release();
@@ -396,6 +401,7 @@ void KT_Containable::SetIdentity(KT_Containable* owner, const char* name, const 
 {
     m_owner = owner;
     m_name = name ? name : "";
+    ++g_globalsGeneration;
     if (desc) {
         Rare& r = MakeRare();
         r.hasDesc = true;
@@ -419,6 +425,7 @@ void KT_Containable::SetElementOf(KT_Containable* array, std::vector<KT_Index> i
     m_isElement = true;
     m_index = std::move(index);
     m_name = array ? array->Name() : "";
+    ++g_globalsGeneration;
 }
 
 void KT_Containable::ExternalsMap(const char* list)
@@ -1731,6 +1738,7 @@ KT_GlobalBase* KT_GlobalBase::AddProperty(KT_Container* owner, const char* name,
             g->SetIdentity(nullptr, m_name.c_str(), desc, 0);
             g->AddRef();
             reg.emplace(m_name, g);
+            ++g_globalsGeneration;
         }
     }
     return this;
@@ -1738,8 +1746,15 @@ KT_GlobalBase* KT_GlobalBase::AddProperty(KT_Container* owner, const char* name,
 
 KT_Type* KT_GlobalBase::GlobalLink() const
 {
+    // The passes link at every read: the registry is searched again only after it or a name changed.
+    if (m_linkGeneration == g_globalsGeneration) return m_link;
     KT_Type* g = kt::FindGlobal(m_name.c_str());
-    if (!g) RecordMissing(this, "global " + m_name);
+    if (!g) {
+        RecordMissing(this, "global " + m_name);
+        return g;
+    }
+    m_link = g;
+    m_linkGeneration = g_globalsGeneration;
     return g;
 }
 

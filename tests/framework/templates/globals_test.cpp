@@ -197,6 +197,37 @@ TEST_F(GlobalRefs, OneObjectPerNameCreatedOnceForEveryReference)
     EXPECT_STREQ((*a).Raw().String(), "No") << "built with the flag true: its defaults in force";
 }
 
+// A reference keeps what it found until the registry or a name changes: it must never hand out
+// a global its name no longer finds.
+TEST_F(GlobalRefs, AReferenceFindsWhatItsNameFindsAfterEveryChange)
+{
+    KT_GENERICMODEL owner(false);
+    KT_Global<KT_YESNO> g, other;
+    g.AddProperty(&owner, "GLOBALLIQHEAD", nullptr, 0, false);
+    other.AddProperty(&owner, "GLOBALOTHER", nullptr, 0, false);
+    KT_Type* head = kt::ptr(g);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(kt::ptr(other), head);
+    EXPECT_EQ(kt::ptr(g), head);
+
+    g.SetIdentity(&owner, "GlobalOther", nullptr, 0);
+    EXPECT_EQ(kt::ptr(g), kt::ptr(other)) << "named anew";
+    KT_Global<KT_YESNO> copy;
+    copy.AddProperty(&owner, "GLOBALLIQHEAD", nullptr, 0, false);
+    ASSERT_EQ(kt::ptr(copy), head);
+    copy = other;
+    EXPECT_EQ(kt::ptr(copy), head) << "an assigned reference keeps its own name";
+
+    kt::ResetGlobals();
+    kt::ClearJournal();
+    EXPECT_EQ(kt::ptr(g), nullptr) << "the registry emptied";
+    EXPECT_FALSE(Events(kt::Event::Missing, &g).empty());
+    KT_Global<KT_YESNO> again;
+    again.AddProperty(&owner, "GLOBALOTHER", nullptr, 0, false);
+    ASSERT_NE(kt::ptr(again), nullptr);
+    EXPECT_EQ(kt::ptr(g), kt::ptr(again)) << "registered again";
+}
+
 TEST_F(GlobalRefs, NewDefaultGlobalGivesANewObjectOfItsTypeOrNull)
 {
     KT_Global<KT_YESNO> g;
