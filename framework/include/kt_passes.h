@@ -86,7 +86,7 @@ public:
         if (m_pass.failed) return;
         m_proc.Argument();
         m_proc.SetDimensionSize(n);
-        range.walk(m_pass, [&](auto e) { Element([&] { return at(e); }); });
+        Elements([&](auto&& element) { range.walk(m_pass, [&](auto e) { element([&] { return at(e); }); }); });
     }
 
     // A matrix over two ranges, first index fastest; at(a, b) gives the element.
@@ -100,7 +100,9 @@ public:
         m_proc.Argument();
         m_proc.SetDimensionSize(n1);
         m_proc.SetDimensionSize(n2);
-        second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element([&] { return at(a, b); }); }); });
+        Elements([&](auto&& element) {
+            second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { element([&] { return at(a, b); }); }); });
+        });
     }
 
     // An array over three ranges, first index fastest; at(a, b, c) gives the element. An empty
@@ -117,8 +119,12 @@ public:
         m_proc.SetDimensionSize(n1);
         m_proc.SetDimensionSize(n2);
         m_proc.SetDimensionSize(n3);
-        third.walk(m_pass, [&](auto c) {
-            second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { Element([&] { return at(a, b, c); }); }); });
+        Elements([&](auto&& element) {
+            third.walk(m_pass, [&](auto c) {
+                second.walk(m_pass, [&](auto b) {
+                    first.walk(m_pass, [&](auto a) { element([&] { return at(a, b, c); }); });
+                });
+            });
         });
     }
 
@@ -130,6 +136,26 @@ private:
         int n = 0;
         range.walk(m_pass, [&](auto) { ++n; });
         return n;
+    }
+
+    // An array's elements, in the order walk hands element() their lookups. The declaration that
+    // keeps them looks them all up before declaring any: a lookup leaves the element untouched,
+    // so each is on its way while the next is found, where declaring at once met one cache miss
+    // after another in a model larger than the cache.
+    template <class W>
+    void Elements(W&& walk)
+    {
+        if (!m_kept || m_replay) return walk([&](auto&& at) { Element(at); });
+        const size_t from = m_kept->size();
+        walk([&](auto&& at) {
+            if (m_pass.failed) return;
+            auto* found = ptr(at());
+            if (!found) return m_pass.fail();
+            auto* v = static_cast<KT_VarParam*>(found);
+            __builtin_prefetch(v);
+            m_kept->push_back(v);
+        });
+        for (size_t i = from; i < m_kept->size(); ++i) m_proc.Element(*(*m_kept)[i]);
     }
 
     // at() gives the element; a replay takes it from the declaration that kept it instead.

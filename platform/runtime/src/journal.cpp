@@ -86,6 +86,11 @@ char* Reuse(size_t size)
     if (!p) return nullptr;
     std::memcpy(&first, p, sizeof first);
     k.bytes -= Capacity(size);
+    // The next block of this size is given out soon, and was last touched a pass ago.
+    if (first) {
+        __builtin_prefetch(first - sizeof(BlockHeader), 1);
+        __builtin_prefetch(first, 1);
+    }
     return p;
 }
 
