@@ -149,11 +149,10 @@ private:
         const size_t from = m_kept->size();
         walk([&](auto&& at) {
             if (m_pass.failed) return;
-            auto* found = ptr(at());
-            if (!found) return m_pass.fail();
-            auto* v = static_cast<KT_VarParam*>(found);
-            __builtin_prefetch(v);
-            m_kept->push_back(v);
+            if (KT_VarParam* v = Found(at)) {
+                __builtin_prefetch(v);
+                m_kept->push_back(v);
+            }
         });
         for (size_t i = from; i < m_kept->size(); ++i) m_proc.Element(*(*m_kept)[i]);
     }
@@ -167,12 +166,20 @@ private:
         if (m_replay && m_next < m_kept->size()) {
             v = (*m_kept)[m_next++];
         } else {
-            auto* found = ptr(at());
-            if (!found) return m_pass.fail();
-            v = static_cast<KT_VarParam*>(found);
+            v = Found(at);
+            if (!v) return;
             if (m_kept && !m_replay) m_kept->push_back(v);
         }
         m_proc.Element(*v);
+    }
+
+    // The element at() gives; none fails the pass.
+    template <class F>
+    KT_VarParam* Found(F&& at)
+    {
+        auto* found = ptr(at());
+        if (!found) m_pass.fail();
+        return found ? static_cast<KT_VarParam*>(found) : nullptr;
     }
 
     Pass& m_pass;
