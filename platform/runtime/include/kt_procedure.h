@@ -6,7 +6,6 @@
 #include "kt_allocation.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
