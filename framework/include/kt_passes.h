@@ -157,20 +157,14 @@ private:
         for (size_t i = from; i < m_kept->size(); ++i) m_proc.Element(*(*m_kept)[i]);
     }
 
-    // at() gives the element; a replay takes it from the declaration that kept it instead.
+    // One element declared at once, when nothing is kept: at() gives it, or a replay takes it
+    // from the declaration that kept it.
     template <class F>
     void Element(F&& at)
     {
         if (m_pass.failed) return;
-        KT_VarParam* v;
-        if (m_replay && m_next < m_kept->size()) {
-            v = (*m_kept)[m_next++];
-        } else {
-            v = Found(at);
-            if (!v) return;
-            if (m_kept && !m_replay) m_kept->push_back(v);
-        }
-        m_proc.Element(*v);
+        KT_VarParam* v = m_replay && m_next < m_kept->size() ? (*m_kept)[m_next++] : Found(at);
+        if (v) m_proc.Element(*v);
     }
 
     // The element at() gives; none fails the pass.
