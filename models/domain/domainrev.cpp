@@ -68,15 +68,15 @@ double KT_DOMAINREV::SumIntervals(int upTo)
     return sum;
 }
 
-double KT_DOMAINREV::Sigma84820968(int s) { return SumIntervals(s - 1); }
+double KT_DOMAINREV::Sigma84820968(KT_IntegerSetIter& section) { return SumIntervals(section.v() - 1); }
 double KT_DOMAINREV::Sigma84840688() { return SumIntervals(NUMSECTIONS.v()); }
 double KT_DOMAINREV::Sigma84617616() { return SumIntervals(NUMSECTIONS.v()); }
 
-XRValue& KT_DOMAINREV::UnionFn79500424(int s)
+KT_SetValue& KT_DOMAINREV::UnionFn79500424(KT_IntegerSetIter& section)
 {
-    static KT_SetValue result(XRValue::TIntSet);
-    result.Clear(XRValue::TIntSet);
-    auto* x = kt::at(kt::ptr(SECTION), s);
+    static KT_SetValue result(8);
+    result.Clear(0);
+    auto* x = kt::at(kt::ptr(SECTION), section.v());
     if (!x) return result;
     long long f = x->FIRSTNODE.v(), p = NUMPOLYPOINTS.v();
     int m = x->NUMFINITEELEMENTS.v();
@@ -91,20 +91,22 @@ XRValue& KT_DOMAINREV::UnionFn79500424(int s)
     }
     for (int e = 1; e <= m && !result.Oversized(); ++e) {
         long long b = f + (e - 1) * (p + 1);
-        result += kt::SaturatedRange(b + 1, b + p);
+        if (e == 1) result = kt::SaturatedRange(b + 1, b + p);
+        else result += kt::SaturatedRange(b + 1, b + p);
     }
     return result;
 }
 
-XRValue& KT_DOMAINREV::UnionFn81091032()
+KT_SetValue& KT_DOMAINREV::UnionFn81091032()
 {
-    static KT_SetValue result(XRValue::TIntSet);
-    result.Clear(XRValue::TIntSet);
+    static KT_SetValue result(8);
+    result.Clear(0);
     auto* sections = kt::ptr(SECTION);
     for (int s = 1, n = NUMSECTIONS.v(); s <= n && !result.Oversized(); ++s) {
         auto* x = kt::at(sections, s);
         if (!x) break;
-        result += x->INTERIORNODES.v();
+        if (s == 1) result = KT_SetValue(x->INTERIORNODES.v());
+        else result += x->INTERIORNODES.v();
     }
     return result;
 }
@@ -158,7 +160,10 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
     a.set(25, HIGHESTORDERDERIVATIVE, 1);
     a.set(26, start(1), 0.0);
 
-    for (int s = 1; s <= NUMSECTIONS.v(); ++s) {
+    // Over the sections' own index set: the aggregates take the loop's iterator.
+    KT_IntegerSetIter it(KT_SECTION_SET1.v());
+    while (it.Next()) {
+        const int s = it.v();
         KT_SECTIONDATAMODEL* x = section(s);
         if (!x) break;
         KT_REALPARAMETER* xs = kt::ptr(x->STARTLOCATION);
@@ -188,7 +193,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
             if (few) a.set(31, x->NUMELEMENTS, MINNODECOUNT.v());
             else a.set(32, x->NUMELEMENTS, kt::SaturatedInt(n));
         }
-        if (s > 1) a.set(33, x->FIRSTNODE, RealToInteger(Sigma84820968(s)));
+        if (s > 1) a.set(33, x->FIRSTNODE, RealToInteger(Sigma84820968(it)));
         else a.set(34, x->FIRSTNODE, 0);
         long long n = x->NUMELEMENTS.v();
         long long p = NUMPOLYPOINTS.v();
@@ -204,7 +209,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
         }
         if (HIGHESTORDERDERIVATIVE.v() > 1) {
             if (plain) a.set(39, x->INTERIORNODES, kt::SaturatedRange(f + 1, f + n - 1));
-            else a.set(40, x->INTERIORNODES, KT_SetValue(UnionFn79500424(s)));
+            else a.set(40, x->INTERIORNODES, KT_SetValue(UnionFn79500424(it)));
         } else {
             a.set(41, x->INTERIORNODES, kt::SaturatedRange(f + 1, f + n - 1));
         }

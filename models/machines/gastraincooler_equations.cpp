@@ -211,10 +211,10 @@ void KT_GASTRAINCOOLER::EquationSection(Pass& x)
             });
         } else if (calculated) {
             if (vaporOnly) {
-                x.eq("KT_Eqn100", Minus(PDROP, Times(Times(C0, RHOV), Times(MWV, Times(FVOL_OUT, Plus(FVOL_OUT, EPS))))));
+                x.eq("KT_Eqn100", Minus(PDROP, Times(Times(C0, RHOV), Times(Times(MWV, FVOL_OUT), Plus(FVOL_OUT, EPS)))));
                 x.eq("KT_Eqn101", Minus(Times(FVOL_OUT, RHOV), F));
             } else if (Is(v, "Liquid-Only")) {
-                x.eq("KT_Eqn102", Minus(PDROP, Times(Times(C0, RHOL), Times(MWL, Times(FVOL_OUT, Plus(FVOL_OUT, EPS))))));
+                x.eq("KT_Eqn102", Minus(PDROP, Times(Times(C0, RHOL), Times(Times(MWL, FVOL_OUT), Plus(FVOL_OUT, EPS)))));
                 x.eq("KT_Eqn103", Minus(Times(FVOL_OUT, RHOL), F));
             } else {
                 x.eq("KT_Eqn104", Minus(PDROP, Times(C0, Plus(drop(RHOL, MWL, FVOLL_OUT), drop(RHOV, MWV, FVOLV_OUT)))));

@@ -19,16 +19,16 @@ class CORVANE_API KT_DOMAINREV : public KT_GENERICMODEL {
 #define KT_ITEMS "domainrev.def"
 #include "kt_class_body.inc"
 
-    // Intervals of the sections before section s.
-    double Sigma84820968(int s);
+    // Intervals of the sections before the iterator's section.
+    double Sigma84820968(KT_IntegerSetIter& section);
     // Intervals of all sections (one copy for "INTERIOR", one for "ENDNODE").
     double Sigma84840688();
     double Sigma84617616();
-    // The points inside the elements of section s; a static shared by every domain, valid
-    // until the next call.
-    XRValue& UnionFn79500424(int s);
+    // The points inside the elements of the iterator's section; a static shared by every
+    // domain, valid until the next call.
+    KT_SetValue& UnionFn79500424(KT_IntegerSetIter& section);
     // The union of every section's interior nodes; the same kind of static.
-    XRValue& UnionFn81091032();
+    KT_SetValue& UnionFn81091032();
 
 private:
     double SumIntervals(int upTo);

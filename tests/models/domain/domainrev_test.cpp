@@ -4,6 +4,7 @@
 #include "model_run.h"
 
 #include <sstream>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,34 @@ TEST(DomainPlacement, OrdinalsPerSectionInOrder)
                                                "assign #36 SECTION(2).NUMFINITEELEMENTS", "assign #37 SECTION(2).ELEMENTLENGTH",
                                                "assign #41 SECTION(2).INTERIORNODES"}));
     EXPECT_EQ(Lines(r, "assign #4 ").at(0), "assign #4 LENGTH := 1.0 real level=5 context=7");
+}
+
+// The aggregates other libraries call take the enclosing section loop's iterator, and a union's
+// shared result is emptied by each call rather than added to.
+static_assert(std::is_same_v<decltype(&KT_DOMAINREV::Sigma84820968), double (KT_DOMAINREV::*)(KT_IntegerSetIter&)>);
+static_assert(std::is_same_v<decltype(&KT_DOMAINREV::UnionFn79500424), KT_SetValue& (KT_DOMAINREV::*)(KT_IntegerSetIter&)>);
+static_assert(std::is_same_v<decltype(&KT_DOMAINREV::UnionFn81091032), KT_SetValue& (KT_DOMAINREV::*)()>);
+
+TEST(DomainAggregates, PerSectionFromTheLoopsIterator)
+{
+    ModelRun r("DOMAINREV", kt_test::UserValues("two OCFE3 sections, HOD 2",
+                                                {{"NUMSECTIONS", "2"}, {"DISCRETIZATIONMETHOD", "OCFE3"},
+                                                 {"HIGHESTORDERDERIVATIVE", "2"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto* d = dynamic_cast<KT_DOMAINREV*>(r.model());
+    ASSERT_NE(d, nullptr);
+    KT_IntegerSetIter section(d->KT_SECTION_SET1.v());
+    const std::vector<int> interior[] = {{1, 2, 4, 5, 7, 8}, {10, 11, 13, 14, 16, 17}};
+    const double before[] = {0, 9};
+    for (int round = 0; round < 2; ++round) {
+        section.Reset();
+        for (int s = 1; section.Next(); ++s) {
+            EXPECT_EQ(d->Sigma84820968(section), before[s - 1]) << "section " << s;
+            EXPECT_EQ(Ints(d->UnionFn79500424(section)), interior[s - 1]) << "section " << s << ", round " << round;
+        }
+    }
+    EXPECT_EQ(Ints(d->UnionFn81091032()), Ints(d->INTERIOR.v()));
+    EXPECT_EQ(Ints(d->UnionFn81091032()), Ints(d->INTERIOR.v()));
 }
 
 TEST(DomainRounding, HalvesAwayFromZeroAndTruncation)

@@ -340,3 +340,29 @@ TEST_F(CoolerBalances, MixtureDensityAndQuadraticPressureDrop)
 }
 
 }  // namespace
+
+namespace {
+
+// The pressure-drop trees as sent: the one-phase product groups from the left inside its bracket,
+// the two-phase sum brackets each phase's flow term.
+TEST(CoolerPressureDrop, TreesAsSent)
+{
+    struct Row {
+        const char* phases;
+        const char* eqn;
+        const char* tokens;
+    };
+    for (const Row& row :
+         {Row{"Vapor-Only", "KT_Eqn100 ", "Minus PDROP Times Times C0 RHOV Times Times MWV FVOL_OUT Plus FVOL_OUT EPS"},
+          Row{"Liquid-Only", "KT_Eqn102 ", "Minus PDROP Times Times C0 RHOL Times Times MWL FVOL_OUT Plus FVOL_OUT EPS"},
+          Row{"Vapor-Liquid", "KT_Eqn104 ",
+              "Minus PDROP Times C0 Plus Times Times RHOL MWL Times FVOLL_OUT Plus FVOLL_OUT EPS "
+              "Times Times RHOV MWV Times FVOLV_OUT Plus FVOLV_OUT EPS"}}) {
+        ModelRun r(kModel, Make({row.phases, 1, 1, 0, false, false,
+                                 {{"PRESOPT", "Calculated"}, {"VALIDPHASES", row.phases}}}));
+        const std::string line = kt_test::ListingLine(r.run->Listing(), row.eqn);
+        EXPECT_EQ(line.substr(line.find(": ") + 2), row.tokens) << row.phases;
+    }
+}
+
+}  // namespace
