@@ -2,7 +2,7 @@
 // equations are in pumparound_equations.cpp.
 #include "pumparound.h"
 
-#include "flash_attachment.h"
+#include "attachment_statements.h"
 #include "kt_aggregates.h"
 
 #define KT_CLASS KT_PUMPAROUND

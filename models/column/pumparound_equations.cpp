@@ -1,5 +1,5 @@
 // The pumparound's equations, stated once for the counting and the symbolic pass.
-#include "flash_attachment.h"
+#include "attachment_statements.h"
 #include "pumparound.h"
 #include "heat_duty.h"
 

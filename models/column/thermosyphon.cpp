@@ -2,7 +2,7 @@
 // exports. Its equations are in thermosyphon_equations.cpp.
 #include "thermosyphon.h"
 
-#include "flash_attachment.h"
+#include "attachment_statements.h"
 #include "kt_aggregates.h"
 
 #define KT_CLASS KT_THERMOSYPHON

@@ -1,5 +1,5 @@
 // The thermosyphon reboiler's equations, stated once for the counting and the symbolic pass.
-#include "flash_attachment.h"
+#include "attachment_statements.h"
 #include "thermosyphon.h"
 #include "heat_duty.h"
 
