@@ -1,5 +1,6 @@
 #include "inletmixer.h"
 #include "inletmixerfwd.h"
+#include "kt_system_domain.h"
 #include "scripted_model.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,54 @@ TEST(ConformanceFailures, ReadOfTheOtherPassesAccessor)
     script.equations = {{"Identity X"}};
     script.symbolicReadWhileCounting = true;
     EXPECT_EQ(Joined(kt::test::RunScript(script)->Conformance()), "SCRIPTED: fv() read of X in the count phase\n");
+}
+
+// A model run by itself over the domain it references: the harness makes one of type D for it.
+template <class D>
+class DomainHolder : public KT_GENERICMODEL {
+public:
+    explicit DomainHolder(bool flag = true) : KT_GENERICMODEL(false)
+    {
+        if (flag) XDOMAIN.AddProperty(this, "XDOMAIN", nullptr, 0, false);
+    }
+    int SetUpEquations() override { return SetLocalEqnCount(0); }
+    int JacPattern(int*&, int*&, KT_EquationType**) override { return 0; }
+    KT_External<D> XDOMAIN;
+};
+
+// A domain of its own over the system library's, whose passes are left as the runtime's.
+class DerivedDomain : public KT_DOMAIN {
+public:
+    explicit DerivedDomain(bool flag = true) : KT_DOMAIN(flag) {}
+    static const char* KT_ContainerId() { return "Model DERIVEDDOMAIN\tV7.2"; }
+    const char* KT_DefaultDESCRIPTION() const override { return KT_ContainerId(); }
+};
+
+template <class D>
+KT_ModelType* MakeHolder()
+{
+    return kt::Factory<DomainHolder<D>>();
+}
+
+// The system library's own domain, made for the reference, is the runtime's and left alone; a
+// class derived from it is held to the rules like any other.
+TEST(ConformanceFailures, DomainMadeForAReference)
+{
+    const struct {
+        const char* what;
+        kt::sim::FactoryFn factory;
+        const char* expected;
+    } cases[] = {
+        {"the system library's domain", MakeHolder<KT_DOMAIN>, ""},
+        {"a derived domain", MakeHolder<DerivedDomain>, "XDOMAIN: counting pass never called SetLocalEqnCount\n"},
+    };
+    for (const auto& c : cases) {
+        kt::sim::Run run(c.factory, "HOLDER");
+        run.Execute();
+        ASSERT_EQ(run.Models().size(), 2u) << c.what;
+        EXPECT_TRUE(run.Models().back().synthetic) << c.what;
+        EXPECT_EQ(Joined(run.Conformance()), c.expected) << c.what;
+    }
 }
 
 }  // namespace

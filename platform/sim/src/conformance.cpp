@@ -1,7 +1,10 @@
 #include "sim_structure.h"
 
+#include "kt_system_domain.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -660,12 +663,20 @@ void CheckReads(const std::string& name, KT_ModelType* top, std::vector<std::str
     }
 }
 
+// The domain the harness makes for a distribution that runs by itself is the system library's
+// own, whose passes are the runtime's and none of the library's: the library's rules leave it alone.
+bool IsStandInDomain(const ModelRun& r)
+{
+    return r.synthetic && std::strcmp(r.model->KT_DefaultDESCRIPTION(), KT_DOMAIN::KT_ContainerId()) == 0;
+}
+
 }  // namespace
 
 std::vector<std::string> Run::Conformance() const
 {
     std::vector<std::string> problems;
     for (const ModelRun& r : m_runs) {
+        if (IsStandInDomain(r)) continue;
         std::string prefix = r.path.empty() ? m_name : r.path;
         Say say = [&](const std::string& p) { problems.push_back(prefix + ": " + p); };
 

@@ -165,3 +165,23 @@ TEST(CoolantDomain, NodesFollowLengthAndSpacing)
 }
 
 }  // namespace
+
+namespace {
+
+// Each generated class conforms when it runs by itself, as the host runs it: without a component
+// list, a distribution over the domain the harness makes for its reference.
+TEST(CoolantStorage, EachClassConformsAlone)
+{
+    const long long live = kt::GetAllocStats().live;
+    for (const char* name : {"KT_VSECTION", "KT_VXLEN_TUBRX_COOLANT1", "KT_VFC_TUBRX_COOLANT1", "KT_VFH_TUBRX_COOLANT1",
+                             "KT_VH_TUBRX_COOLANT1", "KT_VP_TUBRX_COOLANT1"}) {
+        kt::sim::Run run(kt::sim::LinkedFactory(name), name);
+        std::string error;
+        ASSERT_TRUE(run.Apply({}, error)) << name << ": " << error;
+        run.Execute();
+        EXPECT_EQ(kt_test::Joined(run.Conformance()), "") << name;
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, live);
+}
+
+}  // namespace
