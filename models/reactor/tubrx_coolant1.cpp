@@ -170,9 +170,17 @@ void KT_TUBRX_COOLANT1::EquationSection(Pass& x)
                    [&](const char* c) { x.eq("KT_Eqn6", Equals(at(IN_C.Z, c), at(OUT_C.Z, c))); });
             return;
         }
-        x.each(Over(NPOINTS), [&](kt::IntElem i) {
+        // The mole fractions sum to one wherever the inlet does not fix them all: counter-current,
+        // the nodes short of the last one it enters at.
+        auto closure = [&](kt::IntElem i) {
             x.eq("KT_Eqn7", Equals(Sigma(Over(ComponentList()), [&](const char* c) { return at(Z, c, int(i)); }), 1.0));
-        });
+        };
+        if (counter) {
+            const int end = x.read(ENDNODE);
+            x.each(kt::FromTo(0, end > 0 ? end - 1 : -1), closure);
+        } else {
+            x.each(Over(NPOINTS), closure);
+        }
         x.each(Over(NRANGE), [&](kt::IntElem i) {
             x.each(Over(ComponentList()), [&](const char* c) {
                 x.eq("KT_Eqn8", Equals(at(mem(fc(c), &KT_KT_VFC_TUBRX_COOLANT1::flow_mol), int(i)),

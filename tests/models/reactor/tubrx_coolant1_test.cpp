@@ -6,6 +6,9 @@
 #include "tubrx_coolant1.h"
 
 #include <cmath>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -256,6 +259,62 @@ TEST(Coolant1Equations, ElectrolyteFormsOfAnotherCoolantType)
     EXPECT_NE(block.find("KT_Eqn7 g+2: Plus -1.0 Sigma End"), std::string::npos) << block;
     EXPECT_NE(block.find("KT_Eqn18 g+3: Plus Divide FH(1).DDX(1) L Times 0.0036 Times Times Q_FLUX(1) NTUBE Times PI DIAM_(1)"),
               std::string::npos);
+}
+
+// The true-component block node by node: as many equations as unknowns (the node's mole
+// fractions, flow and component flows) at every node, whichever end the coolant enters at. A
+// component balance is the backward difference over the segment behind node i, and settles the
+// node the flow reaches through it: node i co-current, node i - 1 counter-current. So the inlet
+// node takes no sum of its fractions, and counter-current the outlet node 0 takes one.
+TEST(Coolant1Equations, ComponentBlockSquareAtEveryNode)
+{
+    const struct {
+        const char* ctype;
+        int inlet;  // -1: the last node
+    } directions[] = {{"Counter-Cool", -1}, {"Co-Cool", 0}, {"Adiabatic", 0}};
+    const struct {
+        int e, comps;
+    } sizes[] = {{3, 2}, {1, 3}, {0, 2}};
+    static const std::regex unknown(R"((?:Z\("[^"]*",|(?:^| )F\(|FC\(1,"[^"]*"\)\.VALUE\()(\d+)\))");
+    static const std::regex slope(R"(\.DDX\((\d+)\))");
+    for (const auto& d : directions)
+        for (const char* phases : {"Liquid-Only", "Vapor-Liquid"})
+            for (const auto& n : sizes) {
+                const std::string what = std::string(d.ctype) + " " + phases + " E" + std::to_string(n.e) + " C" +
+                                         std::to_string(n.comps);
+                ModelRun r(kModel, MakeConfig(what, Components(n.comps),
+                                              {{"CTYPE", d.ctype}, {"CVALIDPHASES", phases}, {"TRUECOMPS", "Yes"},
+                                               {"XLEN.ENDNODE", std::to_string(n.e)}}));
+                ASSERT_TRUE(r.ok()) << r.error;
+                EXPECT_EQ(r.problems(), "") << what;
+                EXPECT_EQ(r.top().countResult, r.top().symbolicResult) << what;
+                const bool counter = d.inlet < 0;
+                std::map<int, int> equations;
+                std::map<int, std::set<std::string>> unknowns;
+                std::set<int> sums;
+                for (const std::string& line : kt_test::Lines(kt_test::OwnBlock(r), "eq ")) {
+                    if (line.find(" g+2: ") == std::string::npos) continue;
+                    std::set<int> nodes;
+                    for (std::sregex_iterator m(line.begin(), line.end(), unknown), end; m != end; ++m) {
+                        const int node = std::stoi((*m)[1]);
+                        nodes.insert(node);
+                        std::string name = m->str();
+                        unknowns[node].insert(name.substr(name.find_first_not_of(' ')));
+                    }
+                    std::smatch m;
+                    if (std::regex_search(line, m, slope)) nodes.insert(std::stoi(m[1]) - (counter ? 1 : 0));
+                    ASSERT_EQ(nodes.size(), 1u) << what << ": " << line;
+                    ++equations[*nodes.begin()];
+                    if (line.find(" KT_Eqn7 ") != std::string::npos) sums.insert(*nodes.begin());
+                }
+                const int inlet = counter ? n.e : 0;
+                for (int node = 0; node <= n.e; ++node) {
+                    EXPECT_EQ(unknowns[node].size(), 2u * n.comps + 1) << what << " node " << node;
+                    EXPECT_EQ(equations[node], static_cast<int>(unknowns[node].size())) << what << " node " << node;
+                    EXPECT_EQ(sums.count(node), node == inlet ? 0u : 1u) << what << " node " << node;
+                }
+                EXPECT_EQ(equations.size(), static_cast<size_t>(n.e + 1)) << what;
+            }
 }
 
 // The solid enthalpies of a node's electrolyte flash follow the elements of the chemistry its
