@@ -137,9 +137,10 @@ TEST(ConnectionStatement, NoConnectionObjectFailsTheSymbolicPass)
 
 }  // namespace
 
-// A whole multiport as an end: the binding gives it a connection named after the connection member
-// (with the element's index for an array of connection members), arrays over the multiport's
-// connections follow at once, and the statement ties the other end to that connection's port.
+// A whole multiport as an end: the binding gives it a connection named after the port at the other
+// end (a multiport's connection by its name, a port array's element with its index), or finds the
+// one of that name already there whatever its case; arrays over the multiport's connections follow
+// at once, and the statement ties the other end to that connection's port.
 class KT_BOUND : public KT_GENERICMODEL {
 #define KT_CLASS KT_BOUND
 #define KT_BASE KT_GENERICMODEL
@@ -159,40 +160,54 @@ void KT_BOUND::Assignments(kt::Assigner& a)
 {
     a.connect(3, JOIN, IN1, FEEDS);
     // The element over the new connection exists as soon as the statement returns.
-    a.set(4, kt::at(FLOWS, "JOIN"), 1.0);
-    a.each(KT_LINK_SET1, [&](int i) { a.connect(5, kt::at(LINK, i), IN1, FEEDS); });
+    a.set(4, kt::at(FLOWS, "IN1"), 1.0);
+    a.each((*SOURCES).ConnectionSet(), [&](const char* c) { a.connect(5, kt::at(SOURCE, c), kt::at((*SOURCES).CONNECTION, c), FEEDS); });
+    a.each(KT_LINK_SET1, [&](int i) { a.connect(6, kt::at(LINK, i), FEEDS, kt::at(OUTS, i)); });
 }
 
 template <class P>
 void KT_BOUND::EquationSection(P& x)
 {
     x.stmt([&] { x.connect("join0", JOIN, IN1, FEEDS); });
-    x.stmt([&] { x.each(kt::Over(KT_LINK_SET1), [&](kt::IntElem i) { x.connect("KT_Connect2", kt::at(LINK, i.value), IN1, FEEDS); }); });
+    x.stmt([&] {
+        x.each(kt::Over((*SOURCES).ConnectionSet()), [&](const char* c) {
+            x.connect("source0", kt::at(SOURCE, c), kt::at((*SOURCES).CONNECTION, c), FEEDS);
+        });
+    });
+    x.stmt([&] { x.each(kt::Over(KT_LINK_SET1), [&](kt::IntElem i) { x.connect("KT_Connect3", kt::at(LINK, i.value), FEEDS, kt::at(OUTS, i.value)); }); });
 }
 
 namespace {
 
-TEST(ConnectionStatement, AWholeMultiportEndGetsAConnectionOfItsOwn)
+TEST(ConnectionStatement, AWholeMultiportEndGetsAConnectionNamedAfterThePortItJoins)
 {
     kt::sim::Run run([] { return static_cast<KT_ModelType*>(kt::Factory<KT_BOUND>()); }, "BOUND");
     kt::sim::Options o;
     o.components = {"A"};
     o.haveComponents = true;
+    // The user's "s1" is the connection the statement from SOURCES' "S1" makes.
+    o.connections = {{"FEEDS", {"s1"}}, {"SOURCES", {"S1", "S2"}}};
     std::string error;
     ASSERT_TRUE(run.Apply(o, error)) << error;
     run.Execute();
     for (const std::string& problem : run.Conformance()) ADD_FAILURE() << problem;
     const std::string listing = run.Listing();
-    for (const char* line : {"connect #3 JOIN: IN1 -> FEEDS level=5 context=7\nassign #4 FLOWS(\"JOIN\") := 1.0 real",
-                             "connect #5 LINK(2): IN1 -> FEEDS", "connect #5 LINK(3): IN1 -> FEEDS",
-                             "eq 0 join0 g+1: Minus IN1.F FEEDS.CONNECTION(\"JOIN\").F",
-                             "KT_Connect2 g+2: Minus IN1.F FEEDS.CONNECTION(\"LINK_2\").F",
-                             "KT_Connect2 g+2: Minus IN1.F FEEDS.CONNECTION(\"LINK_3\").F"})
+    for (const char* line : {"connect #3 JOIN: IN1 -> FEEDS level=5 context=7\nassign #4 FLOWS(\"IN1\") := 1.0 real",
+                             "connect #5 SOURCE(\"S2\"): SOURCES.CONNECTION(\"S2\") -> FEEDS",
+                             "connect #6 LINK(3): FEEDS -> OUTS(3)",
+                             "eq 0 join0 g+1: Minus IN1.F FEEDS.CONNECTION(\"IN1\").F",
+                             "source0 g+2: Minus SOURCES.CONNECTION(\"S1\").F FEEDS.CONNECTION(\"s1\").F",
+                             "source0 g+2: Minus SOURCES.CONNECTION(\"S2\").F FEEDS.CONNECTION(\"S2\").F",
+                             "KT_Connect3 g+3: Minus FEEDS.CONNECTION(\"OUTS_2\").F OUTS(2).F",
+                             "KT_Connect3 g+3: Minus FEEDS.CONNECTION(\"OUTS_3\").F OUTS(3).F"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
     auto* m = static_cast<KT_BOUND*>(run.Model());
-    auto* port = static_cast<KT_MATERIALPORT*>((*m->FEEDS).FindConnectionPort("JOIN"));
-    ASSERT_NE(port, nullptr);
-    EXPECT_TRUE(port->ISCONNECTED().v());
+    EXPECT_EQ(XRValue((*m->FEEDS).ConnectionSet().v()).SetSize(), 5);
+    for (const char* name : {"IN1", "s1", "S2", "OUTS_2", "OUTS_3"}) {
+        auto* port = static_cast<KT_MATERIALPORT*>((*m->FEEDS).FindConnectionPort(name));
+        ASSERT_NE(port, nullptr) << name;
+        EXPECT_TRUE(port->ISCONNECTED().v()) << name;
+    }
     EXPECT_EQ(run.Models().front().countResult, run.Models().front().symbolicResult);
 }
 

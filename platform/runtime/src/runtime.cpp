@@ -1640,22 +1640,29 @@ void RecordConnection(Event::Kind k, const KT_ModelType* model, const KT_Contain
     kt::Record(std::move(e));
 }
 
-// The name of the connection a binding makes on a whole multiport: the connection member's, with
-// the index of an array element ("IS6_3", "FON_S1").
-std::string BoundName(const KT_Container& connection)
+// The name of the connection a binding makes on a whole multiport is the joined port's: a
+// multiport's connection gives its connection name ("S1"), another element its name and index
+// ("OUTS_2"). A model's own rule for that connection (the stage's distillate, "Out_LD") finds it
+// by that name, case aside.
+std::string BoundName(const KT_Container& other)
 {
-    std::string name = connection.Name();
-    for (const KT_Index& i : connection.Indices()) name += "_" + (i.isString ? i.s : std::to_string(i.i));
+    const KT_Containable* array = other.IsElement() ? other.Owner() : nullptr;
+    const auto& index = other.Indices();
+    if (array && index.size() == 1 && index[0].isString &&
+        dynamic_cast<const KT_MULTIPORT_BaseType*>(array->Owner()))
+        return index[0].s;
+    std::string name = other.Name();
+    for (const KT_Index& i : index) name += "_" + (i.isString ? i.s : std::to_string(i.i));
     return name;
 }
 
 // An end as the connection's equations see it: a whole multiport stands for the connection the
 // binding made on it (made here when make is set, and then connected), any other end for itself.
-KT_Container* BoundEnd(KT_Container& end, const KT_Container& connection, bool make, int context)
+KT_Container* BoundEnd(KT_Container& end, const KT_Container& other, bool make, int context)
 {
     auto* multiport = dynamic_cast<KT_MULTIPORT_BaseType*>(&end);
     if (!multiport) return &end;
-    const std::string name = BoundName(connection);
+    const std::string name = BoundName(other);
     // The runtime's own look-up and binding; the connect line of the statement tells of both.
     bool was = kt::GetJournal().enabled;
     kt::GetJournal().enabled = false;
@@ -1675,15 +1682,15 @@ void KT_ModelType::Connection(int context, int level, int ordinal, KT_Container&
                               KT_Container& to)
 {
     RecordConnection(Event::Connect, this, connection, from, to, ordinal, level, context);
-    BoundEnd(from, connection, true, context);
-    BoundEnd(to, connection, true, context);
+    BoundEnd(from, to, true, context);
+    BoundEnd(to, from, true, context);
 }
 
 void KT_ModelType::Connection(KT_Container& connection, KT_Container& from, KT_Container& to, int group, int& count)
 {
     int before = count;
-    KT_Container* a = BoundEnd(from, connection, false, 0);
-    KT_Container* b = BoundEnd(to, connection, false, 0);
+    KT_Container* a = BoundEnd(from, to, false, 0);
+    KT_Container* b = BoundEnd(to, from, false, 0);
     if (a && b) {
         SharedVariables(*a, *b, [&](KT_Variable& x, KT_Variable& y) {
             SetGroupLimits(group);
@@ -1703,7 +1710,7 @@ KT_Connection* KT_ModelType::Connection(KT_Container& connection, KT_Container& 
         return nullptr;
     }
     // An end never bound states nothing, as the counting pass counted nothing for it.
-    m_connection = KT_Connection(BoundEnd(from, connection, false, 0), BoundEnd(to, connection, false, 0), group);
+    m_connection = KT_Connection(BoundEnd(from, to, false, 0), BoundEnd(to, from, false, 0), group);
     return &m_connection;
 }
 

@@ -182,6 +182,14 @@ const std::vector<LaterCase> kCounts{
      -1, {{"KT_Eqn390", 4}, {"KT_Eqn391", 0}, {"KT_Eqn392", 2}, {"KT_Eqn393", 6}, {"KT_Eqn394", 6}, {"KT_Eqn398", 2}}},
     {Config("decanter without the distillate's name", ABC, {{"DECONE", "1"}}, {{"LIQDRAW", {"reflux"}}}), -1,
      {{"KT_Eqn373", 0}, {"KT_Eqn398", 2}}},
+    // An external condenser's distillate: the connection its statement makes on LIQDRAW bears the
+    // port's name, which DISTL_NAME ("Out_LD") matches and the decanter's literal does not.
+    {Config("external distillate subcooled", ABC, {{"ISEXTERNAL", "true"}, {"SCOPT", "Reflux-and-Distillate"}},
+            {{"OUT_LD", {"D2"}}}),
+     -1, {{"KT_Eqn390", 2}, {"KT_Eqn391", 3}, {"KT_Eqn398", 0}}},
+    {Config("external distillate beside a decanter", ABC,
+            {{"ISEXTERNAL", "true"}, {"DECONE", "1"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}}, {{"OUT_LD", {"D2"}}}),
+     -1, {{"KT_Eqn373", 0}, {"KT_Eqn398", 2}}},
     {Config("vapour and phase draws on the last stage", ABC,
             {{"STAGENUMBER", "4"}, {"NSTAGE", "4"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}},
             {{"VAPDRAW", {"V1", "V2"}}, {"LIQ1DRAW", {"P1"}}, {"LIQ2DRAW", {"Q1"}}}),

@@ -262,8 +262,38 @@ TEST(StripperConnections, AnUnconnectedReliefIsSkippedEverywhere)
     EXPECT_NE(own.find("connect #31 IS0(\"R1\")"), std::string::npos);
     EXPECT_NE(own.find("connect #31 IS0(\"R3\")"), std::string::npos);
     EXPECT_EQ(own.find("OUT_RELIEF.CONNECTION(\"R2\").F"), std::string::npos);
-    EXPECT_NE(own.find("KT_Connect1 g+4: Minus STAGE(1).RELIEF.CONNECTION(\"IS0_R3\").F OUT_RELIEF.CONNECTION(\"R3\").F"),
+    EXPECT_NE(own.find("KT_Connect1 g+4: Minus STAGE(1).RELIEF.CONNECTION(\"R3\").F OUT_RELIEF.CONNECTION(\"R3\").F"),
               std::string::npos);
+}
+
+// A statement that ends at a stage's or the reboiler's whole multiport makes the connection there
+// under the name of the port it joins: a feed's or a relief's connection name, the stripper's port.
+TEST(StripperConnections, AMultiportEndTakesTheNameOfThePortItJoins)
+{
+    struct Case {
+        ModelConfig config;
+        std::vector<const char*> lines;
+    };
+    const Conns ports{{"IN_SF", {"S1", "S2"}}, {"OUT_RELIEF", {"R1"}}, {"OUT_OVERHEAD", {"O"}}, {"IN_RHS", {"H"}}};
+    const Case cases[] = {
+        {Config("no reboiler", {"A"}, {}, ports),
+         {"fon0 g+1: Minus IN_SF.CONNECTION(\"S2\").F STAGE(1).FON.CONNECTION(\"S2\").F",
+          "steam0 g+2: Minus IN_STEAM.F STAGE(3).FON.CONNECTION(\"IN_STEAM\").F",
+          "ovhd0 g+3: Minus STAGE(1).VAPDRAW.CONNECTION(\"OUT_OVERHEAD\").F OUT_OVERHEAD.F",
+          "KT_Connect1 g+4: Minus STAGE(1).RELIEF.CONNECTION(\"R1\").F OUT_RELIEF.CONNECTION(\"R1\").F",
+          "KT_Connect1 g+5: Minus STAGE(3).LIQDRAW.CONNECTION(\"OUT_B\").F OUT_B.F",
+          "KT_Connect1 g+6: Minus IN_RHS.Q STAGE(3).IN_HS.CONNECTION(\"IN_RHS\").Q"}},
+        {Config("reboiler", {"A"}, {{"REBOILERTYPE", "Kettle"}}, ports),
+         {"fon0 g+1: Minus IN_SF.CONNECTION(\"S1\").F STAGE(1).FON.CONNECTION(\"S1\").F",
+          "hfr0 g+6: Minus IN_RHS.Q REBOILER(1).IN_HS.CONNECTION(\"IN_RHS\").Q"}},
+    };
+    for (const Case& c : cases) {
+        ModelRun r(kModel, c.config);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.problems(), "") << c.config.what;
+        const std::string own = kt_test::OwnBlock(r);
+        for (const char* line : c.lines) EXPECT_NE(own.find(line), std::string::npos) << c.config.what << ": " << line;
+    }
 }
 
 }  // namespace
