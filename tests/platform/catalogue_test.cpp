@@ -392,6 +392,7 @@ struct Option {
     const char* type;
     const char* literalDefault;
     KT_STRINGPARAMETER* (*make)();
+    bool open = false;  // a default, but no valid set
 };
 
 void PrintTo(const Option& o, std::ostream* os) { *os << o.type; }
@@ -415,6 +416,13 @@ TEST_P(OptionType, DefaultIsAValidValueAndTheStaticsAreShared)
         // The base library fixes no values for it: the runtime's empty text, no valid set.
         EXPECT_EQ(a->KT_DefaultVALUE(), nullptr);
         EXPECT_EQ(a->KT_VALIDValue().SetSize(), 0);
+    } else if (o.open) {
+        // Its default only: any other text is one the classes holding it take as well.
+        ASSERT_NE(a->KT_DefaultVALUE(), nullptr);
+        EXPECT_EQ(a->KT_DefaultVALUE(), b->KT_DefaultVALUE());
+        EXPECT_STREQ(a->Raw().String(), o.literalDefault);
+        EXPECT_EQ(a->KT_DefaultVALID(), nullptr);
+        EXPECT_EQ(a->KT_VALIDValue().SetSize(), 0);
     } else {
         ASSERT_NE(a->KT_DefaultVALUE(), nullptr);
         EXPECT_EQ(a->KT_DefaultVALUE(), b->KT_DefaultVALUE());
@@ -435,10 +443,12 @@ TEST_P(OptionType, DefaultIsAValidValueAndTheStaticsAreShared)
 
 const Option kOptions[] = {
 #define VORNEL_STRING_OPTION(NAME, DEFAULT, VALID) Option{#NAME, DEFAULT, &MakeOption<NAME>},
+#define VORNEL_OPEN_OPTION(NAME, DEFAULT) Option{#NAME, DEFAULT, &MakeOption<NAME>, true},
 #define VORNEL_STRING_PARAMETER(NAME) Option{#NAME, nullptr, &MakeOption<NAME>},
 #define VORNEL_REAL_PARAMETER(NAME)
 #include "option_types.def"
 #undef VORNEL_STRING_OPTION
+#undef VORNEL_OPEN_OPTION
 #undef VORNEL_STRING_PARAMETER
 #undef VORNEL_REAL_PARAMETER
 };

@@ -713,6 +713,10 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
                   "STREAMCLASS \"Foo\" is not one of CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD", 0, nullptr},
              Case{"REACTORBASE2 --components A,B --set STREAMCLASS=mcincpsd", "", 0, nullptr},
              Case{"USERREACTION --components A,B --set NRTY=4", "NRTY \"4\" is not one of 1, 2, 3", 0, nullptr},
+             // Options the classes read past any list: each text they do not name takes their other arm.
+             Case{"STRIPPER --components A,B --set REBOILERTYPE=Kettle", "", 0, "model REBOILER(1) \"Model REBOILERCRD\tV7.2\""},
+             Case{"TRAY_FLOOD --components A,B --set FLOOD_CALC_METH=Other", "", 0, "status count=17 symbolic=17"},
+             Case{"TUBRX_COOLANT1 --components A,B --set PRESOPT=Calculated", "", 0, "status count=116 symbolic=116"},
              Case{"LENGTHDOMAINREV --set NUMSECTIONS=2 --set NUMPOLYPOINTS=-1", "NUMPOLYPOINTS -1 is below its lower bound 0", 4,
                   "status count=-1 symbolic=-1"},
              Case{"DOMAINREV --set NUMSECTIONS=0", "NUMSECTIONS 0 is below its lower bound 1", 0, "status count=0 symbolic=0"},

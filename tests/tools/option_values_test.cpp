@@ -47,10 +47,12 @@ const std::vector<CatalogueOption>& Catalogue()
 {
     static const std::vector<CatalogueOption> rows = {
 #define VORNEL_STRING_OPTION(NAME, DEFAULT, VALID) {#NAME, VALID, KT_PROBE_(NAME)},
+#define VORNEL_OPEN_OPTION(NAME, DEFAULT) {#NAME, "", KT_PROBE_(NAME)},
 #define VORNEL_STRING_PARAMETER(NAME)
 #define VORNEL_REAL_PARAMETER(NAME)
 #include "option_types.def"
 #undef VORNEL_STRING_OPTION
+#undef VORNEL_OPEN_OPTION
 #undef VORNEL_STRING_PARAMETER
 #undef VORNEL_REAL_PARAMETER
     };

@@ -23,6 +23,7 @@
 #undef VORNEL_VARIABLE
 
 #define VORNEL_STRING_OPTION(NAME, DEFAULT, VALID) KT_STRING_OPTION(VORNEL_API, NAME)
+#define VORNEL_OPEN_OPTION(NAME, DEFAULT) KT_OPEN_STRING_OPTION(VORNEL_API, NAME)
 #define VORNEL_STRING_PARAMETER(NAME)                     \
     class VORNEL_API NAME : public KT_STRINGPARAMETER {   \
     public:                                               \
@@ -39,5 +40,6 @@
     };
 #include "option_types.def"
 #undef VORNEL_STRING_OPTION
+#undef VORNEL_OPEN_OPTION
 #undef VORNEL_STRING_PARAMETER
 #undef VORNEL_REAL_PARAMETER

@@ -23,6 +23,7 @@
 // ---- option types -----------------------------------------------------------------------
 
 #define VORNEL_STRING_OPTION(NAME, DEFAULT, VALID) KT_STRING_OPTION_IMPL(NAME, DEFAULT, VALID)
+#define VORNEL_OPEN_OPTION(NAME, DEFAULT) KT_OPEN_STRING_OPTION_IMPL(NAME, DEFAULT)
 #define VORNEL_STRING_PARAMETER(NAME)                      \
     NAME::NAME(bool flag) : KT_STRINGPARAMETER(flag) {}    \
     NAME::~NAME() = default;
@@ -31,6 +32,7 @@
     NAME::~NAME() = default;
 #include "option_types.def"
 #undef VORNEL_STRING_OPTION
+#undef VORNEL_OPEN_OPTION
 #undef VORNEL_STRING_PARAMETER
 #undef VORNEL_REAL_PARAMETER
 

@@ -68,6 +68,17 @@
     KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, DEFAULT)               \
     KT_OPTION_VALID_(NAME, KT_StrSetValue, VALID)
 
+// ---- string option with a default and open values ----------------------------------------
+// No valid set: the models that hold it react to texts beyond any list it could give.
+
+#define KT_OPEN_STRING_OPTION(API, NAME)                                            \
+    KT_OPTION_CLASS_(API, NAME, KT_STRINGPARAMETER,                                 \
+                     KT_Value* KT_DefaultVALUE() const override;)
+
+#define KT_OPEN_STRING_OPTION_IMPL(NAME, DEFAULT)                   \
+    KT_OPTION_MEMBERS_(NAME, InitializeSystemAttributes)            \
+    KT_OPTION_STATIC_(NAME, KT_DefaultVALUE, DEFAULT)
+
 // ---- integer option with valid values (and, with _DEFAULT, a default) --------------------
 // Its valid set is its own property "VALID", id 1; the base's properties move up by one.
 
