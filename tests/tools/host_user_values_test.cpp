@@ -1,6 +1,6 @@
 // What a user gives the host holds and what it names is said: a value on an element the
 // assignments make anew is in force in the listing, and a structure reference given a structure
-// of another kind is warned of before the listing.
+// of another kind, or a name the run has no structure of, is warned of before the listing.
 #include "host_program.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +62,10 @@ TEST(HostUserValues, AValueOnAGelGroupThatIsNotSwitchedOnIsRefused)
     EXPECT_EQ(r.out, "modelhost: unknown item: FS.GELCORR(\"INITIATION\")\n");
 }
 
-// A reference to a structure of another kind still binds as the model takes it (its own empty
-// dummy): the listing is the one without the warning, and the status too.
-TEST(HostUserValues, AStructureOfAnotherKindIsWarnedOfBeforeTheListing)
+// A reference to a structure of another kind, or to a name no structure of the run has, still
+// binds as the model takes it (its own empty dummy): the listing is the one without the warning,
+// and the status too. A reference left without a name names nothing to warn of.
+TEST(HostUserValues, AStructureOfAnotherKindOrOfNoneIsWarnedOfBeforeTheListing)
 {
     const struct {
         const char* args;
@@ -74,6 +75,9 @@ TEST(HostUserValues, AStructureOfAnotherKindIsWarnedOfBeforeTheListing)
         {"ZIEGLERNATTA4 --components A,B --structure RS=FRGLOBAL --set ZN=RS", "ZN names RS, a FRGLOBAL structure, not a ZNGLOBAL", 0},
         {"ZIEGLERNATTA4 --components A,B --structure RS=FRGLOBAL2 --set ZN=rs", "ZN names rs, a FRGLOBAL2 structure, not a ZNGLOBAL", 0},
         {"ZIEGLERNATTA4 --components A,B --structure RS=ZNGLOBAL --set ZN=RS", "", 0},
+        {"ZIEGLERNATTA4 --components A,B --structure RS=ZNGLOBAL --set ZN=RX", "ZN names RX, but the run has no structure of that name", 0},
+        {"ZIEGLERNATTA4 --components A,B --set ZN=", "", 0},
+        {"PSV_BASE --components A,B --set CHEMISTRYNAME=CH1", "CHEMISTRYNAME names CH1, but the run has no structure of that name", 0},
         // The mechanism's own failure without POLYATTSEL, as without the warning.
         {"FREERADICAL --components A,B --structure FS=ZNGLOBAL --set FR=FS", "FR names FS, a ZNGLOBAL structure, not a FRGLOBAL", 4},
     };

@@ -179,8 +179,9 @@ KTSIM_API std::vector<std::string> ValidValues(KT_Containable* property);
 // The lower bound a parameter's type declares; false when it declares none.
 KTSIM_API bool DeclaredLowerBound(KT_Containable* property, double& lower);
 // One line per user value (Options::sets) outside its option type's valid values, below its
-// declared lower bound, or naming a structure of another kind than its reference designates; a
-// property given several is judged by the one in force, the last. Such a value is applied all the same.
+// declared lower bound, or naming a structure the run does not have or one of another kind than
+// its reference designates; a property given several is judged by the one in force, the last.
+// Such a value is applied all the same.
 KTSIM_API std::vector<std::string> ValueWarnings(const Run& run, const Options& o);
 
 // Text of a property's path relative to a model (the listing's form).

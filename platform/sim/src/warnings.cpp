@@ -1,5 +1,6 @@
 // What the host warns of in a user's values: a text outside its option type's valid values, a
-// number below its type's lower bound, a structure reference naming a structure of another kind.
+// number below its type's lower bound, a structure reference naming a structure the run does not
+// have or one of another kind.
 // The value is applied all the same: the models say what they do with an unknown value, and a
 // user may mean to reach exactly that.
 #include "ktsim.h"
@@ -25,23 +26,26 @@ std::string KindOf(const char* typeId)
     return id.substr(begin, id.find('\t', begin) - begin);
 }
 
-// The kind of structure a reference designates, when it is given the name of one of another
-// kind; empty otherwise. Its dummy stands for the kind: the run has made it already when the
-// model reached the structure through the reference.
-std::string WrongKind(KT_GlobalStructureRefBase* ref, std::string& wanted)
+// What a reference given a name is warned of: a name that no structure of the run has, or a
+// structure of another kind; nothing while it names none. Either way the model takes it as the
+// runtime does: the reference falls back on an empty structure of its own kind.
+std::string ReferenceWarning(const std::string& path, KT_GlobalStructureRefBase* ref)
 {
     const char* name = ref->Raw().String();
-    KT_StructureType* found = name && *name ? FindStructure(name) : nullptr;
-    if (!found || ref->CheckCompatibleStructureType(found)) return "";
-    // Asked after the run: the journal already holds what the run met.
+    if (!name || !*name) return "";
+    KT_StructureType* found = FindStructure(name);
+    if (!found) return path + " names " + name + ", but the run has no structure of that name";
+    if (ref->CheckCompatibleStructureType(found)) return "";
+    // Its dummy stands for the kind wanted. Asked after the run: the journal already holds what
+    // the run met, and the run has made the dummy already when the model reached the structure.
     Journal& journal = GetJournal();
     const bool was = journal.enabled;
     journal.enabled = false;
     KT_ModelType* dummy = ref->Dereference();
     journal.enabled = was;
     if (!dummy) return "";
-    wanted = KindOf(dummy->KT_DefaultDESCRIPTION());
-    return KindOf(found->KT_DefaultDESCRIPTION());
+    return path + " names " + name + ", a " + KindOf(found->KT_DefaultDESCRIPTION()) + " structure, not a " +
+           KindOf(dummy->KT_DefaultDESCRIPTION());
 }
 
 }  // namespace
@@ -89,12 +93,9 @@ std::vector<std::string> ValueWarnings(const Run& run, const Options& o)
         // The text as it was given, a quoted one without its quotes; a number as it was read.
         std::string t = text;
         if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
-        // A structure of another kind is applied as the model takes it: the reference falls back on
-        // an empty structure of its own kind.
         if (auto* ref = dynamic_cast<KT_GlobalStructureRefBase*>(p)) {
-            std::string wanted, kind = WrongKind(ref, wanted);
-            if (!kind.empty())
-                out.push_back(path + " names " + ref->Raw().String() + ", a " + kind + " structure, not a " + wanted);
+            std::string w = ReferenceWarning(path, ref);
+            if (!w.empty()) out.push_back(w);
             continue;
         }
         const XRValue& now = p->Raw();
