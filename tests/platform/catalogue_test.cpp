@@ -20,7 +20,7 @@ using kt::Event;
 
 // ---- the container table, read through its own rows ------------------------------------
 
-enum class Kind { Scalar, Components, Set, Array, StructRef };
+enum class Kind { Scalar, Components, Set, Array, StructRef, External };
 
 struct Row {
     const char* member;
@@ -62,6 +62,7 @@ const std::vector<Block>& Blocks()
 #define VORNEL_SET(NAME, MEMBER, SETTYPE, DESC, LABEL) Row{#MEMBER, DESC, #LABEL, Kind::Set, ""},
 #define VORNEL_ARRAY(NAME, MEMBER, ARRAY, DIMS, DESC, LABEL) Row{#MEMBER, DESC, #LABEL, Kind::Array, #DIMS},
 #define VORNEL_STRUCTREF(NAME, MEMBER, STRUCT, DESC, LABEL) Row{#MEMBER, DESC, #LABEL, Kind::StructRef, ""},
+#define VORNEL_EXTERNAL(NAME, MEMBER, TYPE, LABEL) Row{#MEMBER, nullptr, #LABEL, Kind::External, ""},
 #define VORNEL_RANGE(...)
 #define VORNEL_END(NAME) }},
 #define VORNEL_MULTIPORT(NAME, PORT)
@@ -136,6 +137,13 @@ TEST_P(Container, RegistersItsRowsInOrderWithTheirDescriptions)
         EXPECT_EQ(declared[i]->b != 0, r.desc != nullptr) << r.member;
         if (r.desc) {
             EXPECT_EQ(declared[i]->extra().text2, r.desc) << r.member;
+        }
+        EXPECT_EQ(std::string(declared[i]->obj->KindWord()) == "external", r.kind == Kind::External) << r.member;
+        // As a generated class declares them: its references ahead of its other items, by name.
+        if (r.kind == Kind::External && i > 0) {
+            const Row& prev = b.rows[i - 1];
+            EXPECT_EQ(prev.kind, Kind::External) << r.member << " after " << prev.member;
+            EXPECT_LT(Lower(prev.member), Lower(r.member)) << r.member;
         }
     }
 
@@ -216,14 +224,14 @@ TEST_P(Container, CopyAssignmentCopiesEveryValue)
     ASSERT_TRUE(from && to);
     int k = 0;
     for (const Row& r : b.rows) {
-        if (r.kind == Kind::Components || r.kind == Kind::Array) continue;
+        if (r.kind == Kind::Components || r.kind == Kind::Array || r.kind == Kind::External) continue;
         auto* p = dynamic_cast<KT_VarParamProp*>(Member(*from, r.member));
         ASSERT_NE(p, nullptr) << r.member;
         p->SetRaw(Marker(p, k++));
     }
     b.copy(*to, *from);
     for (const Row& r : b.rows) {
-        if (r.kind == Kind::Components || r.kind == Kind::Array) continue;
+        if (r.kind == Kind::Components || r.kind == Kind::Array || r.kind == Kind::External) continue;
         auto* src = dynamic_cast<KT_VarParamProp*>(Member(*from, r.member));
         auto* dst = dynamic_cast<KT_VarParamProp*>(Member(*to, r.member));
         ASSERT_TRUE(src && dst) << r.member;
@@ -287,6 +295,7 @@ TEST(Multiports, EachConnectionIsAPortOfItsType)
 #define VORNEL_SET(...)
 #define VORNEL_ARRAY(...)
 #define VORNEL_STRUCTREF(...)
+#define VORNEL_EXTERNAL(...)
 #define VORNEL_RANGE(...)
 #define VORNEL_END(NAME)
 #define VORNEL_MULTIPORT(NAME, PORT) Multiport{#NAME, PORT::KT_ContainerId(), &MakeMultiport<NAME>},

@@ -65,30 +65,13 @@ TEST(StageDeclarations, TheItemsInOrderByKindDirectionAndHostPort)
                              "declare COEF array dir=0 desc=\"Stoiciometric coefficient\"",
                              "declare HT_WEIRM array dir=0 desc=\"Weir height\"",
                              "declare OUT_VD port dir=8 desc=\"Vapor Distillate (Required if no liquid distillate)\" hostport=0",
-                             "declare IN_HS multiport dir=4 desc=- hostport=2",
-                             // The table's call on a registered array with index sets.
-                             "declare PEFLASH2 array dir=0 desc=- externals=GEN>"})
+                             "declare IN_HS multiport dir=4 desc=- hostport=2"})
         EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
 }
 
-TEST(StageDeclarations, TrueComponentFlashMapsItsGenerationAndDecanterKeepsTwoLiquids)
-{
-    kt::ClearJournal();
-    KT_ModelType* m = kt::sim::LinkedFactory(kModel)();
-    ASSERT_NE(m, nullptr);
-    auto* s = dynamic_cast<KT_STAGE*>(m);
-    ASSERT_NE(s, nullptr);
-    std::vector<std::string> maps;
-    for (const kt::Event& e : kt::GetJournal().events)
-        if (e.kind == kt::Event::ExternalsMap) maps.push_back(e.text);
-    // The list ends in an empty name, so nothing past the text is read.
-    EXPECT_EQ(maps, std::vector<std::string>{"GEN>"});
-    EXPECT_STREQ(s->PEFLASH2.ExternalsMapText(), "GEN>");
-    static_assert(std::is_same_v<decltype(s->PLWEDEC), KT_ARRAY_I<KT_PROPS_LLE, KT_PROPS_LLE>>);
-    static_assert(std::is_same_v<decltype(s->PLWESUB), KT_ARRAY_I<KT_PROPS_LWE, KT_PROPS_LWE>>);
-    m->Release();
-    kt::ResetGlobals();
-}
+// The free-water decanter and subcooler flashes are the two-liquid property models.
+static_assert(std::is_same_v<decltype(KT_STAGE::PLWEDEC), KT_ARRAY_I<KT_PROPS_LLE, KT_PROPS_LLE>>);
+static_assert(std::is_same_v<decltype(KT_STAGE::PLWESUB), KT_ARRAY_I<KT_PROPS_LWE, KT_PROPS_LWE>>);
 
 TEST(StageDeclarations, OptionTypesAndWrappers)
 {
