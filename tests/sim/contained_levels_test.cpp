@@ -172,15 +172,17 @@ TEST(ContainedLevels, ContainerAndDerivedClassWinOverDefaultsThatRunAfterThem)
         EXPECT_EQ(Block(text, "LEAF"), c.leaf) << c.what << "\n" << text;
         EXPECT_EQ(Block(text, "TWIG"), c.twig) << c.what << "\n" << text;
         EXPECT_EQ(Block(text, "LEAVES(1)"), c.element) << c.what << "\n" << text;
-        // Journalled in both runs: the element appeared in the first, its K refused in the second.
-        EXPECT_EQ(Refusals(&nest->LEAF.K), c.sets.empty() ? 2u : 4u) << c.what;
-        EXPECT_EQ(Refusals(&element->K), 1u) << c.what;
+        // Journalled in every run: the element appeared in the first, its K was refused in the
+        // second, and the third gave what the second gave.
+        EXPECT_EQ(Refusals(&nest->LEAF.K), c.sets.empty() ? 3u : 6u) << c.what;
+        EXPECT_EQ(Refusals(&element->K), 2u) << c.what;
         EXPECT_TRUE(run.Conformance().empty()) << c.what;
     }
 }
 
 // The runtime calls the assignments again: the base's default, one level below the class
-// derived from it, no longer replaces what the derived class assigned in the run before.
+// derived from it, no longer replaces what the derived class assigned in the run before. The
+// first run assigns both; the second refuses the default and the third confirms it.
 TEST(ContainedLevels, BaseDefaultAfterDerivedValueInARerunIsRefused)
 {
     kt::sim::Run run(TwigFactory, "LEVELTWIG");
@@ -188,20 +190,21 @@ TEST(ContainedLevels, BaseDefaultAfterDerivedValueInARerunIsRefused)
     ASSERT_TRUE(run.Apply(kt::sim::Options{}, error)) << error;
     run.Execute(5, 7);
     auto* twig = static_cast<KT_LEVELTWIG*>(run.Model());
-    EXPECT_EQ(Block(run.Listing(), "LEVELTWIG"),
-              (Lines{"assign #1 K := 1.0 real level=4 context=7", "assign #2 MODE := \"leaf\" text level=4 context=7",
-                     "assign #1 K := 2.0 real level=5 context=7"}));
-
-    run.Assign(5, 7);
-    EXPECT_EQ(Block(run.Listing(), "LEVELTWIG"),
-              (Lines{"assign #1 K := 1.0 real level=4 context=7 refused",
-                     "assign #2 MODE := \"leaf\" text level=4 context=7", "assign #1 K := 2.0 real level=5 context=7"}));
+    const Lines settled = {"assign #1 K := 1.0 real level=4 context=7 refused",
+                           "assign #2 MODE := \"leaf\" text level=4 context=7", "assign #1 K := 2.0 real level=5 context=7"};
+    EXPECT_EQ(Block(run.Listing(), "LEVELTWIG"), settled);
     EXPECT_EQ(twig->K.Raw(), XRValue(2.0));
-    EXPECT_EQ(Refusals(&twig->K), 1u);
+    EXPECT_EQ(Refusals(&twig->K), 2u);
 
-    // Called lower than before, the derived class's own value is refused as well.
-    run.Assign(4, 7);
+    // Settled: one more run gives what the last gave.
+    run.Assign(5, 7);
+    EXPECT_EQ(Block(run.Listing(), "LEVELTWIG"), settled);
     EXPECT_EQ(Refusals(&twig->K), 3u);
+
+    // Called lower than before, the derived class's own value is refused as well, in the run
+    // that changed that and in the one that confirms it.
+    run.Assign(4, 7);
+    EXPECT_EQ(Refusals(&twig->K), 7u);
     EXPECT_EQ(twig->K.Raw(), XRValue(2.0));
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 // S is emptied and filled again on every run, so each X(i) is made anew; T loses its last
-// element on each run after the first, counted by R.
+// element once a user's X(1) is above 1.
 class KT_REMAKEPROBE : public KT_GENERICMODEL {
 #define KT_CLASS KT_REMAKEPROBE
 #define KT_BASE KT_GENERICMODEL
@@ -33,8 +33,8 @@ void KT_REMAKEPROBE::Assignments(kt::Assigner& a)
     a.set(2, S, KT_IntSetValue(1, 0));
     a.set(3, S, KT_IntSetValue(1, N.v()));
     a.each(S, [&](int i) { a.set(4, kt::at(X, i), 1.0); });
-    a.set(5, T, KT_IntSetValue(1, 3 - R.v()));
-    a.set(6, R, R.v() + 1);
+    const auto* first = kt::at(X, 1);
+    a.set(5, T, KT_IntSetValue(1, first && first->v() > 1 ? 2 : 3));
 }
 
 template <class P>
@@ -83,12 +83,12 @@ TEST(HeldValues, ALockedValueHoldsOnAnElementEveryRunMakesAnew)
         {"an element made from a user's size", {{"N", "3"}, {"X(3)", "4"}}, {}, "", {{"X(3)", "4.0", true}}},
         {"an element that stays", {{"Y(1)", "5"}}, {}, "", {{"Y(1)", "5.0", true}}},
         {"a locked value whose element is gone",
-         {{"Y(3)", "5"}},
+         {{"Y(3)", "5"}, {"X(1)", "5"}},
          {},
          "value for Y(3) lost: the element is gone after the final run of the assignments",
          {}},
         {"a current value whose element is gone",
-         {},
+         {{"X(1)", "5"}},
          {{"Y(3)", "5"}},
          "value for Y(3) lost: the element is gone after the final run of the assignments",
          {}},

@@ -266,6 +266,9 @@ int main(int argc, char** argv)
         // Before the listing, so that a reader sees them first; they change no status.
         for (const std::string& w : kt::sim::ValueWarnings(run, opts))
             std::fprintf(stderr, "modelhost: warning: %s\n", w.c_str());
+        if (!run.Unsettled().empty())
+            std::fprintf(stderr, "modelhost: warning: the assignments did not settle in %d runs: %s still changes\n",
+                         kt::sim::Run::kSettleRuns, run.Unsettled().c_str());
         run.Listing(residuals, [](const std::string& chunk) { std::fwrite(chunk.data(), 1, chunk.size(), stdout); });
         refusals = Refusals();
         failures = FailedPasses(run);

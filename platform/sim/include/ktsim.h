@@ -95,7 +95,7 @@ public:
     // order; a value whose path does not exist yet is kept for Execute. false with a one-line
     // message naming what was wrong (a malformed value of an existing path among them).
     bool Apply(const Options& o, std::string& error);
-    // The whole life cycle: dimensions, assignments (rerun while elements appeared), both passes.
+    // The whole life cycle: dimensions, assignments (run again until they settle), both passes.
     // Kept user values are applied once the assignments have created their paths, and the
     // assignments run again; a locked value whose element a run removes and makes again is given
     // to the new element as it appears. false (and *error names it) when a kept path never
@@ -104,7 +104,12 @@ public:
     // are set once more after the final run of the assignments, so the passes and residuals see them.
     bool Execute(int level = 5, int context = 7, std::string* error = nullptr);
     void Dims();
+    // Runs the assignments until a run gives every target what the run before gave it (a new
+    // model counts as a change), at most kSettleRuns times in a row.
     void Assign(int level, int context);
+    static constexpr int kSettleRuns = 8;
+    // The first path still changing when the last Assign stopped at its bound; empty when it settled.
+    const std::string& Unsettled() const { return m_unsettled; }
     void Count();
     void Symbolic();
 
@@ -165,6 +170,7 @@ private:
     std::vector<UserValue> m_userValues;
     bool m_restoring = false, m_restoreAgain = false;
     bool m_ran = false;
+    std::string m_unsettled;
 };
 
 // Visits a container and everything it holds, parents before children; children that appear

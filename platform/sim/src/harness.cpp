@@ -1,6 +1,7 @@
 #include "ktsim.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <new>
 #include <string>
@@ -83,6 +84,66 @@ int Depth(const KT_Containable* m, const KT_Containable* top)
     return depth;
 }
 
+
+// What a run of the assignments gives: values, index sets and connections, each to its target.
+bool Gives(const Event& e)
+{
+    return e.kind == Event::Assign || e.kind == Event::Refused || e.kind == Event::IndexSet || e.kind == Event::Connect;
+}
+
+bool SameValue(const XRValue& x, const XRValue& y)
+{
+    if (x.ValueType() == XRValue::TIntSet && y.ValueType() == XRValue::TIntSet && x.Ints() == y.Ints()) return true;
+    if (x == y) return true;
+    // A not-a-number given again is the same value given again.
+    return x.ValueType() == XRValue::TReal && y.ValueType() == XRValue::TReal && std::isnan(x.Real()) && std::isnan(y.Real());
+}
+
+// A refused assignment gives nothing: only that it was refused again counts. A target freed
+// since (a model may remove an element and make it again on every run, where the allocator
+// pleases) is known only by the statement that gave to it.
+bool SameGift(const Event& a, const Event& b)
+{
+    if (a.kind != b.kind) return false;
+    const bool freed = a.retired || b.retired;
+    if (freed ? a.a != b.a : a.obj != b.obj) return false;
+    const Event::Extra& x = a.extra();
+    const Event::Extra& y = b.extra();
+    switch (a.kind) {
+    case Event::Refused: return true;
+    case Event::Connect: return freed || (x.from == y.from && x.to == y.to);
+    case Event::IndexSet: return x.d == y.d && (x.value.Shared() == y.value.Shared() || SameValue(x.value, y.value));
+    default: return x.value.Shared() == y.value.Shared() || SameValue(x.value, y.value);
+    }
+}
+
+// Whether the run whose journal range is [begin, end) gave anything other than the run in
+// [was, wasEnd), gift by gift in order; first is the first gift that differs and names a live
+// target (the later run's when it has one), null when none does.
+bool FirstChange(size_t was, size_t wasEnd, size_t begin, size_t end, const Event*& first)
+{
+    const auto& ev = GetJournal().events;
+    wasEnd = std::min(wasEnd, ev.size());
+    end = std::min(end, ev.size());
+    auto skip = [&](size_t& i, size_t stop) {
+        while (i < stop && !Gives(ev[i])) ++i;
+    };
+    auto live = [](const Event* e) { return e && !e->retired && e->obj ? e : nullptr; };
+    bool differs = false;
+    for (size_t i = was, j = begin;; ++i, ++j) {
+        skip(i, wasEnd);
+        skip(j, end);
+        const Event* then = i < wasEnd ? &ev[i] : nullptr;
+        const Event* now = j < end ? &ev[j] : nullptr;
+        if (!then && !now) return differs;
+        if (then && now && SameGift(*then, *now)) continue;
+        differs = true;
+        if (const Event* named = live(now) ? now : live(then)) {
+            first = named;
+            return true;
+        }
+    }
+}
 
 }  // namespace
 
@@ -328,27 +389,34 @@ void Run::Assign(int level, int context)
 {
     if (!m_model) return;
     ResolveExternals();
-    // The runtime calls assignments again while they reached elements that did not exist yet.
-    for (int run = 0; run < 3; ++run) {
+    m_unsettled.clear();
+    // The runtime calls assignments again until they settle: a run can read what a later
+    // statement of the same run assigns (the next section's start), or look up an element that a
+    // later statement makes. Settled is a run that gives every target what the run before gave
+    // it; the first run of a round is judged against the last run of the round before.
+    for (int run = 0;; ++run) {
         Dims();
-        long long missed = MissCount();
         long long refused = GetAllocStats().failed;
+        std::vector<std::pair<size_t, size_t>> before(m_runs.size());
+        for (size_t i = 0; i < m_runs.size(); ++i) before[i] = {m_runs[i].assignBegin, m_runs[i].assignEnd};
         SetPhase(Phase::Assign);
         // A parent's assignments can switch off a sub-model that is still to run: once
         // anything was freed, run only the models the tree still holds.
         std::unordered_set<const KT_ModelType*> alive;
         bool freed = false;
         // The synthetic block's models run ahead of the tree: what they assign, the tree reads.
-        std::vector<ModelRun*> order;
-        for (auto& r : m_runs)
-            if (r.synthetic) order.push_back(&r);
-        for (auto& r : m_runs)
-            if (!r.synthetic) order.push_back(&r);
-        for (ModelRun* each : order) {
-            ModelRun& r = *each;
+        std::vector<size_t> order;
+        for (size_t i = 0; i < m_runs.size(); ++i)
+            if (m_runs[i].synthetic) order.push_back(i);
+        for (size_t i = 0; i < m_runs.size(); ++i)
+            if (!m_runs[i].synthetic) order.push_back(i);
+        std::unordered_set<const KT_ModelType*> ran;
+        for (size_t i : order) {
+            ModelRun& r = m_runs[i];
             if (freed && !alive.count(r.model)) continue;
             long long frees = GetAllocStats().frees;
             SetCurrentModel(r.model);
+            ran.insert(r.model);
             r.assignBegin = JournalSize();
             RunAssignments(r.model, level - Depth(r.model, m_model), context);
             r.assignEnd = JournalSize();
@@ -365,12 +433,36 @@ void Run::Assign(int level, int context)
         }
         SetCurrentModel(nullptr);
         SetPhase(Phase::None);
-        size_t before = m_runs.size();
+        // Read before the models are collected again: a model freed by this run is still one
+        // the run ordered, and its journal ranges are those of its last run.
+        std::string changing;
+        bool changed = false;
+        for (size_t i : order) {
+            const ModelRun& r = m_runs[i];
+            const Event* first = nullptr;
+            if (!FirstChange(before[i].first, before[i].second, r.assignBegin, r.assignEnd, first)) continue;
+            changed = true;
+            // A change to what has been freed since cannot be named: a later one can.
+            if (!first) continue;
+            changing = PathOf(first->obj, r.synthetic ? nullptr : m_model);
+            break;
+        }
         Dims();
-        if (MissCount() == missed && m_runs.size() == before) break;
+        // A model that appeared has not run yet.
+        for (const ModelRun& r : m_runs)
+            if (!ran.count(r.model)) {
+                if (!changed) changing = r.path;
+                changed = true;
+                break;
+            }
+        if (!changed) break;
         // What could not be allocated will not appear on another run, and a full journal would
         // not show it: running again only repeats the cost.
         if (GetAllocStats().failed != refused || JournalFull()) break;
+        if (run + 1 >= kSettleRuns) {
+            m_unsettled = changing.empty() ? m_name : changing;
+            break;
+        }
     }
 }
 

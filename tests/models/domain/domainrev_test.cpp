@@ -204,6 +204,58 @@ TEST(DomainAggregates, PerSectionFromTheLoopsIterator)
     EXPECT_EQ(Ints(d->UnionFn81091032()), Ints(d->INTERIOR.v()));
 }
 
+// A section's length reads the next section's start before the run assigns it: once the
+// assignments have settled, every section spans from its start to the next (the last to the end
+// of the domain), and its nodes step through it evenly, whichever starts a user gave.
+TEST(DomainPlacement, SectionsSpanTheStartsTheyHold)
+{
+    const struct {
+        const char* model;
+        const char* domain;  // path prefix of the domain's items
+        Pairs sets;
+    } cases[] = {
+        {"DOMAINREV", "", {{"NUMSECTIONS", "3"}, {"LENGTH", "2"}, {"SECTION(1).STARTLOCATION", "0.5"}}},
+        {"DOMAINREV", "", {{"NUMSECTIONS", "3"}, {"SECTION(2).STARTLOCATION", "0.25"}}},
+        {"LENGTHDOMAINREV", "", {{"NUMSECTIONS", "2"}, {"DISCRETIZATIONMETHOD", "CFD4"}, {"SECTION(1).STARTLOCATION", "-1"}}},
+        {"DISTRIBUTION1DREV", "XDOMAIN.", {{"XDOMAIN.NUMSECTIONS", "2"}, {"XDOMAIN.SECTION(1).STARTLOCATION", "0.5"}}},
+    };
+    for (const auto& c : cases) {
+        std::string what = c.model;
+        for (const auto& [path, value] : c.sets) what += " " + path + "=" + value;
+        SCOPED_TRACE(what);
+        ModelRun r(c.model, kt_test::UserValues(what, c.sets));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.run->Unsettled(), "");
+        auto value = [&](const std::string& item) {
+            std::string error;
+            KT_VarParamProp* p = kt::sim::ValueTargetOf(r.run->Resolve(c.domain + item, error));
+            EXPECT_NE(p, nullptr) << item << ": " << error;
+            return p ? (p->Raw().ValueType() == XRValue::TReal ? p->Raw().Real() : p->Raw().Integer()) : 0.0;
+        };
+        auto section = [&](int s, const char* item) { return value("SECTION(" + std::to_string(s) + ")." + item); };
+        const int n = static_cast<int>(value("NUMSECTIONS"));
+        const double length = value("LENGTH");
+        int node = 0;
+        for (int s = 1; s <= n; ++s) {
+            const double start = section(s, "STARTLOCATION");
+            const double end = s < n ? section(s + 1, "STARTLOCATION") : length + section(1, "STARTLOCATION");
+            EXPECT_EQ(section(s, "SECTIONLENGTH"), end - start) << "section " << s;
+            EXPECT_GT(section(s, "SECTIONLENGTH"), 0.0) << "section " << s;
+            EXPECT_EQ(section(s, "FIRSTNODE"), node) << "section " << s;
+            const int intervals = static_cast<int>(section(s, "NUMELEMENTS"));
+            const double step = section(s, "NODESPACING");
+            EXPECT_NEAR(value("VALUE(" + std::to_string(node) + ")"), start, 1e-12) << "section " << s;
+            for (int k = 1; k <= intervals; ++k) {
+                const std::string at = std::to_string(node + k), before = std::to_string(node + k - 1);
+                EXPECT_NEAR(value("VALUE(" + at + ")") - value("VALUE(" + before + ")"), step, 1e-12) << "node " << at;
+            }
+            node += intervals;
+        }
+        EXPECT_EQ(value("ENDNODE"), node);
+        EXPECT_EQ(r.problems(), "");
+    }
+}
+
 TEST(DomainRounding, HalvesAwayFromZeroAndTruncation)
 {
     EXPECT_EQ(RoundToInteger(2.5), 3);
