@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 class KT_PROBE : public KT_GENERICMODEL {
 #define KT_CLASS KT_PROBE
 #define KT_BASE KT_GENERICMODEL
@@ -85,8 +87,8 @@ TEST(GeneratedPattern, ListingPinsOrdinalsIndexSetPassesGroupsAndNesting)
         "declare KT_W_SET1 set dir=0 desc=-\n"
         "declare W array dir=0 desc=\"Switched\"\n"
         "assign #1 EPS := 1e-05 real level=5 context=7\n"
-        "indexset #2 pass=0 KT_Y_SET1 := {}\n"
-        "indexset #3 pass=0 KT_W_SET1 := {}\n"
+        "indexset #2 pass=0 KT_Y_SET1 := {1,2,3}\n"
+        "indexset #3 pass=0 KT_W_SET1 := {1}\n"
         "assign #4 N := 3 integer level=5 context=7\n"
         "assign #5 MODE := \"deep\" text level=5 context=7\n"
         "indexset #2 pass=1 KT_Y_SET1 := {1,2,3}\n"
@@ -106,6 +108,13 @@ TEST(GeneratedPattern, ListingPinsOrdinalsIndexSetPassesGroupsAndNesting)
         "status count=5 symbolic=5\n";
     EXPECT_EQ(p.run.Listing(), expected);
     EXPECT_TRUE(p.run.Conformance().empty());
+    // The final run's first pass is built from what the run before left; the first run's from
+    // the values before any.
+    const auto& journal = kt::GetJournal().events;
+    auto first = std::find_if(journal.begin(), journal.end(), [](const kt::Event& e) { return e.kind == kt::Event::IndexSet; });
+    ASSERT_NE(first, journal.end());
+    EXPECT_EQ(first->extra().d, 0);
+    EXPECT_EQ(first->extra().value.SetSize(), 0);
 }
 
 TEST(GeneratedPattern, CountingPassRegistersLoopIndicesAndConditionalsLikeTheSymbolicPass)

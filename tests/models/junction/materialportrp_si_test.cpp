@@ -69,10 +69,13 @@ TEST(MaterialPortRP, DeclaresItsMembersSpecifiesEveryValueAndStatesNothing)
                 if (e->model == port) declared.push_back(e->text);
             EXPECT_EQ(declared, members) << c.what;
 
+            // The final run's: each run gives them again.
             int specs = 0;
             std::vector<int> ordinals;
-            for (const Event* e : Events(Event::Assign)) {
-                if (e->model != port || e->phase != kt::Phase::Assign) continue;
+            const auto& journal = kt::GetJournal().events;
+            for (size_t i = run.Models().front().assignBegin; i < run.Models().front().assignEnd; ++i) {
+                const Event* e = &journal[i];
+                if (e->kind != Event::Assign || e->model != port || e->phase != kt::Phase::Assign) continue;
                 ordinals.push_back(e->a);
                 EXPECT_EQ(e->b, 5) << c.what << ": the port's own values keep the call's level";
                 EXPECT_EQ(e->c, 7) << c.what;
