@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXERFWD --components a,A", "name given twice in --components: a and A"},
     RefusalCase{"STAGE --components 'WATER, water '", "name given twice in --components: WATER and water"},
     RefusalCase{"INLETMIXERFWD --components A --connect IN_F=s1,S1", "name given twice in --connect: s1 and S1"},
+    RefusalCase{"INLETMIXERFWD --components A --connect IN_F=S1 --connect IN_F=s1", "name given twice in --connect: S1 and s1"},
     RefusalCase{"INLETMIXER --components ''", "empty name in --components"},
     RefusalCase{"INLETMIXER --components 'A, ,B'", "empty name in --components: A, ,B"},
     RefusalCase{"INLETMIXER --connect IN_F=", "empty name in --connect"},
@@ -195,6 +196,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --structure rs=FRGLOBAL", "structure rs given twice"},
     RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NOPE=1", "unknown item: RS.NOPE"}));
 // clang-format on
+
+// A port given again joins its names to the ones before, whichever case the port is written in.
+TEST(HostConnect, APortGivenAgainJoinsItsNames)
+{
+    const Result joined = Host("INLETMIXERFWD --components A --connect IN_F=S1,S2,S3");
+    ASSERT_EQ(joined.status, 0) << joined.out;
+    for (const char* again : {"--connect IN_F=S1 --connect IN_F=S2,S3", "--connect IN_F=S1,S2 --connect in_f=S3"}) {
+        const Result r = Host(std::string("INLETMIXERFWD --components A ") + again);
+        EXPECT_EQ(r.status, 0) << again;
+        EXPECT_EQ(r.out, joined.out) << again;
+    }
+}
 
 // Every model runs alone in its default configuration: listed whole, with its equations (a
 // domain has none: its assignments are its work).

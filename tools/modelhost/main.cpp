@@ -229,7 +229,18 @@ int main(int argc, char** argv)
             if (!v || !SplitAssign(v, port, list)) return Fail(std::string("malformed --connect: ") + (v ? v : ""));
             std::vector<std::string> names;
             if (!SplitList(list, "--connect", names, error)) return Fail(error);
-            opts.connections.emplace_back(port, std::move(names));
+            // A port given again joins its names to those given before, each still once in any case.
+            auto given = std::find_if(opts.connections.begin(), opts.connections.end(),
+                                      [&](const auto& c) { return SameName(c.first, port); });
+            if (given == opts.connections.end()) {
+                opts.connections.emplace_back(port, std::move(names));
+                continue;
+            }
+            std::vector<std::string> joined = given->second;
+            joined.insert(joined.end(), names.begin(), names.end());
+            std::string all;
+            for (const std::string& n : joined) all += (all.empty() ? "" : ",") + n;
+            if (!SplitList(all, "--connect", given->second, error)) return Fail(error);
         } else if (a == "--set" || a == "--value") {
             const char* v = next();
             std::string path, value;
