@@ -160,12 +160,19 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
     a.set(25, HIGHESTORDERDERIVATIVE, 1);
     a.set(26, start(1), 0.0);
 
-    // Over the sections' own index set: the aggregates take the loop's iterator.
+    // Over the sections' own index set: a section's union of points takes the loop's iterator.
+    // The intervals of the sections before the one in hand are added up as the loop passes them:
+    // no statement of the loop writes an earlier section's count, so this is the sum the aggregate
+    // gives, term for term and in its order, without walking every earlier section again.
+    double intervalsBefore = 0;
+    KT_SECTIONDATAMODEL* previous = nullptr;
     KT_IntegerSetIter it(KT_SECTION_SET1.v());
     while (it.Next()) {
         const int s = it.v();
         KT_SECTIONDATAMODEL* x = section(s);
         if (!x) break;
+        KT_SECTIONDATAMODEL* earlier = previous;
+        previous = x;
         KT_REALPARAMETER* xs = kt::ptr(x->STARTLOCATION);
         KT_REALPARAMETER* first = start(1);
         if (s > 1 && length && first) a.set(27, xs, ((length->v() * (s - 1)) / NUMSECTIONS.v()) + first->v());
@@ -193,7 +200,10 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
             if (few) a.set(31, x->NUMELEMENTS, MINNODECOUNT.v());
             else a.set(32, x->NUMELEMENTS, kt::SaturatedInt(n));
         }
-        if (s > 1) a.set(33, x->FIRSTNODE, RealToInteger(Sigma84820968(it)));
+        if (s > 1) {
+            if (earlier) intervalsBefore += earlier->NUMELEMENTS.v();
+            a.set(33, x->FIRSTNODE, RealToInteger(intervalsBefore));
+        }
         else a.set(34, x->FIRSTNODE, 0);
         long long n = x->NUMELEMENTS.v();
         long long p = NUMPOLYPOINTS.v();
