@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,68 @@ TEST(NamedComponentList, AListGivenComponentsHasNoNameAndTheRegistryEndsWithTheS
     ASSERT_NE(kt::FindComponentList("NC1"), nullptr);
     kt::ResetGlobals();
     EXPECT_EQ(kt::FindComponentList("NC1"), nullptr);
+}
+
+// Lists that follow one host leave it in any order, as the arrays holding them are freed or
+// rebuilt: the host's later value reaches exactly those still following it, and neither a list
+// gone nor a copy's links are ever touched again (the sanitizers see to that).
+TEST(FollowingComponentList, HostReachesThoseStillFollowingWhateverOrderTheOthersLeftIn)
+{
+    constexpr int kLists = 600;
+    const struct {
+        const char* what;
+        bool (*leaves)(int i);
+    } cases[] = {
+        {"last first", [](int i) { return i >= kLists / 3; }},
+        {"first first", [](int i) { return i < 2 * kLists / 3; }},
+        {"every other", [](int i) { return i % 2 == 0; }},
+        {"all but one in the middle", [](int i) { return i != kLists / 2; }},
+        {"all", [](int) { return true; }},
+    };
+    for (const auto& c : cases) {
+        KT_COMPONENTLISTNAME host;
+        std::vector<std::unique_ptr<KT_COMPONENTLISTNAME>> lists;
+        for (int i = 0; i < kLists; ++i) {
+            lists.push_back(std::make_unique<KT_COMPONENTLISTNAME>());
+            lists.back()->Follow(&host);
+        }
+        host.SetRaw(KT_StrSetValue("A\""));
+        // Leaving back to front for "last first", front to back otherwise.
+        const bool backwards = c.what[0] == 'l';
+        for (int k = 0; k < kLists; ++k) {
+            const int i = backwards ? kLists - 1 - k : k;
+            if (c.leaves(i)) lists[i].reset();
+        }
+        host.SetRaw(KT_StrSetValue("A\"B\"C\""));
+        for (int i = 0; i < kLists; ++i)
+            if (lists[i]) ASSERT_EQ(Count(lists[i]->v()), 3) << c.what << ": list " << i;
+        // Those left can still leave and come back.
+        for (auto& l : lists)
+            if (l) l->Follow(nullptr);
+        for (auto& l : lists)
+            if (l) l->Follow(&host);
+        host.SetRaw(KT_StrSetValue("D\""));
+        for (int i = 0; i < kLists; ++i)
+            if (lists[i]) ASSERT_EQ(Count(lists[i]->v()), 1) << c.what << ": list " << i;
+    }
+
+    // A copy takes the value, not the place: freeing it leaves the original and its own
+    // followers as they were.
+    KT_COMPONENTLISTNAME host, list;
+    auto child = std::make_unique<KT_COMPONENTLISTNAME>();
+    list.Follow(&host);
+    child->Follow(&list);
+    host.SetRaw(KT_StrSetValue("A\"B\""));
+    {
+        auto copy = std::make_unique<KT_COMPONENTLISTNAME>();
+        *copy = list;
+        EXPECT_EQ(Count(copy->v()), 2);
+        KT_COMPONENTLISTNAME made(list);
+        EXPECT_EQ(Count(made.v()), 2);
+    }
+    child.reset();
+    host.SetRaw(KT_StrSetValue("A\""));
+    EXPECT_EQ(Count(list.v()), 1);
 }
 
 TEST(StringOptionValid, StartsFromTheTypesValuesAndTakesAnAssignedSet)

@@ -532,6 +532,9 @@ public:
     // components of its own or follows its container's.
     const char* ListName() const { return m_listName.c_str(); }
     KT_COMPONENTLISTNAME();
+    // A copy takes the list's value and options; whom it follows and who follows it stay its own.
+    KT_COMPONENTLISTNAME(const KT_COMPONENTLISTNAME& o);
+    KT_COMPONENTLISTNAME& operator=(const KT_COMPONENTLISTNAME& o);
     ~KT_COMPONENTLISTNAME() override;
     const char* KindWord() const override { return "componentlist"; }
     void Follow(KT_COMPONENTLISTNAME* parent);
@@ -548,14 +551,21 @@ protected:
 private:
     friend class KT_VarParamProp;
     void Inherit(const XRValue& v);
+    void LeaveParent();
+    void CloseGaps();
     mutable std::string m_listName;
     friend class KT_ComponentListOptionArray;
     KT_COMPONENTLISTNAME* m_parent = nullptr;
+    // In the order they came to follow this list; a child that leaves leaves a null behind, so
+    // that freeing an array of many sub-models costs each one constant time, not a search.
     std::vector<KT_COMPONENTLISTNAME*> m_children;
     std::map<std::string, KT_ComponentListOption> m_options;  // by upper-case name
     bool m_explicit = false;
     bool m_inheriting = false;
+    unsigned char m_passingOn = 0;  // a change is being handed down: no place may move
     int m_callDepth = 0;
+    unsigned m_childAt = 0;  // this list's place among its parent's children
+    unsigned m_gaps = 0;     // nulls among m_children
     long long m_calls = 0;
 };
 

@@ -836,24 +836,66 @@ XRValue KT_STRINGSET::Coerce(const XRValue& v) const
 
 KT_COMPONENTLISTNAME::KT_COMPONENTLISTNAME() = default;
 
+KT_COMPONENTLISTNAME::KT_COMPONENTLISTNAME(const KT_COMPONENTLISTNAME& o)
+    : KT_STRINGSET(o), m_listName(o.m_listName), m_options(o.m_options), m_explicit(o.m_explicit)
+{
+}
+
+KT_COMPONENTLISTNAME& KT_COMPONENTLISTNAME::operator=(const KT_COMPONENTLISTNAME& o)
+{
+    if (this == &o) return *this;
+    KT_STRINGSET::operator=(o);
+    m_listName = o.m_listName;
+    m_options = o.m_options;
+    m_explicit = o.m_explicit;
+    return *this;
+}
+
 KT_COMPONENTLISTNAME::~KT_COMPONENTLISTNAME()
 {
-    if (m_parent) {
-        auto& c = m_parent->m_children;
-        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    LeaveParent();
+    for (auto* ch : m_children)
+        if (ch) ch->m_parent = nullptr;
+}
+
+void KT_COMPONENTLISTNAME::LeaveParent()
+{
+    if (!m_parent) return;
+    KT_COMPONENTLISTNAME* parent = m_parent;
+    m_parent = nullptr;
+    auto& c = parent->m_children;
+    c[m_childAt] = nullptr;
+    ++parent->m_gaps;
+    // An array frees its elements last first: their places come off the end.
+    while (!c.empty() && !c.back()) {
+        c.pop_back();
+        --parent->m_gaps;
     }
-    for (auto* ch : m_children) ch->m_parent = nullptr;
+    parent->CloseGaps();
+}
+
+// Once half the places are empty the rest move up, in their order: on average a constant cost
+// for each child that left.
+void KT_COMPONENTLISTNAME::CloseGaps()
+{
+    if (m_passingOn > 0 || 2 * m_gaps <= m_children.size()) return;
+    unsigned n = 0;
+    for (auto* ch : m_children)
+        if (ch) {
+            ch->m_childAt = n;
+            m_children[n++] = ch;
+        }
+    m_children.resize(n);
+    m_gaps = 0;
 }
 
 void KT_COMPONENTLISTNAME::Follow(KT_COMPONENTLISTNAME* parent)
 {
     if (m_parent == parent || parent == this) return;
-    if (m_parent) {
-        auto& c = m_parent->m_children;
-        c.erase(std::remove(c.begin(), c.end(), this), c.end());
-    }
+    LeaveParent();
     m_parent = parent;
     if (parent) {
+        m_childAt = static_cast<unsigned>(parent->m_children.size());
         parent->m_children.push_back(this);
         if (!m_explicit) Inherit(parent->m_value);
     }
@@ -917,8 +959,19 @@ void KT_COMPONENTLISTNAME::ValueChanged()
 {
     if (!m_inheriting) m_explicit = true;
     KT_Set::ValueChanged();
-    for (auto* ch : m_children)
-        if (!ch->m_explicit) ch->Inherit(m_value);
+    // What a child's change does may make other children leave or come: those that follow
+    // the list when the change began get it, each once.
+    struct PassingOn {
+        KT_COMPONENTLISTNAME* list;
+        explicit PassingOn(KT_COMPONENTLISTNAME* l) : list(l) { ++list->m_passingOn; }
+        ~PassingOn()
+        {
+            --list->m_passingOn;
+            list->CloseGaps();
+        }
+    } passing(this);
+    for (size_t i = 0, n = m_children.size(); i < n && i < m_children.size(); ++i)
+        if (KT_COMPONENTLISTNAME* ch = m_children[i]; ch && !ch->m_explicit) ch->Inherit(m_value);
 }
 
 // ---- arrays --------------------------------------------------------------
