@@ -343,12 +343,28 @@ const JournalValue* PooledValue(const JournalValue& held, size_t hash)
     return nullptr;
 }
 
-// What a value adds to the journal: nothing when the pool holds it already.
-long long ValueBytes(const JournalValue& held)
+// Where the pool stands on an event's value, looked up once for counting it and for sharing it.
+struct PoolLookup {
+    bool held = false;
+    size_t hash = 0;
+    const JournalValue* found = nullptr;
+};
+
+PoolLookup LookUp(const JournalValue& held)
 {
-    if (!held.held()) return 0;
+    PoolLookup p;
+    if (!held.held()) return p;
+    p.held = true;
+    p.hash = ValueHash(held.get());
+    p.found = PooledValue(held, p.hash);
+    return p;
+}
+
+// What a value adds to the journal: nothing when the pool holds it already.
+long long ValueBytes(const JournalValue& held, const PoolLookup& pooled)
+{
+    if (!pooled.held || pooled.found) return 0;
     const XRValue& v = held.get();
-    if (PooledValue(held, ValueHash(v))) return 0;
     long long n = static_cast<long long>(sizeof(XRValue)) + 8 + kBlockBytes + kPoolEntryBytes;
     if (v.Ints().capacity()) n += static_cast<long long>(v.Ints().capacity() * sizeof(int)) + kBlockBytes;
     if (v.Strings().capacity()) n += static_cast<long long>(v.Strings().capacity() * sizeof(std::string)) + kBlockBytes;
@@ -357,21 +373,20 @@ long long ValueBytes(const JournalValue& held)
     return n;
 }
 
-void ShareValue(JournalValue& held)
+void ShareValue(JournalValue& held, const PoolLookup& pooled)
 {
-    if (!held.held()) return;
-    const size_t hash = ValueHash(held.get());
-    if (const JournalValue* found = PooledValue(held, hash)) held = *found;
-    else Values().emplace(hash, held);
+    if (!pooled.held) return;
+    if (pooled.found) held = *pooled.found;
+    else Values().emplace(pooled.hash, held);
 }
 
-long long EventBytes(const Event& e)
+long long EventBytes(const Event& e, const PoolLookup& pooled)
 {
     const bool shared = SharesText(e.kind);
     long long n = static_cast<long long>(sizeof(Event)) + TextBytes(e.text, shared);
     if (e.extended()) {
         const Event::Extra& x = e.extra();
-        n += static_cast<long long>(sizeof(Event::Extra)) + kBlockBytes + ValueBytes(x.value);
+        n += static_cast<long long>(sizeof(Event::Extra)) + kBlockBytes + ValueBytes(x.value, pooled);
         // Two texts alike are kept once.
         if (!(shared && x.text2 == e.text)) n += TextBytes(x.text2, shared);
     }
@@ -472,7 +487,8 @@ void Record(Event&& e)
     }
     if (g_journalFull) return;
     const bool indexed = NamesAssignedObject(e.kind);
-    long long bytes = EventBytes(e) + (indexed ? IndexEntries(e) * kIndexEntryBytes : 0);
+    const PoolLookup pooled = e.extended() ? LookUp(e.extra().value) : PoolLookup{};
+    long long bytes = EventBytes(e, pooled) + (indexed ? IndexEntries(e) * kIndexEntryBytes : 0);
     bytes -= static_cast<long long>(sizeof(Event));
     // The records themselves take the blocks of the log, which keeps a slot for the "journal full"
     // note: a block more is taken only while it fits.
@@ -492,7 +508,7 @@ void Record(Event&& e)
         ShareText(e.text);
         if (e.extended()) ShareText(e.extend().text2);
     }
-    if (e.extended()) ShareValue(e.extend().value);
+    if (e.extended()) ShareValue(e.extend().value, pooled);
     if (slot) *slot = MissSlot{g_missGeneration, events.size()};
     if (indexed) {
         const size_t at = events.size();
