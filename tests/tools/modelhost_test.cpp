@@ -523,6 +523,9 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"DOMAINREV --set MINNODECOUNT=-5 --set SPACINGPREFERENCE=0", {0, 4}},
         {"DISTRIBUTION1DREV --set 'XDOMAIN.SECTION(1).NUMELEMENTS=-5'", {0, 4}},
         {"LENGTHDOMAINREV --set 'SECTION(1).NUMELEMENTS=-1'", {0, 4}},
+        // Tens of thousands of sections, placed and freed each at a constant cost.
+        {"DOMAINREV --set NUMSECTIONS=65536", {0, 3}},
+        {"LENGTHDOMAINREV --set NUMSECTIONS=65536", {0, 3}},
         // Large domains and integrations: listed, or refused.
         {"DISTRIBUTION1DREV --set XDOMAIN.NUMSECTIONS=1000 --set XDOMAIN.MINNODECOUNT=1000 "
          "--set XDOMAIN.SPACINGPREFERENCE=0",
