@@ -165,14 +165,11 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
     // no statement of the loop writes an earlier section's count, so this is the sum the aggregate
     // gives, term for term and in its order, without walking every earlier section again.
     double intervalsBefore = 0;
-    KT_SECTIONDATAMODEL* previous = nullptr;
     KT_IntegerSetIter it(KT_SECTION_SET1.v());
     while (it.Next()) {
         const int s = it.v();
         KT_SECTIONDATAMODEL* x = section(s);
         if (!x) break;
-        KT_SECTIONDATAMODEL* earlier = previous;
-        previous = x;
         KT_REALPARAMETER* xs = kt::ptr(x->STARTLOCATION);
         KT_REALPARAMETER* first = start(1);
         if (s > 1 && length && first) a.set(27, xs, ((length->v() * (s - 1)) / NUMSECTIONS.v()) + first->v());
@@ -200,11 +197,10 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
             if (few) a.set(31, x->NUMELEMENTS, MINNODECOUNT.v());
             else a.set(32, x->NUMELEMENTS, kt::SaturatedInt(n));
         }
-        if (s > 1) {
-            if (earlier) intervalsBefore += earlier->NUMELEMENTS.v();
-            a.set(33, x->FIRSTNODE, RealToInteger(intervalsBefore));
-        }
+        if (s > 1) a.set(33, x->FIRSTNODE, RealToInteger(intervalsBefore));
         else a.set(34, x->FIRSTNODE, 0);
+        // Final for this run: nothing below writes a section's count.
+        intervalsBefore += x->NUMELEMENTS.v();
         long long n = x->NUMELEMENTS.v();
         long long p = NUMPOLYPOINTS.v();
         long long f = x->FIRSTNODE.v();

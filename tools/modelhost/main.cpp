@@ -29,6 +29,19 @@ bool SameName(const std::string& a, const std::string& b)
            });
 }
 
+// Adds a name to a list unless the list holds it already in any letter case; false (and error)
+// when it does.
+bool AddOnce(std::vector<std::string>& out, const std::string& name, const std::string& what, std::string& error)
+{
+    auto same = std::find_if(out.begin(), out.end(), [&](const std::string& n) { return SameName(n, name); });
+    if (same != out.end()) {
+        error = "name given twice in " + what + ": " + *same + (*same == name ? "" : " and " + name);
+        return false;
+    }
+    out.push_back(name);
+    return true;
+}
+
 // A list of component or connection names, each once, trimmed of surrounding blanks; false (and
 // error) for an empty name (an empty text too), one holding a double quote (the listing could not
 // be read back), or a name given twice. Twice means in any letter case: the runtime's sets compare
@@ -51,12 +64,7 @@ bool SplitList(const std::string& s, const std::string& what, std::vector<std::s
             error = "a name holds a double quote in " + what + ": " + name;
             return false;
         }
-        auto same = std::find_if(out.begin(), out.end(), [&](const std::string& n) { return SameName(n, name); });
-        if (same != out.end()) {
-            error = "name given twice in " + what + ": " + *same + (*same == name ? "" : " and " + name);
-            return false;
-        }
-        out.push_back(name);
+        if (!AddOnce(out, name, what, error)) return false;
         i = j + 1;
     }
     return true;
@@ -236,11 +244,8 @@ int main(int argc, char** argv)
                 opts.connections.emplace_back(port, std::move(names));
                 continue;
             }
-            std::vector<std::string> joined = given->second;
-            joined.insert(joined.end(), names.begin(), names.end());
-            std::string all;
-            for (const std::string& n : joined) all += (all.empty() ? "" : ",") + n;
-            if (!SplitList(all, "--connect", given->second, error)) return Fail(error);
+            for (const std::string& n : names)
+                if (!AddOnce(given->second, n, "--connect", error)) return Fail(error);
         } else if (a == "--set" || a == "--value") {
             const char* v = next();
             std::string path, value;
