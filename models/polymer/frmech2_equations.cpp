@@ -317,7 +317,7 @@ struct Moments {
     auto branchedAt(const char* i) const
     {
         return Sum2(Over(fr.CTPSET), Over(fr.MONSET), [this, i](const char* t, const char* n) {
-            return Times(at(m.K_CTP, t, n, i), Times(m.LAM2, Times(at(m.SFRAC, i), at(m.MU0, n))));
+            return Times(Times(at(m.K_CTP, t, n, i), m.LAM2), Times(at(m.SFRAC, i), at(m.MU0, n)));
         });
     }
     template <class K>

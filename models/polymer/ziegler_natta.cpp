@@ -58,8 +58,8 @@ void KT_ZIEGLERNATTA4::IndexSets(kt::Assigner& a, int pass)
 
 namespace {
 
-// The selected attributes that a simulation-wide attribute set holds.
-KT_StrSetValue Selected(KT_STRINGSET& selection, KT_STRINGSET* all)
+// The selected attributes that a simulation-wide attribute set holds, as the intersection gives them.
+XRValue Selected(KT_STRINGSET& selection, KT_STRINGSET* all)
 {
     KT_StrSetValue s(selection.v());
     if (all) s *= all->v();
@@ -82,7 +82,7 @@ void KT_ZIEGLERNATTA4::Assignments(kt::Assigner& a)
         KT_StrSetValue segments(SEGMENTS.v());
         segments -= zn->TDBSEG.v();
         segments -= UnionFn129721736();
-        a.set(57, SEGLIST, segments);
+        a.set(57, SEGLIST, static_cast<const XRValue&>(segments));
     }
     // An intersection with a global the simulation lacks is skipped, as an assignment to it would be.
     if (auto* g = kt::ptr(SITEATTSET)) a.set(58, SITEATTS, Selected(POLYATTSEL, g));

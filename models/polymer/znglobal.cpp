@@ -37,7 +37,7 @@ void KT_ZNGLOBAL::IndexSets(kt::Assigner& a, int pass)
 void KT_ZNGLOBAL::Assignments(kt::Assigner& a)
 {
     KT_COMPONENTLISTNAME& comps = ComponentList();
-    const XRValue& names = comps.v();
+    const KT_SetValue& names = comps.v();
     Role(a, 11, NCAT, 1, CATALYST, CATSET, names, [&]() -> auto& { return UnionFn79347288(); });
     Role(a, 14, NCOCAT, 0, COCATALYST, COCATSET, names, [&]() -> auto& { return UnionFn79489784(); });
     Role(a, 17, NMON, 1, MONOMER, MONSET, names, [&]() -> auto& { return UnionFn78824536(); });

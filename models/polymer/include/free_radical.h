@@ -39,7 +39,7 @@ template <class S>
 void FreeRadicalAssignments(S& s, Assigner& a, const FreeRadicalUnions<S>& u)
 {
     KT_COMPONENTLISTNAME& comps = s.ComponentList();
-    const XRValue& names = comps.v();
+    const KT_SetValue& names = comps.v();
     Role(a, 9, s.NINI, 1, s.INITIATOR, s.INISET, names, [&]() -> auto& { return (s.*u.ini)(); });
     Role(a, 12, s.NAG, 0, s.AGENT, s.AGSET, names, [&]() -> auto& { return (s.*u.ag)(); });
     Role(a, 15, s.NINH, 0, s.INHIBITOR, s.INHSET, names, [&]() -> auto& { return (s.*u.inh)(); });

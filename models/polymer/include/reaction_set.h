@@ -94,15 +94,16 @@ void Nest(F&& f, S& set, R&... rest)
 // element (the component set), then the role set from its union member.
 template <class A, class U>
 void Role(Assigner& a, int ordinal, KT_INTEGERPARAMETER& count, int count0, A& names, KT_STRINGSET& set,
-          const XRValue& components, U&& unionFn)
+          const KT_SetValue& components, U&& unionFn)
 {
     a.set(ordinal, count, count0);
     a.each(KT_IntSetValue(1, count.v()), [&](int k) { a.valid(ordinal + 1, at(names, k), components); });
     a.set(ordinal + 2, set, WithoutEmpty(unionFn()));
 }
 
-// A reaction type's subset: its one code, intersected with the codes in use.
-inline KT_StrSetValue Subset(const char* code, KT_STRINGSET& inUse)
+// A reaction type's subset: its one code, intersected with the codes in use, handed over as the
+// set operation's result.
+inline XRValue Subset(const char* code, KT_STRINGSET& inUse)
 {
     KT_StrSetValue s{XRValue(code)};
     s *= inUse.v();

@@ -52,7 +52,7 @@ TEST(FrGlobal, DefaultRunDerivesEmptySetsAndNamesTheCodes)
     for (const char* line : {"indexset #1 pass=1 KT_INITIATOR_SET1 := {1}", "indexset #2 pass=1 KT_AGENT_SET1 := {}",
                              "indexset #8 pass=1 KT_MONSI_SET1 := {}", "assign #9 NINI := 1 integer",
                              "assign #49 RXNSET := {} set", "assign #51 RXNSET := {} xrvalue",
-                             "assign #55 CPSET := {} set", "assign #166 GELSET := {} xrvalue"})
+                             "assign #55 CPSET := {} xrvalue", "assign #166 GELSET := {} xrvalue"})
         EXPECT_NE(out.find(line), std::string::npos) << line;
     // The default initiator has no name: no role set element, so nothing per initiator.
     EXPECT_NE(out.find("assign #11 INISET := {} xrvalue"), std::string::npos);
@@ -86,7 +86,7 @@ TEST(FrGlobal, PropagationGivesEveryMonomerPairItsRateDefaults)
 {
     const std::string out = Listing(With(kTwoMonomers, {{"REACTION(\"PROPAGATION\")", "Yes"}}));
     EXPECT_NE(out.find("assign #23 MONSET := {A,B}"), std::string::npos);
-    EXPECT_NE(out.find("assign #54 CISET := {} set"), std::string::npos);
+    EXPECT_NE(out.find("assign #54 CISET := {} xrvalue"), std::string::npos);
     for (int n = 95; n <= 100; ++n) EXPECT_EQ(Lines(out, "assign #" + std::to_string(n) + " "), 4) << n;
     EXPECT_NE(out.find("assign #95 K0_CP(\"CP\",\"A\",\"B\") := 0 integer"), std::string::npos) << out;
     EXPECT_NE(out.find("assign #99 AV_CP(\"CP\",\"B\",\"A\").SPEC := 4 spec"), std::string::npos);

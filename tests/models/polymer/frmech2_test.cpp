@@ -244,6 +244,15 @@ TEST(FrMech2, CrossPropagationAndLongBranchesStateTheirTerms)
               "Times Times K_CTP(\"CTP\",\"B\",\"B\") MU0(\"B\") LAM1(\"B\") End");
 }
 
+// The live segment flow's transfer to polymer groups as it is written: (K_CTP LAM2) (SFRAC MU0).
+TEST(FrMech2, SegmentFlowTransferToPolymerGroupsTheRateWithLam2)
+{
+    Pairs p = Roles(1);
+    p.insert(p.end(), {{Switch("CHAT-POL"), "Yes"}, {"POLYATTSEL", "{ZMOM,SFLOW,LSFLOW}"}, {"POLYMER", "{P}"}});
+    const std::string q = ListingLine(Own(Config("segment flow", p)), "KT_Eqn59 ");
+    EXPECT_NE(q.find(" Times Times K_CTP(\"CTP\",\"A\",\"A\") LAM2 Times SFRAC(\"A\") MU0(\"A\") "), std::string::npos) << q;
+}
+
 TEST(FrMech2, TheDistributionDividesByAGuardedPropagationRate)
 {
     Pairs p = Roles();

@@ -94,4 +94,44 @@ TEST(ReactionSets, UnionResultsAreStaticsOfTheirOwnClass)
     EXPECT_NE(&zn1.UnionFn79347288(), &zn1.UnionFn78824536());
 }
 
+// Each assignment hands the runtime the kind of value its statement builds: a set for the valid
+// names and the sets a list or a literal gives, the result of a set operation for what a union or
+// an intersection yields. Every line of an ordinal carries its kind, and each ordinal is listed.
+TEST(ReactionSets, AssignmentsCarryTheKindOfValueTheyBuild)
+{
+    using Kinds = std::vector<std::pair<int, const char*>>;
+    const Kinds sets{{10, "set"}, {11, "xrvalue"}, {49, "set"}, {52, "xrvalue"}, {55, "xrvalue"}, {65, "xrvalue"}};
+    const struct {
+        const char* model;
+        kt_test::Pairs sets;
+        std::vector<std::pair<std::string, std::string>> structures;
+        Kinds kinds;
+    } cases[] = {
+        {"ZNGLOBAL",
+         {{"REACTION(\"PROPAGATION\")", "Yes"}},
+         {},
+         {{12, "set"}, {13, "xrvalue"}, {18, "set"}, {77, "set"}, {79, "xrvalue"}, {80, "xrvalue"}, {86, "xrvalue"},
+          {107, "xrvalue"}}},
+        {"FRGLOBAL", {{"REACTION(\"PROPAGATION\")", "Yes"}}, {}, sets},
+        {"FRGLOBAL2", {{"REACTION(\"PROPAGATION\")", "Yes"}}, {}, sets},
+        {"ZIEGLERNATTA4",
+         {{"ZN", "RS"}},
+         {{"RS", "ZNGLOBAL"}},
+         {{52, "set"}, {57, "xrvalue"}, {58, "xrvalue"}, {59, "xrvalue"}, {60, "xrvalue"}, {61, "xrvalue"}}},
+    };
+    for (const auto& c : cases) {
+        kt_test::ModelConfig config = kt_test::MakeConfig(c.model, {"A", "B"}, c.sets);
+        config.structures = c.structures;
+        kt_test::ModelRun r(c.model, config);
+        ASSERT_TRUE(r.ok()) << c.model << ": " << r.error;
+        const std::string own = kt_test::OwnBlock(r);
+        for (const auto& [ordinal, kind] : c.kinds) {
+            const auto lines = kt_test::Lines(own, "assign #" + std::to_string(ordinal) + " ");
+            EXPECT_FALSE(lines.empty()) << c.model << " #" << ordinal;
+            for (const std::string& line : lines)
+                EXPECT_NE(line.find(std::string(" ") + kind + " level="), std::string::npos) << c.model << ": " << line;
+        }
+    }
+}
+
 }  // namespace

@@ -67,7 +67,7 @@ TEST(ZnGlobal, PropagationAndTerminalDoubleBondOverTwoSites)
 {
     const std::string noTdb = Listing(kOn, {"2\"", nullptr});
     for (const char* line : {"assign #79 RXNSET := {CP,TDB} xrvalue", "assign #86 CPSET := {CP}",
-                             "assign #105 TDBSET := {TDB}", "assign #85 CISET := {} set", "assign #46 SITES := {1,2}"})
+                             "assign #105 TDBSET := {TDB}", "assign #85 CISET := {} xrvalue", "assign #46 SITES := {1,2}"})
         EXPECT_NE(noTdb.find(line), std::string::npos) << line;
     for (int n = 144; n <= 149; ++n) EXPECT_EQ(Lines(noTdb, "assign #" + std::to_string(n) + " "), 8) << n;
     for (int n = 271; n <= 276; ++n) EXPECT_EQ(Lines(noTdb, "assign #" + std::to_string(n) + " "), 0) << "TDB empty";
