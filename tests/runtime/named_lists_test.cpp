@@ -167,4 +167,29 @@ TEST(StringSetFromText, OneElementOrNone)
     }
 }
 
+// A list's options are sets: one it was not given is the empty set, a single value given is the
+// set of that one element, and a list that follows another reads the options given there.
+TEST(ComponentListOptions, AreSetsAndFollowTheListTheyFollow)
+{
+    KT_COMPONENTLISTNAME host, list;
+    list.Follow(&host);
+    const KT_SetValue& absent = list.Options()("KBASE")->v();
+    EXPECT_EQ(absent.ValueType(), XRValue::TSet);
+    EXPECT_EQ(Count(absent), 0);
+    EXPECT_EQ(absent, KT_SetValue(8));
+    host.Options().Set("Chemistry", XRValue("C1"));
+    host.Options().Set("POLY-ATT", KT_StrSetValue("ZMOM\"SFLOW\""));
+    const KT_SetValue& chemistry = list.Options()("CHEMISTRY")->v();
+    EXPECT_TRUE(chemistry.IsStringSet());
+    ASSERT_EQ(Count(chemistry), 1);
+    EXPECT_STREQ(chemistry.String(0), "C1");
+    EXPECT_EQ(Count(list.Options()("poly-att")->v()), 2);
+    // Its own option hides its host's.
+    list.Options().Set("CHEMISTRY", KT_StrSetValue("C2\""));
+    EXPECT_STREQ(list.Options()("CHEMISTRY")->v().String(0), "C2");
+    EXPECT_STREQ(host.Options()("CHEMISTRY")->v().String(0), "C1");
+    list.Follow(nullptr);
+}
+
 }  // namespace
+

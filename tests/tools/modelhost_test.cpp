@@ -197,6 +197,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NOPE=1", "unknown item: RS.NOPE"}));
 // clang-format on
 
+// A component list's options as the host reads them.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(ListOptions, HostRefusal, ::testing::Values(
+    RefusalCase{"STAGE --list-option CHEMISTRY", "malformed --list-option: CHEMISTRY"},
+    RefusalCase{"STAGE --list-option CHEMISTRY=", "malformed value for the list option CHEMISTRY: "},
+    RefusalCase{"STAGE --list-option 'POLY-ATT={ZMOM,,SFLOW}'", "malformed value for the list option POLY-ATT: {ZMOM,,SFLOW}"},
+    RefusalCase{"KT_VFC_TUBRX_COOLANT1 --list-option KBASE=1", "model KT_VFC_TUBRX_COOLANT1 has no component list"}));
+// clang-format on
+
+// The options reach every class that reads them, through the model's own list, the lists that
+// follow it (a sub-model's) and the run's structures; names compare without regard to case, and
+// one that no class reads is kept after a warning.
+TEST(HostListOptions, ReachWhatReadsThemAsSets)
+{
+    const struct {
+        const char* args;
+        std::vector<const char*> holds;
+        const char* warning = nullptr;
+    } cases[] = {
+        {"STAGE --components A,B", {"assign #219 GLOBALCHEM := {} set level=5 context=7"}},
+        {"STAGE --components A,B --list-option CHEMISTRY=C1",
+         {"assign #219 GLOBALCHEM := {C1} set level=5 context=7", "assign #222 CHEMID := \"Chemistry.C1\" text level=5 context=7"}},
+        {"POWERLAW --components A,B --list-option kbase=1", {"assign #25 KBASE := 1 integer level=5 context=7"}},
+        {"ZNGLOBAL --components A,B --list-option SITES=3 --list-option 'Segments={S1,S2}'",
+         {"assign #41 SEGMENTS := {S1,S2} set level=5 context=7", "assign #46 SITES := {1,2,3} set level=5 context=7"}},
+        {"FRMECH --components M1,P --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option 'SEGMENTS={S1}' --structure RS=FRGLOBAL "
+         "--set FR=RS",
+         {"assign #15 POLYATTSEL := {ZMOM,SFLOW} set level=5 context=7", "assign #30 SEGMENTS := {S1} set level=5 context=7"}},
+        {"FREERADICAL --components M1,P --list-option 'poly-att={ZMOM,SFLOW}'",
+         {"assign #15 POLYATTSEL := {ZMOM,SFLOW} set level=4 context=7"}},
+        // Given twice, the last holds.
+        {"STAGE --components A,B --list-option CHEMISTRY=C1 --list-option chemistry=C2",
+         {"assign #219 GLOBALCHEM := {C2} set level=5 context=7"}},
+        {"STAGE --components A,B --list-option CHEMISTRIES=C1", {"assign #219 GLOBALCHEM := {} set level=5 context=7"},
+         "modelhost: warning: no class reads the list option CHEMISTRIES\n"},
+    };
+    for (const auto& c : cases) {
+        Result r = Host(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.out.substr(0, 2000);
+        const std::string head = std::string(c.warning ? c.warning : "") + "model ";
+        EXPECT_EQ(r.out.rfind(head, 0), 0u) << c.args << "\n" << r.out.substr(0, 300);
+        // Whole lines: the assignment was taken, not refused.
+        for (const char* line : c.holds) EXPECT_NE(r.out.find(std::string("\n") + line + "\n"), std::string::npos) << c.args << ": " << line;
+    }
+}
+
 // A port given again joins its names to the ones before, whichever case the port is written in.
 TEST(HostConnect, APortGivenAgainJoinsItsNames)
 {

@@ -190,12 +190,16 @@ std::vector<std::string> FailedPasses(const kt::sim::Run& run)
     return out;
 }
 
+// The component-list options the library's classes read.
+const char* const kListOptions[] = {"CATA-ATT", "CATALYST", "CHEMISTRY", "KBASE", "POLY-ATT",
+                                    "POLYMER",  "SEGMENTS", "SITES",     "TRUE-COMP"};
+
 void Usage(FILE* to)
 {
     std::fprintf(to,
                  "usage: modelhost MODEL [--components A,B] [--connect PORT=C1,C2] [--set PATH=VALUE]...\n"
-                 "                       [--value PATH=NUMBER]... [--structure NAME=MODEL]... [--level N]\n"
-                 "                       [--context N] [--residuals]\n");
+                 "                       [--value PATH=NUMBER]... [--structure NAME=MODEL]...\n"
+                 "                       [--list-option NAME=VALUE]... [--level N] [--context N] [--residuals]\n");
 }
 
 }  // namespace
@@ -251,6 +255,11 @@ int main(int argc, char** argv)
             std::string path, value;
             if (!v || !SplitAssign(v, path, value)) return Fail("malformed " + a + ": " + (v ? v : ""));
             (a == "--set" ? opts.sets : opts.values).emplace_back(path, value);
+        } else if (a == "--list-option") {
+            const char* v = next();
+            std::string name, value;
+            if (!v || !SplitAssign(v, name, value)) return Fail(std::string("malformed --list-option: ") + (v ? v : ""));
+            opts.listOptions.emplace_back(name, value);
         } else if (a == "--structure") {
             const char* v = next();
             std::string name, type;
@@ -267,6 +276,11 @@ int main(int argc, char** argv)
             return Fail("unknown option: " + a);
         }
     }
+
+    // A name the library never reads is most likely mistyped: the option is kept all the same.
+    for (const auto& [name, value] : opts.listOptions)
+        if (std::none_of(std::begin(kListOptions), std::end(kListOptions), [&](const char* k) { return SameName(k, name); }))
+            std::fprintf(stderr, "modelhost: warning: no class reads the list option %s\n", name.c_str());
 
     kt::sim::Library lib;
     if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());

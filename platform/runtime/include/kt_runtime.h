@@ -496,18 +496,19 @@ protected:
     XRValue Coerce(const XRValue& v) const override;
 };
 
-// An option of a component list, such as "KBASE": the value the list's definition gives it.
+// An option of a component list, such as "KBASE": the set the list's definition gives it, the
+// empty set while it gives none. A single value is a set of that one element.
 class TVXEXP_API KT_ComponentListOption {
 public:
-    const XRValue& v() const { return m_value; }
+    const KT_SetValue& v() const { return m_value; }
     bool Given() const { return m_given; }
     void Set(const XRValue& value)
     {
-        m_value = value;
+        m_value = value.IsSet() ? KT_SetValue(value) : KT_StrSetValue(value);
         m_given = true;
     }
 private:
-    XRValue m_value;
+    KT_SetValue m_value{8};
     bool m_given = false;
 };
 

@@ -57,6 +57,9 @@ struct Options {
     std::vector<std::pair<std::string, std::vector<std::string>>> componentLists;
     // Global structures of the run: NAME made by the factory of MODEL, in order.
     std::vector<std::pair<std::string, std::string>> structures;
+    // Options of the model's component list (and of the structures', which hold the same list), in
+    // order: NAME and a set as a user value gives one, or a bare text for a set of that one element.
+    std::vector<std::pair<std::string, std::string>> listOptions;
     int level = 5;
     int context = 7;
 };
@@ -206,5 +209,8 @@ KTSIM_API bool ReadInteger(const std::string& text, int& v);
 // is empty). The size is counted from the ranges before anything is built: a set past the size ceiling
 // comes back refused (oversized, holding nothing). false when an item is malformed.
 KTSIM_API bool ReadIntSet(const std::string& items, XRValue& set);
+// A component-list option's value: a string set literal (`{ZMOM,SFLOW}`, `{}`), or a bare text for the
+// set of that one element. false when it is empty or an element is.
+KTSIM_API bool ReadOptionSet(const std::string& text, XRValue& set);
 
 }  // namespace kt::sim

@@ -278,6 +278,24 @@ KT_VarParamProp* ValueTarget(KT_Containable* obj)
     return dynamic_cast<KT_VarParamProp*>(obj);
 }
 
+// The items of a string set literal, inside its braces; an item may be quoted, none may be empty.
+bool ReadStrSet(const std::string& body, XRValue& out)
+{
+    XRValue set = KT_StrSetValue("");
+    size_t i = 0;
+    while (i < body.size()) {
+        size_t j = body.find(',', i);
+        std::string item = body.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+        if (item.empty()) return false;
+        set += item.c_str();
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    out = set;
+    return true;
+}
+
 bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& text, bool lock, std::string& error)
 {
     std::string t = text;
@@ -316,18 +334,7 @@ bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& 
                 if (!ReadIntSet(body, v)) return bad();
                 break;
             }
-            XRValue set = KT_StrSetValue("");
-            size_t i = 0;
-            while (i < body.size()) {
-                size_t j = body.find(',', i);
-                std::string item = body.substr(i, j == std::string::npos ? std::string::npos : j - i);
-                if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
-                if (item.empty()) return bad();
-                set += item.c_str();
-                if (j == std::string::npos) break;
-                i = j + 1;
-            }
-            v = set;
+            if (!ReadStrSet(body, v)) return bad();
             break;
         }
         return bad();
@@ -340,6 +347,17 @@ bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& 
 }  // namespace
 
 KT_VarParamProp* ValueTargetOf(KT_Containable* obj) { return obj ? ValueTarget(obj) : nullptr; }
+
+bool ReadOptionSet(const std::string& text, XRValue& set)
+{
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') return ReadStrSet(text.substr(1, text.size() - 2), set);
+    std::string t = text;
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+    if (t.empty()) return false;
+    set = KT_StrSetValue("");
+    set += t.c_str();
+    return true;
+}
 
 bool Run::SetValue(const std::string& path, const std::string& text, bool lock, std::string& error)
 {

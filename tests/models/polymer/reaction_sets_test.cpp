@@ -110,7 +110,7 @@ TEST(ReactionSets, AssignmentsCarryTheKindOfValueTheyBuild)
         {"ZNGLOBAL",
          {{"REACTION(\"PROPAGATION\")", "Yes"}},
          {},
-         {{12, "set"}, {13, "xrvalue"}, {18, "set"}, {77, "set"}, {79, "xrvalue"}, {80, "xrvalue"}, {86, "xrvalue"},
+         {{12, "set"}, {13, "xrvalue"}, {18, "set"}, {41, "set"}, {77, "set"}, {79, "xrvalue"}, {80, "xrvalue"}, {86, "xrvalue"},
           {107, "xrvalue"}}},
         {"FRGLOBAL", {{"REACTION(\"PROPAGATION\")", "Yes"}}, {}, sets},
         {"FRGLOBAL2", {{"REACTION(\"PROPAGATION\")", "Yes"}}, {}, sets},
