@@ -278,9 +278,11 @@ int main(int argc, char** argv)
     }
 
     // A name the library never reads is most likely mistyped: the option is kept all the same.
-    for (const auto& [name, value] : opts.listOptions)
+    for (const auto& option : opts.listOptions) {
+        const std::string& name = option.first;
         if (std::none_of(std::begin(kListOptions), std::end(kListOptions), [&](const char* k) { return SameName(k, name); }))
             std::fprintf(stderr, "modelhost: warning: no class reads the list option %s\n", name.c_str());
+    }
 
     kt::sim::Library lib;
     if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());
