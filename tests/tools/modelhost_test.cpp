@@ -739,6 +739,12 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
              Case{"DISTRIBUTION1DREV --set XDOMAIN.NUMPOLYPOINTS=-1", "XDOMAIN.NUMPOLYPOINTS -1 is below its lower bound 0", 4,
                   nullptr},
              Case{"DOMAINREV --set NUMPOLYPOINTS=0 --set NUMSECTIONS=1", "", 0, nullptr},
+             // A variable's type declares its bound as a parameter's does: the library's own type, and
+             // one of the base library's table. At the bound, and not a number, nothing is below it.
+             Case{"THERMEXDYNVOL --components A,B --set V=5e-07", "V 5e-07 is below its lower bound 1e-06", 0, nullptr},
+             Case{"THERMEXDYNVOL --components A,B --set V=1e-06", "", 0, nullptr},
+             Case{"THERMEXDYNVOL --components A,B --set V=nan", "", 0, nullptr},
+             Case{"INLETMIXERFWD --components A,B --set FIN=-1", "FIN -1 is below its lower bound 0.0", 0, nullptr},
              // A value given again: the one in force is judged.
              Case{"DOMAINREV --set NUMSECTIONS=0 --set NUMSECTIONS=2", "", 0, nullptr},
              Case{"STAGE --components A,B --set TRUECOMPS=Yes --set TRUECOMPS.VALUE=Maybe",
