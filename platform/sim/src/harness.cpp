@@ -540,7 +540,11 @@ bool Run::Execute(int level, int context, std::string* error)
         }
         Assign(level, context);
     }
-    if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues(problem);
+    {
+        // The user's values are the host's to check and set again, whatever room the assignments left.
+        OutsideCeiling lifted;
+        if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues(problem);
+    }
     SetElementsMadeHook(nullptr, nullptr);
     m_userValues.clear();
     Count();
