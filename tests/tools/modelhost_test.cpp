@@ -548,6 +548,12 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"STRIPPER --components A,B,C --set NSTAGE=2000000000", {3}, kBelow, 1.0},
         // An array bound into a slot has no name of its own.
         {"KT_VP_TUBRX_COOLANT1 --set XDOMAIN.ENDNODE=7e5", {3}},
+        // Reactions that fill the ceiling: the symbolic pass fails for want of room and says so, and
+        // what the host does after the run (an option's valid values made on first reading for its
+        // warning, the user's values checked and set again, the residuals) is not refused.
+        {"USERREACTION --components A,B,C,D --set NR=65536", {3}},
+        {"USERREACTION --components A,B,C,D --set NR=65536 --set NRTY=-5", {3}},
+        {"USERREACTION --components A,B,C,D --set NR=65536 --set NRTY=2 --value INTWRK=3 --residuals", {3}},
     };
 #if defined(NDEBUG)
     constexpr size_t kAtOnce = 1;  // alone, so that its time is its own
@@ -584,6 +590,8 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         }
         // Every refused array is named.
         EXPECT_EQ(said.find("elements of  "), std::string::npos) << c.args << "\n" << said;
+        // A pass that failed for want of room says so, unless the journal had no room to say it.
+        EXPECT_EQ(said.find("no cause journalled\n"), std::string::npos) << c.args << "\n" << said;
 #if defined(NDEBUG)
         EXPECT_LT(r.seconds, c.seconds) << c.args;
 #else

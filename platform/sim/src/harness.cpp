@@ -74,6 +74,28 @@ void RunAssignments(KT_ModelType* m, int level, int context)
     }
 }
 
+// A pass that failed while the allocator refused it an object (a procedure object, a connection)
+// failed for want of room, though nothing it looked for was missing: the journal says so in its
+// range, once for the pass, so that the refusal is reported as a size past the ceiling.
+class PassAllocations {
+public:
+    PassAllocations() : m_before(GetAllocStats()) {}
+    void NoteIfRefused(const KT_ModelType* m, int result, const char* pass) const
+    {
+        const AllocStats now = GetAllocStats();
+        if (result >= 0 || now.failed == m_before.failed) return;
+        std::string text = std::string("an object of the ") + pass + " pass not made: allocation failed";
+        if (now.overCeiling != m_before.overCeiling) text += " past " + std::to_string(AllocationCeiling()) + " live bytes";
+        Event e{Event::Missing, CurrentPhase()};
+        e.model = m;
+        e.text = text;
+        Record(std::move(e));
+    }
+
+private:
+    AllocStats m_before;
+};
+
 int Depth(const KT_Containable* m, const KT_Containable* top)
 {
     int depth = 0;
@@ -475,7 +497,9 @@ void Run::Count()
         r.countBegin = JournalSize();
         int nonZeros = r.model->m_nNonZeros;
         long long registered = NonZeroCount();
+        PassAllocations allocations;
         r.countResult = r.model->SetUpEquations();
+        allocations.NoteIfRefused(r.model, r.countResult, "counting");
         r.countEnd = JournalSize();
         r.nonZeros = NonZeroCount() - registered;
         r.procNonZeros = r.model->m_nNonZeros - nonZeros;
@@ -499,7 +523,9 @@ void Run::Symbolic()
         SetCursorLimit(r.pBuffer.data() + nonZeros, r.qBuffer.data() + nonZeros);
         SetCurrentModel(r.model);
         r.symbolicBegin = JournalSize();
+        PassAllocations allocations;
         r.symbolicResult = r.model->JacPattern(p, q, nullptr);
+        allocations.NoteIfRefused(r.model, r.symbolicResult, "symbolic");
         r.symbolicEnd = JournalSize();
         r.cursorMoved = static_cast<int>(p - r.pBuffer.data());
     }
