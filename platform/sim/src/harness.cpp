@@ -76,14 +76,18 @@ void RunAssignments(KT_ModelType* m, int level, int context)
 
 // A pass that failed while the allocator refused it an object (a procedure object, a connection)
 // failed for want of room, though nothing it looked for was missing: the journal says so in its
-// range, once for the pass, so that the refusal is reported as a size past the ceiling.
+// range, once for the pass, so that the refusal is reported as a size past the ceiling. A refusal
+// the runtime journalled there itself says it already.
 class PassAllocations {
 public:
-    PassAllocations() : m_before(GetAllocStats()) {}
+    PassAllocations() : m_before(GetAllocStats()), m_begin(JournalSize()) {}
     void NoteIfRefused(const KT_ModelType* m, int result, const char* pass) const
     {
         const AllocStats now = GetAllocStats();
         if (result >= 0 || now.failed == m_before.failed) return;
+        const auto& ev = GetJournal().events;
+        for (size_t i = m_begin; i < ev.size(); ++i)
+            if (ev[i].kind == Event::Missing && ev[i].text.find("allocation failed") != std::string::npos) return;
         std::string text = std::string("an object of the ") + pass + " pass not made: allocation failed";
         if (now.overCeiling != m_before.overCeiling) text += " past " + std::to_string(AllocationCeiling()) + " live bytes";
         Event e{Event::Missing, CurrentPhase()};
@@ -94,6 +98,7 @@ public:
 
 private:
     AllocStats m_before;
+    size_t m_begin;
 };
 
 int Depth(const KT_Containable* m, const KT_Containable* top)
