@@ -82,6 +82,34 @@ TEST_F(Allocator, TheCeilingIsEnforcedToTheByte)
     }
 }
 
+// What a host does after a run is not held to the ceiling: past it, a block is given while a scope
+// lifts it, and refused again once the last scope closes; a test's failure switch holds throughout.
+TEST_F(Allocator, AScopeLiftsTheCeilingButNotTheFailureSwitch)
+{
+    const unsigned size = 1000;
+    const kt::AllocStats now = kt::GetAllocStats();
+    kt::SetAllocationCeiling(now.liveBytes + (now.live + 1) * kt::kBlockBookkeeping + kt::JournalBytes() + size - 1);
+    EXPECT_EQ(MyAllocate(size), nullptr);
+    std::vector<void*> given;
+    {
+        kt::OutsideCeiling outer;
+        {
+            kt::OutsideCeiling inner;
+            given.push_back(MyAllocate(size));
+        }
+        EXPECT_TRUE(kt::CeilingLifted()) << "the outer scope still lifts it";
+        given.push_back(MyAllocate(size));
+        kt::FailAllAllocations(true);
+        EXPECT_EQ(MyAllocate(size), nullptr);
+        kt::FailAllAllocations(false);
+    }
+    EXPECT_FALSE(kt::CeilingLifted());
+    for (void* p : given) EXPECT_NE(p, nullptr);
+    EXPECT_EQ(MyAllocate(size), nullptr) << "in force again";
+    EXPECT_EQ(kt::GetAllocStats().overCeiling, now.overCeiling + 2);
+    for (void* p : given) MyFree(p);
+}
+
 // A variable holds only its value until an accessor is asked for; each accessor comes with its
 // default (the bounds the type's), answers for the variable, and goes with it.
 TEST_F(Allocator, AVariableMakesEachAccessorOnFirstUse)

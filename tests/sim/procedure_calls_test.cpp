@@ -325,6 +325,43 @@ TEST(ProcedureHarness, CursorBuffersFitTheLastCountingPass)
     EXPECT_EQ(Joined(run->Conformance()), "");
 }
 
+// A symbolic pass refused a procedure object fails for want of room, though nothing it looked for
+// is missing: the journal says so once within the pass, naming the ceiling where that was the cause.
+TEST(ProcedureHarness, APassRefusedAnObjectJournalsTheRefusal)
+{
+    const std::string made = "an object of the symbolic pass not made: allocation failed";
+    const struct {
+        const char* what;
+        bool failAll, ceiling;
+    } cases[] = {
+        {"room", false, false},
+        {"every allocation failing", true, false},
+        {"the ceiling reached", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeConfig config{{"CO", "H2"}, true, true, "{1:2}", 2};
+        auto run = RunProbe(config);
+        const kt::AllocStats now = kt::GetAllocStats();
+        // No block more fits, while the journal, which pays no bookkeeping per block, has room.
+        const long long ceiling = now.liveBytes + (now.live + 1) * kt::kBlockBookkeeping + kt::JournalBytes();
+        if (c.ceiling) kt::SetAllocationCeiling(ceiling);
+        kt::FailAllAllocations(c.failAll);
+        run->Symbolic();
+        kt::FailAllAllocations(false);
+        kt::SetAllocationCeiling(0);
+        const kt::sim::ModelRun& r = run->Models().front();
+        std::vector<std::string> refusals, expected;
+        if (c.failAll) expected = {made};
+        if (c.ceiling) expected = {made + " past " + std::to_string(ceiling) + " live bytes"};
+        const auto& ev = kt::GetJournal().events;
+        for (size_t i = r.symbolicBegin; i < r.symbolicEnd; ++i)
+            if (ev[i].kind == kt::Event::Missing) refusals.push_back(ev[i].text);
+        EXPECT_EQ(refusals, expected);
+        EXPECT_EQ(r.symbolicResult, expected.empty() ? config.Equations() : -1);
+    }
+}
+
 }  // namespace
 
 // ---- a generated class whose passes declare different elements ----

@@ -594,6 +594,12 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"STRIPPER --components A,B,C --set NSTAGE=2000000000", {3}, kBelow, 1.0},
         // An array bound into a slot has no name of its own.
         {"KT_VP_TUBRX_COOLANT1 --set XDOMAIN.ENDNODE=7e5", {3}},
+        // Reactions that fill the ceiling: the symbolic pass fails for want of room and says so, and
+        // what the host does after the run (an option's valid values made on first reading for its
+        // warning, the user's values checked and set again, the residuals) is not refused.
+        {"USERREACTION --components A,B,C,D --set NR=65536", {3}},
+        {"USERREACTION --components A,B,C,D --set NR=65536 --set NRTY=-5", {3}},
+        {"USERREACTION --components A,B,C,D --set NR=65536 --set NRTY=2 --value INTWRK=3 --residuals", {3}},
     };
 #if defined(NDEBUG)
     constexpr size_t kAtOnce = 1;  // alone, so that its time is its own
@@ -630,6 +636,8 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         }
         // Every refused array is named.
         EXPECT_EQ(said.find("elements of  "), std::string::npos) << c.args << "\n" << said;
+        // A pass that failed for want of room says so, unless the journal had no room to say it.
+        EXPECT_EQ(said.find("no cause journalled\n"), std::string::npos) << c.args << "\n" << said;
 #if defined(NDEBUG)
         EXPECT_LT(r.seconds, c.seconds) << c.args;
 #else
@@ -785,6 +793,12 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
              Case{"DISTRIBUTION1DREV --set XDOMAIN.NUMPOLYPOINTS=-1", "XDOMAIN.NUMPOLYPOINTS -1 is below its lower bound 0", 4,
                   nullptr},
              Case{"DOMAINREV --set NUMPOLYPOINTS=0 --set NUMSECTIONS=1", "", 0, nullptr},
+             // A variable's type declares its bound as a parameter's does: the library's own type, and
+             // one of the base library's table. At the bound, and not a number, nothing is below it.
+             Case{"THERMEXDYNVOL --components A,B --set V=5e-07", "V 5e-07 is below its lower bound 1e-06", 0, nullptr},
+             Case{"THERMEXDYNVOL --components A,B --set V=1e-06", "", 0, nullptr},
+             Case{"THERMEXDYNVOL --components A,B --set V=nan", "", 0, nullptr},
+             Case{"INLETMIXERFWD --components A,B --set FIN=-1", "FIN -1 is below its lower bound 0.0", 0, nullptr},
              // A value given again: the one in force is judged.
              Case{"DOMAINREV --set NUMSECTIONS=0 --set NUMSECTIONS=2", "", 0, nullptr},
              Case{"STAGE --components A,B --set TRUECOMPS=Yes --set TRUECOMPS.VALUE=Maybe",

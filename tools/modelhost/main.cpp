@@ -295,6 +295,9 @@ int main(int argc, char** argv)
         if (!run.Model()) return Fail("model " + model + " could not be created");
         if (!run.Apply(opts, error)) return Fail(error);
         if (!run.Execute(opts.level, opts.context, &error)) return Fail(error);
+        // What the host does with the run is its own work: a run that filled the ceiling is still
+        // warned of, listed and reported, never ended by an allocation refused to the host.
+        kt::OutsideCeiling lifted;
         // Before the listing, so that a reader sees them first; they change no status.
         for (const std::string& w : kt::sim::ValueWarnings(run, opts))
             std::fprintf(stderr, "modelhost: warning: %s\n", w.c_str());

@@ -445,6 +445,18 @@ TVXEXP_API long long AllocationCeiling();
 // What keeping one block costs beyond its bytes: counted against the ceiling with them.
 constexpr long long kBlockBookkeeping = 64;
 TVXEXP_API void SetAllocationCeiling(long long bytes);
+// What a host does once a run is over (its warnings, the listing, the residuals) is its own work,
+// not the models': a run that filled the ceiling must still be reported. While a scope lifts the
+// ceiling, MyAllocate gives what the heap gives and the journal keeps only its own bound; the
+// failure switches stay in force. Scopes nest.
+TVXEXP_API void LiftCeiling(bool on);
+TVXEXP_API bool CeilingLifted();
+struct OutsideCeiling {
+    OutsideCeiling() { LiftCeiling(true); }
+    ~OutsideCeiling() { LiftCeiling(false); }
+    OutsideCeiling(const OutsideCeiling&) = delete;
+    OutsideCeiling& operator=(const OutsideCeiling&) = delete;
+};
 
 }  // namespace kt
 

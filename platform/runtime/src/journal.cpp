@@ -113,6 +113,7 @@ struct Allocator {
     int failAfter = -1;
     bool failAll = false;
     long long byteCeiling = kDefaultAllocationCeiling;
+    int lifted = 0;  // open OutsideCeiling scopes
 };
 
 long long g_sizeCeiling = kDefaultSizeCeiling;
@@ -496,7 +497,7 @@ void Record(Event&& e)
     const bool grows = events.size() + 2 > events.capacity();
     const long long total = events.Bytes() + (grows ? events.NextBlockBytes() : 0) + rest;
     // What the journal holds and what the library holds share one ceiling too.
-    if (total > g_journalCeiling || total + Alloc().stats.liveBytes > Alloc().byteCeiling) {
+    if (total > g_journalCeiling || (!Alloc().lifted && total + Alloc().stats.liveBytes > Alloc().byteCeiling)) {
         g_journalFull = true;
         Event full{Event::Note, g_phase};
         full.text = "journal full: events past " + std::to_string(g_journalCeiling) + " bytes dropped";
@@ -580,6 +581,12 @@ long long SizeCeiling() { return g_sizeCeiling; }
 void SetSizeCeiling(long long n) { g_sizeCeiling = n > 0 ? n : kDefaultSizeCeiling; }
 long long AllocationCeiling() { return Alloc().byteCeiling; }
 void SetAllocationCeiling(long long bytes) { Alloc().byteCeiling = bytes > 0 ? bytes : kDefaultAllocationCeiling; }
+void LiftCeiling(bool on)
+{
+    int& lifted = Alloc().lifted;
+    lifted = on ? lifted + 1 : lifted > 0 ? lifted - 1 : 0;
+}
+bool CeilingLifted() { return Alloc().lifted > 0; }
 
 EventLog::EventLog(const EventLog& o)
 {
@@ -642,7 +649,7 @@ void* MyAllocate(unsigned int size)
     // The journal's bytes count against the same ceiling, and so does what keeping each block
     // costs (the C library's header, its own): together they are what the stand-in holds.
     const long long held = a.stats.liveBytes + (a.stats.live + 1) * kt::kBlockBookkeeping + kt::JournalBytes();
-    bool over = !fail && held + size > a.byteCeiling;
+    bool over = !fail && !a.lifted && held + size > a.byteCeiling;
     if (fail || over) {
         ++a.stats.failed;
         if (over) ++a.stats.overCeiling;

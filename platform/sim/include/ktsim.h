@@ -185,7 +185,7 @@ KTSIM_API KT_VarParamProp* ValueTargetOf(KT_Containable* obj);
 // The values a property's option type admits, in the type's own order (integers in decimal), as
 // the model holds them now; empty when any value is admitted.
 KTSIM_API std::vector<std::string> ValidValues(KT_Containable* property);
-// The lower bound a parameter's type declares; false when it declares none.
+// The lower bound a parameter's or variable's type declares; false when it declares none.
 KTSIM_API bool DeclaredLowerBound(KT_Containable* property, double& lower);
 // One line per user value (Options::sets) outside its option type's valid values, below its
 // declared lower bound, or naming a structure the run does not have or one of another kind than

@@ -74,6 +74,33 @@ void RunAssignments(KT_ModelType* m, int level, int context)
     }
 }
 
+// A pass that failed while the allocator refused it an object (a procedure object, a connection)
+// failed for want of room, though nothing it looked for was missing: the journal says so in its
+// range, once for the pass, so that the refusal is reported as a size past the ceiling. A refusal
+// the runtime journalled there itself says it already.
+class PassAllocations {
+public:
+    PassAllocations() : m_before(GetAllocStats()), m_begin(JournalSize()) {}
+    void NoteIfRefused(const KT_ModelType* m, int result, const char* pass) const
+    {
+        const AllocStats now = GetAllocStats();
+        if (result >= 0 || now.failed == m_before.failed) return;
+        const auto& ev = GetJournal().events;
+        for (size_t i = m_begin; i < ev.size(); ++i)
+            if (ev[i].kind == Event::Missing && ev[i].text.find("allocation failed") != std::string::npos) return;
+        std::string text = std::string("an object of the ") + pass + " pass not made: allocation failed";
+        if (now.overCeiling != m_before.overCeiling) text += " past " + std::to_string(AllocationCeiling()) + " live bytes";
+        Event e{Event::Missing, CurrentPhase()};
+        e.model = m;
+        e.text = text;
+        Record(std::move(e));
+    }
+
+private:
+    AllocStats m_before;
+    size_t m_begin;
+};
+
 int Depth(const KT_Containable* m, const KT_Containable* top)
 {
     int depth = 0;
@@ -496,7 +523,9 @@ void Run::Count()
         r.countBegin = JournalSize();
         int nonZeros = r.model->m_nNonZeros;
         long long registered = NonZeroCount();
+        PassAllocations allocations;
         r.countResult = r.model->SetUpEquations();
+        allocations.NoteIfRefused(r.model, r.countResult, "counting");
         r.countEnd = JournalSize();
         r.nonZeros = NonZeroCount() - registered;
         r.procNonZeros = r.model->m_nNonZeros - nonZeros;
@@ -520,7 +549,9 @@ void Run::Symbolic()
         SetCursorLimit(r.pBuffer.data() + nonZeros, r.qBuffer.data() + nonZeros);
         SetCurrentModel(r.model);
         r.symbolicBegin = JournalSize();
+        PassAllocations allocations;
         r.symbolicResult = r.model->JacPattern(p, q, nullptr);
+        allocations.NoteIfRefused(r.model, r.symbolicResult, "symbolic");
         r.symbolicEnd = JournalSize();
         r.cursorMoved = static_cast<int>(p - r.pBuffer.data());
     }
@@ -561,7 +592,11 @@ bool Run::Execute(int level, int context, std::string* error)
         }
         Assign(level, context);
     }
-    if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues(problem);
+    {
+        // The user's values are the host's to check and set again, whatever room the assignments left.
+        OutsideCeiling lifted;
+        if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues(problem);
+    }
     SetElementsMadeHook(nullptr, nullptr);
     m_userValues.clear();
     Count();

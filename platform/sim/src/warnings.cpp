@@ -71,6 +71,7 @@ bool DeclaredLowerBound(KT_Containable* property, double& lower)
     KT_Value* d = nullptr;
     if (auto* i = dynamic_cast<KT_INTEGERPARAMETER*>(p)) d = i->KT_DefaultLOWER();
     else if (auto* r = dynamic_cast<KT_REALPARAMETER*>(p)) d = r->KT_DefaultLOWER();
+    else if (auto* v = dynamic_cast<KT_Variable*>(p)) d = v->KT_DefaultLOWER();
     if (!d) return false;
     lower = d->value.Real();
     return true;
