@@ -485,6 +485,17 @@ void call(Pass& pass, const char* name, int callNumber, int callFlag, KT_COMPONE
     pass.template call<Proc>(name, callNumber, callFlag, std::forward<Args>(args), list);
 }
 
+// Whether a lookup since the watch began met an array the runtime refused whole. A loop of the
+// assignments stops there: the rest of it would only ask, index by index, for elements that were
+// never made, and over two sizes a user typed large that is billions of questions.
+class RefusalWatch {
+public:
+    bool met() const { return RefusedLookups() != m_from; }
+
+private:
+    long long m_from = RefusedLookups();
+};
+
 // Writes a class's assignments: each value carries the call's context and level and the
 // statement's ordinal. A target that does not exist is skipped (the runtime journals it).
 class Assigner {
@@ -563,20 +574,26 @@ public:
     }
 
     // A loop of the assignments over a set's current value (a name per element of a string set,
-    // a number per element of an integer set), or over a set value the statement builds.
+    // a number per element of an integer set), or over a set value the statement builds. It
+    // stops at the first element whose body met a refused array (so do the loops around it).
     template <class S, class F>
     void each(S&& set, F&& body)
     {
+        RefusalWatch watch;
+        auto step = [&](auto e) {
+            body(e);
+            return !watch.met();
+        };
         using D = std::decay_t<S>;
         if constexpr (std::is_base_of_v<XRValue, D>) {
-            agg::ForEach<F>(set, body);
+            agg::ForEachWhile<F>(set, step);
         } else {
             auto* s = ptr(set);
             if (!s) return;
             if constexpr (std::is_base_of_v<KT_INTEGERSET, std::remove_pointer_t<decltype(s)>>)
-                agg::EachInteger(s->v(), body);
+                agg::EachIntegerWhile(s->v(), step);
             else
-                agg::EachString(s->v(), body);
+                agg::EachStringWhile(s->v(), step);
         }
     }
 

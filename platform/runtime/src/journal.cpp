@@ -462,6 +462,7 @@ long long JournalBytes() { return g_journal.events.Bytes() + g_journalBytes; }
 bool JournalFull() { return g_journalFull; }
 long long MissCount() { return g_misses; }
 void CountMiss() { ++g_misses; }
+unsigned long long MissGeneration() { return g_missGeneration; }
 long long NonZeroCount() { return g_nonZeros; }
 void CountNonZero() { ++g_nonZeros; }
 
