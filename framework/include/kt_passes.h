@@ -86,6 +86,7 @@ public:
         if (m_pass.failed) return;
         m_proc.Argument();
         m_proc.SetDimensionSize(n);
+        if (Refused()) return;
         Elements([&](auto&& element) { range.walk(m_pass, [&](auto e) { element([&] { return at(e); }); }); });
     }
 
@@ -100,6 +101,7 @@ public:
         m_proc.Argument();
         m_proc.SetDimensionSize(n1);
         m_proc.SetDimensionSize(n2);
+        if (Refused() || n1 == 0 || n2 == 0) return;
         Elements([&](auto&& element) {
             second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { element([&] { return at(a, b); }); }); });
         });
@@ -119,6 +121,7 @@ public:
         m_proc.SetDimensionSize(n1);
         m_proc.SetDimensionSize(n2);
         m_proc.SetDimensionSize(n3);
+        if (Refused() || n1 == 0 || n2 == 0 || n3 == 0) return;
         Elements([&](auto&& element) {
             third.walk(m_pass, [&](auto c) {
                 second.walk(m_pass, [&](auto b) {
@@ -129,6 +132,16 @@ public:
     }
 
 private:
+    // An argument whose sizes the object refused (past the ceiling) fails the pass before a
+    // lookup: walking it would cost the product of those sizes. An empty one has nothing to
+    // walk, however large its other size.
+    bool Refused()
+    {
+        if constexpr (requires { m_proc.Overrun(); })
+            if (m_proc.Overrun()) m_pass.fail();
+        return m_pass.failed;
+    }
+
     template <class R>
     int Size(const R& range)
     {
