@@ -1,5 +1,6 @@
 #include "sim_structure.h"
 
+#include <charconv>
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
@@ -64,10 +65,24 @@ public:
     {
         if (!v.IsSet()) return *this << FormatValue(v);
         *this << '{';
-        for (int i = 0; i < v.SetSize(); ++i) {
-            if (i) *this << ',';
-            if (v.ValueType() == XRValue::TIntSet) *this << v.Integer(i);
-            else *this << v.String(i);
+        if (v.ValueType() == XRValue::TIntSet) {
+            // Ten million numbers a set, written as often as the set is given: each straight
+            // into the buffer.
+            const std::vector<int>& ints = v.Ints();
+            for (size_t i = 0; i < ints.size(); ++i) {
+                const size_t at = m_buffer.size();
+                m_buffer.resize(at + 12);
+                char* end = m_buffer.data() + at;
+                if (i) *end++ = ',';
+                end = std::to_chars(end, m_buffer.data() + m_buffer.size(), ints[i]).ptr;
+                m_buffer.resize(static_cast<size_t>(end - m_buffer.data()));
+                if (m_buffer.size() >= kChunk) Flush();
+            }
+        } else {
+            for (int i = 0; i < v.SetSize(); ++i) {
+                if (i) *this << ',';
+                *this << v.String(i);
+            }
         }
         return *this << '}';
     }
