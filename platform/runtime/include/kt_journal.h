@@ -387,6 +387,9 @@ TVXEXP_API void CountNonZero();
 TVXEXP_API Journal& GetJournal();
 TVXEXP_API void ClearJournal();
 TVXEXP_API void Record(Event&& e);
+// A value for an event: the journal's own copy when it holds one alike, so that a set of millions
+// given again is not copied again only to be dropped for that copy.
+TVXEXP_API JournalValue JournalCopy(const XRValue& v);
 TVXEXP_API bool Recording();
 
 TVXEXP_API Phase CurrentPhase();

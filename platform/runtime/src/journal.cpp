@@ -373,6 +373,21 @@ long long ValueBytes(const JournalValue& held, const PoolLookup& pooled)
     return n;
 }
 
+}  // namespace
+
+JournalValue JournalCopy(const XRValue& v)
+{
+    if (v.IsSet() && g_journal.enabled) {
+        const size_t hash = ValueHash(v);
+        auto [first, last] = Values().equal_range(hash);
+        for (auto i = first; i != last; ++i)
+            if (SameValue(i->second.get(), v)) return i->second;
+    }
+    return JournalValue(v);
+}
+
+namespace {
+
 void ShareValue(JournalValue& held, const PoolLookup& pooled)
 {
     if (!pooled.held) return;

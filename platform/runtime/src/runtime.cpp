@@ -1518,7 +1518,7 @@ void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass
         e.b = v->level;
         e.c = v->context;
         e.extend().d = pass;
-        e.extend().value = v->value;
+        e.extend().value = kt::JournalCopy(v->value);
         if (refused) e.extend().text2 = "refused";
         kt::Record(std::move(e));
     }
