@@ -313,8 +313,19 @@ size_t ValueHash(const XRValue& v)
     mix(static_cast<size_t>(HeldInteger(v)));
     mix(HeldLogical(v));
     mix(static_cast<size_t>(v.WantedSize()));
-    for (const std::string& s : v.Strings()) mix(std::hash<std::string>()(s));
-    for (int i : v.Ints()) mix(static_cast<size_t>(i));
+    // A set of millions is given again and again: its size and a sample of its elements tell most
+    // values apart, and SameValue settles the rest.
+    constexpr size_t kSampled = 64;
+    const auto& strs = v.Strings();
+    const auto& ints = v.Ints();
+    mix(strs.size());
+    mix(ints.size());
+    const size_t strStep = strs.size() > kSampled ? strs.size() / kSampled : 1;
+    for (size_t i = 0; i < strs.size(); i += strStep) mix(std::hash<std::string>()(strs[i]));
+    const size_t intStep = ints.size() > kSampled ? ints.size() / kSampled : 1;
+    for (size_t i = 0; i < ints.size(); i += intStep) mix(static_cast<size_t>(ints[i]));
+    if (!strs.empty()) mix(std::hash<std::string>()(strs.back()));
+    if (!ints.empty()) mix(static_cast<size_t>(ints.back()));
     return h;
 }
 

@@ -69,15 +69,17 @@ public:
             // Ten million numbers a set, written as often as the set is given: each straight
             // into the buffer.
             const std::vector<int>& ints = v.Ints();
+            char text[1 << 14];
+            char* end = text;
             for (size_t i = 0; i < ints.size(); ++i) {
-                const size_t at = m_buffer.size();
-                m_buffer.resize(at + 12);
-                char* end = m_buffer.data() + at;
                 if (i) *end++ = ',';
-                end = std::to_chars(end, m_buffer.data() + m_buffer.size(), ints[i]).ptr;
-                m_buffer.resize(static_cast<size_t>(end - m_buffer.data()));
-                if (m_buffer.size() >= kChunk) Flush();
+                end = std::to_chars(end, text + sizeof text, ints[i]).ptr;
+                if (end > text + sizeof text - 16) {
+                    Add(text, static_cast<size_t>(end - text));
+                    end = text;
+                }
             }
+            Add(text, static_cast<size_t>(end - text));
         } else {
             for (int i = 0; i < v.SetSize(); ++i) {
                 if (i) *this << ',';
