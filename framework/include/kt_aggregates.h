@@ -59,6 +59,38 @@ void ForEach(const XRValue& set, F&& f)
     }
 }
 
+// The same walks for as long as f returns true.
+template <class F>
+void EachStringWhile(const XRValue& set, F&& f)
+{
+    KT_StringSetIter it(set);
+    while (it.Next() && f(it.v())) {
+    }
+}
+
+template <class F>
+void EachIntegerWhile(const XRValue& set, F&& f)
+{
+    KT_IntegerSetIter it(set);
+    while (it.Next() && f(it.v())) {
+    }
+}
+
+template <class Term, class F>
+void ForEachWhile(const XRValue& set, F&& f)
+{
+    constexpr bool texts = std::is_invocable_v<Term&, const char*>;
+    constexpr bool ints = std::is_invocable_v<Term&, int>;
+    if constexpr (texts && !ints) {
+        EachStringWhile(set, f);
+    } else if constexpr (ints && !texts) {
+        EachIntegerWhile(set, f);
+    } else {
+        if (set.ValueType() == XRValue::TStrSet) EachStringWhile(set, f);
+        else EachIntegerWhile(set, f);
+    }
+}
+
 // From 0, adding each term.
 template <class F>
 double Sigma(const XRValue& set, F&& term)

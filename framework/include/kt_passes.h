@@ -86,6 +86,7 @@ public:
         if (m_pass.failed) return;
         m_proc.Argument();
         m_proc.SetDimensionSize(n);
+        if (Refused()) return;
         Elements([&](auto&& element) { range.walk(m_pass, [&](auto e) { element([&] { return at(e); }); }); });
     }
 
@@ -100,6 +101,7 @@ public:
         m_proc.Argument();
         m_proc.SetDimensionSize(n1);
         m_proc.SetDimensionSize(n2);
+        if (Refused() || n1 == 0 || n2 == 0) return;
         Elements([&](auto&& element) {
             second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { element([&] { return at(a, b); }); }); });
         });
@@ -119,6 +121,7 @@ public:
         m_proc.SetDimensionSize(n1);
         m_proc.SetDimensionSize(n2);
         m_proc.SetDimensionSize(n3);
+        if (Refused() || n1 == 0 || n2 == 0 || n3 == 0) return;
         Elements([&](auto&& element) {
             third.walk(m_pass, [&](auto c) {
                 second.walk(m_pass, [&](auto b) {
@@ -129,6 +132,16 @@ public:
     }
 
 private:
+    // An argument whose sizes the object refused (past the ceiling) fails the pass before a
+    // lookup: walking it would cost the product of those sizes. An empty one has nothing to
+    // walk, however large its other size.
+    bool Refused()
+    {
+        if constexpr (requires { m_proc.Overrun(); })
+            if (m_proc.Overrun()) m_pass.fail();
+        return m_pass.failed;
+    }
+
     template <class R>
     int Size(const R& range)
     {
@@ -485,6 +498,17 @@ void call(Pass& pass, const char* name, int callNumber, int callFlag, KT_COMPONE
     pass.template call<Proc>(name, callNumber, callFlag, std::forward<Args>(args), list);
 }
 
+// Whether a lookup since the watch began met an array the runtime refused whole. A loop of the
+// assignments stops there: the rest of it would only ask, index by index, for elements that were
+// never made, and over two sizes a user typed large that is billions of questions.
+class RefusalWatch {
+public:
+    bool met() const { return RefusedLookups() != m_from; }
+
+private:
+    long long m_from = RefusedLookups();
+};
+
 // Writes a class's assignments: each value carries the call's context and level and the
 // statement's ordinal. A target that does not exist is skipped (the runtime journals it).
 class Assigner {
@@ -563,20 +587,26 @@ public:
     }
 
     // A loop of the assignments over a set's current value (a name per element of a string set,
-    // a number per element of an integer set), or over a set value the statement builds.
+    // a number per element of an integer set), or over a set value the statement builds. It
+    // stops at the first element whose body met a refused array (so do the loops around it).
     template <class S, class F>
     void each(S&& set, F&& body)
     {
+        RefusalWatch watch;
+        auto step = [&](auto e) {
+            body(e);
+            return !watch.met();
+        };
         using D = std::decay_t<S>;
         if constexpr (std::is_base_of_v<XRValue, D>) {
-            agg::ForEach<F>(set, body);
+            agg::ForEachWhile<F>(set, step);
         } else {
             auto* s = ptr(set);
             if (!s) return;
             if constexpr (std::is_base_of_v<KT_INTEGERSET, std::remove_pointer_t<decltype(s)>>)
-                agg::EachInteger(s->v(), body);
+                agg::EachIntegerWhile(s->v(), step);
             else
-                agg::EachString(s->v(), body);
+                agg::EachStringWhile(s->v(), step);
         }
     }
 

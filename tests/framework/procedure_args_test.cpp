@@ -19,9 +19,23 @@ struct Pass {
 struct Proc {
     std::vector<std::string> log;
     const KT_REALPARAMETER* first = nullptr;  // elements are logged by their position from it
-    void Argument() { log.push_back("arg"); }
+    void Argument()
+    {
+        log.push_back("arg");
+        elements = 1;
+    }
     void Argument(int v) { log.push_back("value " + std::to_string(v)); }
-    void SetDimensionSize(int n) { log.push_back("size " + std::to_string(n)); }
+    void SetDimensionSize(int n)
+    {
+        log.push_back("size " + std::to_string(n));
+        elements *= n;
+        overrun = overrun || n > ceiling || elements > ceiling;
+    }
+    bool Overrun() const { return overrun; }
+    // A size or an argument past it is refused, as the runtime's object refuses one.
+    long long ceiling = 2147483647;
+    long long elements = 1;
+    bool overrun = false;
     void Element(KT_VarParam& v) { log.push_back("element " + std::to_string(static_cast<KT_REALPARAMETER*>(&v) - first)); }
 };
 
@@ -116,6 +130,59 @@ TEST(ProcedureArguments, AMissingElementFailsThePassAndNothingAfterItIsKept)
     EXPECT_TRUE(f.pass.failed);
     EXPECT_EQ(kept.size(), 5u);
     EXPECT_EQ(f.proc.log.back(), "element 6");
+}
+
+// 1..n, counting the steps of its walks: an argument with no element along one size must not
+// walk the other.
+struct Steps {
+    int n;
+    long long* steps;
+    template <class P, class F>
+    void walk(P& p, F&& f) const
+    {
+        for (int i = 1; i <= n && !p.failed; ++i) {
+            ++*steps;
+            f(kt::IntElem{i, nullptr});
+        }
+    }
+    template <class P>
+    int size(P&) const
+    {
+        return n;
+    }
+};
+
+// Both sizes are declared either way; the elements of an empty argument are walked for none, and
+// an argument the object refused fails the pass before any lookup.
+TEST(ProcedureArguments, AnEmptyOrRefusedArgumentIsNotWalked)
+{
+    const struct {
+        int n1, n2;
+        long long ceiling;
+        bool fails;
+    } cases[] = {
+        {0, 2147483647, 2147483647, false},
+        {2147483647, 0, 2147483647, false},
+        {100000, 65536, 10000000, true},
+        {0, 2147483647, 10000000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n1) + " x " + std::to_string(c.n2));
+        Pass pass;
+        Proc proc;
+        proc.ceiling = c.ceiling;
+        long long steps = 0;
+        int lookups = 0;
+        kt::ProcArgs<Pass, Proc> a(pass, proc);
+        a.matrix(Steps{c.n1, &steps}, Steps{c.n2, &steps}, [&](kt::IntElem, kt::IntElem) {
+            ++lookups;
+            return static_cast<KT_REALPARAMETER*>(nullptr);
+        });
+        EXPECT_EQ(pass.failed, c.fails);
+        EXPECT_EQ(steps, 0);
+        EXPECT_EQ(lookups, 0);
+        EXPECT_EQ(proc.log, (std::vector<std::string>{"arg", "size " + std::to_string(c.n1), "size " + std::to_string(c.n2)}));
+    }
 }
 
 }  // namespace

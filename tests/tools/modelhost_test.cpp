@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host_program.h"
+#include "model_classes.h"
 
 #include <algorithm>
 #include <array>
@@ -645,6 +646,164 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         EXPECT_LT(r.seconds, 10 * c.seconds) << c.args;
 #endif
     }
+}
+
+// Each size alone under the ceiling, their products far past it: a run that refused an array over
+// two of them ends in seconds, its assignments and passes asking no more of what was refused. One
+// test per row, so that they run side by side.
+struct SizeProduct {
+    std::string name;
+    std::string args;
+    std::vector<int> statuses;
+};
+
+void PrintTo(const SizeProduct& p, std::ostream* os) { *os << p.args; }
+
+// MODEL with each of its integer sizes at 65536 at once, and what else the run needs (the
+// generated distributions take no component list).
+SizeProduct AllAt65536(const std::string& model, const char* sizes, std::vector<int> statuses, const char* more = "")
+{
+    const bool distribution = model.rfind("KT_V", 0) == 0 && model != "KT_VSECTION";
+    std::string args = model + (distribution ? "" : " --components A,B");
+    std::istringstream names(sizes);
+    for (std::string n; names >> n;) args += " --set " + n + "=65536";
+    if (*more) args += std::string(" ") + more;
+    return {model, args, std::move(statuses)};
+}
+
+#define KT_FR_SIZES "RS.NMON RS.NCAT RS.NINI RS.NCINI RS.NINH RS.NSOL RS.NAG RS.N_SI"
+#define KT_ZN_SIZES "RS.NAG RS.NBYP RS.NCAT RS.NCOCAT RS.NDONOR RS.NMON RS.NPOI RS.NPRECAT RS.NSITES RS.NSOL"
+
+const SizeProduct kSizeProducts[] = {
+    AllAt65536("INLETMIXERFWD", "NC", {0}),
+    AllAt65536("INLETMIXER", "NC", {0}),
+    AllAt65536("USERREACTION", "NR NINT NREL NBINT NBREL INTWRK RELWRK USERV INTWORK RELWORK", {3}),
+    AllAt65536("POWERLAW", "NR", {3}),
+    AllAt65536("LHHW", "NR NTERM", {3}),
+    AllAt65536("CUSTOMREACTION", "NR", {0}),
+    AllAt65536("TRAY_FLOOD", "", {0}),
+    AllAt65536("PACK_FLOOD", "", {0}),
+    AllAt65536("REACTORBASE", "NC", {0}),
+    AllAt65536("REFLUXDRUM", "", {0}),
+    AllAt65536("DECANTERKOL", "MAXRET", {3}),
+    AllAt65536("THERMOSYPHON", "", {0}),
+    AllAt65536("PUMPAROUND", "", {0}),
+    AllAt65536("DOMAINREV", "NUMSECTIONS MINNODECOUNT NUMPOLYPOINTS HIGHESTORDERDERIVATIVE", {3}),
+    AllAt65536("LENGTHDOMAINREV", "NUMSECTIONS MINNODECOUNT NUMPOLYPOINTS HIGHESTORDERDERIVATIVE", {3}),
+    AllAt65536("DISTRIBUTION1DREV",
+               "HIGHESTORDERXDERIVATIVE XDOMAIN.NUMSECTIONS XDOMAIN.MINNODECOUNT XDOMAIN.NUMPOLYPOINTS "
+               "XDOMAIN.HIGHESTORDERDERIVATIVE",
+               {3}),
+    AllAt65536("CONDENSER", "", {0}),
+    AllAt65536("CONDENSERCRD", "", {0}),
+    AllAt65536("STAGECRD", "NSTAGE NINT NREAL NINTB NREALB NINTW NREALW NHYPASS", {3}),
+    AllAt65536("TEEMIXER", "NC NS NSITES", {0}),
+    AllAt65536("TEESPLITTER", "NS NSITES", {0}),
+    AllAt65536("PSV_SIMPLE", "", {0}),
+    AllAt65536("PSV_VAP", "", {0}),
+    AllAt65536("VALTYPE", "NPTS", {0}),
+    AllAt65536("FIRECALCS", "NURID NRUTOT NRID", {0}),
+    AllAt65536("PSV_SUBCOOLED", "", {0}),
+    AllAt65536("PSV_SW", "", {0}),
+    AllAt65536("PSV_HFF", "", {0}),
+    AllAt65536("PSV_HEMD", "", {0}),
+    AllAt65536("REACTORBASE2", "NC NS NINTERVALSCI NINTERVALSNC", {0}),
+    AllAt65536("PUMPPERFCURVE", "NCURVE NPOINT NPOINTE NCT NPT NPTE NCP NPOINTD", {3}),
+    AllAt65536("COMPRPERFCURVE", "NCURVE NPOINT NPOINTE NCT NPT NPTE NCOEFS NCP NPOINTD", {3}),
+    AllAt65536("STAGE", "NSTAGE NINT NREAL NINTB NREALB NINTW NREALW NR NHYPASS", {3}),
+    AllAt65536("COMPRINTEGRATION", "NINTERVALS", {3}),
+    AllAt65536("GASTRAINCOOLER", "NC", {0}),
+    AllAt65536("FRGLOBAL", "NMON NCAT NINI NCINI NINH NSOL NAG N_SI", {0}),
+    AllAt65536("ZNGLOBAL", "NAG NBYP NCAT NCOCAT NDONOR NMON NPOI NPRECAT NSITES NSOL", {0}),
+    AllAt65536("FRGLOBAL2", "NMON NCAT NINI NCINI NINH NSOL NAG N_SI NGEL", {3}),
+    // The polymer kinetics are sized by their reaction set.
+    AllAt65536("ZIEGLERNATTA4", "NSITES " KT_ZN_SIZES, {3}, "--structure RS=ZNGLOBAL --set ZN=RS"),
+    AllAt65536("FRMECH", KT_FR_SIZES, {0}, "--set 'POLYATTSEL={ZMOM,SFLOW}' --structure RS=FRGLOBAL --set FR=RS"),
+    AllAt65536("FRMECH2", KT_FR_SIZES " RS.NGEL", {3},
+               "--set 'POLYATTSEL={ZMOM,SFLOW}' --structure RS=FRGLOBAL2 --set FR=RS"),
+    AllAt65536("FREERADICAL", KT_FR_SIZES, {0}, "--set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --structure RS=FRGLOBAL --set FR=RS"),
+    AllAt65536("FREERADICAL2", KT_FR_SIZES " RS.NGEL", {3},
+               "--set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --structure RS=FRGLOBAL2 --set FR=RS"),
+    AllAt65536("POLPLUG", "", {0}),
+    AllAt65536("POLPLUGPDE", "", {0}),
+    AllAt65536("TUBRX_TCOOL1", "NPTS", {0}),
+    AllAt65536("TUBRX_TCOOL", "NPTS", {0}),
+    AllAt65536("TUBRX_USERREACTION", "NR NINT NREL NBINT NBREL INTWRK RELWRK USERV INTWORK RELWORK", {0}),
+    AllAt65536("TUBRX_COOLANT", "NPTS", {3}),
+    AllAt65536("KT_VSECTION", "NUMELEMENTS NUMFINITEELEMENTS", {0}),
+    AllAt65536("KT_VXLEN_TUBRX_COOLANT1", "ENDNODE HIGHESTORDERDERIVATIVE", {0}),
+    AllAt65536("KT_VFC_TUBRX_COOLANT1", "XDOMAIN.ENDNODE", {0}),
+    AllAt65536("KT_VFH_TUBRX_COOLANT1", "XDOMAIN.ENDNODE", {0}),
+    AllAt65536("KT_VH_TUBRX_COOLANT1", "XDOMAIN.ENDNODE", {0}),
+    AllAt65536("KT_VP_TUBRX_COOLANT1", "XDOMAIN.ENDNODE HIGHESTORDERXDERIVATIVE", {0}),
+    AllAt65536("TUBRX_COOLANT1", "ENDNODE NINTQ NREALQ NIWORKQ NRWORKQ", {0}),
+    AllAt65536("PIPE_INT2", "NPTS", {3}),
+    AllAt65536("PSV_SPECVOLC", "", {0}),
+    AllAt65536("PSV_HEMS", "", {0}),
+    AllAt65536("PSV_DIENER", "", {0}),
+    AllAt65536("PSV_BASE", "NSITES", {0}),
+    AllAt65536("MATERIALSTREAMKOL", "", {0}),
+    AllAt65536("REBOILERCRD", "NSTAGE NINT NREAL NINTB NREALB NINTW NREALW NHYPASS", {0}),
+    AllAt65536("STRIPPER", "NSTAGE", {3}),
+    AllAt65536("PIPEPRESCALC", "", {0}),
+    AllAt65536("PIPEFITTINGS", "", {0}),
+    AllAt65536("BBH", "", {0}),
+    AllAt65536("PIPE_CDP", "", {0}),
+    AllAt65536("PIPE_CDP2", "", {0}),
+    AllAt65536("THERMEXDYNVOL", "NINTERVALSCI NINTERVALSNC", {0}),
+    AllAt65536("THERMEXSIDE", "", {0}),
+    AllAt65536("FURNACE", "", {0}),
+    AllAt65536("POLYTHERMEXSTREAM", "N0 NZ", {0}),
+    AllAt65536("PIPE_INT", "NPTS", {3}),
+    AllAt65536("PIPE_CDP3", "", {0}),
+    // Curves by the hundred thousand against 65536 points; and no curve against points past the
+    // ceiling, where only a call's argument list spans them.
+    {"PUMPPERFCURVE_ManyCurves", "PUMPPERFCURVE --set NCURVE=100000 --set NPT=65536", {3}},
+    {"PUMPPERFCURVE_NoCurve", "PUMPPERFCURVE --set NCURVE=0 --set NPOINT=2147483647", {3}},
+};
+
+#undef KT_FR_SIZES
+#undef KT_ZN_SIZES
+
+class HostUnderSizeProducts : public ::testing::TestWithParam<SizeProduct> {};
+
+TEST_P(HostUnderSizeProducts, EndWithinTheBounds)
+{
+    const SizeProduct& c = GetParam();
+    const BoundedRun r = RunBounded(c.args);
+    std::printf("%-60.60s exit %d %6.2f s %8ld KB\n", c.args.c_str(), r.status, r.seconds, r.peakKB);
+    ASSERT_NE(r.status, -1) << r.head;
+    EXPECT_NE(std::find(c.statuses.begin(), c.statuses.end(), r.status), c.statuses.end()) << "exit " << r.status << "\n"
+                                                                                            << r.head;
+    EXPECT_EQ(r.head.rfind("model " + c.args.substr(0, c.args.find(' ')) + " ", 0), 0u) << r.head;
+    EXPECT_LT(r.peakKB, 1'000'000);
+    std::string said;
+    for (const std::string& m : r.messages) said += m + "\n";
+    // A line per kind of refusal and of failure, not per element.
+    EXPECT_LE(r.messages.size(), 10u) << said;
+    if (r.status == 3) {
+        ASSERT_FALSE(r.messages.empty());
+        const std::string& first = r.messages.front();
+        EXPECT_TRUE(first.find("allocation failed") != std::string::npos || first.rfind("modelhost: journal full", 0) == 0)
+            << said;
+    }
+#if defined(NDEBUG)
+    EXPECT_LT(r.seconds, 10.0);
+#else
+    EXPECT_LT(r.seconds, 100.0);  // unoptimised
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, HostUnderSizeProducts, ::testing::ValuesIn(kSizeProducts),
+                         [](const ::testing::TestParamInfo<SizeProduct>& info) { return info.param.name; });
+
+// A class added to the library gets its row.
+TEST(HostSizeProductRows, EveryClassHasOne)
+{
+    for (const char* model : kt::test::kModelClasses)
+        EXPECT_TRUE(std::any_of(std::begin(kSizeProducts), std::end(kSizeProducts),
+                                [&](const SizeProduct& p) { return p.name == model; }))
+            << model;
 }
 #endif
 

@@ -24,22 +24,31 @@ void LatestVersion(Assigner& a, int ordinal, M& m)
 
 // Elements (i, j) of a table for i in 1..n1, then j in 1..n2. An element outside the table is
 // skipped (and journalled by the lookup); a sweep stops one past the table's own extent, so a
-// size that disagrees with the table costs one miss per row, not one per requested index.
+// size that disagrees with the table costs one miss per row, not one per requested index, and
+// stops at once in a table the runtime refused whole, as the loops of the assignments do.
 template <class T, class S1, class S2, class F>
 void Cells(T& table, const S1& set1, const S2& set2, int n1, int n2, F&& body)
 {
     n1 = std::min(n1, set1.v().SetSize() + 1);
     n2 = std::min(n2, set2.v().SetSize() + 1);
+    RefusalWatch watch;
     for (int i = 1; i <= n1; ++i)
-        for (int j = 1; j <= n2; ++j) body(i, j, at(table, i, j));
+        for (int j = 1; j <= n2; ++j) {
+            body(i, j, at(table, i, j));
+            if (watch.met()) return;
+        }
 }
 
-// Elements i in 1..n of a one-index array, with the same guard as Cells.
+// Elements i in 1..n of a one-index array, with the same guards as Cells.
 template <class T, class S, class F>
 void Cells(T& array, const S& set, int n, F&& body)
 {
     n = std::min(n, set.v().SetSize() + 1);
-    for (int i = 1; i <= n; ++i) body(i, at(array, i));
+    RefusalWatch watch;
+    for (int i = 1; i <= n; ++i) {
+        body(i, at(array, i));
+        if (watch.met()) return;
+    }
 }
 
 // Every element of a table fixed by the user: SPEC code 4.

@@ -378,6 +378,8 @@ TVXEXP_API bool JournalFull();
 TVXEXP_API long long MissCount();
 // A miss that a full journal would drop: counted without building its record.
 TVXEXP_API void CountMiss();
+// Moves on whenever the journal stops merging repeated misses (another model, another phase).
+TVXEXP_API unsigned long long MissGeneration();
 // Every nonzero a counting pass registered, whether or not the journal kept it.
 TVXEXP_API long long NonZeroCount();
 TVXEXP_API void CountNonZero();
@@ -385,6 +387,9 @@ TVXEXP_API void CountNonZero();
 TVXEXP_API Journal& GetJournal();
 TVXEXP_API void ClearJournal();
 TVXEXP_API void Record(Event&& e);
+// A value for an event: the journal's own copy when it holds one alike, so that a set of millions
+// given again is not copied again only to be dropped for that copy.
+TVXEXP_API JournalValue JournalCopy(const XRValue& v);
 TVXEXP_API bool Recording();
 
 TVXEXP_API Phase CurrentPhase();
@@ -437,6 +442,9 @@ TVXEXP_API bool IsLiveBlock(const void* p);
 constexpr long long kDefaultSizeCeiling = 10'000'000;
 TVXEXP_API long long SizeCeiling();
 TVXEXP_API void SetSizeCeiling(long long n);
+// Lookups of an array whose elements were refused, counted since the process began: such an
+// array answers each at once, and a loop that met one has nothing left to find in it.
+TVXEXP_API long long RefusedLookups();
 // Ceiling on the bytes MyAllocate and the journal keep live at once; n <= 0 restores the default.
 // What the allocator and the models keep beside it adds up to a quarter: 640 MiB keeps a whole run
 // under 1 GB.

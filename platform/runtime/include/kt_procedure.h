@@ -5,6 +5,7 @@
 // Every member is defined out of line: MinGW exports only those from an explicit instantiation.
 #include "kt_allocation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -312,12 +313,14 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::SetDimensionSize(int n)
     if (m_nDimsLeft != 0) {
         // Sizes come from users: a product past the ceiling is refused as an allocation, before
         // it can pass the int range.
+        // One size past it is refused too, whatever the others: an argument with no element
+        // along one size but billions along another is no size a routine is given.
         const long long elements = static_cast<long long>(m_nElements) * n;
-        if (n < 0 || elements > kt::SizeCeiling()) {
+        if (n < 0 || n > kt::SizeCeiling() || elements > kt::SizeCeiling()) {
             if (kt::Recording()) {
                 kt::Event e{kt::Event::Missing, kt::CurrentPhase()};
                 e.model = kt::CurrentModel();
-                e.text = "procedure argument " + std::to_string(m_nArg + 1) + " of " + std::to_string(elements) +
+                e.text = "procedure argument " + std::to_string(m_nArg + 1) + " of " + std::to_string(std::max<long long>(elements, n)) +
                          " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) + ")";
                 kt::Record(std::move(e));
             }

@@ -622,7 +622,12 @@ private:
     std::vector<int> m_dense;
     // The element an open array makes for a lookup that found nothing; null when refused.
     KT_Type* CreateAtLookup(const Key* keys, int n);
+    // A lookup of an array refused whole: null, journalled once while one model runs one phase.
+    KT_Type* RefusedLookup(const Key* keys, int n);
     bool m_open = false;
+    // Its elements were refused whole and none made since.
+    bool m_refused = false;
+    unsigned long long m_refusedMissAt = 0;  // the miss generation its last miss was journalled in
     // The element found before the last one: equations that walk two rows of a table side by
     // side (a point and the one before it) alternate between them. Here it fills padding.
     mutable int m_prevAt = -1;

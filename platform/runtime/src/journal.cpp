@@ -314,8 +314,19 @@ size_t ValueHash(const XRValue& v)
     mix(static_cast<size_t>(HeldInteger(v)));
     mix(HeldLogical(v));
     mix(static_cast<size_t>(v.WantedSize()));
-    for (const std::string& s : v.Strings()) mix(std::hash<std::string>()(s));
-    for (int i : v.Ints()) mix(static_cast<size_t>(i));
+    // A set of millions is given again and again: its size and a sample of its elements tell most
+    // values apart, and SameValue settles the rest.
+    constexpr size_t kSampled = 64;
+    const auto& strs = v.Strings();
+    const auto& ints = v.Ints();
+    mix(strs.size());
+    mix(ints.size());
+    const size_t strStep = strs.size() > kSampled ? strs.size() / kSampled : 1;
+    for (size_t i = 0; i < strs.size(); i += strStep) mix(std::hash<std::string>()(strs[i]));
+    const size_t intStep = ints.size() > kSampled ? ints.size() / kSampled : 1;
+    for (size_t i = 0; i < ints.size(); i += intStep) mix(static_cast<size_t>(ints[i]));
+    if (!strs.empty()) mix(std::hash<std::string>()(strs.back()));
+    if (!ints.empty()) mix(static_cast<size_t>(ints.back()));
     return h;
 }
 
@@ -373,6 +384,21 @@ long long ValueBytes(const JournalValue& held, const PoolLookup& pooled)
     n += HeapBytes(v.String());
     return n;
 }
+
+}  // namespace
+
+JournalValue JournalCopy(const XRValue& v)
+{
+    if (v.IsSet() && g_journal.enabled) {
+        const size_t hash = ValueHash(v);
+        auto [first, last] = Values().equal_range(hash);
+        for (auto i = first; i != last; ++i)
+            if (SameValue(i->second.get(), v)) return i->second;
+    }
+    return JournalValue(v);
+}
+
+namespace {
 
 void ShareValue(JournalValue& held, const PoolLookup& pooled)
 {
@@ -463,6 +489,7 @@ long long JournalBytes() { return g_journal.events.Bytes() + g_journalBytes; }
 bool JournalFull() { return g_journalFull; }
 long long MissCount() { return g_misses; }
 void CountMiss() { ++g_misses; }
+unsigned long long MissGeneration() { return g_missGeneration; }
 long long NonZeroCount() { return g_nonZeros; }
 void CountNonZero() { ++g_nonZeros; }
 

@@ -1028,6 +1028,7 @@ void KT_Matrix::NewElements()
         // An array bound into a slot has no name of its own: the slot holding it has.
         const std::string name = m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
         RecordMissing(this, "elements of " + name + " (" + why + ") not created: allocation failed");
+        m_refused = true;
         m_elems.clear();
         Reindex();
         ElementsChanged();
@@ -1104,6 +1105,7 @@ void KT_Matrix::NewElements()
         throw;
     }
     m_elems = std::move(kept);
+    m_refused = false;
     Reindex();
     ElementsChanged();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
@@ -1375,8 +1377,29 @@ std::vector<KT_Index> IndicesOf(const KT_Matrix::Key* keys, int n)
 }
 }  // namespace
 
+namespace {
+long long g_refusedLookups = 0;
+}  // namespace
+
+long long kt::RefusedLookups() { return g_refusedLookups; }
+
+KT_Type* KT_Matrix::RefusedLookup(const Key* keys, int n)
+{
+    ++g_refusedLookups;
+    // The refusal is the cause: a pass that fails here names the first element it missed, and
+    // the rest is only counted, however many a loop asks for.
+    if (m_refusedMissAt == kt::MissGeneration() || kt::JournalFull()) {
+        kt::CountMiss();
+        return nullptr;
+    }
+    m_refusedMissAt = kt::MissGeneration();
+    RecordMissing(this, "no element (" + IndexText(IndicesOf(keys, n).data(), n) + ")", true);
+    return nullptr;
+}
+
 KT_Type* KT_Matrix::FindKeys(const Key* keys, int n)
 {
+    if (m_refused) return RefusedLookup(keys, n);
     KT_Type* found = nullptr;
     if (Locate(keys, n, &found) >= 0) return found;
     // An open array takes only lookups of its own number of indices.
@@ -1495,7 +1518,7 @@ void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass
         e.b = v->level;
         e.c = v->context;
         e.extend().d = pass;
-        e.extend().value = v->value;
+        e.extend().value = kt::JournalCopy(v->value);
         if (refused) e.extend().text2 = "refused";
         kt::Record(std::move(e));
     }

@@ -1,5 +1,6 @@
 #include "sim_structure.h"
 
+#include <charconv>
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
@@ -64,10 +65,26 @@ public:
     {
         if (!v.IsSet()) return *this << FormatValue(v);
         *this << '{';
-        for (int i = 0; i < v.SetSize(); ++i) {
-            if (i) *this << ',';
-            if (v.ValueType() == XRValue::TIntSet) *this << v.Integer(i);
-            else *this << v.String(i);
+        if (v.ValueType() == XRValue::TIntSet) {
+            // Ten million numbers a set, written as often as the set is given: each straight
+            // into the buffer.
+            const std::vector<int>& ints = v.Ints();
+            char text[1 << 14];
+            char* end = text;
+            for (size_t i = 0; i < ints.size(); ++i) {
+                if (i) *end++ = ',';
+                end = std::to_chars(end, text + sizeof text, ints[i]).ptr;
+                if (end > text + sizeof text - 16) {
+                    Add(text, static_cast<size_t>(end - text));
+                    end = text;
+                }
+            }
+            Add(text, static_cast<size_t>(end - text));
+        } else {
+            for (int i = 0; i < v.SetSize(); ++i) {
+                if (i) *this << ',';
+                *this << v.String(i);
+            }
         }
         return *this << '}';
     }

@@ -227,6 +227,51 @@ TEST_F(TypedArrays, EmptyDimensionSetMakesNoElementAndNeverCallsNewElement)
     EXPECT_EQ(Live(), before);
 }
 
+// An array refused whole answers a lookup at once: the first miss while one model runs one phase
+// is journalled (a pass that fails on it names it), the rest only counted. A loop of the
+// assignments stops at the first element that met it, and so do the loops around it; a loop over
+// an array that was made walks on. Made once its sets fit, it is found again.
+TEST_F(TypedArrays, ARefusedArrayAnswersAtOnceAndStopsTheLoopsThatMeetIt)
+{
+    KT_INTEGERSET rows, cols;
+    rows.SetRaw(KT_IntSetValue(1, 4));
+    cols.SetRaw(KT_IntSetValue(1, 4));
+    KT_ARRAY_II<E, E> table;
+    KT_ARRAY_I<E, E> row;
+    kt::SetSizeCeiling(10);
+    table.SetDim(rows, cols);
+    row.SetDim(rows);
+    kt::SetSizeCeiling(0);
+    ASSERT_EQ(table.ElementCount(), 0);
+    ASSERT_EQ(row.ElementCount(), 4);
+
+    KT_GENERICMODEL model(false);
+    kt::Assigner a(model, 5, 7);
+    const long long asked = kt::RefusedLookups();
+    int visits = 0, found = 0;
+    a.each(rows, [&](int i) {
+        a.each(cols, [&](int j) {
+            ++visits;
+            EXPECT_EQ(kt::at(table, i, j), nullptr);
+        });
+    });
+    EXPECT_EQ(visits, 1);
+    a.each(rows, [&](int i) { found += kt::at(row, i) != nullptr; });
+    EXPECT_EQ(found, 4);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(table.Find(k, k), nullptr);
+    EXPECT_EQ(kt::RefusedLookups() - asked, 4);
+    auto missing = Events(kt::Event::Missing, &table);
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_NE(missing[0]->text.find("allocation failed"), std::string::npos) << missing[0]->text;
+    EXPECT_EQ(missing[1]->text, "no element (1,1)");
+
+    cols.SetRaw(KT_IntSetValue(1, 2));
+    EXPECT_EQ(table.ElementCount(), 8);
+    EXPECT_NE(kt::at(table, 4, 2), nullptr);
+    EXPECT_EQ(kt::at(table, 1, 3), nullptr);
+    EXPECT_EQ(kt::RefusedLookups() - asked, 4);
+}
+
 TEST_F(TypedArrays, NoStorageForAnElementGivesNullAndConstructsNothing)
 {
     KT_ARRAY_I<CountedParam, CountedParam> a;
