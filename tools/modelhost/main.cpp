@@ -13,6 +13,9 @@
 #include <fcntl.h>
 #include <io.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -210,6 +213,13 @@ int main(int argc, char** argv)
     // The listing is read byte for byte, on every system alike: no CR before each LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+#endif
+#if defined(__GLIBC__)
+    // A set of ten million elements is copied each time it is given. By default the C library maps
+    // every such block afresh and faults its pages in at each copy, which costs more than the copy;
+    // a host that runs one model and ends may keep its heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
     // Asked for anywhere on the line, help is all the answer: nothing else is read.
     for (int i = 1; i < argc; ++i)
