@@ -14,6 +14,7 @@
 #include <io.h>
 #endif
 #if defined(__GLIBC__)
+#include <fcntl.h>
 #include <malloc.h>
 #endif
 
@@ -220,6 +221,9 @@ int main(int argc, char** argv)
     // a host that runs one model and ends may keep its heap.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+#if defined(F_SETPIPE_SZ)
+    fcntl(1, F_SETPIPE_SZ, 1 << 20);
 #endif
     // Asked for anywhere on the line, help is all the answer: nothing else is read.
     for (int i = 1; i < argc; ++i)
