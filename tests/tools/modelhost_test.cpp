@@ -981,6 +981,29 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
     }
 }
 
+// A product of two sizes past the ceiling, small enough for the sanitizers: the refused arrays'
+// lookups and the loops and procedure arguments that meet them end the run with its refusal.
+// Each is its own test, so that they run beside the others.
+class HostSizeProductUnderSanitizers : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostSizeProductUnderSanitizers, IsRefusedWithAListing)
+{
+    const std::string args = GetParam();
+    Result r = Host(args);
+    EXPECT_EQ(r.status, 3) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.out.rfind("model " + args.substr(0, args.find(' ')) + " ", 0), 0u) << r.out.substr(0, 300);
+    EXPECT_NE(FirstMessage(r.out).find("allocation failed"), std::string::npos) << FirstMessage(r.out);
+    EXPECT_EQ(r.out.find("runtime error"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, HostSizeProductUnderSanitizers,
+                         ::testing::Values(
+#if !defined(_WIN32)
+                             // Most of a 32-bit process's room: not under wine.
+                             "LHHW --components A,B --set NR=4096 --set NTERM=4096",
+#endif
+                             "PUMPPERFCURVE --set NCURVE=0 --set NPOINT=2147483647"));
+
 // The hostile runs that stay small: run in every build, the sanitizers' too, where a freed object
 // read by the listing or a size product that overflows ends the host before its status.
 TEST(HostUnderSanitizers, SmallHostileRunsEndWithAListingAndAStatus)
