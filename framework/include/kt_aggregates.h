@@ -42,23 +42,6 @@ void EachInteger(const XRValue& set, F&& f)
     while (it.Next()) f(it.v());
 }
 
-// Calls f with each element of a set value: a text for a string set, an int otherwise
-// (a Term that takes only one of them says which the set holds).
-template <class Term, class F>
-void ForEach(const XRValue& set, F&& f)
-{
-    constexpr bool texts = std::is_invocable_v<Term&, const char*>;
-    constexpr bool ints = std::is_invocable_v<Term&, int>;
-    if constexpr (texts && !ints) {
-        EachString(set, f);
-    } else if constexpr (ints && !texts) {
-        EachInteger(set, f);
-    } else {
-        if (set.ValueType() == XRValue::TStrSet) EachString(set, f);
-        else EachInteger(set, f);
-    }
-}
-
 // The same walks for as long as f returns true.
 template <class F>
 void EachStringWhile(const XRValue& set, F&& f)
@@ -76,6 +59,8 @@ void EachIntegerWhile(const XRValue& set, F&& f)
     }
 }
 
+// Calls f with each element of a set value, for as long as f returns true: a text for a string
+// set, an int otherwise (a Term that takes only one of them says which the set holds).
 template <class Term, class F>
 void ForEachWhile(const XRValue& set, F&& f)
 {
@@ -89,6 +74,16 @@ void ForEachWhile(const XRValue& set, F&& f)
         if (set.ValueType() == XRValue::TStrSet) EachStringWhile(set, f);
         else EachIntegerWhile(set, f);
     }
+}
+
+// The same walk over every element.
+template <class Term, class F>
+void ForEach(const XRValue& set, F&& f)
+{
+    ForEachWhile<Term>(set, [&](auto e) {
+        f(e);
+        return true;
+    });
 }
 
 // From 0, adding each term.
