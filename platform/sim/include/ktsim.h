@@ -166,6 +166,8 @@ private:
     std::vector<KT_ModelType*> SyntheticModels() const;
     // Makes the global structure NAME of a run's structures and registers it.
     bool AddStructure(const std::string& name, const std::string& type, const Options& o, std::string& error);
+    // Gives a component list the run's list options, as Apply read them.
+    void GiveListOptions(KT_COMPONENTLISTNAME& list) const;
     KT_ModelType* m_model;
     std::vector<KT_StructureType*> m_structures;  // the run's own reference to each
     std::string m_name;
@@ -174,6 +176,7 @@ private:
     bool m_restoring = false, m_restoreAgain = false;
     bool m_ran = false;
     std::string m_unsettled;
+    std::vector<std::pair<std::string, XRValue>> m_listOptions;
 };
 
 // Visits a container and everything it holds, parents before children; children that appear

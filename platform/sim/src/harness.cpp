@@ -265,15 +265,16 @@ bool Run::AddStructure(const std::string& name, const std::string& type, const O
             for (auto& c : o.components) comps += c.c_str();
             list->SetRaw(comps);
         }
-    // The run's list, options and all; a value malformed there is reported by Apply.
-    if (KT_COMPONENTLISTNAME* list = s->ComponentListName())
-        for (auto& [option, text] : o.listOptions) {
-            XRValue value;
-            if (ReadOptionSet(text, value)) list->Options().Set(option.c_str(), value);
-        }
+    // The run's list, options and all.
+    if (KT_COMPONENTLISTNAME* list = s->ComponentListName()) GiveListOptions(*list);
     m_structures.push_back(s);
     RegisterStructure(name.c_str(), s);
     return true;
+}
+
+void Run::GiveListOptions(KT_COMPONENTLISTNAME& list) const
+{
+    for (auto& [name, value] : m_listOptions) list.Options().Set(name.c_str(), value);
 }
 
 std::vector<KT_ModelType*> Run::SyntheticModels() const
@@ -359,20 +360,22 @@ bool Run::Apply(const Options& o, std::string& error)
             return false;
         }
     }
-    if (!o.listOptions.empty()) {
+    m_listOptions.clear();
+    for (auto& [name, text] : o.listOptions) {
+        XRValue value;
+        if (!ReadOptionSet(text, value)) {
+            error = "malformed value for the list option " + name + ": " + text;
+            return false;
+        }
+        m_listOptions.emplace_back(name, std::move(value));
+    }
+    if (!m_listOptions.empty()) {
         KT_COMPONENTLISTNAME* list = m_model->ComponentListName();
         if (!list) {
             error = "model " + m_name + " has no component list";
             return false;
         }
-        for (auto& [name, text] : o.listOptions) {
-            XRValue value;
-            if (!ReadOptionSet(text, value)) {
-                error = "malformed value for the list option " + name + ": " + text;
-                return false;
-            }
-            list->Options().Set(name.c_str(), value);
-        }
+        GiveListOptions(*list);
     }
     // Registered before anything is dimensioned: a reference may designate one from the start.
     for (auto& [name, type] : o.structures)
