@@ -271,7 +271,10 @@ void KT_TEEMIXER::EquationSection(Pass& x)
     });
     kt::tee::LegHydraulics(x, *this, IN_LEG);
     // The leg's pressure drop, ramped toward P_MIN by the routine in forward flow.
-    x.stmt([&] { kt::tee::PressureDrop(x, *this, reverse(), "P_dropC_eq_rflow", "P_dropC_eq", 222599392); });
+    x.stmt([&] {
+        kt::tee::PressureDrop(x, *this, reverse(), kt::tee::DropFirst::Correlation, "P_dropC_eq_rflow", "P_dropC_eq",
+                              222599392);
+    });
     x.stmt([&] { x.eq("KT_Eqn155", Equals(OUT_P.T, T)); });
     x.stmt([&] {
         if (!reverse()) return;

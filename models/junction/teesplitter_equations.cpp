@@ -178,7 +178,9 @@ void KT_TEESPLITTER::EquationSection(Pass& x)
                            "KT_Eqn156", "KT_Eqn157"});
     });
     kt::tee::LegHydraulics(x, *this, OUT_LEG);
-    x.stmt([&] { kt::tee::PressureDrop(x, *this, reverse(), "PdropC", "Pdropramp", 222849728); });
+    x.stmt([&] {
+        kt::tee::PressureDrop(x, *this, reverse(), kt::tee::DropFirst::Applied, "PdropC", "Pdropramp", 222849728);
+    });
     x.stmt([&] { x.eq("outPT", Equals(OUT_P.T, T)); });
     x.stmt([&] { x.eq("OutlegT", Equals(OUT_LEG.T, T)); });
     x.stmt([&] {

@@ -2,6 +2,7 @@
 // top-level statement whose equations the runtime states under the statement's name.
 #include "kt_base.h"
 #include "kt_generated.h"
+#include "host_program.h"
 #include "ktsim.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,127 @@ TEST(ConnectionStatement, AWholeMultiportEndGetsAConnectionNamedAfterThePortItJo
         EXPECT_TRUE(port->ISCONNECTED().v()) << name;
     }
     EXPECT_EQ(run.Models().front().countResult, run.Models().front().symbolicResult);
+}
+
+}  // namespace
+
+// Each end of a statement reads connected from its binding on, whatever the end: a user's value
+// for the flag holds, and an assignment that read the flag first is run again and sees it.
+class KT_READSFIRST : public KT_GENERICMODEL {
+#define KT_CLASS KT_READSFIRST
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "joined/joined.def"
+#include "kt_class_body.inc"
+};
+
+#define KT_CLASS KT_READSFIRST
+#define KT_BASE KT_GENERICMODEL
+#define KT_ITEMS "joined/joined.def"
+#define KT_TYPE_ID "Model READSFIRST\tV7.2"
+#define KT_NO_INDEXSETS
+#include "kt_class_impl.inc"
+
+void KT_READSFIRST::Assignments(kt::Assigner& a)
+{
+    a.set(1, X, OUT1.ISCONNECTED().v() ? 1.0 : 0.0);
+    a.connect(2, JOIN, IN1, OUT1);
+}
+
+template <class P>
+void KT_READSFIRST::EquationSection(P& x)
+{
+    x.stmt([&] { x.connect("join0", JOIN, IN1, OUT1); });
+}
+
+namespace {
+
+TEST(ConnectionStatement, BothEndsReadConnectedFromTheBindingOnUnlessAUserHoldsTheFlag)
+{
+    const struct {
+        std::vector<std::pair<std::string, std::string>> sets;
+        bool in, out;
+        const char* x;  // as the final run of the assignments gives it
+    } cases[] = {
+        {{}, true, true, "assign #1 X := 1.0 real"},
+        {{{"OUT1.ISCONNECTED", "false"}}, true, false, "assign #1 X := 0.0 real"},
+        {{{"IN1.ISCONNECTED", "false"}}, false, true, "assign #1 X := 1.0 real"},
+    };
+    for (const auto& c : cases) {
+        kt::sim::Run run([] { return static_cast<KT_ModelType*>(kt::Factory<KT_READSFIRST>()); }, "READSFIRST");
+        kt::sim::Options o;
+        o.components = {"A"};
+        o.haveComponents = true;
+        o.sets = c.sets;
+        std::string error;
+        ASSERT_TRUE(run.Apply(o, error)) << error;
+        run.Execute();
+        for (const std::string& problem : run.Conformance()) ADD_FAILURE() << problem;
+        auto* m = static_cast<KT_READSFIRST*>(run.Model());
+        EXPECT_EQ(m->IN1.ISCONNECTED().v(), c.in);
+        EXPECT_EQ(m->OUT1.ISCONNECTED().v(), c.out);
+        EXPECT_NE(run.Listing().find(c.x), std::string::npos) << run.Listing();
+        EXPECT_EQ(run.Unsettled(), "");
+    }
+}
+
+// The column's heat arms as an enclosing model's statements leave them: a sub-model's outlet that
+// the stripper joins to its own heat port is connected, and so is the external condenser's
+// OUT_HS once "hpc0" joins it; an outlet no statement joins reads as the simulation gives it.
+std::string Block(const std::string& listing, const std::string& path)
+{
+    const std::string head = "model " + path + " \"";
+    size_t begin = listing.rfind(head, 0) == 0 ? 0 : listing.find("\n" + head);
+    if (begin == std::string::npos) return "";
+    if (begin) ++begin;
+    size_t end = listing.find("\nmodel ", begin);
+    return listing.substr(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+}
+
+TEST(ConnectionStatement, AJoinedHeatOutletIsBalancedAndAnUnjoinedOneCarriesNoHeat)
+{
+    const std::string kettle = "STRIPPER --components A,B --set NSTAGE=3 --set REBOILERTYPE=Kettle --connect IN_RHS=H";
+    const std::string stages = "STRIPPER --components A,B --set NSTAGE=4 --connect IN_RHS=H";
+    const std::string external = "CONDENSER --components A,B --set ISEXTERNAL=true --connect IN_HS=H";
+    const struct {
+        std::string args;
+        const char* block;
+        std::vector<const char*> has, lacks;
+    } cases[] = {
+        {kettle + " --connect OUT_RHS=X",
+         "REBOILER(1)",
+         {" KT_Eqn156 g+63: Plus OUT_HS.Q Minus QR Sigma IN_HS.CONNECTION(\"IN_RHS\").Q End\n", "assign #134 QR.SPEC := 4 spec"},
+         {" KT_Eqn153 ", " KT_Eqn154 ", "assign #133 "}},
+        {kettle + " --connect OUT_RHS=X --set 'REBOILER(1).HEATOPT=LMTD'",
+         "REBOILER(1)",
+         {" KT_Eqn165 g+63: Plus OUT_HS.Q Minus Q Sigma IN_HS.CONNECTION(\"IN_RHS\").Q End\n"},
+         {"Identity OUT_HS.Q"}},
+        {stages + " --connect OUT_RHS=X",
+         "STAGE(4)",
+         {" KT_Eqn288 g+107: Plus OUT_HS.Q Minus QR Sigma IN_HS.CONNECTION(\"IN_RHS\").Q End\n", "assign #196 QR.SPEC := 4 spec"},
+         {" KT_Eqn285 ", " KT_Eqn286 ", "assign #195 "}},
+        {external + " --connect OUT_CHS=Y", "CONDENSER", {"assign #69 QR.SPEC := 4 spec", " hpc0 g+58: "}, {" KT_Eqn89 ", "assign #68 "}},
+        // What no statement joins keeps its arm.
+        {kettle,
+         "REBOILER(1)",
+         {" KT_Eqn153 g+63: Minus QR Sigma IN_HS.CONNECTION(\"IN_RHS\").Q End\n", " KT_Eqn154 g+63: Identity OUT_HS.Q\n"},
+         {" KT_Eqn156 "}},
+        {"REBOILERCRD --components A,B --connect IN_HS=H", "REBOILERCRD", {" KT_Eqn154 g+63: Identity OUT_HS.Q\n"}, {" KT_Eqn156 "}},
+        {"STAGECRD --components A,B --connect IN_HS=H", "STAGECRD", {" KT_Eqn286 g+107: Identity OUT_HS.Q\n"}, {" KT_Eqn288 "}},
+        {external, "CONDENSER", {" KT_Eqn89 g+66: Identity OUT_HS.Q\n", "assign #68 QR.SPEC := 1 spec"}, {" hpc0 "}},
+        // A user's value for the flag beats the binding.
+        {external + " --connect OUT_CHS=Y --set OUT_HS.ISCONNECTED=false",
+         "CONDENSER",
+         {" KT_Eqn89 g+66: Identity OUT_HS.Q\n", " hpc0 g+58: "},
+         {"assign #69 "}},
+    };
+    for (const auto& c : cases) {
+        const kt_test::HostResult r = kt_test::RunHost(c.args);
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.out;
+        const std::string block = Block(r.out, c.block);
+        ASSERT_FALSE(block.empty()) << c.args << ": no block " << c.block;
+        for (const char* line : c.has) EXPECT_NE(block.find(line), std::string::npos) << c.args << ": " << line;
+        for (const char* line : c.lacks) EXPECT_EQ(block.find(line), std::string::npos) << c.args << ": " << line;
+    }
 }
 
 }  // namespace

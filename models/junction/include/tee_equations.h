@@ -171,12 +171,18 @@ void LegHydraulics(Pass& x, M& m, Port& leg)
     });
 }
 
+// Which side the reverse-flow equality writes first: the mixer's P_DROPC = P_DROP, the
+// splitter's P_DROP = P_DROPC. The order is the residual's sign and the operands' order.
+enum class DropFirst { Correlation, Applied };
+
 // The applied drop: the correlation's in reverse flow, else ramped toward P_MIN by the routine.
 template <class Pass, class M>
-void PressureDrop(Pass& x, M& m, bool reverse, const char* plain, const char* call, int callNumber)
+void PressureDrop(Pass& x, M& m, bool reverse, DropFirst first, const char* plain, const char* call, int callNumber)
 {
     using namespace kt::op;
-    if (reverse) return x.eq(plain, Equals(m.P_DROPC, m.P_DROP));
+    if (reverse)
+        return first == DropFirst::Applied ? x.eq(plain, Equals(m.P_DROP, m.P_DROPC))
+                                           : x.eq(plain, Equals(m.P_DROPC, m.P_DROP));
     kt::call<KTProc_PMINRAMP>(x, call, callNumber, 0, [&](auto& a) {
         a.ref(m.P_DROPC);
         a.ref(m.P);

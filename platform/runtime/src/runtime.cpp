@@ -1734,10 +1734,16 @@ std::string BoundName(const KT_Container& other)
 
 // An end as the connection's equations see it: a whole multiport stands for the connection the
 // binding made on it (made here when make is set, and then connected), any other end for itself.
+// A port the binding joins reads connected from then on, unless a user holds its flag.
 KT_Container* BoundEnd(KT_Container& end, const KT_Container& other, bool make, int context)
 {
     auto* multiport = dynamic_cast<KT_MULTIPORT_BaseType*>(&end);
-    if (!multiport) return &end;
+    if (!multiport) {
+        auto* port = dynamic_cast<KT_PortType*>(&end);
+        if (make && port && !port->ISCONNECTED().Locked() && !port->ISCONNECTED().Raw().Logical())
+            port->ISCONNECTED().SetRaw(XRValue(true));
+        return &end;
+    }
     const std::string name = BoundName(other);
     // The runtime's own look-up and binding; the connect line of the statement tells of both.
     bool was = kt::GetJournal().enabled;

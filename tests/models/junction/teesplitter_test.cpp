@@ -125,7 +125,7 @@ TEST(TeeSplitterCounts, NamesGroupsAndPolymerArms)
         {"reverse",
          kReverse,
          {},
-         {" InFTrev g+105: Minus IN_F.TREV T\n", "if KT_If20 depth=1", " PdropC g+102: Minus P_DROPC P_DROP\n",
+         {" InFTrev g+105: Minus IN_F.TREV T\n", "if KT_If20 depth=1", " PdropC g+102: Minus P_DROP P_DROPC\n",
           // E1 + (E2 + (E3 - E4)), the floor EPS / NS sent whole at each occurrence.
           " KT_Eqn77 g+77: Plus Times Z(\"A\") Minus Minus Max Divide EPS NS IN_F.F Min Negate Divide EPS NS OUT_P.F "
           "Min Negate Divide EPS NS OUT_LEG.F Plus Times Min Negate Divide EPS NS OUT_LEG.F OUT_LEG.ZREV(\"A\") Minus "
@@ -248,6 +248,32 @@ TEST(TeeSplitterResiduals, LegHydraulics)
     kt_test::ExpectBalanced(*r, state,
                             {Check("Area", {{"DIAM", "0.11"}}), Check("Vel_eq", {{"OUT_LEG.F", "1"}}),
                              Check("Pdrop_corr", {{"VEL", "-1.5"}})});
+}
+
+// In reverse flow each tee equates the leg's applied drop with the correlation's, written its own
+// way round: the splitter P_DROP = P_DROPC, the mixer P_DROPC = P_DROP. The residual's sign tells.
+TEST(TeeResiduals, ReverseFlowDropIsWrittenEachTeesWayRound)
+{
+    const struct {
+        const char* model;
+        const char* equation;
+        const char* line;
+        double residual;  // at P_DROP = 3, P_DROPC = 1
+    } cases[] = {
+        {"TEESPLITTER", "PdropC", " PdropC g+102: Minus P_DROP P_DROPC\n", 2.0},
+        {"TEEMIXER", "P_dropC_eq_rflow", " P_dropC_eq_rflow g+95: Minus P_DROPC P_DROP\n", -2.0},
+    };
+    for (const auto& c : cases) {
+        auto r = tee_test::Run(c.model, {"reverse", {"A", "B"}, kReverse, {}});
+        ASSERT_TRUE(r->ok()) << r->error;
+        EXPECT_EQ(r->problems(), "") << c.model;
+        EXPECT_NE(r->run->Listing().find(c.line), std::string::npos) << c.model;
+        ASSERT_EQ(r->Count(c.equation), 1) << c.model;
+        r->Values({{"P_DROP", "3"}, {"P_DROPC", "1"}});
+        EXPECT_DOUBLE_EQ(r->Residual(c.equation), c.residual) << c.model;
+        r->Values({{"P_DROPC", "3"}});
+        EXPECT_DOUBLE_EQ(r->Residual(c.equation), 0.0) << c.model;
+    }
 }
 
 // Three phases: 1/RHO = sum of x/rho over the phases, MW = sum of x MW.
