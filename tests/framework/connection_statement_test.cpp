@@ -4,6 +4,7 @@
 #include "kt_generated.h"
 #include "host_program.h"
 #include "ktsim.h"
+#include "model_run.h"
 
 #include <gtest/gtest.h>
 
@@ -276,16 +277,6 @@ TEST(ConnectionStatement, BothEndsReadConnectedFromTheBindingOnUnlessAUserHoldsT
 // The column's heat arms as an enclosing model's statements leave them: a sub-model's outlet that
 // the stripper joins to its own heat port is connected, and so is the external condenser's
 // OUT_HS once "hpc0" joins it; an outlet no statement joins reads as the simulation gives it.
-std::string Block(const std::string& listing, const std::string& path)
-{
-    const std::string head = "model " + path + " \"";
-    size_t begin = listing.rfind(head, 0) == 0 ? 0 : listing.find("\n" + head);
-    if (begin == std::string::npos) return "";
-    if (begin) ++begin;
-    size_t end = listing.find("\nmodel ", begin);
-    return listing.substr(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
-}
-
 TEST(ConnectionStatement, AJoinedHeatOutletIsBalancedAndAnUnjoinedOneCarriesNoHeat)
 {
     const std::string kettle = "STRIPPER --components A,B --set NSTAGE=3 --set REBOILERTYPE=Kettle --connect IN_RHS=H";
@@ -326,7 +317,7 @@ TEST(ConnectionStatement, AJoinedHeatOutletIsBalancedAndAnUnjoinedOneCarriesNoHe
     for (const auto& c : cases) {
         const kt_test::HostResult r = kt_test::RunHost(c.args);
         ASSERT_EQ(r.status, 0) << c.args << "\n" << r.out;
-        const std::string block = Block(r.out, c.block);
+        const std::string block = kt_test::BlockOf(r.out, c.block);
         ASSERT_FALSE(block.empty()) << c.args << ": no block " << c.block;
         for (const char* line : c.has) EXPECT_NE(block.find(line), std::string::npos) << c.args << ": " << line;
         for (const char* line : c.lacks) EXPECT_EQ(block.find(line), std::string::npos) << c.args << ": " << line;

@@ -223,11 +223,22 @@ inline std::map<std::string, std::pair<int, int>> CallIdentifiers(const ModelRun
 }
 
 // The top model's own block of a listing: its contained models' blocks follow it.
-inline std::string OwnBlock(const ModelRun& r)
+inline std::string OwnBlock(const std::string& listing)
 {
-    std::string text = r.run->Listing();
-    size_t next = text.find("\nmodel ");
-    return next == std::string::npos ? text : text.substr(0, next + 1);
+    size_t next = listing.find("\nmodel ");
+    return next == std::string::npos ? listing : listing.substr(0, next + 1);
+}
+inline std::string OwnBlock(const ModelRun& r) { return OwnBlock(r.run->Listing()); }
+
+// The block of the model at path (the top model's own name for the top), up to the next block;
+// empty when the listing has none.
+inline std::string BlockOf(const std::string& listing, const std::string& path)
+{
+    const std::string head = "model " + path + " \"";
+    size_t begin = listing.rfind(head, 0) == 0 ? 0 : listing.find("\n" + head);
+    if (begin == std::string::npos) return "";
+    if (begin) ++begin;
+    return OwnBlock(listing.substr(begin));
 }
 
 // The listing's line that holds text, from that text on; empty when there is none.

@@ -2,6 +2,7 @@
 // assignments make anew is in force in the listing, and a structure reference given a structure
 // of another kind, or a name the run has no structure of, is warned of before the listing.
 #include "host_program.h"
+#include "model_run.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,8 @@
 
 namespace {
 
+using kt_test::OwnBlock;
 using kt_test::RunHost;
-
-// The top model's own lines: up to the first sub-model block.
-std::string OwnBlock(const std::string& listing)
-{
-    const size_t next = listing.find("\nmodel ", 1);
-    return listing.substr(0, next == std::string::npos ? std::string::npos : next + 1);
-}
 
 // The gel group's statement in the wrapper follows the structure's switch and correlation for
 // the group, whichever order they are given in: each arm is reached from the host.
