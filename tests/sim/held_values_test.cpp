@@ -12,7 +12,8 @@
 #include <vector>
 
 // S is emptied and filled again on every run, so each X(i) is made anew; T loses its last
-// element once a user's X(1) is above 1.
+// element once a run finds a user's X(1) above 1, which it reads before the run makes X(1) again:
+// the first run makes Y(3), the next removes it.
 class KT_REMAKEPROBE : public KT_GENERICMODEL {
 #define KT_CLASS KT_REMAKEPROBE
 #define KT_BASE KT_GENERICMODEL
@@ -29,12 +30,12 @@ class KT_REMAKEPROBE : public KT_GENERICMODEL {
 
 void KT_REMAKEPROBE::Assignments(kt::Assigner& a)
 {
+    const auto* first = kt::at(X, 1);
+    a.set(5, T, KT_IntSetValue(1, first && first->v() > 1 ? 2 : 3));
     a.set(1, N, 2);
     a.set(2, S, KT_IntSetValue(1, 0));
     a.set(3, S, KT_IntSetValue(1, N.v()));
     a.each(S, [&](int i) { a.set(4, kt::at(X, i), 1.0); });
-    const auto* first = kt::at(X, 1);
-    a.set(5, T, KT_IntSetValue(1, first && first->v() > 1 ? 2 : 3));
 }
 
 template <class P>

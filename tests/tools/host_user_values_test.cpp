@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,45 @@ TEST(HostUserValues, EachGelCorrelationOfTheFreeRadicalWrapperReachesItsArm)
         } else {
             EXPECT_NE(own.find("\n" + c.statement), std::string::npos) << own;
         }
+    }
+}
+
+// A user's value on an item of an element the parent's assignments make is in force from the
+// element's making on: no statement of the parent or of the element reads its default first and
+// gives what only the default asks for. Every line of the row holds in the block named, and no
+// line of it holds the text that must be gone.
+TEST(HostUserValues, AValueOnAnItemOfAnElementHoldsFromTheElementsMakingOn)
+{
+    const std::string stripper = "STRIPPER --components A,B --set NSTAGE=3 --set REBOILERTYPE=Kettle ";
+    const std::string valve = "PSV_BASE --components A,B --set POLYMER_IN_FEED=Yes --list-option 'POLY-ATT={ZMOM,SFLOW}' ";
+    const struct {
+        std::string args;
+        const char* block;
+        std::vector<std::string> holds;
+        const char* gone;  // text no line of the block holds
+    } cases[] = {
+        {stripper + "--set 'REBOILER(1).HEATOPT=LMTD'", "REBOILER(1)",
+         {"assign #77 QR.SPEC := 4 spec level=4 context=7", "assign #136 QR.SPEC := 1 spec level=4 context=7"},
+         "QR.SPEC := 4 spec level=4 context=7 refused"},
+        // As the reboiler lists alone at the level it runs at in the stripper.
+        {stripper + "--set 'REBOILER(1).HEATOPT=Evaporating'", "REBOILER(1)",
+         {"assign #77 QR.SPEC := 4 spec level=4 context=7", "status count=37 symbolic=37"}, "#136 "},
+        {"REBOILERCRD --components A,B --level 4 --set HEATOPT=Evaporating", "REBOILERCRD",
+         {"assign #77 QR.SPEC := 4 spec level=4 context=7", "status count=37 symbolic=37"}, "#136 "},
+        // Two levels down: the flow method's fit reads the method's value, not the valve's gift.
+        {valve + "--set FLOW_CALC=Diener --set 'FDIENER(1).POLYMERPROP=No'", "FDIENER(1).FIT_SPECVOL",
+         {"assign #44 POLYMERPROP := \"No\" text level=3 context=7", "status count=43 symbolic=43"}, "ENTR_2P1(1).POLYMERPROP"},
+        {valve + "--set 'FLOW_CALC=Ideal HEM (Simpson)' --set 'FHEMS(1).POLYMERPROP=No'", "FHEMS(1).FIT_SPECVOL",
+         {"assign #44 POLYMERPROP := \"No\" text level=3 context=7", "status count=43 symbolic=43"}, "ENTR_2P1(1).POLYMERPROP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = RunHost(c.args);
+        ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+        const std::string block = kt_test::BlockOf(r.out, c.block);
+        ASSERT_FALSE(block.empty()) << c.block;
+        for (const std::string& line : c.holds) EXPECT_NE(block.find("\n" + line + "\n"), std::string::npos) << line << "\n" << block;
+        EXPECT_EQ(block.find(c.gone), std::string::npos) << block;
     }
 }
 

@@ -149,11 +149,17 @@ private:
     };
     // Sets, in order, each kept user value whose path exists now; applied tells whether any was.
     bool ApplyUserValues(bool& applied, std::string& error);
+    // The same, again while setting one made elements that another waits for; a call made while
+    // values are being set (elements made by one of them) is left to the call in progress.
+    bool ApplyWaitingValues(bool& applied, std::string& error);
     // Sets the kept current values again after the final run of the assignments.
     void HoldCurrentValues(std::string& error);
     // Gives each locked value that was set to its property again where the property no longer
     // holds the lock: the element it went to was removed and made again.
     void RestoreLockedValues();
+    // Elements were made: what was given to them before goes to them again, and what waited for
+    // them is set, before any statement reads them.
+    void ElementsMadeNow();
     static void ElementsMade(KT_Matrix* array, void* run);
     // false (and error names it) when a value set is not in force now.
     bool UserValuesHold(std::string& error) const;
@@ -174,6 +180,9 @@ private:
     std::vector<ModelRun> m_runs;
     std::vector<UserValue> m_userValues;
     bool m_restoring = false, m_restoreAgain = false;
+    bool m_applying = false, m_applyAgain = false;
+    bool m_hooked = false;  // Execute holds the elements-made hook
+    std::string m_waitingError;  // the first value that could not be set where elements were made
     bool m_ran = false;
     std::string m_unsettled;
     std::vector<std::pair<std::string, XRValue>> m_listOptions;

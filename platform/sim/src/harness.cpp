@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -410,7 +411,34 @@ bool Run::Apply(const Options& o, std::string& error)
     for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true, false, {}});
     for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false, false, {}});
     bool applied = false;
-    return ApplyUserValues(applied, error);
+    return ApplyWaitingValues(applied, error);
+}
+
+bool Run::ApplyWaitingValues(bool& applied, std::string& error)
+{
+    applied = false;
+    if (m_applying) {
+        m_applyAgain = true;
+        return true;
+    }
+    // Setting a set makes the elements of the arrays over it, which a value given before it may
+    // wait for: it is set in the same call.
+    struct Hook {
+        explicit Hook(Run* run) { SetElementsMadeHook(&Run::ElementsMade, run); }
+        ~Hook() { SetElementsMadeHook(nullptr, nullptr); }
+    };
+    std::optional<Hook> hook;
+    if (!m_hooked) hook.emplace(this);
+    m_applying = true;
+    bool ok = true;
+    do {
+        m_applyAgain = false;
+        bool now = false;
+        ok = ApplyUserValues(now, error);
+        applied = applied || now;
+    } while (ok && m_applyAgain);
+    m_applying = false;
+    return ok;
 }
 
 void Run::Dims()
@@ -571,20 +599,32 @@ bool Run::Execute(int level, int context, std::string* error)
     }
     // Installed for the assignments only: what the passes make is not a user's to fill.
     struct Hook {
-        explicit Hook(Run* run) { SetElementsMadeHook(&Run::ElementsMade, run); }
-        ~Hook() { SetElementsMadeHook(nullptr, nullptr); }
+        explicit Hook(Run* run) : m_run(run)
+        {
+            SetElementsMadeHook(&Run::ElementsMade, run);
+            run->m_hooked = true;
+        }
+        ~Hook()
+        {
+            SetElementsMadeHook(nullptr, nullptr);
+            m_run->m_hooked = false;
+        }
+        Run* m_run;
     } hook(this);
+    m_waitingError.clear();
     Assign(level, context);
-    // A user enters values as the model shows them: an element the assignments created from
-    // another value takes its own once it exists, and the assignments run again. A round goes
-    // on only when it set a value, so there are at most as many rounds as kept values.
-    std::string problem;
-    for (;;) {
+    // A user enters values as the model shows them: an element the assignments create from
+    // another value takes its own as it is made, in the same run, before any statement reads it
+    // (the elements-made hook). What waits for anything else (a path through a reference the
+    // assignments point at a structure) is set after a round, and the assignments run again. A
+    // round goes on only when it set a value, so there are at most as many rounds as kept values.
+    std::string problem = m_waitingError;
+    while (problem.empty()) {
         bool kept = false;
         for (auto& u : m_userValues) kept = kept || !u.done;
         if (!kept) break;
         bool applied = false;
-        if (!ApplyUserValues(applied, problem)) break;
+        if (!ApplyWaitingValues(applied, problem)) break;
         if (!applied) {
             for (auto& u : m_userValues)
                 if (!u.done) {
@@ -594,6 +634,7 @@ bool Run::Execute(int level, int context, std::string* error)
             break;
         }
         Assign(level, context);
+        problem = m_waitingError;
     }
     {
         // The user's values are the host's to check and set again, whatever room the assignments left.
@@ -618,7 +659,18 @@ void Run::HoldCurrentValues(std::string& error)
         if (!u.lock && !SetValue(u.path, u.text, false, error)) return;
 }
 
-void Run::ElementsMade(KT_Matrix*, void* run) { static_cast<Run*>(run)->RestoreLockedValues(); }
+void Run::ElementsMade(KT_Matrix*, void* run) { static_cast<Run*>(run)->ElementsMadeNow(); }
+
+void Run::ElementsMadeNow()
+{
+    RestoreLockedValues();
+    bool waiting = false;
+    for (const UserValue& u : m_userValues) waiting = waiting || !u.done;
+    if (!waiting) return;
+    bool applied = false;
+    std::string error;
+    if (!ApplyWaitingValues(applied, error) && m_waitingError.empty()) m_waitingError = error;
+}
 
 void Run::RestoreLockedValues()
 {
