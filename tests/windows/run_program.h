@@ -3,6 +3,8 @@
 // argument strings serve the tests on both systems, and collects what it writes.
 #include <windows.h>
 
+#include "../support/shell_words.h"
+
 #include <string>
 #include <vector>
 
@@ -12,39 +14,6 @@ struct ProgramResult {
     int status = -1;
     std::string out;  // stdout and stderr, in the order written
 };
-
-// Blanks separate words; single quotes keep their text as it stands; double quotes group,
-// with a backslash escaping a double quote or a backslash; outside quotes a backslash escapes.
-inline std::vector<std::string> ShellWords(const std::string& s)
-{
-    std::vector<std::string> words;
-    std::string w;
-    bool inWord = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == ' ' || c == '\t') {
-            if (inWord) words.push_back(w);
-            w.clear();
-            inWord = false;
-            continue;
-        }
-        inWord = true;
-        if (c == '\'') {
-            while (++i < s.size() && s[i] != '\'') w += s[i];
-        } else if (c == '"') {
-            while (++i < s.size() && s[i] != '"') {
-                if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) ++i;
-                w += s[i];
-            }
-        } else if (c == '\\' && i + 1 < s.size()) {
-            w += s[++i];
-        } else {
-            w += c;
-        }
-    }
-    if (inWord) words.push_back(w);
-    return words;
-}
 
 // One argument quoted so that the C runtime's command-line parser gives it back unchanged.
 inline std::string QuoteArgument(const std::string& a)

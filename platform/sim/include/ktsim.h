@@ -76,6 +76,7 @@ struct ModelRun {
     int procNonZeros = 0;        // what its counting pass added to m_nNonZeros: the procedure calls' nonzeros
     long long nonZeros = 0;      // what its counting pass registered with AddNonZero
     size_t assignBegin = 0, assignEnd = 0;  // journal range of its final assignment run
+    int assignLevel = 0;         // the level its final assignment run was called with
     size_t countBegin = 0, countEnd = 0;
     size_t symbolicBegin = 0, symbolicEnd = 0;
     std::vector<int> pBuffer, qBuffer;
@@ -134,6 +135,10 @@ public:
 
     // Problems found by the shared conformance rules; empty when the model conforms.
     std::vector<std::string> Conformance() const;
+    // One of those rules on its own: each refused assignment of the final run of the assignments
+    // whose target the user did not lock and no assignment of that run ranks higher, as its block
+    // lists it. Empty when every refusal is explained.
+    std::vector<std::string> UnexplainedRefusals() const;
 
     // Resolves a path of the listing's form ("IN_F.CONNECTION(\"S1\").T.SPEC") to a property.
     KT_Containable* Resolve(const std::string& path, std::string& error) const;

@@ -670,7 +670,45 @@ bool IsStandInDomain(const ModelRun& r)
     return r.synthetic && std::strcmp(r.model->KT_DefaultDESCRIPTION(), KT_DOMAIN::KT_ContainerId()) == 0;
 }
 
+// The item a value lands in: a VALUE() accessor stores into its variable.
+const KT_Containable* ValueItem(const KT_Containable* obj)
+{
+    if (auto* v = dynamic_cast<const KT_ValueProp*>(obj)) return v->Owner();
+    return obj;
+}
+
 }  // namespace
+
+std::vector<std::string> Run::UnexplainedRefusals() const
+{
+    // A rank outlives the run that gave it: a refusal that no statement of the final run accounts
+    // for was decided by a run whose statements no longer hold. A global is one item in every
+    // block that names it, which the targets show: the journal records the global, not the link.
+    const auto& ev = GetJournal().events;
+    std::unordered_map<const KT_Containable*, int> highest;
+    for (const ModelRun& r : m_runs)
+        for (size_t i = r.assignBegin; i < r.assignEnd && i < ev.size(); ++i) {
+            const Event& e = ev[i];
+            if (e.kind != Event::Assign || e.retired) continue;
+            auto [at, added] = highest.emplace(ValueItem(e.obj), e.b);
+            if (!added) at->second = std::max(at->second, e.b);
+        }
+    std::vector<std::string> out;
+    for (const ModelRun& r : m_runs)
+        for (size_t i = r.assignBegin; i < r.assignEnd && i < ev.size(); ++i) {
+            const Event& e = ev[i];
+            if (e.kind != Event::Refused || e.retired) continue;
+            const KT_Containable* item = ValueItem(e.obj);
+            auto* held = dynamic_cast<const KT_VarParamProp*>(item);
+            if (held && held->Locked()) continue;
+            auto ranked = highest.find(item);
+            if (ranked != highest.end() && ranked->second > e.b) continue;
+            out.push_back((r.path.empty() ? m_name : r.path) + ": assign #" + Num(e.a) + " " + PathOf(e.obj, r.model) +
+                          " := " + FormatValue(e.extra().value) + " level=" + Num(e.b) +
+                          " refused, though the user did not lock it and no assignment of the final run ranks it higher");
+        }
+    return out;
+}
 
 std::vector<std::string> Run::Conformance() const
 {
@@ -697,6 +735,7 @@ std::vector<std::string> Run::Conformance() const
         CheckStreams(s.top, say);
     }
     CheckReads(m_name, m_model, problems);
+    for (std::string& p : UnexplainedRefusals()) problems.push_back(std::move(p));
     return problems;
 }
 

@@ -497,7 +497,8 @@ void Run::Assign(int level, int context)
             SetCurrentModel(r.model);
             ran.insert(r.model);
             r.assignBegin = JournalSize();
-            RunAssignments(r.model, level - Depth(r.model, m_model), context);
+            r.assignLevel = level - Depth(r.model, m_model);
+            RunAssignments(r.model, r.assignLevel, context);
             r.assignEnd = JournalSize();
             if (GetAllocStats().frees != frees) {
                 freed = true;

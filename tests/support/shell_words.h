@@ -1,0 +1,42 @@
+#pragma once
+// Arguments written for a POSIX shell, split as the shell splits them, so that the same argument
+// strings serve the tests on every system and in-process.
+#include <string>
+#include <vector>
+
+namespace kt::test {
+
+// Blanks separate words; single quotes keep their text as it stands; double quotes group,
+// with a backslash escaping a double quote or a backslash; outside quotes a backslash escapes.
+inline std::vector<std::string> ShellWords(const std::string& s)
+{
+    std::vector<std::string> words;
+    std::string w;
+    bool inWord = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(w);
+            w.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\'') {
+            while (++i < s.size() && s[i] != '\'') w += s[i];
+        } else if (c == '"') {
+            while (++i < s.size() && s[i] != '"') {
+                if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) ++i;
+                w += s[i];
+            }
+        } else if (c == '\\' && i + 1 < s.size()) {
+            w += s[++i];
+        } else {
+            w += c;
+        }
+    }
+    if (inWord) words.push_back(w);
+    return words;
+}
+
+}  // namespace kt::test
