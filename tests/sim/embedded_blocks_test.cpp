@@ -5,7 +5,6 @@
 #include "host_args.h"
 #include "model_classes.h"
 #include "model_run.h"
-#include "stale_ranks.h"
 
 #include <gtest/gtest.h>
 
@@ -438,18 +437,14 @@ TEST_P(EmbeddedBlocks, ListAsTheClassAlone)
     const std::vector<Embedding> embeddings = Embeddings(parent, error);
     ASSERT_EQ(error, "");
     ASSERT_FALSE(embeddings.empty()) << "no sub-model of the library";
-    const bool stale = kt_test::kStaleRanks.count(GetParam().args) != 0;
-    std::string faults;
     std::set<std::string> kinds;
     for (const Embedding& b : embeddings) {
         SCOPED_TRACE(b.path + " as " + AloneCommand(b.alone));
         std::string why;
         const std::string text = Unexplained(b, kinds, why);
         ASSERT_EQ(why, "");
-        if (stale) faults += text;
-        else EXPECT_TRUE(text.empty()) << text;
+        EXPECT_TRUE(text.empty()) << text;
     }
-    if (stale) EXPECT_NE(faults, "") << "lists as the class alone now: drop it from kStaleRanks";
 }
 
 // Each kind of difference allowed is one the library meets: none is kept for nothing.

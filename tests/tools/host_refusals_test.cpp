@@ -3,7 +3,6 @@
 // run (a rank given before a user's value changed what the statements do) is not.
 #include "host_args.h"
 #include "model_run.h"
-#include "stale_ranks.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +27,7 @@ TEST_P(HostRefusals, AreExplainedByALockOrAHigherAssignment)
     std::string error;
     // What the host refuses it does not list: no mark to explain.
     if (!run.Apply(h.options, error) || !run.Execute(h.options.level, h.options.context, &error)) return;
-    const std::string unexplained = kt_test::Joined(run.UnexplainedRefusals());
-    if (kt_test::kStaleRanks.count(GetParam())) EXPECT_NE(unexplained, "") << "explained now: drop it from kStaleRanks";
-    else EXPECT_EQ(unexplained, "");
+    EXPECT_EQ(kt_test::Joined(run.UnexplainedRefusals()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, HostRefusals, ::testing::ValuesIn(kt_test::RecordedRuns(Here("host_configurations.txt"))));
