@@ -47,6 +47,12 @@ bool AddOnce(std::vector<std::string>& out, const std::string& name, const std::
     return true;
 }
 
+std::string Trimmed(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
 // A list of component or connection names, each once, trimmed of surrounding blanks; false (and
 // error) for an empty name (an empty text too), one holding a double quote (the listing could not
 // be read back), or a name given twice. Twice means in any letter case: the runtime's sets compare
@@ -58,9 +64,7 @@ bool SplitList(const std::string& s, const std::string& what, std::vector<std::s
     while (i <= s.size()) {
         size_t j = s.find(',', i);
         if (j == std::string::npos) j = s.size();
-        std::string name = s.substr(i, j - i);
-        const size_t b = name.find_first_not_of(" \t"), e = name.find_last_not_of(" \t");
-        name = b == std::string::npos ? "" : name.substr(b, e - b + 1);
+        const std::string name = Trimmed(s.substr(i, j - i));
         if (name.empty()) {
             error = "empty name in " + what + (s.empty() ? std::string() : ": " + s);
             return false;
@@ -166,7 +170,7 @@ std::vector<std::string> Refusals(const kt::sim::Options& opts)
         size_t end = std::string::npos;
         std::smatch m;
         const std::string within = " elements in one set or array";
-        const bool sized = text.find("(ceiling ") != std::string::npos || text.find("live bytes)") != std::string::npos;
+        const bool sized = text.find("ceiling ") != std::string::npos || text.find("live bytes)") != std::string::npos;
         if (refused && sized && std::regex_match(text, m, set)) {
             r = {"", m[1], ": set of " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + within, "set", m[2], 0};
         } else if (refused && sized && std::regex_match(text, m, array)) {
@@ -354,7 +358,8 @@ int main(int argc, char** argv)
             const char* v = next();
             std::string path, value;
             if (!v || !SplitAssign(v, path, value)) return Malformed(a, v);
-            (a == "--set" ? opts.sets : opts.values).emplace_back(path, value);
+            // A value is read trimmed of the blanks around it, as names are: " None" is "None".
+            (a == "--set" ? opts.sets : opts.values).emplace_back(path, Trimmed(value));
         } else if (a == "--list-option") {
             const char* v = next();
             std::string name, value;

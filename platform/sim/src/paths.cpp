@@ -366,7 +366,8 @@ bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& 
         else if (t == "false" || t == "0") v = XRValue(false);
         else return bad();
         break;
-    case XRValue::TText: v = XRValue(t.c_str()); break;
+    // A text is the model's to compare: kept as given, blanks and all (the host trims what a user types).
+    case XRValue::TText: v = XRValue(Unquoted(text).c_str()); break;
     default:
         if (!now.IsSet()) return bad();
         if (!Braced(t)) {
