@@ -126,4 +126,74 @@ TEST(HostUserValues, AStructureOfAnotherKindOrOfNoneIsWarnedOfBeforeTheListing)
     }
 }
 
+// What a user gives in a form the host cannot take is refused before the run, in one line that
+// says what to give instead; nothing is listed.
+TEST(HostUserValues, AValueInAFormItsItemDoesNotTakeIsRefusedSayingWhatItTakes)
+{
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        // A current value is a number: a text, an option or a set is a user's setting.
+        {"STRIPPER --components A,B --value REBOILERTYPE=Kettle",
+         "--value REBOILERTYPE=Kettle: REBOILERTYPE holds a text, --value a number (texts, options and sets are given with --set)"},
+        {"STRIPPER --components A,B --value REBOILERTYPE=3",
+         "--value REBOILERTYPE=3: REBOILERTYPE holds a text, --value a number (texts, options and sets are given with --set)"},
+        {"TEEMIXER --components A,B --value 'POLYMER={PE}'",
+         "--value POLYMER={PE}: POLYMER holds a set, --value a number (texts, options and sets are given with --set)"},
+        // An array takes its values element by element; a set is written in braces.
+        {"STAGE --components A,B --set X=1", "X is an array: a value goes to one of its elements, as X(\"A\")=1"},
+        {"TEEMIXER --components A,B --set POLYMER=PE", "POLYMER is a set, written in braces: POLYMER={PE}"},
+        // An option without its value is shown with the form it takes.
+        {"STRIPPER --components A,B --set NSTAGE", "malformed --set: NSTAGE (the form is --set PATH=VALUE)"},
+        {"INLETMIXER --value FIN", "malformed --value: FIN (the form is --value PATH=NUMBER)"},
+        // A --value cannot undo a --set on one item, whichever spelling names it and whichever
+        // comes first, also on a path the assignments make later.
+        {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --value NZ=7", "--set NZ=3 and --value NZ=7 give NZ two values"},
+        {"POLYTHERMEXSTREAM --components A,B --value NZ.VALUE=7 --set nz=3", "--set nz=3 and --value NZ.VALUE=7 give nz two values"},
+        {"STRIPPER --components A,B --set NSTAGE=3 --value NSTAGE=5", "--set NSTAGE=3 and --value NSTAGE=5 give NSTAGE two values"},
+        {"LHHW --components A,B --set NR=1 --set NTERM=2 --set 'NTERMS(1)=1' --value 'NTERMS(1)=2'",
+         "--set NTERMS(1)=1 and --value NTERMS(1)=2 give NTERMS(1) two values"},
+        // A set's member is never empty, in any kind of set.
+        {"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,,SFLOW}'", "empty member in the set for FRM.POLYATTSEL: {ZMOM,,SFLOW}"},
+        {"TUBRX_TCOOL --set 'NPOINTS={1, ,3}'", "empty member in the set for NPOINTS: {1, ,3}"},
+        // A class's name is read in any case, an unknown one in any case is unknown.
+        {"stage --structure RS=nosuch", "unknown model: nosuch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = RunHost(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, std::string("modelhost: ") + c.message + "\n");
+    }
+}
+
+// One input written in other forms is read as one: a set's members trimmed of their blanks, the
+// empty set with blanks inside, a text trimmed, a class's name in any case, a --value that gives
+// the --set's own value again.
+TEST(HostUserValues, OneInputInOtherFormsListsAlike)
+{
+    const struct {
+        const char* args;
+        const char* same;
+    } cases[] = {
+        {"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM, SFLOW}'", "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'"},
+        {"FREERADICAL --components A,B --list-option 'POLY-ATT={ ZMOM , SFLOW }'",
+         "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'"},
+        {"TEEMIXER --components A,B --set 'POLYMER={ }'", "TEEMIXER --components A,B --set 'POLYMER={}'"},
+        {"TUBRX_TCOOL --set 'NPOINTS={ 1 : 3 , 5 }'", "TUBRX_TCOOL --set 'NPOINTS={1:3,5}'"},
+        {"STRIPPER --components A,B --set 'REBOILERTYPE= None '", "STRIPPER --components A,B --set REBOILERTYPE=None"},
+        {"stage --components A,B", "STAGE --components A,B"},
+        {"INLETMIXER --components A,B --structure RS=znglobal", "INLETMIXER --components A,B --structure RS=ZNGLOBAL"},
+        {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --value NZ.VALUE=3.0", "POLYTHERMEXSTREAM --components A,B --set NZ=3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = RunHost(c.args);
+        auto same = RunHost(c.same);
+        EXPECT_EQ(r.status, same.status);
+        EXPECT_EQ(r.out, same.out);
+    }
+}
+
 }  // namespace

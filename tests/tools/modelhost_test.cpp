@@ -167,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --components A --set 'ZIN(\"B\")=0.5'", "unknown item: ZIN(\"B\")"},
     RefusalCase{"INLETMIXER --set 'ZIN(A=1'", "malformed path: ZIN(A"},
     RefusalCase{"INLETMIXER --connect FIN=S1", "not a port: FIN"},
-    RefusalCase{"INLETMIXER --connect IN_F", "malformed --connect: IN_F"},
-    RefusalCase{"INLETMIXER --level x", "malformed --level: x"},
-    RefusalCase{"INLETMIXER --level -5", "malformed --level: -5"},
-    RefusalCase{"INLETMIXER --context -1", "malformed --context: -1"},
+    RefusalCase{"INLETMIXER --connect IN_F", "malformed --connect: IN_F (the form is --connect PORT=C1,C2)"},
+    RefusalCase{"INLETMIXER --level x", "malformed --level: x (the form is --level N)"},
+    RefusalCase{"INLETMIXER --level -5", "malformed --level: -5 (the form is --level N)"},
+    RefusalCase{"INLETMIXER --context -1", "malformed --context: -1 (the form is --context N)"},
     // Names that the listing could not give back, or that would merge into one.
     RefusalCase{"INLETMIXER --components A,A", "name given twice in --components: A"},
     RefusalCase{"INLETMIXER --components ,,,", "empty name in --components: ,,,"},
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     // A run's global structures: made by a structure's factory, once per name.
     RefusalCase{"INLETMIXER --structure RS=NOSUCHMODEL", "unknown model: NOSUCHMODEL"},
     RefusalCase{"INLETMIXER --structure RS=INLETMIXER", "not a structure: INLETMIXER"},
-    RefusalCase{"INLETMIXER --structure RS", "malformed --structure: RS"},
+    RefusalCase{"INLETMIXER --structure RS", "malformed --structure: RS (the form is --structure NAME=CLASS)"},
     RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --structure rs=FRGLOBAL", "structure rs given twice"},
     RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NOPE=1", "unknown item: RS.NOPE"}));
 // clang-format on
@@ -201,9 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
 // A component list's options as the host reads them.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(ListOptions, HostRefusal, ::testing::Values(
-    RefusalCase{"STAGE --list-option CHEMISTRY", "malformed --list-option: CHEMISTRY"},
+    RefusalCase{"STAGE --list-option CHEMISTRY", "malformed --list-option: CHEMISTRY (the form is --list-option NAME=VALUE)"},
     RefusalCase{"STAGE --list-option CHEMISTRY=", "malformed value for the list option CHEMISTRY: "},
-    RefusalCase{"STAGE --list-option 'POLY-ATT={ZMOM,,SFLOW}'", "malformed value for the list option POLY-ATT: {ZMOM,,SFLOW}"},
+    RefusalCase{"STAGE --list-option 'POLY-ATT={ZMOM,,SFLOW}'", "empty member in the set for the list option POLY-ATT: {ZMOM,,SFLOW}"},
+    RefusalCase{"STAGE --list-option 'POLY-ATT={ZMOM, \"\" }'", "empty member in the set for the list option POLY-ATT: {ZMOM, \"\" }"},
     RefusalCase{"KT_VFC_TUBRX_COOLANT1 --list-option KBASE=1", "model KT_VFC_TUBRX_COOLANT1 has no component list"}));
 // clang-format on
 
@@ -632,7 +633,8 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         if (r.status == 3) {
             ASSERT_FALSE(r.messages.empty()) << c.args;
             const std::string& first = r.messages.front();
-            EXPECT_TRUE(first.find("allocation failed") != std::string::npos || first.rfind("modelhost: journal full", 0) == 0)
+            EXPECT_TRUE(first.find("refused") != std::string::npos || first.find("allocation failed") != std::string::npos ||
+                        first.rfind("modelhost: journal full", 0) == 0)
                 << c.args << "\n" << said;
         }
         // Every refused array is named.
@@ -784,7 +786,8 @@ TEST_P(HostUnderSizeProducts, EndWithinTheBounds)
     if (r.status == 3) {
         ASSERT_FALSE(r.messages.empty());
         const std::string& first = r.messages.front();
-        EXPECT_TRUE(first.find("allocation failed") != std::string::npos || first.rfind("modelhost: journal full", 0) == 0)
+        EXPECT_TRUE(first.find(" refused") != std::string::npos || first.find("allocation failed") != std::string::npos ||
+                    first.rfind("modelhost: journal full", 0) == 0)
             << said;
     }
 #if defined(NDEBUG)
@@ -887,12 +890,17 @@ TEST(HostTypedSizes, ExponentFormsAndSetRangesAreRefusedAtOnce)
         const char* args;
         const char* ends;
     } cases[] = {
+        // Named beside the item the user gave for it, as given.
         {"USERREACTION --set NBINT=2e9",
-         "modelhost: KT_DBLKINT_SET1 := set of 2000000000 elements not made: allocation failed (ceiling 10000000)"},
+         "modelhost: KT_DBLKINT_SET1, sized by NBINT=2e9: set of 2000000000 elements refused, past the ceiling of 10000000 "
+         "elements in one set or array"},
+        {"STRIPPER --components A,B --set NSTAGE=2000000000",
+         "modelhost: KT_STAGETEMP_SET1 and 2 more sets, sized by NSTAGE=2000000000: set of 2000000000 elements refused, past "
+         "the ceiling of 10000000 elements in one set or array"},
         {"TUBRX_TCOOL --set 'NPOINTS={1:2000000000}'",
-         "modelhost: NPOINTS := set of 2000000000 elements not made: allocation failed (ceiling 10000000)"},
+         "modelhost: NPOINTS: set of 2000000000 elements refused, past the ceiling of 10000000 elements in one set or array"},
         {"TUBRX_TCOOL --set 'NPOINTS={-2147483648:2147483647}'",
-         "modelhost: NPOINTS := set of 4294967296 elements not made: allocation failed (ceiling 10000000)"},
+         "modelhost: NPOINTS: set of 4294967296 elements refused, past the ceiling of 10000000 elements in one set or array"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -992,7 +1000,8 @@ TEST_P(HostSizeProductUnderSanitizers, IsRefusedWithAListing)
     Result r = Host(args);
     EXPECT_EQ(r.status, 3) << r.out.substr(0, 2000);
     EXPECT_EQ(r.out.rfind("model " + args.substr(0, args.find(' ')) + " ", 0), 0u) << r.out.substr(0, 300);
-    EXPECT_NE(FirstMessage(r.out).find("allocation failed"), std::string::npos) << FirstMessage(r.out);
+    const std::string first = FirstMessage(r.out);
+    EXPECT_TRUE(first.find(" refused") != std::string::npos || first.find("allocation failed") != std::string::npos) << first;
     EXPECT_EQ(r.out.find("runtime error"), std::string::npos);
 }
 

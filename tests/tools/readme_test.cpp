@@ -4,9 +4,11 @@
 
 #include "host_program.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,41 @@ TEST(Readme, HostCommandsEndAsStated)
             << "README line " << c.line << ":" << c.args << "\nends " << (WIFEXITED(st) ? WEXITSTATUS(st) : -1) << ", the README says "
             << c.status;
     }
+#endif
+}
+
+// The options --help prints, one line each, are the README's: the same forms, each with the first
+// clause of its README item in the same words.
+TEST(Readme, HelpListsTheOptionsInTheReadmesWords)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the README is read on the Linux host";
+#else
+    std::ifstream in(std::string(KT_PROJECT_ROOT) + "/README.md");
+    ASSERT_TRUE(in);
+    // Items of the options list: "- `--NAME FORM`: CLAUSE; more", continued on indented lines.
+    std::vector<std::string> items;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("- `--", 0) == 0) items.push_back(line.substr(2));
+        else if (!items.empty() && line.rfind("  ", 0) == 0) items.back() += " " + line.substr(2);
+        else if (!items.empty() && line.empty()) break;
+    }
+    std::vector<std::string> readme;
+    for (std::string item : items) {
+        item.erase(std::remove(item.begin(), item.end(), '`'), item.end());
+        item = item.substr(0, item.find(';'));
+        if (!item.empty() && item.back() == '.') item.pop_back();
+        readme.push_back(item);
+    }
+    const kt_test::HostResult help = kt_test::RunHost("--help");
+    ASSERT_EQ(help.status, 0);
+    std::vector<std::string> printed;
+    std::istringstream lines(help.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.rfind("usage: modelhost MODEL [options]", 0), 0u) << line;
+    while (std::getline(lines, line)) printed.push_back(line.rfind("  ", 0) == 0 ? line.substr(2) : line);
+    EXPECT_EQ(printed, readme);
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ bool AddOnce(std::vector<std::string>& out, const std::string& name, const std::
     return true;
 }
 
+std::string Trimmed(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
 // A list of component or connection names, each once, trimmed of surrounding blanks; false (and
 // error) for an empty name (an empty text too), one holding a double quote (the listing could not
 // be read back), or a name given twice. Twice means in any letter case: the runtime's sets compare
@@ -57,9 +64,7 @@ bool SplitList(const std::string& s, const std::string& what, std::vector<std::s
     while (i <= s.size()) {
         size_t j = s.find(',', i);
         if (j == std::string::npos) j = s.size();
-        std::string name = s.substr(i, j - i);
-        const size_t b = name.find_first_not_of(" \t"), e = name.find_last_not_of(" \t");
-        name = b == std::string::npos ? "" : name.substr(b, e - b + 1);
+        const std::string name = Trimmed(s.substr(i, j - i));
         if (name.empty()) {
             error = "empty name in " + what + (s.empty() ? std::string() : ": " + s);
             return false;
@@ -98,22 +103,60 @@ bool ParseInt(const char* s, int& v)
     return true;
 }
 
+// Bytes in the units the README gives them: MiB where they are whole ones.
+std::string Bytes(long long n)
+{
+    return n > 0 && n % (1LL << 20) == 0 ? std::to_string(n >> 20) + " MiB" : std::to_string(n) + " bytes";
+}
+
+// A journal's text as a user reads it: a size past the ceiling was refused (no allocation was
+// tried), and bytes are in the README's units. The journal keeps its own words.
+std::string UserWords(const std::string& text)
+{
+    static const std::regex bytes(R"( past ([0-9]+) (live )?bytes)");
+    static const std::regex ceiling(R"( not made: allocation failed \(ceiling ([0-9]+)\))");
+    if (text.find("bytes") == std::string::npos && text.find("(ceiling ") == std::string::npos) return text;
+    std::string out;
+    auto at = text.cbegin();
+    for (std::sregex_iterator m(text.begin(), text.end(), bytes), none; m != none; ++m) {
+        out.append(at, (*m)[0].first);
+        out += " past " + Bytes(std::stoll((*m)[1].str()));
+        at = (*m)[0].second;
+    }
+    out.append(at, text.cend());
+    return std::regex_replace(out, ceiling, " refused, past the ceiling of $1 elements");
+}
+
+// The user's value that gave a refused size, written as given: one whose integer is that size.
+std::string SizedBy(const kt::sim::Options& opts, const std::string& count)
+{
+    for (const auto* given : {&opts.sets, &opts.values})
+        for (const auto& [path, text] : *given) {
+            int n = 0;
+            if (kt::sim::ReadInteger(text, n) && std::to_string(n) == count) return path + "=" + text;
+        }
+    return "";
+}
+
 // Allocation failures the journal holds, each once (the assignments may have run several times),
 // and a journal that filled up: both are sizes past what the runtime keeps. Arrays or sets refused
 // for the same reason, as every array over one set too large to hold, are one line naming the
 // first, and so are the accessors of one kind that variables could not make. Read from the texts
 // alone: what a refusal names may have been freed since.
-std::vector<std::string> Refusals()
+std::vector<std::string> Refusals(const kt::sim::Options& opts)
 {
     struct Refusal {
         std::string head;  // before the name
         std::string name;  // empty where the text names no array or set
         std::string tail;  // after it
         const char* noun = "";
+        std::string count;  // the size refused, where the text gives one
         size_t more = 0;
     };
-    static const std::string elementsOf = "elements of ", setOf = " := set of ", of = " of ",
-                             notMade = " not made: allocation failed";
+    static const std::regex set(R"(([^ ]+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))");
+    static const std::regex array(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)\) not created: allocation failed)");
+    static const std::regex arrayBytes(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes\) not created: allocation failed)");
+    static const std::string of = " of ", notMade = " not made: allocation failed";
     std::vector<Refusal> found;
     std::set<std::string> seen;
     for (const kt::Event& e : kt::GetJournal().events) {
@@ -121,21 +164,27 @@ std::vector<std::string> Refusals()
         bool full = e.kind == kt::Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
         const std::string text = e.text;
-        Refusal r{"", "", text};
+        // One refused again in a later run of the assignments is counted once.
+        if (!seen.insert(text).second) continue;
+        Refusal r{"", "", UserWords(text), "", "", 0};
         size_t end = std::string::npos;
-        if (refused && text.rfind(elementsOf, 0) == 0 && (end = text.find(" (", elementsOf.size())) != std::string::npos) {
-            r = {elementsOf, text.substr(elementsOf.size(), end - elementsOf.size()), text.substr(end), "array"};
-        } else if (refused && (end = text.find(setOf)) != std::string::npos && end > 0 && text.find(' ') == end) {
-            r = {"", text.substr(0, end), text.substr(end), "set"};
+        std::smatch m;
+        const std::string within = " elements in one set or array";
+        const bool sized = text.find("ceiling ") != std::string::npos || text.find("live bytes)") != std::string::npos;
+        if (refused && sized && std::regex_match(text, m, set)) {
+            r = {"", m[1], ": set of " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + within, "set", m[2], 0};
+        } else if (refused && sized && std::regex_match(text, m, array)) {
+            r = {"", m[1], ": array of " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + within, "array", m[2], 0};
+        } else if (refused && sized && std::regex_match(text, m, arrayBytes)) {
+            r = {"", m[1], ": array of " + m[2].str() + " elements refused: with the journal they would pass " +
+                               Bytes(std::stoll(m[3].str())), "array", m[2], 0};
         } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
                    text.size() > end + of.size() + notMade.size() &&
                    text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
             // A variable's SPEC, LOWER, ... made on first use.
             const size_t name = end + of.size();
-            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable"};
+            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", "", 0};
         }
-        // One refused again in a later run of the assignments is counted once.
-        if (!seen.insert(r.head + r.name + "\n" + r.tail).second) continue;
         auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
             return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail;
         });
@@ -146,6 +195,9 @@ std::vector<std::string> Refusals()
     for (const Refusal& r : found) {
         std::string names = r.name;
         if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
+        // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
+        const std::string by = r.count.empty() ? "" : SizedBy(opts, r.count);
+        if (!by.empty()) names += ", sized by " + by;
         out.push_back(r.head + names + r.tail);
     }
     return out;
@@ -160,7 +212,7 @@ std::string Cause(const kt::sim::ModelRun& r, size_t begin, size_t end)
         const kt::Event& e = ev[i];
         if (e.kind != kt::Event::Missing) continue;
         if (e.obj && e.text.rfind("no element", 0) == 0) return e.text + " of " + kt::sim::PathOf(e.obj, r.model);
-        return e.text;
+        return UserWords(e.text);
     }
     return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
 }
@@ -198,12 +250,50 @@ std::vector<std::string> FailedPasses(const kt::sim::Run& run)
 const char* const kListOptions[] = {"CATA-ATT", "CATALYST", "CHEMISTRY", "KBASE", "POLY-ATT",
                                     "POLYMER",  "SEGMENTS", "SITES",     "TRUE-COMP"};
 
+// The options as the README lists them, in its words: the usage, and the form a malformed one
+// is shown.
+struct OptionRow {
+    const char* name;
+    const char* form;  // what follows the name
+    const char* summary;
+};
+const OptionRow kOptionRows[] = {
+    {"--components", "A,B,C", "the model's component list (also the default list of every connected port)"},
+    {"--connect", "PORT=C1,C2", "the connections of a multiport, or PORT=NAME to mark a plain port connected"},
+    {"--set", "PATH=VALUE", "locks a user value on an item, global, array element, member or property accessor (repeatable, in order)"},
+    {"--value", "PATH=NUMBER", "sets the current value of a variable or parameter, without locking it (repeatable)"},
+    {"--structure", "NAME=CLASS", "makes a global structure of the class ZNGLOBAL, FRGLOBAL or FRGLOBAL2 named NAME (repeatable)"},
+    {"--list-option", "NAME=VALUE", "an option of the model's component list, as a simulation's list definition gives it (repeatable, in order)"},
+    {"--level", "N", "the level of the assignment call (default 5, not below 0)"},
+    {"--context", "N", "the context of the assignment call (default 7, not below 0)"},
+    {"--residuals", "", "also prints each equation's residual at the current values"},
+    {"--help", "", "this usage, on stdout (exit 0), wherever it stands on the line"},
+};
+
 void Usage(FILE* to)
 {
-    std::fprintf(to,
-                 "usage: modelhost MODEL [--components A,B] [--connect PORT=C1,C2] [--set PATH=VALUE]...\n"
-                 "                       [--value PATH=NUMBER]... [--structure NAME=MODEL]...\n"
-                 "                       [--list-option NAME=VALUE]... [--level N] [--context N] [--residuals]\n");
+    std::fprintf(to, "usage: modelhost MODEL [options], MODEL one of the library's classes; options:\n");
+    for (const OptionRow& o : kOptionRows) std::fprintf(to, "  %s%s%s: %s\n", o.name, *o.form ? " " : "", o.form, o.summary);
+}
+
+// A malformed option is shown with the form it takes.
+int Malformed(const std::string& option, const char* given)
+{
+    std::string form;
+    for (const OptionRow& o : kOptionRows)
+        if (option == o.name) form = std::string(" (the form is ") + o.name + " " + o.form + ")";
+    return Fail("malformed " + option + ": " + (given ? given : "") + form);
+}
+
+// The library's classes are named in upper case; the runtime finds a class by its name in any case.
+kt::sim::FactoryFn ClassFactory(const kt::sim::Library& lib, std::string& name)
+{
+    if (kt::sim::FactoryFn f = lib.Factory(name)) return f;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    kt::sim::FactoryFn f = lib.Factory(upper);
+    if (f) name = upper;
+    return f;
 }
 
 }  // namespace
@@ -252,7 +342,7 @@ int main(int argc, char** argv)
         } else if (a == "--connect") {
             const char* v = next();
             std::string port, list;
-            if (!v || !SplitAssign(v, port, list)) return Fail(std::string("malformed --connect: ") + (v ? v : ""));
+            if (!v || !SplitAssign(v, port, list)) return Malformed(a, v);
             std::vector<std::string> names;
             if (!SplitList(list, "--connect", names, error)) return Fail(error);
             // A port given again joins its names to those given before, each still once in any case.
@@ -267,24 +357,24 @@ int main(int argc, char** argv)
         } else if (a == "--set" || a == "--value") {
             const char* v = next();
             std::string path, value;
-            if (!v || !SplitAssign(v, path, value)) return Fail("malformed " + a + ": " + (v ? v : ""));
-            (a == "--set" ? opts.sets : opts.values).emplace_back(path, value);
+            if (!v || !SplitAssign(v, path, value)) return Malformed(a, v);
+            // A value is read trimmed of the blanks around it, as names are: " None" is "None".
+            (a == "--set" ? opts.sets : opts.values).emplace_back(path, Trimmed(value));
         } else if (a == "--list-option") {
             const char* v = next();
             std::string name, value;
-            if (!v || !SplitAssign(v, name, value)) return Fail(std::string("malformed --list-option: ") + (v ? v : ""));
+            if (!v || !SplitAssign(v, name, value)) return Malformed(a, v);
             opts.listOptions.emplace_back(name, value);
         } else if (a == "--structure") {
             const char* v = next();
             std::string name, type;
-            if (!v || !SplitAssign(v, name, type) || type.empty())
-                return Fail(std::string("malformed --structure: ") + (v ? v : ""));
+            if (!v || !SplitAssign(v, name, type) || type.empty()) return Malformed(a, v);
             opts.structures.emplace_back(name, type);
         } else if (a == "--level" || a == "--context") {
             const char* v = next();
             int n = 0;
             // Levels and contexts rank and select: neither is below zero.
-            if (!v || !ParseInt(v, n) || n < 0) return Fail("malformed " + a + ": " + (v ? v : ""));
+            if (!v || !ParseInt(v, n) || n < 0) return Malformed(a, v);
             (a == "--level" ? opts.level : opts.context) = n;
         } else {
             return Fail("unknown option: " + a);
@@ -300,8 +390,9 @@ int main(int argc, char** argv)
 
     kt::sim::Library lib;
     if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());
-    kt::sim::FactoryFn factory = lib.Factory(model);
+    kt::sim::FactoryFn factory = ClassFactory(lib, model);
     if (!factory) return Fail("unknown model: " + model);
+    for (auto& structure : opts.structures) ClassFactory(lib, structure.second);
 
     std::vector<std::string> refusals, failures;
     {
@@ -319,7 +410,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "modelhost: warning: the assignments did not settle in %d runs: %s still changes\n",
                          kt::sim::Run::kSettleRuns, run.Unsettled().c_str());
         run.Listing(residuals, [](const std::string& chunk) { std::fwrite(chunk.data(), 1, chunk.size(), stdout); });
-        refusals = Refusals();
+        refusals = Refusals(opts);
         failures = FailedPasses(run);
     }
     // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:

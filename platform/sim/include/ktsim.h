@@ -168,6 +168,9 @@ private:
     static void ElementsMade(KT_Matrix* array, void* run);
     // false (and error names it) when a value set is not in force now.
     bool UserValuesHold(std::string& error) const;
+    // A --value on the item a --set locks, with another value: the message naming both, empty when
+    // there is none. Judged over the values set so far, by the property each path resolves to now.
+    std::string UserValueConflict() const;
     // As Resolve; missing tells a path that does not exist (yet) from a malformed one.
     KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing) const;
     void Collect();
@@ -226,8 +229,9 @@ KTSIM_API bool ReadInteger(const std::string& text, int& v);
 // is empty). The size is counted from the ranges before anything is built: a set past the size ceiling
 // comes back refused (oversized, holding nothing). false when an item is malformed.
 KTSIM_API bool ReadIntSet(const std::string& items, XRValue& set);
-// A component-list option's value: a string set literal (`{ZMOM,SFLOW}`, `{}`), or a bare text for the
-// set of that one element. false when it is empty or an element is.
-KTSIM_API bool ReadOptionSet(const std::string& text, XRValue& set);
+// A component-list option's value: a string set literal (`{ZMOM,SFLOW}`, `{ ZMOM , SFLOW }`, `{}`), its
+// members trimmed of the blanks around them, or a bare text for the set of that one element. false
+// (and error, naming the option NAME) when it is empty or a member is.
+KTSIM_API bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& set, std::string& error);
 
 }  // namespace kt::sim

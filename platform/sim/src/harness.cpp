@@ -364,10 +364,7 @@ bool Run::Apply(const Options& o, std::string& error)
     m_listOptions.clear();
     for (auto& [name, text] : o.listOptions) {
         XRValue value;
-        if (!ReadOptionSet(text, value)) {
-            error = "malformed value for the list option " + name + ": " + text;
-            return false;
-        }
+        if (!ReadOptionSet(name, text, value, error)) return false;
         m_listOptions.emplace_back(name, std::move(value));
     }
     if (!m_listOptions.empty()) {
@@ -411,7 +408,9 @@ bool Run::Apply(const Options& o, std::string& error)
     for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true, false, {}});
     for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false, false, {}});
     bool applied = false;
-    return ApplyWaitingValues(applied, error);
+    if (!ApplyWaitingValues(applied, error)) return false;
+    error = UserValueConflict();
+    return error.empty();
 }
 
 bool Run::ApplyWaitingValues(bool& applied, std::string& error)
@@ -640,6 +639,7 @@ bool Run::Execute(int level, int context, std::string* error)
     {
         // The user's values are the host's to check and set again, whatever room the assignments left.
         OutsideCeiling lifted;
+        if (problem.empty()) problem = UserValueConflict();
         if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues(problem);
     }
     SetElementsMadeHook(nullptr, nullptr);

@@ -278,34 +278,75 @@ KT_VarParamProp* ValueTarget(KT_Containable* obj)
     return dynamic_cast<KT_VarParamProp*>(obj);
 }
 
-// The items of a string set literal, inside its braces; an item may be quoted, none may be empty.
-bool ReadStrSet(const std::string& body, XRValue& out)
+// Blanks around a value, a number or a set's member are no part of it, as around a name.
+std::string Trimmed(const std::string& s)
 {
-    XRValue set = KT_StrSetValue("");
-    size_t i = 0;
-    while (i < body.size()) {
-        size_t j = body.find(',', i);
-        std::string item = body.substr(i, j == std::string::npos ? std::string::npos : j - i);
-        if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
-        if (item.empty()) return false;
-        set += item.c_str();
-        if (j == std::string::npos) break;
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string Unquoted(const std::string& s)
+{
+    return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
+}
+
+// The members of a set literal inside its braces, each trimmed of the blanks around it and then
+// of its quotes; a blank body is the empty set. false when a member is empty.
+bool SplitMembers(const std::string& body, std::vector<std::string>& members)
+{
+    members.clear();
+    if (Trimmed(body).empty()) return true;
+    for (size_t i = 0;;) {
+        const size_t j = body.find(',', i);
+        std::string member = Unquoted(Trimmed(body.substr(i, j == std::string::npos ? std::string::npos : j - i)));
+        if (member.empty()) return false;
+        members.push_back(std::move(member));
+        if (j == std::string::npos) return true;
         i = j + 1;
     }
+}
+
+// A set literal, braces and all, as a set of names or of integers. false (and error, which
+// what names) for an empty member or an integer that does not read.
+bool ReadSetLiteral(const std::string& literal, bool integers, const std::string& what, XRValue& out, std::string& error)
+{
+    std::vector<std::string> members;
+    if (!SplitMembers(literal.substr(1, literal.size() - 2), members)) {
+        error = "empty member in the set for " + what + ": " + literal;
+        return false;
+    }
+    if (integers) {
+        std::string items;
+        for (const std::string& m : members) items += (items.empty() ? "" : ",") + m;
+        if (ReadIntSet(items, out)) return true;
+        error = "malformed value for " + what + ": " + literal;
+        return false;
+    }
+    XRValue set = KT_StrSetValue("");
+    for (const std::string& m : members) set += m.c_str();
     out = set;
     return true;
 }
 
+bool Braced(const std::string& t) { return t.size() >= 2 && t.front() == '{' && t.back() == '}'; }
+
 bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& text, bool lock, std::string& error)
 {
-    std::string t = text;
-    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+    const std::string t = Unquoted(Trimmed(text));
     XRValue v;
     const XRValue& now = prop->Raw();
     auto bad = [&] {
         error = "malformed value for " + path + ": " + text;
         return false;
     };
+    if (KT_Matrix* array = prop->AsMatrix()) {
+        const std::string element = array->ElementCount() > 0 ? IndexList(array->ElementAt(0)->Indices()) : "(INDEX)";
+        error = path + " is an array: a value goes to one of its elements, as " + path + element + "=" + t;
+        return false;
+    }
     switch (now.ValueType()) {
     case XRValue::TReal: {
         double d;
@@ -325,37 +366,44 @@ bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& 
         else if (t == "false" || t == "0") v = XRValue(false);
         else return bad();
         break;
-    case XRValue::TText: v = XRValue(t.c_str()); break;
+    // A text is the model's to compare: kept as given, blanks and all (the host trims what a user types).
+    case XRValue::TText: v = XRValue(Unquoted(text).c_str()); break;
     default:
-        if (now.IsSet()) {
-            if (t.size() < 2 || t.front() != '{' || t.back() != '}') return bad();
-            std::string body = t.substr(1, t.size() - 2);
-            if (now.ValueType() == XRValue::TIntSet) {
-                if (!ReadIntSet(body, v)) return bad();
-                break;
-            }
-            if (!ReadStrSet(body, v)) return bad();
-            break;
+        if (!now.IsSet()) return bad();
+        if (!Braced(t)) {
+            error = path + " is a set, written in braces: " + path + "={" + t + "}";
+            return false;
         }
-        return bad();
+        if (!ReadSetLiteral(t, now.ValueType() == XRValue::TIntSet, path, v, error)) return false;
+        break;
     }
     prop->SetRaw(v);
     if (lock) prop->Lock(true);
     return true;
 }
 
+// A current value (--value) is a number: a text, an option or a set is a user's setting.
+bool TakesNumber(const KT_VarParamProp* prop)
+{
+    const XRValue& now = prop->Raw();
+    return now.ValueType() != XRValue::TText && !now.IsSet();
+}
+
 }  // namespace
 
 KT_VarParamProp* ValueTargetOf(KT_Containable* obj) { return obj ? ValueTarget(obj) : nullptr; }
 
-bool ReadOptionSet(const std::string& text, XRValue& set)
+bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& set, std::string& error)
 {
-    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') return ReadStrSet(text.substr(1, text.size() - 2), set);
-    std::string t = text;
-    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
-    if (t.empty()) return false;
+    const std::string t = Trimmed(text);
+    if (Braced(t)) return ReadSetLiteral(t, false, "the list option " + name, set, error);
+    const std::string member = Unquoted(t);
+    if (member.empty()) {
+        error = "malformed value for the list option " + name + ": " + text;
+        return false;
+    }
     set = KT_StrSetValue("");
-    set += t.c_str();
+    set += member.c_str();
     return true;
 }
 
@@ -391,6 +439,11 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
             error = "not a value: " + u.path;
             return false;
         }
+        if (!u.lock && !TakesNumber(prop) && !prop->AsMatrix()) {
+            error = "--value " + u.path + "=" + u.text + ": " + u.path + " holds a " +
+                    (prop->Raw().IsSet() ? "set" : "text") + ", --value a number (texts, options and sets are given with --set)";
+            return false;
+        }
         if (!SetText(prop, u.path, u.text, u.lock, error)) return false;
         u.done = true;
         u.held = prop->Raw();
@@ -405,17 +458,33 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
     return true;
 }
 
-namespace {
-
-// Blanks around a number are no part of it, on either side.
-std::string Trimmed(const std::string& s)
+std::string Run::UserValueConflict() const
 {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    size_t b = 0, e = s.size();
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
-    return s.substr(b, e - b);
+    std::vector<KT_VarParamProp*> targets;
+    for (const UserValue& u : m_userValues) {
+        std::string ignored;
+        targets.push_back(u.done ? ValueTargetOf(Resolve(u.path, ignored)) : nullptr);
+    }
+    auto same = [](const XRValue& a, const XRValue& b) { return a == b || FormatValue(a) == FormatValue(b); };
+    for (size_t k = 0; k < m_userValues.size(); ++k) {
+        const UserValue& set = m_userValues[k];
+        KT_VarParamProp* p = targets[k];
+        if (!p || !set.lock) continue;
+        // The lock in force is the last one given; a current value set over it would hide it.
+        bool later = false;
+        for (size_t j = k + 1; j < m_userValues.size(); ++j) later = later || (targets[j] == p && m_userValues[j].lock);
+        if (later) continue;
+        for (size_t j = 0; j < m_userValues.size(); ++j) {
+            const UserValue& value = m_userValues[j];
+            if (targets[j] != p || value.lock || same(value.held, set.held)) continue;
+            return "--set " + set.path + "=" + set.text + " and --value " + value.path + "=" + value.text + " give " + set.path +
+                   " two values";
+        }
+    }
+    return "";
 }
+
+namespace {
 
 // A decimal number split into its digits and the power of ten of the last one:
 // [blanks][sign]digits[.digits][(e|E)[sign]digits], with at least one digit and nothing after.
