@@ -68,6 +68,20 @@ bool DerivesFrom(Self& s, const char* text)
     return s.Base::ContainerDerivesFrom(text);
 }
 
+// Dimensions an array over its sets, each a set or a link to one, when the array and every set
+// exist: an external or virtual whose object could not be made has nothing to dimension or to be
+// dimensioned over (its refusal is journalled). Each link is followed once.
+template <class A, class... S>
+void DimensionOver(A* array, S*... sets)
+{
+    if (array && ((sets != nullptr) && ...)) array->SetDim(*sets...);
+}
+template <class A, class... S>
+void Dimension(A& array, S&&... sets)
+{
+    DimensionOver(ptr(array), ptr(sets)...);
+}
+
 // Builds an object through its factory protocol: storage from the runtime, flag true, one reference.
 template <class T>
 T* Factory()

@@ -80,10 +80,10 @@ void KT_STAGE::Assignments(kt::Assigner& a)
     };
 
     // Parameters, options and sets.
-    a.set(64, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+    if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(64, TIMESCALER, static_cast<double>(g->v()));
     a.set(65, BLOCKVERSION, "11.1");
-    a.set(66, LATESTVERSION,
-          MaxInteger(StringToInteger((*QNVERSION).v()), StringToInteger(BLOCKVERSION.v())));
+    if (auto* g = kt::ptr(QNVERSION))
+        a.set(66, LATESTVERSION, MaxInteger(StringToInteger(g->v()), StringToInteger(BLOCKVERSION.v())));
     a.set(67, MJ_TO_GJ, 0.001);
     a.set(68, STAGENUMBER, 1);
     a.set(69, NSTAGE, 3);
@@ -104,8 +104,10 @@ void KT_STAGE::Assignments(kt::Assigner& a)
     a.set(84, NHYPASS, 0);
     a.set(85, HYPASS, KT_IntSetValue(1, NHYPASS.v()));
     a.set(86, EFFTYPE, "Vaporization");
-    a.set(87, DEL_VL1, static_cast<double>((*DEL_VL).v()));
-    a.set(88, DEL_VL2, static_cast<double>((*DEL_VL).v()));
+    if (auto* g = kt::ptr(DEL_VL)) {
+        a.set(87, DEL_VL1, static_cast<double>(g->v()));
+        a.set(88, DEL_VL2, static_cast<double>(g->v()));
+    }
     a.set(89, COMP3PHASE, KT_SetValue(8));
     a.set(90, COMPTPSAR, KT_SetValue(8));
     a.set(91, COMPSUB, KT_SetValue(8));
@@ -261,7 +263,7 @@ void KT_STAGE::Assignments(kt::Assigner& a)
     if (ISEXTERNAL.v()) {
         a.set(233, BLOCKID, "");
         a.set(234, BLOCKVERSION, "");
-        a.set(235, LIQUIDHEAD, static_cast<const char*>((*GLOBALLIQHEAD).v()));
+        if (auto* g = kt::ptr(GLOBALLIQHEAD)) a.set(235, LIQUIDHEAD, static_cast<const char*>(g->v()));
         // No match test on the inlet: the external condenser owns LIQIN whatever feeds it.
         a.set(236, LIQIN.AV, 1.0);
         a.spec(237, LIQIN.AV, 4);

@@ -362,6 +362,33 @@ TEST(ProcedureHarness, APassRefusedAnObjectJournalsTheRefusal)
     }
 }
 
+// A procedure's derivative array refused leaves no call to make: the symbolic pass fails and the
+// journal names the array, wherever among the pass's allocations the refusal falls.
+TEST(ProcedureHarness, ADerivativeArrayRefusedFailsThePassAndIsJournalled)
+{
+    const std::string refused = "routine derivatives of XR55IF_spdivi";
+    int seen = 0;
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        ProbeConfig config{{"CO", "H2"}, true, true, "{1:2}", 2};
+        auto run = RunProbe(config);
+        const long long failed = kt::GetAllocStats().failed;
+        kt::FailAllocationAfter(n);
+        run->Symbolic();
+        kt::FailAllocationAfter(-1);
+        if (kt::GetAllocStats().failed == failed) break;  // the pass makes fewer than n + 1
+        const kt::sim::ModelRun& r = run->Models().front();
+        const auto& ev = kt::GetJournal().events;
+        for (size_t i = r.symbolicBegin; i < r.symbolicEnd; ++i)
+            if (ev[i].kind == kt::Event::Missing && ev[i].text.rfind(refused, 0) == 0) {
+                ++seen;
+                EXPECT_EQ(r.symbolicResult, -1);
+                EXPECT_NE(ev[i].text.find("not made: allocation failed"), std::string::npos) << ev[i].text;
+            }
+    }
+    EXPECT_GT(seen, 0);
+}
+
 }  // namespace
 
 // ---- a generated class whose passes declare different elements ----

@@ -179,6 +179,9 @@ TEST(UserValues, AChainOfPathsIsFollowedToItsEnd)
         ASSERT_TRUE(run.Apply(o, error)) << error;
         EXPECT_EQ(run.Execute(5, 7, &error), *c.error == 0);
         EXPECT_EQ(error, c.error);
+        // A path is looked for again at every round while it waits: the harness's look-ups miss
+        // without a word, and the model itself misses nothing.
+        EXPECT_EQ(kt::MissCount(), 0);
         auto* l1 = dynamic_cast<KT_VarParamProp*>(run.Resolve("L(1)", error));
         ASSERT_NE(l1, nullptr) << error;
         EXPECT_EQ(kt::sim::FormatValue(l1->Raw()), *c.error ? "1.0" : "5.0");

@@ -196,4 +196,28 @@ TEST(HostUserValues, OneInputInOtherFormsListsAlike)
     }
 }
 
+// The synthetic block an external reference is bound to lists its declarations whichever path of
+// it a value is given on, and however early that binds it: only what the value changes changes.
+TEST(HostUserValues, TheSyntheticBlockKeepsItsDeclarationsWhenAValueNamesIt)
+{
+    auto declarations = [](const std::string& listing) {
+        const std::string block = kt_test::BlockOf(listing, "XDOMAIN");
+        std::string out;
+        for (size_t at = block.find("\ndeclare "); at != std::string::npos; at = block.find("\ndeclare ", at + 1))
+            out += block.substr(at + 1, block.find('\n', at + 1) - at);
+        return out;
+    };
+    const std::string run = "DISTRIBUTION1DREV --components A,B";
+    const auto plain = RunHost(run);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    const std::string declared = declarations(plain.out);
+    ASSERT_NE(declared.find("declare ENDNODE parameter"), std::string::npos) << plain.out;
+    for (const char* given : {" --set XDOMAIN.NUMSECTIONS=1", " --value XDOMAIN.LENGTH=2", " --set xdomain.NUMSECTIONS=1"}) {
+        SCOPED_TRACE(given);
+        const auto r = RunHost(run + given);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(declarations(r.out), declared);
+    }
+}
+
 }  // namespace

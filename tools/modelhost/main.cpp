@@ -5,8 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -101,149 +99,6 @@ bool ParseInt(const char* s, int& v)
     if (!*s || *end || n < -2147483647L || n > 2147483647L) return false;
     v = static_cast<int>(n);
     return true;
-}
-
-// Bytes in the units the README gives them: MiB where they are whole ones.
-std::string Bytes(long long n)
-{
-    return n > 0 && n % (1LL << 20) == 0 ? std::to_string(n >> 20) + " MiB" : std::to_string(n) + " bytes";
-}
-
-// A journal's text as a user reads it: a size past the ceiling was refused (no allocation was
-// tried), and bytes are in the README's units. The journal keeps its own words.
-std::string UserWords(const std::string& text)
-{
-    static const std::regex bytes(R"( past ([0-9]+) (live )?bytes)");
-    static const std::regex ceiling(R"( not made: allocation failed \(ceiling ([0-9]+)\))");
-    if (text.find("bytes") == std::string::npos && text.find("(ceiling ") == std::string::npos) return text;
-    std::string out;
-    auto at = text.cbegin();
-    for (std::sregex_iterator m(text.begin(), text.end(), bytes), none; m != none; ++m) {
-        out.append(at, (*m)[0].first);
-        out += " past " + Bytes(std::stoll((*m)[1].str()));
-        at = (*m)[0].second;
-    }
-    out.append(at, text.cend());
-    return std::regex_replace(out, ceiling, " refused, past the ceiling of $1 elements");
-}
-
-// The user's value that gave a refused size, written as given: one whose integer is that size.
-std::string SizedBy(const kt::sim::Options& opts, const std::string& count)
-{
-    for (const auto* given : {&opts.sets, &opts.values})
-        for (const auto& [path, text] : *given) {
-            int n = 0;
-            if (kt::sim::ReadInteger(text, n) && std::to_string(n) == count) return path + "=" + text;
-        }
-    return "";
-}
-
-// Allocation failures the journal holds, each once (the assignments may have run several times),
-// and a journal that filled up: both are sizes past what the runtime keeps. Arrays or sets refused
-// for the same reason, as every array over one set too large to hold, are one line naming the
-// first, and so are the accessors of one kind that variables could not make. Read from the texts
-// alone: what a refusal names may have been freed since.
-std::vector<std::string> Refusals(const kt::sim::Options& opts)
-{
-    struct Refusal {
-        std::string head;  // before the name
-        std::string name;  // empty where the text names no array or set
-        std::string tail;  // after it
-        const char* noun = "";
-        std::string count;  // the size refused, where the text gives one
-        size_t more = 0;
-    };
-    static const std::regex set(R"(([^ ]+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))");
-    static const std::regex array(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)\) not created: allocation failed)");
-    static const std::regex arrayBytes(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes\) not created: allocation failed)");
-    static const std::string of = " of ", notMade = " not made: allocation failed";
-    std::vector<Refusal> found;
-    std::set<std::string> seen;
-    for (const kt::Event& e : kt::GetJournal().events) {
-        bool refused = e.kind == kt::Event::Missing && e.text.find("allocation failed") != std::string::npos;
-        bool full = e.kind == kt::Event::Note && e.text.rfind("journal full", 0) == 0;
-        if (!refused && !full) continue;
-        const std::string text = e.text;
-        // One refused again in a later run of the assignments is counted once.
-        if (!seen.insert(text).second) continue;
-        Refusal r{"", "", UserWords(text), "", "", 0};
-        size_t end = std::string::npos;
-        std::smatch m;
-        const std::string within = " elements in one set or array";
-        const bool sized = text.find("ceiling ") != std::string::npos || text.find("live bytes)") != std::string::npos;
-        if (refused && sized && std::regex_match(text, m, set)) {
-            r = {"", m[1], ": set of " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + within, "set", m[2], 0};
-        } else if (refused && sized && std::regex_match(text, m, array)) {
-            r = {"", m[1], ": array of " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + within, "array", m[2], 0};
-        } else if (refused && sized && std::regex_match(text, m, arrayBytes)) {
-            r = {"", m[1], ": array of " + m[2].str() + " elements refused: with the journal they would pass " +
-                               Bytes(std::stoll(m[3].str())), "array", m[2], 0};
-        } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
-                   text.size() > end + of.size() + notMade.size() &&
-                   text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
-            // A variable's SPEC, LOWER, ... made on first use.
-            const size_t name = end + of.size();
-            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", "", 0};
-        }
-        auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
-            return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail;
-        });
-        if (same == found.end()) found.push_back(r);
-        else ++same->more;
-    }
-    std::vector<std::string> out;
-    for (const Refusal& r : found) {
-        std::string names = r.name;
-        if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
-        // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
-        const std::string by = r.count.empty() ? "" : SizedBy(opts, r.count);
-        if (!by.empty()) names += ", sized by " + by;
-        out.push_back(r.head + names + r.tail);
-    }
-    return out;
-}
-
-// What the journal says about a pass that failed: the first miss inside it, with the array it
-// was looked for in (nothing is freed between the passes and the listing).
-std::string Cause(const kt::sim::ModelRun& r, size_t begin, size_t end)
-{
-    const auto& ev = kt::GetJournal().events;
-    for (size_t i = begin; i < end && i < ev.size(); ++i) {
-        const kt::Event& e = ev[i];
-        if (e.kind != kt::Event::Missing) continue;
-        if (e.obj && e.text.rfind("no element", 0) == 0) return e.text + " of " + kt::sim::PathOf(e.obj, r.model);
-        return UserWords(e.text);
-    }
-    return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
-}
-
-// One line per cause of a failed pass (the counting pass's, or the symbolic pass's when only that
-// one failed), naming the first block it failed in and how many more: a size that fails every
-// stage fails each the same way, and the reader needs the cause once, not once per stage.
-std::vector<std::string> FailedPasses(const kt::sim::Run& run)
-{
-    struct Failure {
-        std::string what;
-        std::string first;
-        size_t more = 0;
-    };
-    std::vector<Failure> failures;
-    for (const kt::sim::ModelRun& r : run.Models()) {
-        std::string what;
-        if (r.countResult < 0) what = "counting pass failed: " + Cause(r, r.countBegin, r.countEnd);
-        else if (r.symbolicResult < 0) what = "symbolic pass failed: " + Cause(r, r.symbolicBegin, r.symbolicEnd);
-        else continue;
-        auto same = std::find_if(failures.begin(), failures.end(), [&](const Failure& f) { return f.what == what; });
-        if (same != failures.end()) ++same->more;
-        else failures.push_back({what, r.path.empty() ? run.Name() : r.path});
-    }
-    std::vector<std::string> out;
-    for (const Failure& f : failures) {
-        std::string blocks = f.first;
-        if (f.more) blocks += " and " + std::to_string(f.more) + (f.more == 1 ? " more block" : " more blocks");
-        out.push_back(blocks + ": " + f.what);
-    }
-    return out;
 }
 
 // The component-list options the library's classes read.
@@ -394,30 +249,11 @@ int main(int argc, char** argv)
     if (!factory) return Fail("unknown model: " + model);
     for (auto& structure : opts.structures) ClassFactory(lib, structure.second);
 
-    std::vector<std::string> refusals, failures;
-    {
-        kt::sim::Run run(factory, model);
-        if (!run.Model()) return Fail("model " + model + " could not be created");
-        if (!run.Apply(opts, error)) return Fail(error);
-        if (!run.Execute(opts.level, opts.context, &error)) return Fail(error);
-        // What the host does with the run is its own work: a run that filled the ceiling is still
-        // warned of, listed and reported, never ended by an allocation refused to the host.
-        kt::OutsideCeiling lifted;
-        // Before the listing, so that a reader sees them first; they change no status.
-        for (const std::string& w : kt::sim::ValueWarnings(run, opts))
-            std::fprintf(stderr, "modelhost: warning: %s\n", w.c_str());
-        if (!run.Unsettled().empty())
-            std::fprintf(stderr, "modelhost: warning: the assignments did not settle in %d runs: %s still changes\n",
-                         kt::sim::Run::kSettleRuns, run.Unsettled().c_str());
-        run.Listing(residuals, [](const std::string& chunk) { std::fwrite(chunk.data(), 1, chunk.size(), stdout); });
-        refusals = Refusals(opts);
-        failures = FailedPasses(run);
-    }
-    // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
-    // the listing shows the rest. A refused size usually makes passes fail too, so it decides the
-    // status and comes first: the failures are what follows from it.
-    std::fflush(stdout);
-    for (const std::string& r : refusals) std::fprintf(stderr, "modelhost: %s\n", r.c_str());
-    for (const std::string& f : failures) std::fprintf(stderr, "modelhost: %s\n", f.c_str());
-    return !refusals.empty() ? 3 : !failures.empty() ? 4 : 0;
+    return kt::sim::HostRun(
+        factory, model, opts, residuals, [](const std::string& chunk) { std::fwrite(chunk.data(), 1, chunk.size(), stdout); },
+        [](const std::string& message) {
+            // After what the listing wrote so far, in the order a reader of both streams expects.
+            std::fflush(stdout);
+            std::fprintf(stderr, "modelhost: %s\n", message.c_str());
+        });
 }

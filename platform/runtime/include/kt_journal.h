@@ -363,8 +363,12 @@ private:
 
 struct Journal {
     bool enabled = true;
+    // Off for a caller's own look-ups of what may not exist (yet): their misses are dropped, while
+    // what they make on the way, and what could not be allocated for it, is journalled as ever.
+    bool misses = true;
     EventLog events;
 };
+
 
 // The journal is bounded: past its ceiling it keeps one "journal full" note and drops the rest.
 constexpr long long kDefaultJournalCeiling = 256LL << 20;
@@ -385,6 +389,14 @@ TVXEXP_API long long NonZeroCount();
 TVXEXP_API void CountNonZero();
 
 TVXEXP_API Journal& GetJournal();
+// Drops the misses of look-ups while it lives. Scopes nest.
+struct QuietMisses {
+    bool was;
+    QuietMisses() : was(GetJournal().misses) { GetJournal().misses = false; }
+    ~QuietMisses() { GetJournal().misses = was; }
+    QuietMisses(const QuietMisses&) = delete;
+    QuietMisses& operator=(const QuietMisses&) = delete;
+};
 TVXEXP_API void ClearJournal();
 TVXEXP_API void Record(Event&& e);
 // A value for an event: the journal's own copy when it holds one alike, so that a set of millions

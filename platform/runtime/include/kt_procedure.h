@@ -365,6 +365,9 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::LastArgument()
     // A layout with arguments or sizes missing would leave offsets and sizes unset.
     if (!AllDeclared()) return MarkOverrun();
     Self()->CreateDerivatives();
+    // A routine that returns derivatives writes them into their array: without one there is no call to make.
+    if (P::ReturnsDerivatives() && this->m_nOutputElements * this->m_nInputItems > 0 && !this->RoutineDerivatives())
+        return MarkOverrun();
     this->FinalizeConstruction(GetOffset(nIn), m_nBufferWords);
     this->m_nInputElements = 0;
     this->m_nOutputElements = 0;

@@ -496,6 +496,7 @@ void CountNonZero() { ++g_nonZeros; }
 void Record(Event&& e)
 {
     if (!g_journal.enabled) return;
+    if (!g_journal.misses && e.kind == Event::Missing && e.text.find("allocation failed") == std::string::npos) return;
     ForgetIfEmptied();
     e.phase = g_phase;
     auto& events = g_journal.events;

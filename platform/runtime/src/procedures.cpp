@@ -327,6 +327,20 @@ bool KT_ProcedureType::PackStr(char* destination, const char* text)
 
 KT_ProcedureType_F::~KT_ProcedureType_F() = default;
 
+namespace {
+
+void DerivativesRefused(const KT_ProcedureType& procedure, const char* which, int n)
+{
+    if (!kt::Recording()) return;
+    Event e{Event::Missing, kt::CurrentPhase()};
+    e.model = kt::CurrentModel();
+    e.text = std::string(which) + " of " + procedure.ProcedureName() + " (" + std::to_string(n) +
+             " values) not made: allocation failed";
+    kt::Record(std::move(e));
+}
+
+}  // namespace
+
 void KT_ProcedureType_F::HandleDerivatives(bool negate)
 {
     if (negate) {
@@ -334,7 +348,7 @@ void KT_ProcedureType_F::HandleDerivatives(bool negate)
         int n = m_nOutputElements * m_nInputItems;
         if (!m_pdRoutineDerivs || n <= 0) return;
         if (!m_pdDerivatives) m_pdDerivatives = NewZeroed<double>(n);
-        if (!m_pdDerivatives) return;
+        if (!m_pdDerivatives) return DerivativesRefused(*this, "derivatives", n);
         if (n > m_nRoutineDerivCount) n = m_nRoutineDerivCount;
         for (int i = 0; i < n; ++i) m_pdDerivatives[i] = -m_pdRoutineDerivs[i];
         return;
@@ -342,6 +356,7 @@ void KT_ProcedureType_F::HandleDerivatives(bool negate)
     MyFree(m_pdRoutineDerivs);
     m_nRoutineDerivCount = m_nOutputElements * m_nInputItems;
     m_pdRoutineDerivs = NewZeroed<double>(m_nRoutineDerivCount);
+    if (!m_pdRoutineDerivs && m_nRoutineDerivCount > 0) DerivativesRefused(*this, "routine derivatives", m_nRoutineDerivCount);
     if (!m_pdRoutineDerivs) m_nRoutineDerivCount = 0;
 }
 

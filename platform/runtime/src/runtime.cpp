@@ -1745,16 +1745,20 @@ KT_Container* BoundEnd(KT_Container& end, const KT_Container& other, bool make, 
         return &end;
     }
     const std::string name = BoundName(other);
-    // The runtime's own look-up and binding; the connect line of the statement tells of both.
+    // The runtime's own look-up and binding; the connect line of the statement tells of both, and
+    // the miss says whether the port could not be allocated.
     bool was = kt::GetJournal().enabled;
     kt::GetJournal().enabled = false;
+    const long long refused = kt::GetAllocStats().failed;
     KT_PortType* port = multiport->FindConnectionPort(name.c_str());
     if (!port && make) {
         port = multiport->CreateConnectionPort(name.c_str(), static_cast<unsigned>(context));
         if (port) port->ISCONNECTED().SetRaw(XRValue(true));
     }
     kt::GetJournal().enabled = was;
-    if (!port) RecordMissing(&end, "connection " + name + (make ? " not made" : " not bound"));
+    if (!port)
+        RecordMissing(&end, "connection " + name + (make ? " not made" : " not bound") +
+                                (kt::GetAllocStats().failed != refused ? ": allocation failed" : ""));
     return port;
 }
 

@@ -213,6 +213,14 @@ KTSIM_API bool DeclaredLowerBound(KT_Containable* property, double& lower);
 // Such a value is applied all the same.
 KTSIM_API std::vector<std::string> ValueWarnings(const Run& run, const Options& o);
 
+using Writer = std::function<void(const std::string&)>;
+// The host's run of one model, from the factory to the release: the listing goes to listing as it is
+// made, each message (a warning, a refusal, a failed pass's cause, a user's mistake) to message, one
+// line each. The status the host exits with: 0; 2 for a user's mistake (no listing); 3 when an
+// allocation was refused anywhere on the way (the message names it); 4 for a pass that failed.
+KTSIM_API int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bool residuals,
+                      const Writer& listing, const Writer& message);
+
 // Text of a property's path relative to a model (the listing's form).
 KTSIM_API std::string PathOf(const KT_Containable* obj, const KT_Containable* model);
 // Real literal in the listing's form (shortest round-trip text, ".0" when it would read as an integer).

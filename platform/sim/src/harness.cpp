@@ -253,6 +253,12 @@ bool Run::AddStructure(const std::string& name, const std::string& type, const O
     KT_ModelType* made = factory();
     SetPhase(Phase::None);
     auto* s = dynamic_cast<KT_StructureType*>(made);
+    if (!made) {
+        // A factory gives nothing only when the allocator refused it.
+        Event e{Event::Missing, CurrentPhase()};
+        e.text = "structure " + name + " (" + type + ") not made: allocation failed";
+        Record(std::move(e));
+    }
     if (!s) {
         if (made) made->Release();
         error = made ? "not a structure: " + type : "model " + type + " could not be created";

@@ -23,12 +23,10 @@ std::string IndexList(const std::vector<KT_Index>& idx)
     return s + ")";
 }
 
-// Turns off journalling for the harness's own lookups.
-struct Quiet {
-    bool was;
-    Quiet() : was(GetJournal().enabled) { GetJournal().enabled = false; }
-    ~Quiet() { GetJournal().enabled = was; }
-};
+// The harness's own look-ups journal no misses: a path that does not exist yet is looked for again
+// and again while it waits. What they make on the way (a synthetic block, a port), or could not
+// allocate for it, is journalled as anything the run makes.
+using Quiet = QuietMisses;
 
 struct Segment {
     std::string name;

@@ -6,6 +6,7 @@
 #include "ktsim.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kt::sim {
 
@@ -38,11 +39,11 @@ std::string ReferenceWarning(const std::string& path, KT_GlobalStructureRefBase*
     if (ref->CheckCompatibleStructureType(found)) return "";
     // Its dummy stands for the kind wanted. Asked after the run: the journal already holds what
     // the run met, and the run has made the dummy already when the model reached the structure.
-    Journal& journal = GetJournal();
-    const bool was = journal.enabled;
-    journal.enabled = false;
-    KT_ModelType* dummy = ref->Dereference();
-    journal.enabled = was;
+    KT_ModelType* dummy = nullptr;
+    {
+        QuietMisses quiet;
+        dummy = ref->Dereference();
+    }
     if (!dummy) return "";
     return path + " names " + name + ", a " + KindOf(found->KT_DefaultDESCRIPTION()) + " structure, not a " +
            KindOf(dummy->KT_DefaultDESCRIPTION());
@@ -56,8 +57,18 @@ std::vector<std::string> ValidValues(KT_Containable* property)
     const XRValue* set = nullptr;
     // A string option's own reading; an integer option holds its valid set as its property VALID.
     if (auto* s = dynamic_cast<KT_STRINGPARAMETER*>(p)) set = &s->KT_VALIDValue();
-    else if (auto* i = dynamic_cast<KT_INTEGERPARAMETER*>(p))
-        if (auto* valid = dynamic_cast<KT_SetVarParamProp*>(i->FindProperty("VALID"))) set = &valid->Raw();
+    else if (auto* i = dynamic_cast<KT_INTEGERPARAMETER*>(p)) {
+        // Made on first use, and the allocator may refuse it: then there is no valid set to judge by,
+        // and the journal says why.
+        try {
+            if (auto* valid = dynamic_cast<KT_SetVarParamProp*>(i->FindProperty("VALID"))) set = &valid->Raw();
+        } catch (const std::bad_alloc&) {
+            Event e{Event::Missing, CurrentPhase()};
+            e.obj = p;
+            e.text = std::string("VALID of ") + p->Name() + " not made: allocation failed";
+            Record(std::move(e));
+        }
+    }
     std::vector<std::string> out;
     if (!set || !set->IsSet()) return out;
     for (const std::string& s : set->Strings()) out.push_back(s);

@@ -1,0 +1,217 @@
+// Any one allocation of a whole host run refused: every class at its defaults and in configurations
+// that switch its conditional sub-models on. The run leaks nothing, throws nothing, and ends as the
+// host ends a refusal (status 3, a message naming what was not allocated) or in a null factory.
+#include "ktsim.h"
+#include "model_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SweepCase {
+    const char* model;
+    // Options as the host's command line writes them, one per text: "set PATH=VALUE",
+    // "connect PORT=C1,C2", "structure NAME=MODEL", "list NAME=VALUE".
+    std::vector<std::string> options;
+};
+
+std::vector<SweepCase> Cases()
+{
+    std::vector<SweepCase> cases;
+    for (const char* model : kt::test::kModelClasses) cases.push_back({model, {}});
+    const SweepCase configured[] = {
+        {"INLETMIXER", {"connect IN_F=S1,S2", "set GLOBALRFLOW=true", "set PDRIVEN=true"}},
+        {"LHHW", {"set NR=1", "set NTERM=1", "set NTERMS(1)=1"}},
+        {"DISTRIBUTION1DREV", {"set XDOMAIN.NUMSECTIONS=2", "set XDOMAIN.SECTION(1).STARTLOCATION=0.5"}},
+        {"DOMAINREV", {"set NUMSECTIONS=2", "set LENGTH=2"}},
+        {"CONDENSER", {"set HTCOPT=Power-Law Process"}},
+        {"CONDENSER", {"set ISEXTERNAL=true", "connect IN_HS=H", "connect OUT_CHS=Y"}},
+        {"STAGE", {"set NHYPASS=0", "set FLOOD_CALC=Yes"}},
+        {"STAGE", {"set NHYPASS=7", "set FLOOD_CALC=Yes"}},
+        {"STAGE", {"set NR=1", "set RTYPE=POWERLAW"}},
+        {"STAGE", {"set NR=1", "set RTYPE=USERREACTION"}},
+        {"STAGE", {"set TRUECOMPS=Yes", "set LHOLDBASIS=1", "set VHOLDBASIS=3"}},
+        {"STAGE", {"set ISEXTERNAL=true", "connect OUT_LD=D2", "set SCOPT=Reflux-and-Distillate"}},
+        {"STAGECRD", {"set NHYPASS=2", "set STAGENUMBER=2"}},
+        {"REBOILERCRD", {"connect FON=F1", "set EFFTYPE=Murphree", "set ONSVAP={F1}"}},
+        {"STRIPPER", {"set NSTAGE=3", "set REBOILERTYPE=Kettle", "connect IN_RHS=H", "connect OUT_RHS=X"}},
+        {"STRIPPER", {"connect IN_SF=S1", "connect OUT_RELIEF=R1,R2"}},
+        {"PSV_BASE", {"set FLOW_CALC=Diener"}},
+        {"PSV_BASE", {"set FLOW_CALC=Ideal HEM (Simpson)", "set STAGCALC=Ideal HEM (Simpson)"}},
+        {"PSV_BASE", {"set FLOW_CALC=Henry-Fauske Frozen"}},
+        {"PSV_BASE", {"set FLOW_CALC=Compressible Fluid"}},
+        {"PSV_BASE", {"set FLOW_CALC=Ideal HEM (DIERS)"}},
+        {"PSV_BASE", {"set FLOW_CALC=Leung-Grolmes"}},
+        {"PSV_BASE", {"set FLOW_CALC=Schmidt-Westphal"}},
+        {"PSV_BASE", {"set POLYMER_IN_FEED=Yes", "list POLY-ATT={ZMOM,SFLOW}"}},
+        {"TUBRX_COOLANT1", {"set CTYPE=Co-Cool"}},
+        {"TUBRX_COOLANT1", {"set CTYPE=Counter-Cool", "set CVALIDPHASES=Liquid-Only", "set TRUECOMPS=Yes"}},
+        {"GASTRAINCOOLER", {"connect IN_F=S1", "set PRESOPT=Calculated", "set VALIDPHASES=Vapor-Only"}},
+        {"PIPEPRESCALC", {"set VALIDPHASES=Vapor-Liquid", "set HLDTYP=Slack"}},
+        {"PIPE_CDP2", {"set VALIDPHASES=Vapor-Liquid-Liquid", "set GLOBALRFLOW=true", "set PDRIVEN=true", "set PFREFFECT=Yes"}},
+        {"PIPE_INT2", {"set NPTS=5", "set GLOBALRFLOW=true", "set PDRIVEN=true", "set VALIDPHASES=Vapor-Liquid"}},
+        {"PIPE_CDP3", {"set VALIDPHASES=Liquid-Only", "set POLYMERPROP=Yes", "set POLYMER={B}", "set SEGMENTS={S1}"}},
+        {"THERMEXSIDE", {"set VALIDPHASES=Vapor-Liquid-FreeWater", "set DECANT=true"}},
+        {"FURNACE", {"connect IN_F=S1,S2", "set VALIDPHASES=Vapor-Liquid-FreeWater", "set PDRIVEN=true"}},
+        {"POLYTHERMEXSTREAM", {"set N0=3", "set NZ=2", "set PRESOPT=Calculated"}},
+        {"POLPLUG", {"set POLMETHOD=Procedure", "set SITES={1,2}", "set SEGMENTS={S1,S2}", "set SITEATTS={SZMOM}"}},
+        {"FRMECH", {"structure FR=FRGLOBAL", "set FR=FR", "set POLYATTSEL={ZMOM,SFLOW}"}},
+        {"FRMECH2", {"structure FR=FRGLOBAL2", "set FR=FR", "set POLYATTSEL={ZMOM,SFLOW}", "set DISTRIBUTION=on"}},
+        {"FREERADICAL", {"set FRM.POLYATTSEL={ZMOM,SFLOW}"}},
+        {"FREERADICAL2", {"structure FS=FRGLOBAL2", "set FR=FS", "set FS.NGEL=2"}},
+        {"INLETMIXER", {"structure RS=ZNGLOBAL", "set RS.MONOMER(1)=A", "set RS.REACTION(\"PROPAGATION\")=Yes", "set RS.NSITES=1"}},
+        {"ZIEGLERNATTA4", {"structure RS=ZNGLOBAL", "set ZN=RS", "set RS.CATALYST(1)=A", "set RS.MONOMER(1)=B", "set RS.NSITES=2"}},
+    };
+    for (const SweepCase& c : configured) cases.push_back(c);
+    return cases;
+}
+
+const std::vector<SweepCase>& AllCases()
+{
+    static const std::vector<SweepCase> cases = Cases();
+    return cases;
+}
+
+kt::sim::Options OptionsOf(const SweepCase& c, bool components)
+{
+    kt::sim::Options o;
+    if (components) {
+        o.components = {"A", "B"};
+        o.haveComponents = true;
+    }
+    for (const std::string& text : c.options) {
+        const size_t blank = text.find(' '), eq = text.find('=', blank);
+        const std::string kind = text.substr(0, blank), lhs = text.substr(blank + 1, eq - blank - 1), rhs = text.substr(eq + 1);
+        if (kind == "set") o.sets.emplace_back(lhs, rhs);
+        else if (kind == "structure") o.structures.emplace_back(lhs, rhs);
+        else if (kind == "list") o.listOptions.emplace_back(lhs, rhs);
+        else {
+            std::vector<std::string> names;
+            std::stringstream list(rhs);
+            for (std::string n; std::getline(list, n, ',');) names.push_back(n);
+            o.connections.emplace_back(lhs, names);
+        }
+    }
+    return o;
+}
+
+struct Ended {
+    int status = -1;
+    std::vector<std::string> messages;
+    bool threw = false;
+};
+
+Ended HostRun(const SweepCase& c, const kt::sim::Options& o)
+{
+    Ended e;
+    try {
+        e.status = kt::sim::HostRun(
+            kt::sim::LinkedFactory(c.model), c.model, o, true, [](const std::string&) {},
+            [&](const std::string& m) { e.messages.push_back(m); });
+    } catch (...) {
+        e.threw = true;
+    }
+    return e;
+}
+
+// Which allocations to refuse out of count: all of them for a developer who asks
+// (KT_FULL_ALLOCATION_SWEEP=1); else the first few (the factory and the first declarations, where
+// each one is a different object), the last few (the passes' and the host's own), and a few spread
+// evenly between.
+std::vector<long long> Sample(long long count)
+{
+    std::vector<long long> n;
+    const char* full = std::getenv("KT_FULL_ALLOCATION_SWEEP");
+    const long long head = 6, tail = 3, between = 5;
+    if ((full && *full && std::string(full) != "0") || count <= head + tail + between) {
+        for (long long i = 0; i < count; ++i) n.push_back(i);
+        return n;
+    }
+    for (long long i = 0; i < head; ++i) n.push_back(i);
+    for (long long k = 1; k <= between; ++k) n.push_back(head + k * (count - head - tail) / (between + 1));
+    for (long long i = count - tail; i < count; ++i) n.push_back(i);
+    n.erase(std::unique(n.begin(), n.end()), n.end());
+    return n;
+}
+
+bool NamesARefusal(const std::vector<std::string>& messages)
+{
+    return std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+        return m.find("allocation failed") != std::string::npos || m.rfind("journal full", 0) == 0;
+    });
+}
+
+class FailedAllocation : public ::testing::TestWithParam<size_t> {
+protected:
+    void TearDown() override
+    {
+        kt::FailAllocationAfter(-1);
+        kt::ResetGlobals();
+    }
+};
+
+TEST_P(FailedAllocation, AnyOneRefusedEndsTheRunAsARefusalAndLeaksNothing)
+{
+    const SweepCase& c = AllCases()[GetParam()];
+    ASSERT_NE(kt::sim::LinkedFactory(c.model), nullptr) << c.model;
+    kt::ResetGlobals();
+    const long long baseline = kt::GetAllocStats().live;
+    // The run without a fault says how many allocations a run makes, and whether the class takes
+    // a component list at all.
+    kt::sim::Options o = OptionsOf(c, true);
+    kt::AllocStats before = kt::GetAllocStats();
+    Ended clean = HostRun(c, o);
+    if (clean.status == 2 && !clean.messages.empty() && clean.messages.back().find("has no component list") != std::string::npos) {
+        o = OptionsOf(c, false);
+        before = kt::GetAllocStats();
+        clean = HostRun(c, o);
+    }
+    const kt::AllocStats after = kt::GetAllocStats();
+    ASSERT_FALSE(clean.threw) << c.model;
+    ASSERT_TRUE(clean.status == 0 || clean.status == 4) << c.model << ": " << (clean.messages.empty() ? "" : clean.messages.back());
+    ASSERT_EQ(after.failed, before.failed) << c.model;
+    const long long count = after.allocations - before.allocations;
+    ASSERT_GT(count, 0) << c.model;
+    for (long long n : Sample(count)) {
+        const long long failed = kt::GetAllocStats().failed;
+        kt::FailAllocationAfter(static_cast<int>(n));
+        Ended e = HostRun(c, o);
+        kt::FailAllocationAfter(-1);
+        const std::string where = std::string(c.model) + ", allocation " + std::to_string(n) + " of " + std::to_string(count);
+        EXPECT_EQ(kt::GetAllocStats().live, baseline) << where;
+        ASSERT_FALSE(e.threw) << where;
+        ASSERT_EQ(kt::GetAllocStats().failed, failed + 1) << where;
+        const bool nullFactory = e.status == 2 && e.messages.size() == 1 &&
+                                 e.messages[0] == std::string("model ") + c.model + " could not be created";
+        if (nullFactory) continue;
+        std::string said;
+        for (const std::string& m : e.messages) said += "\n  " + m;
+        EXPECT_EQ(e.status, 3) << where << said;
+        EXPECT_TRUE(NamesARefusal(e.messages)) << where << said;
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<size_t>& info)
+{
+    const SweepCase& c = AllCases()[info.param];
+    std::string name = c.model;
+    if (!c.options.empty()) name += "_" + std::to_string(info.param);
+    return name;
+}
+
+std::vector<size_t> Indices()
+{
+    std::vector<size_t> i(AllCases().size());
+    for (size_t k = 0; k < i.size(); ++k) i[k] = k;
+    return i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, FailedAllocation, ::testing::ValuesIn(Indices()), CaseName);
+
+}  // namespace
