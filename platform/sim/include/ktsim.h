@@ -213,6 +213,20 @@ KTSIM_API bool DeclaredLowerBound(KT_Containable* property, double& lower);
 // Such a value is applied all the same.
 KTSIM_API std::vector<std::string> ValueWarnings(const Run& run, const Options& o);
 
+// What the host's command line gives: the model, its options, whether residuals are asked for,
+// and warnings of what it keeps though no class reads it.
+struct HostArguments {
+    std::string model;
+    Options options;
+    bool residuals = false;
+    std::vector<std::string> warnings;
+};
+// Reads the host's arguments after the program's name (the model first) as the host takes them;
+// false, and error the message the host ends with (status 2), for a malformed or unknown option.
+KTSIM_API bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error);
+// The host's usage: one line per option, in the README's words.
+KTSIM_API std::string HostUsage();
+
 using Writer = std::function<void(const std::string&)>;
 // The host's run of one model, from the factory to the release: the listing goes to listing as it is
 // made, each message (a warning, a refusal, a failed pass's cause, a user's mistake) to message, one
