@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,27 +77,21 @@ const std::vector<SweepCase>& AllCases()
     return cases;
 }
 
+// Read as the host reads its command line.
 kt::sim::Options OptionsOf(const SweepCase& c, bool components)
 {
-    kt::sim::Options o;
-    if (components) {
-        o.components = {"A", "B"};
-        o.haveComponents = true;
-    }
+    std::vector<std::string> words{c.model};
+    if (components) words.insert(words.end(), {"--components", "A,B"});
     for (const std::string& text : c.options) {
-        const size_t blank = text.find(' '), eq = text.find('=', blank);
-        const std::string kind = text.substr(0, blank), lhs = text.substr(blank + 1, eq - blank - 1), rhs = text.substr(eq + 1);
-        if (kind == "set") o.sets.emplace_back(lhs, rhs);
-        else if (kind == "structure") o.structures.emplace_back(lhs, rhs);
-        else if (kind == "list") o.listOptions.emplace_back(lhs, rhs);
-        else {
-            std::vector<std::string> names;
-            std::stringstream list(rhs);
-            for (std::string n; std::getline(list, n, ',');) names.push_back(n);
-            o.connections.emplace_back(lhs, names);
-        }
+        const size_t blank = text.find(' ');
+        const std::string kind = text.substr(0, blank);
+        words.push_back(kind == "list" ? "--list-option" : "--" + kind);
+        words.push_back(text.substr(blank + 1));
     }
-    return o;
+    kt::sim::HostArguments given;
+    std::string error;
+    EXPECT_TRUE(kt::sim::ReadHostArguments(words, given, error)) << error;
+    return given.options;
 }
 
 struct Ended {
