@@ -151,6 +151,11 @@ protected:
 
 TEST_P(FailedAllocation, AnyOneRefusedEndsTheRunAsARefusalAndLeaksNothing)
 {
+#if defined(_WIN32)
+    // A property made on first use says that it could not be allocated by throwing, and each
+    // Windows module links its own unwinder: no exception passes through the runtime's frames.
+    GTEST_SKIP() << "an exception through another module's frames";
+#endif
     const SweepCase& c = AllCases()[GetParam()];
     ASSERT_NE(kt::sim::LinkedFactory(c.model), nullptr) << c.model;
     kt::ResetGlobals();
