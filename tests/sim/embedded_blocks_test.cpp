@@ -39,31 +39,11 @@ bool Within(const KT_Containable* obj, const KT_Containable* m)
     return false;
 }
 
-// The item a value lands in: a VALUE() accessor stores into its variable.
-const KT_Containable* ValueItem(const KT_Containable* obj)
-{
-    if (auto* v = dynamic_cast<const KT_ValueProp*>(obj)) return v->Owner();
-    return obj;
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t j = text.find('\n', i);
-        if (j == std::string::npos) j = text.size();
-        out.push_back(text.substr(i, j - i));
-        i = j + 1;
-    }
-    return out;
-}
-
 // A listing's blocks, one per model of the run in the run's order.
 std::vector<std::vector<std::string>> BlocksOf(const std::string& listing)
 {
     std::vector<std::vector<std::string>> blocks;
-    for (std::string& line : SplitLines(listing)) {
+    for (std::string& line : kt_test::Lines(listing, "")) {
         if (line.rfind("model ", 0) == 0 || blocks.empty()) blocks.emplace_back();
         blocks.back().push_back(std::move(line));
     }
@@ -88,19 +68,6 @@ struct Embedding {
     // The names its external references are bound under in the parent, by that name ("L_EQV" for DX).
     std::map<std::string, std::string> renamed;
 };
-
-// The name of the connection a binding makes on a multiport, after the other end: a multiport's
-// connection by its own name ("S1"), any other end by its name and indices ("OUTS_2").
-std::string BoundName(const KT_Containable& other)
-{
-    const KT_Containable* array = other.IsElement() ? other.Owner() : nullptr;
-    const auto& index = other.Indices();
-    if (array && index.size() == 1 && index[0].isString && dynamic_cast<const KT_MULTIPORT_BaseType*>(array->Owner()))
-        return index[0].s;
-    std::string name = other.Name();
-    for (const KT_Index& i : index) name += "_" + (i.isString ? i.s : std::to_string(i.i));
-    return name;
-}
 
 std::string Text(const XRValue& v) { return kt::sim::FormatValue(v); }
 
@@ -162,7 +129,7 @@ std::vector<Embedding> Embeddings(const HostArgs& parent, std::string& error)
     for (bool lock : {true, false})
         for (auto& [path, text] : lock ? parent.options.sets : parent.options.values) {
             std::string ignored;
-            given.push_back({ValueItem(kt::sim::ValueTargetOf(run.Resolve(path, ignored))), path, text, lock});
+            given.push_back({kt::sim::ValueItemOf(kt::sim::ValueTargetOf(run.Resolve(path, ignored))), path, text, lock});
         }
     for (size_t k = 0; k < models.size(); ++k) {
         const kt::sim::ModelRun& e = models[k];
@@ -192,7 +159,7 @@ std::vector<Embedding> Embeddings(const HostArgs& parent, std::string& error)
         auto pathOf = [&](const KT_Containable* obj) -> std::string {
             if (!obj) return "";
             if (Within(obj, e.model)) return kt::sim::PathOf(obj, e.model);
-            const KT_Containable* item = ValueItem(obj);
+            const KT_Containable* item = kt::sim::ValueItemOf(obj);
             const KT_Containable* owner = item == obj ? obj->Owner() : item;
             // An accessor of a linked item (its SPEC) goes by the link's path too.
             for (const KT_Containable* o : {item, owner}) {
@@ -214,13 +181,13 @@ std::vector<Embedding> Embeddings(const HostArgs& parent, std::string& error)
                     const std::string p = pathOf(g.obj);
                     // Its component list is given as the run's list, which is how a class alone takes one.
                     if (p.empty() || g.obj == e.model->ComponentListName()) continue;
-                    const KT_Containable* item = ValueItem(g.obj);
+                    const KT_Containable* item = kt::sim::ValueItemOf(g.obj);
                     auto same = std::find_if(gifts.begin(), gifts.end(), [&](auto& x) { return x.first == item; });
                     if (same != gifts.end()) gifts.erase(same);
                     gifts.push_back({item, {p, Text(g.extra().value)}});
                 } else if (g.kind == Event::Connect && g.model == r.model) {
                     for (auto [end, other] : {std::pair{g.extra().from, g.extra().to}, std::pair{g.extra().to, g.extra().from}})
-                        if (Within(end, e.model)) o.connections.push_back({kt::sim::PathOf(end, e.model), {BoundName(*other)}});
+                        if (Within(end, e.model)) o.connections.push_back({kt::sim::PathOf(end, e.model), {kt::BoundConnectionName(*other)}});
                 }
             }
         }

@@ -13,6 +13,13 @@
 
 namespace kt_test {
 
+// A file that lies beside a source file of the tests (called with __FILE__): the recorded host
+// configurations.
+inline std::string Beside(const std::string& source, const std::string& file)
+{
+    return source.substr(0, source.find_last_of("/\\") + 1) + file;
+}
+
 struct HostResult {
     int status = -1;
     std::string out;

@@ -2,6 +2,7 @@
 // item, or an assignment of the same final run ranks it higher. A refusal left over from an earlier
 // run (a rank given before a user's value changed what the statements do) is not.
 #include "host_args.h"
+#include "host_program.h"
 #include "model_run.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,7 @@
 
 namespace {
 
-std::string Here(const std::string& file)
-{
-    std::string src = __FILE__;
-    return src.substr(0, src.find_last_of("/\\") + 1) + file;
-}
+const std::string kRecorded = kt_test::Beside(__FILE__, "host_configurations.txt");
 
 class HostRefusals : public ::testing::TestWithParam<std::string> {};
 
@@ -30,8 +27,8 @@ TEST_P(HostRefusals, AreExplainedByALockOrAHigherAssignment)
     EXPECT_EQ(kt_test::Joined(run.UnexplainedRefusals()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, HostRefusals, ::testing::ValuesIn(kt_test::RecordedRuns(Here("host_configurations.txt"))));
+INSTANTIATE_TEST_SUITE_P(Recorded, HostRefusals, ::testing::ValuesIn(kt_test::RecordedRuns(kRecorded)));
 
-TEST(HostRefusalsFile, HoldsTheRecordedRuns) { EXPECT_GT(kt_test::RecordedRuns(Here("host_configurations.txt")).size(), 50u); }
+TEST(HostRefusalsFile, HoldsTheRecordedRuns) { EXPECT_GT(kt_test::RecordedRuns(kRecorded).size(), 50u); }
 
 }  // namespace

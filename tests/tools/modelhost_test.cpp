@@ -27,10 +27,11 @@
 
 namespace {
 
-std::string Here(const std::string& file)
+// A size refusal's message as the host words it, the allocator's own words, or a full journal.
+bool NamesARefusal(const std::string& message)
 {
-    std::string src = __FILE__;
-    return src.substr(0, src.find_last_of('/') + 1) + file;
+    return message.find(" refused") != std::string::npos || message.find("allocation failed") != std::string::npos ||
+           message.rfind("modelhost: journal full", 0) == 0;
 }
 
 using Result = kt_test::HostResult;
@@ -80,7 +81,7 @@ std::vector<std::string> recordErrors;
 std::vector<RecordedCase> RecordedCases()
 {
     std::vector<RecordedCase> cases;
-    std::ifstream in(Here("host_configurations.txt"));
+    std::ifstream in(kt_test::Beside(__FILE__, "host_configurations.txt"));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -107,7 +108,7 @@ std::vector<RecordedCase> RecordedCases()
             recordErrors.push_back("unknown line: " + line);
         }
     }
-    if (cases.empty()) recordErrors.push_back("no cases read from " + Here("host_configurations.txt"));
+    if (cases.empty()) recordErrors.push_back("no cases read from " + kt_test::Beside(__FILE__, "host_configurations.txt"));
     return cases;
 }
 
@@ -119,7 +120,7 @@ TEST_P(HostListing, ShowsWhatIsRecorded)
     Result r = Host(c.args);
     EXPECT_EQ(r.status, c.status) << r.out;
     if (!c.golden.empty()) {
-        EXPECT_EQ(r.out, Read(Here("golden/" + c.golden)));
+        EXPECT_EQ(r.out, Read(kt_test::Beside(__FILE__, "golden/" + c.golden)));
     }
     size_t at = 0;
     for (const std::string& line : c.holds) {
@@ -633,9 +634,7 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         if (r.status == 3) {
             ASSERT_FALSE(r.messages.empty()) << c.args;
             const std::string& first = r.messages.front();
-            EXPECT_TRUE(first.find("refused") != std::string::npos || first.find("allocation failed") != std::string::npos ||
-                        first.rfind("modelhost: journal full", 0) == 0)
-                << c.args << "\n" << said;
+            EXPECT_TRUE(NamesARefusal(first)) << c.args << "\n" << said;
         }
         // Every refused array is named.
         EXPECT_EQ(said.find("elements of  "), std::string::npos) << c.args << "\n" << said;
@@ -786,9 +785,7 @@ TEST_P(HostUnderSizeProducts, EndWithinTheBounds)
     if (r.status == 3) {
         ASSERT_FALSE(r.messages.empty());
         const std::string& first = r.messages.front();
-        EXPECT_TRUE(first.find(" refused") != std::string::npos || first.find("allocation failed") != std::string::npos ||
-                    first.rfind("modelhost: journal full", 0) == 0)
-            << said;
+        EXPECT_TRUE(NamesARefusal(first)) << said;
     }
 #if defined(NDEBUG)
     EXPECT_LT(r.seconds, 10.0);

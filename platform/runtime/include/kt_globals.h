@@ -29,4 +29,9 @@ TVXEXP_API void ForEachSynthetic(void (*fn)(const char* name, KT_Type* property,
 // the new element. Null turns it off.
 using ElementsMadeHook = void (*)(KT_Matrix* array, void* ctx);
 TVXEXP_API void SetElementsMadeHook(ElementsMadeHook fn, void* ctx);
+
+// The name of the connection a connection statement's binding makes on a whole multiport, after
+// the other end: a multiport's connection gives its connection name ("S1"), another element its
+// name and index ("OUTS_2").
+TVXEXP_API std::string BoundConnectionName(const KT_Containable& other);
 }  // namespace kt

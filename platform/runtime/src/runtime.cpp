@@ -1716,22 +1716,6 @@ void RecordConnection(Event::Kind k, const KT_ModelType* model, const KT_Contain
     kt::Record(std::move(e));
 }
 
-// The name of the connection a binding makes on a whole multiport is the joined port's: a
-// multiport's connection gives its connection name ("S1"), another element its name and index
-// ("OUTS_2"). A model's own rule for that connection (the stage's distillate, "Out_LD") finds it
-// by that name, case aside.
-std::string BoundName(const KT_Container& other)
-{
-    const KT_Containable* array = other.IsElement() ? other.Owner() : nullptr;
-    const auto& index = other.Indices();
-    if (array && index.size() == 1 && index[0].isString &&
-        dynamic_cast<const KT_MULTIPORT_BaseType*>(array->Owner()))
-        return index[0].s;
-    std::string name = other.Name();
-    for (const KT_Index& i : index) name += "_" + (i.isString ? i.s : std::to_string(i.i));
-    return name;
-}
-
 // An end as the connection's equations see it: a whole multiport stands for the connection the
 // binding made on it (made here when make is set, and then connected), any other end for itself.
 // A port the binding joins reads connected from then on, unless a user holds its flag.
@@ -1744,7 +1728,7 @@ KT_Container* BoundEnd(KT_Container& end, const KT_Container& other, bool make, 
             port->ISCONNECTED().SetRaw(XRValue(true));
         return &end;
     }
-    const std::string name = BoundName(other);
+    const std::string name = kt::BoundConnectionName(other);
     // The runtime's own look-up and binding; the connect line of the statement tells of both, and
     // the miss says whether the port could not be allocated.
     bool was = kt::GetJournal().enabled;
@@ -2190,3 +2174,21 @@ KT_ModelType* KT_GlobalStructureRefBase::Dereference()
     found->m_reachedThrough = this;
     return found;
 }
+
+namespace kt {
+
+// A model's own rule for that connection (the stage's distillate, "Out_LD") finds it by that
+// name, case aside.
+std::string BoundConnectionName(const KT_Containable& other)
+{
+    const KT_Containable* array = other.IsElement() ? other.Owner() : nullptr;
+    const auto& index = other.Indices();
+    if (array && index.size() == 1 && index[0].isString &&
+        dynamic_cast<const KT_MULTIPORT_BaseType*>(array->Owner()))
+        return index[0].s;
+    std::string name = other.Name();
+    for (const KT_Index& i : index) name += "_" + (i.isString ? i.s : std::to_string(i.i));
+    return name;
+}
+
+}  // namespace kt

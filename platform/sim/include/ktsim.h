@@ -166,6 +166,11 @@ private:
     // them is set, before any statement reads them.
     void ElementsMadeNow();
     static void ElementsMade(KT_Matrix* array, void* run);
+    // Whether a kept value still waits for its path.
+    bool Waiting() const;
+    // The property each kept value went to, by its path now; null for one not set yet or whose
+    // element is gone.
+    std::vector<KT_VarParamProp*> UserTargets() const;
     // false (and error names it) when a value set is not in force now.
     bool UserValuesHold(std::string& error) const;
     // A --value on the item a --set locks, with another value: the message naming both, empty when
@@ -189,7 +194,9 @@ private:
     std::vector<UserValue> m_userValues;
     bool m_restoring = false, m_restoreAgain = false;
     bool m_applying = false, m_applyAgain = false;
-    bool m_hooked = false;  // Execute holds the elements-made hook
+    // The elements-made hook, installed for as long as the outermost one lives.
+    class HookScope;
+    bool m_hooked = false;
     std::string m_waitingError;  // the first value that could not be set where elements were made
     bool m_ran = false;
     std::string m_unsettled;
@@ -202,6 +209,9 @@ KTSIM_API void Walk(KT_Containable* obj, const std::function<void(KT_Containable
 // The property a user value goes to: a link's target, the owner of a VALUE accessor; null for
 // what holds no value.
 KTSIM_API KT_VarParamProp* ValueTargetOf(KT_Containable* obj);
+// The item a journalled assignment lands in: a VALUE() accessor stores into its owner, anything
+// else into itself.
+KTSIM_API const KT_Containable* ValueItemOf(const KT_Containable* obj);
 // The values a property's option type admits, in the type's own order (integers in decimal), as
 // the model holds them now; empty when any value is admitted.
 KTSIM_API std::vector<std::string> ValidValues(KT_Containable* property);

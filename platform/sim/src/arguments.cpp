@@ -1,9 +1,9 @@
 // The host's command line read into the harness's options, so that the host and the checks that
 // run its commands in-process read them alike.
 #include "ktsim.h"
+#include "sim_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <iterator>
 
@@ -11,12 +11,7 @@ namespace kt::sim {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool SameName(const std::string& a, const std::string& b) { return XRValue::CompareCI(a.c_str(), b.c_str()) == 0; }
 
 // Adds a name to a list unless the list holds it already in any letter case; false (and error)
 // when it does.
@@ -29,12 +24,6 @@ bool AddOnce(std::vector<std::string>& out, const std::string& name, const std::
     }
     out.push_back(name);
     return true;
-}
-
-std::string Trimmed(const std::string& s)
-{
-    const size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
 // A list of component or connection names, each once, trimmed of surrounding blanks; false (and
@@ -111,7 +100,7 @@ const OptionRow kOptionRows[] = {
     {"--help", "", "this usage, on stdout (exit 0), wherever it stands on the line"},
 };
 
-
+// A malformed option is shown with the form it takes.
 std::string Malformed(const std::string& option, const char* given)
 {
     std::string form;
@@ -149,14 +138,14 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
         } else if (a == "--components") {
             const char* v = next();
             if (!v) return Refuse(error, "--components needs a list");
-            if (!SplitList(v, "--components", opts.components, error)) return Refuse(error, error);
+            if (!SplitList(v, "--components", opts.components, error)) return false;
             opts.haveComponents = true;
         } else if (a == "--connect") {
             const char* v = next();
             std::string port, list;
             if (!v || !SplitAssign(v, port, list)) return Refuse(error, Malformed(a, v));
             std::vector<std::string> names;
-            if (!SplitList(list, "--connect", names, error)) return Refuse(error, error);
+            if (!SplitList(list, "--connect", names, error)) return false;
             // A port given again joins its names to those given before, each still once in any case.
             auto given = std::find_if(opts.connections.begin(), opts.connections.end(),
                                       [&](const auto& c) { return SameName(c.first, port); });
@@ -165,7 +154,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                 continue;
             }
             for (const std::string& n : names)
-                if (!AddOnce(given->second, n, "--connect", error)) return Refuse(error, error);
+                if (!AddOnce(given->second, n, "--connect", error)) return false;
         } else if (a == "--set" || a == "--value") {
             const char* v = next();
             std::string path, value;

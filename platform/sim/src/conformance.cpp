@@ -670,13 +670,6 @@ bool IsStandInDomain(const ModelRun& r)
     return r.synthetic && std::strcmp(r.model->KT_DefaultDESCRIPTION(), KT_DOMAIN::KT_ContainerId()) == 0;
 }
 
-// The item a value lands in: a VALUE() accessor stores into its variable.
-const KT_Containable* ValueItem(const KT_Containable* obj)
-{
-    if (auto* v = dynamic_cast<const KT_ValueProp*>(obj)) return v->Owner();
-    return obj;
-}
-
 }  // namespace
 
 std::vector<std::string> Run::UnexplainedRefusals() const
@@ -690,7 +683,7 @@ std::vector<std::string> Run::UnexplainedRefusals() const
         for (size_t i = r.assignBegin; i < r.assignEnd && i < ev.size(); ++i) {
             const Event& e = ev[i];
             if (e.kind != Event::Assign || e.retired) continue;
-            auto [at, added] = highest.emplace(ValueItem(e.obj), e.b);
+            auto [at, added] = highest.emplace(ValueItemOf(e.obj), e.b);
             if (!added) at->second = std::max(at->second, e.b);
         }
     std::vector<std::string> out;
@@ -698,7 +691,7 @@ std::vector<std::string> Run::UnexplainedRefusals() const
         for (size_t i = r.assignBegin; i < r.assignEnd && i < ev.size(); ++i) {
             const Event& e = ev[i];
             if (e.kind != Event::Refused || e.retired) continue;
-            const KT_Containable* item = ValueItem(e.obj);
+            const KT_Containable* item = ValueItemOf(e.obj);
             auto* held = dynamic_cast<const KT_VarParamProp*>(item);
             if (held && held->Locked()) continue;
             auto ranked = highest.find(item);

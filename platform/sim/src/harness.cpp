@@ -419,6 +419,28 @@ bool Run::Apply(const Options& o, std::string& error)
     return error.empty();
 }
 
+class Run::HookScope {
+public:
+    explicit HookScope(Run* run) : m_run(run), m_outermost(!run->m_hooked)
+    {
+        if (!m_outermost) return;
+        SetElementsMadeHook(&Run::ElementsMade, run);
+        run->m_hooked = true;
+    }
+    ~HookScope()
+    {
+        if (!m_outermost) return;
+        SetElementsMadeHook(nullptr, nullptr);
+        m_run->m_hooked = false;
+    }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    Run* m_run;
+    bool m_outermost;
+};
+
 bool Run::ApplyWaitingValues(bool& applied, std::string& error)
 {
     applied = false;
@@ -428,12 +450,7 @@ bool Run::ApplyWaitingValues(bool& applied, std::string& error)
     }
     // Setting a set makes the elements of the arrays over it, which a value given before it may
     // wait for: it is set in the same call.
-    struct Hook {
-        explicit Hook(Run* run) { SetElementsMadeHook(&Run::ElementsMade, run); }
-        ~Hook() { SetElementsMadeHook(nullptr, nullptr); }
-    };
-    std::optional<Hook> hook;
-    if (!m_hooked) hook.emplace(this);
+    HookScope hook(this);
     m_applying = true;
     bool ok = true;
     do {
@@ -604,19 +621,7 @@ bool Run::Execute(int level, int context, std::string* error)
         return false;
     }
     // Installed for the assignments only: what the passes make is not a user's to fill.
-    struct Hook {
-        explicit Hook(Run* run) : m_run(run)
-        {
-            SetElementsMadeHook(&Run::ElementsMade, run);
-            run->m_hooked = true;
-        }
-        ~Hook()
-        {
-            SetElementsMadeHook(nullptr, nullptr);
-            m_run->m_hooked = false;
-        }
-        Run* m_run;
-    } hook(this);
+    std::optional<HookScope> hook(std::in_place, this);
     m_waitingError.clear();
     Assign(level, context);
     // A user enters values as the model shows them: an element the assignments create from
@@ -625,10 +630,7 @@ bool Run::Execute(int level, int context, std::string* error)
     // assignments point at a structure) is set after a round, and the assignments run again. A
     // round goes on only when it set a value, so there are at most as many rounds as kept values.
     std::string problem = m_waitingError;
-    while (problem.empty()) {
-        bool kept = false;
-        for (auto& u : m_userValues) kept = kept || !u.done;
-        if (!kept) break;
+    while (problem.empty() && Waiting()) {
         bool applied = false;
         if (!ApplyWaitingValues(applied, problem)) break;
         if (!applied) {
@@ -648,7 +650,7 @@ bool Run::Execute(int level, int context, std::string* error)
         if (problem.empty()) problem = UserValueConflict();
         if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues(problem);
     }
-    SetElementsMadeHook(nullptr, nullptr);
+    hook.reset();
     m_userValues.clear();
     Count();
     Symbolic();
@@ -671,9 +673,7 @@ void Run::ElementsMade(KT_Matrix*, void* run) { static_cast<Run*>(run)->Elements
 void Run::ElementsMadeNow()
 {
     RestoreLockedValues();
-    bool waiting = false;
-    for (const UserValue& u : m_userValues) waiting = waiting || !u.done;
-    if (!waiting) return;
+    if (!Waiting()) return;
     bool applied = false;
     std::string error;
     if (!ApplyWaitingValues(applied, error) && m_waitingError.empty()) m_waitingError = error;
@@ -688,14 +688,9 @@ void Run::RestoreLockedValues()
         return;
     }
     m_restoring = true;
-    std::vector<KT_VarParamProp*> targets(m_userValues.size(), nullptr);
     for (size_t round = 0; round <= m_userValues.size(); ++round) {
         m_restoreAgain = false;
-        for (size_t k = 0; k < m_userValues.size(); ++k) {
-            std::string ignored;
-            const UserValue& u = m_userValues[k];
-            targets[k] = u.done ? ValueTargetOf(Resolve(u.path, ignored)) : nullptr;
-        }
+        const std::vector<KT_VarParamProp*> targets = UserTargets();
         // A model cannot take a lock off: a property that should hold one and does not is new.
         for (size_t k = 0; k < m_userValues.size(); ++k) {
             KT_VarParamProp* p = targets[k];
@@ -712,13 +707,31 @@ void Run::RestoreLockedValues()
     m_restoring = false;
 }
 
-bool Run::UserValuesHold(std::string& error) const
+bool Run::Waiting() const
+{
+    return std::any_of(m_userValues.begin(), m_userValues.end(), [](const UserValue& u) { return !u.done; });
+}
+
+std::vector<KT_VarParamProp*> Run::UserTargets() const
 {
     std::vector<KT_VarParamProp*> targets;
     for (const UserValue& u : m_userValues) {
         std::string ignored;
-        targets.push_back(ValueTargetOf(Resolve(u.path, ignored)));
+        targets.push_back(u.done ? ValueTargetOf(Resolve(u.path, ignored)) : nullptr);
     }
+    return targets;
+}
+
+namespace {
+
+// As the listing writes them: a not-a-number given is the one held.
+bool HeldAlike(const XRValue& a, const XRValue& b) { return a == b || FormatValue(a) == FormatValue(b); }
+
+}  // namespace
+
+bool Run::UserValuesHold(std::string& error) const
+{
+    const std::vector<KT_VarParamProp*> targets = UserTargets();
     for (size_t k = 0; k < m_userValues.size(); ++k) {
         const UserValue& u = m_userValues[k];
         KT_VarParamProp* p = targets[k];
@@ -729,14 +742,33 @@ bool Run::UserValuesHold(std::string& error) const
         // Judged by the last value given to a property: that is the one meant to be in force.
         if (std::find(targets.begin() + static_cast<std::ptrdiff_t>(k) + 1, targets.end(), p) != targets.end()) continue;
         // A current value is set again once the assignments are over; a locked one must be there now.
-        // As the listing writes them: a not-a-number given is the one held.
-        const bool same = p->Raw() == u.held || FormatValue(p->Raw()) == FormatValue(u.held);
-        if (u.lock && (!p->Locked() || !same)) {
+        if (u.lock && (!p->Locked() || !HeldAlike(p->Raw(), u.held))) {
             error = "value for " + u.path + " lost: it holds " + FormatValue(p->Raw()) + " after the final run of the assignments";
             return false;
         }
     }
     return true;
+}
+
+std::string Run::UserValueConflict() const
+{
+    const std::vector<KT_VarParamProp*> targets = UserTargets();
+    for (size_t k = 0; k < m_userValues.size(); ++k) {
+        const UserValue& set = m_userValues[k];
+        KT_VarParamProp* p = targets[k];
+        if (!p || !set.lock) continue;
+        // The lock in force is the last one given; a current value set over it would hide it.
+        bool later = false;
+        for (size_t j = k + 1; j < m_userValues.size(); ++j) later = later || (targets[j] == p && m_userValues[j].lock);
+        if (later) continue;
+        for (size_t j = 0; j < m_userValues.size(); ++j) {
+            const UserValue& value = m_userValues[j];
+            if (targets[j] != p || value.lock || HeldAlike(value.held, set.held)) continue;
+            return "--set " + set.path + "=" + set.text + " and --value " + value.path + "=" + value.text + " give " + set.path +
+                   " two values";
+        }
+    }
+    return "";
 }
 
 }  // namespace kt::sim

@@ -2,6 +2,7 @@
 #include "ktsim.h"
 
 #include <algorithm>
+#include <iterator>
 #include <regex>
 #include <set>
 
@@ -34,12 +35,12 @@ std::string UserWords(const std::string& text)
 }
 
 // The user's value that gave a refused size, written as given: one whose integer is that size.
-std::string SizedBy(const kt::sim::Options& opts, const std::string& count)
+std::string SizedBy(const Options& opts, const std::string& count)
 {
     for (const auto* given : {&opts.sets, &opts.values})
         for (const auto& [path, text] : *given) {
             int n = 0;
-            if (kt::sim::ReadInteger(text, n) && std::to_string(n) == count) return path + "=" + text;
+            if (ReadInteger(text, n) && std::to_string(n) == count) return path + "=" + text;
         }
     return "";
 }
@@ -49,7 +50,7 @@ std::string SizedBy(const kt::sim::Options& opts, const std::string& count)
 // for the same reason, as every array over one set too large to hold, are one line naming the
 // first, and so are the accessors of one kind that variables could not make. Read from the texts
 // alone: what a refusal names may have been freed since.
-std::vector<std::string> Refusals(const kt::sim::Options& opts)
+std::vector<std::string> Refusals(const Options& opts)
 {
     struct Refusal {
         std::string head;  // before the name
@@ -59,15 +60,22 @@ std::vector<std::string> Refusals(const kt::sim::Options& opts)
         std::string count;  // the size refused, where the text gives one
         size_t more = 0;
     };
-    static const std::regex set(R"(([^ ]+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))");
-    static const std::regex array(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)\) not created: allocation failed)");
-    static const std::regex arrayBytes(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes\) not created: allocation failed)");
+    // A size refused from its count: the name, the count and the limit it passed.
+    static const struct {
+        std::regex pattern;
+        const char* noun;
+        bool bytes;  // the limit is the allocator's, in bytes; else the ceiling on elements
+    } sized[] = {
+        {std::regex(R"(([^ ]+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))"), "set", false},
+        {std::regex(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)\) not created: allocation failed)"), "array", false},
+        {std::regex(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes\) not created: allocation failed)"), "array", true},
+    };
     static const std::string of = " of ", notMade = " not made: allocation failed";
     std::vector<Refusal> found;
     std::set<std::string> seen;
-    for (const kt::Event& e : kt::GetJournal().events) {
-        bool refused = e.kind == kt::Event::Missing && e.text.find("allocation failed") != std::string::npos;
-        bool full = e.kind == kt::Event::Note && e.text.rfind("journal full", 0) == 0;
+    for (const Event& e : GetJournal().events) {
+        bool refused = e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos;
+        bool full = e.kind == Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
         const std::string text = e.text;
         // One refused again in a later run of the assignments is counted once.
@@ -75,15 +83,14 @@ std::vector<std::string> Refusals(const kt::sim::Options& opts)
         Refusal r{"", "", UserWords(text), "", "", 0};
         size_t end = std::string::npos;
         std::smatch m;
-        const std::string within = " elements in one set or array";
-        const bool sized = text.find("ceiling ") != std::string::npos || text.find("live bytes)") != std::string::npos;
-        if (refused && sized && std::regex_match(text, m, set)) {
-            r = {"", m[1], ": set of " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + within, "set", m[2], 0};
-        } else if (refused && sized && std::regex_match(text, m, array)) {
-            r = {"", m[1], ": array of " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + within, "array", m[2], 0};
-        } else if (refused && sized && std::regex_match(text, m, arrayBytes)) {
-            r = {"", m[1], ": array of " + m[2].str() + " elements refused: with the journal they would pass " +
-                               Bytes(std::stoll(m[3].str())), "array", m[2], 0};
+        const bool mayBeSized = text.find("ceiling ") != std::string::npos || text.find("live bytes)") != std::string::npos;
+        const auto form = std::find_if(std::begin(sized), std::end(sized), [&](const auto& f) {
+            return refused && mayBeSized && std::regex_match(text, m, f.pattern);
+        });
+        if (form != std::end(sized)) {
+            const std::string past = form->bytes ? ": with the journal they would pass " + Bytes(std::stoll(m[3].str()))
+                                                 : ", past the ceiling of " + m[3].str() + " elements in one set or array";
+            r = {"", m[1], std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past, form->noun, m[2], 0};
         } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
                    text.size() > end + of.size() + notMade.size() &&
                    text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
@@ -111,13 +118,13 @@ std::vector<std::string> Refusals(const kt::sim::Options& opts)
 
 // What the journal says about a pass that failed: the first miss inside it, with the array it
 // was looked for in (nothing is freed between the passes and the listing).
-std::string Cause(const kt::sim::ModelRun& r, size_t begin, size_t end)
+std::string Cause(const ModelRun& r, size_t begin, size_t end)
 {
-    const auto& ev = kt::GetJournal().events;
+    const auto& ev = GetJournal().events;
     for (size_t i = begin; i < end && i < ev.size(); ++i) {
-        const kt::Event& e = ev[i];
-        if (e.kind != kt::Event::Missing) continue;
-        if (e.obj && e.text.rfind("no element", 0) == 0) return e.text + " of " + kt::sim::PathOf(e.obj, r.model);
+        const Event& e = ev[i];
+        if (e.kind != Event::Missing) continue;
+        if (e.obj && e.text.rfind("no element", 0) == 0) return e.text + " of " + PathOf(e.obj, r.model);
         return UserWords(e.text);
     }
     return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
@@ -126,7 +133,7 @@ std::string Cause(const kt::sim::ModelRun& r, size_t begin, size_t end)
 // One line per cause of a failed pass (the counting pass's, or the symbolic pass's when only that
 // one failed), naming the first block it failed in and how many more: a size that fails every
 // stage fails each the same way, and the reader needs the cause once, not once per stage.
-std::vector<std::string> FailedPasses(const kt::sim::Run& run)
+std::vector<std::string> FailedPasses(const Run& run)
 {
     struct Failure {
         std::string what;
@@ -134,7 +141,7 @@ std::vector<std::string> FailedPasses(const kt::sim::Run& run)
         size_t more = 0;
     };
     std::vector<Failure> failures;
-    for (const kt::sim::ModelRun& r : run.Models()) {
+    for (const ModelRun& r : run.Models()) {
         std::string what;
         if (r.countResult < 0) what = "counting pass failed: " + Cause(r, r.countBegin, r.countEnd);
         else if (r.symbolicResult < 0) what = "symbolic pass failed: " + Cause(r, r.symbolicBegin, r.symbolicEnd);

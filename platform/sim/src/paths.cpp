@@ -1,4 +1,5 @@
 #include "ktsim.h"
+#include "sim_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -276,15 +277,6 @@ KT_VarParamProp* ValueTarget(KT_Containable* obj)
     return dynamic_cast<KT_VarParamProp*>(obj);
 }
 
-// Blanks around a value, a number or a set's member are no part of it, as around a name.
-std::string Trimmed(const std::string& s)
-{
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    size_t b = 0, e = s.size();
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
 
 std::string Unquoted(const std::string& s)
 {
@@ -389,7 +381,22 @@ bool TakesNumber(const KT_VarParamProp* prop)
 
 }  // namespace
 
+std::string Trimmed(const std::string& s)
+{
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
 KT_VarParamProp* ValueTargetOf(KT_Containable* obj) { return obj ? ValueTarget(obj) : nullptr; }
+
+const KT_Containable* ValueItemOf(const KT_Containable* obj)
+{
+    if (auto* v = dynamic_cast<const KT_ValueProp*>(obj)) return v->Owner();
+    return obj;
+}
 
 bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& set, std::string& error)
 {
@@ -456,31 +463,6 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
     return true;
 }
 
-std::string Run::UserValueConflict() const
-{
-    std::vector<KT_VarParamProp*> targets;
-    for (const UserValue& u : m_userValues) {
-        std::string ignored;
-        targets.push_back(u.done ? ValueTargetOf(Resolve(u.path, ignored)) : nullptr);
-    }
-    auto same = [](const XRValue& a, const XRValue& b) { return a == b || FormatValue(a) == FormatValue(b); };
-    for (size_t k = 0; k < m_userValues.size(); ++k) {
-        const UserValue& set = m_userValues[k];
-        KT_VarParamProp* p = targets[k];
-        if (!p || !set.lock) continue;
-        // The lock in force is the last one given; a current value set over it would hide it.
-        bool later = false;
-        for (size_t j = k + 1; j < m_userValues.size(); ++j) later = later || (targets[j] == p && m_userValues[j].lock);
-        if (later) continue;
-        for (size_t j = 0; j < m_userValues.size(); ++j) {
-            const UserValue& value = m_userValues[j];
-            if (targets[j] != p || value.lock || same(value.held, set.held)) continue;
-            return "--set " + set.path + "=" + set.text + " and --value " + value.path + "=" + value.text + " give " + set.path +
-                   " two values";
-        }
-    }
-    return "";
-}
 
 namespace {
 
