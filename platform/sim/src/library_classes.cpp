@@ -4,7 +4,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -32,30 +32,30 @@ std::string ClassOf(const char* symbol)
 }
 
 #if !defined(_WIN32)
+// Only the headers and the dynamic symbol table are read: the library may be large.
 template <class Ehdr, class Shdr, class Sym>
-void DefinedClasses(const std::vector<char>& f, std::vector<std::string>& out)
+void DefinedClasses(std::ifstream& in, std::vector<std::string>& out)
 {
-    if (f.size() < sizeof(Ehdr)) return;
-    Ehdr eh;
-    std::memcpy(&eh, f.data(), sizeof eh);
-    if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Shdr) || eh.e_shoff + eh.e_shnum * sizeof(Shdr) > f.size()) return;
-    auto section = [&](size_t i) {
-        Shdr sh;
-        std::memcpy(&sh, f.data() + eh.e_shoff + i * sizeof(Shdr), sizeof sh);
-        return sh;
+    auto read = [&](unsigned long long at, void* to, size_t n) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        return static_cast<bool>(in.read(static_cast<char*>(to), static_cast<std::streamsize>(n)));
     };
+    Ehdr eh;
+    if (!read(0, &eh, sizeof eh) || eh.e_shoff == 0 || eh.e_shentsize != sizeof(Shdr)) return;
+    auto section = [&](size_t i, Shdr& sh) { return read(eh.e_shoff + i * sizeof(Shdr), &sh, sizeof sh); };
     for (size_t i = 0; i < eh.e_shnum; ++i) {
-        const Shdr sh = section(i);
-        if (sh.sh_type != SHT_DYNSYM || sh.sh_link >= eh.e_shnum) continue;
-        const Shdr strtab = section(sh.sh_link);
-        if (sh.sh_offset + sh.sh_size > f.size() || strtab.sh_offset + strtab.sh_size > f.size()) return;
-        for (size_t k = 0; k < sh.sh_size / sizeof(Sym); ++k) {
-            Sym s;
-            std::memcpy(&s, f.data() + sh.sh_offset + k * sizeof(Sym), sizeof s);
+        Shdr sh, strtab;
+        if (!section(i, sh)) return;
+        if (sh.sh_type != SHT_DYNSYM) continue;
+        if (sh.sh_link >= eh.e_shnum || !section(sh.sh_link, strtab)) return;
+        std::vector<Sym> symbols(sh.sh_size / sizeof(Sym));
+        std::vector<char> names(strtab.sh_size + 1, '\0');
+        if (!read(sh.sh_offset, symbols.data(), symbols.size() * sizeof(Sym)) || !read(strtab.sh_offset, names.data(), strtab.sh_size))
+            return;
+        for (const Sym& s : symbols) {
             if (s.st_shndx == SHN_UNDEF || s.st_name == 0 || s.st_name >= strtab.sh_size) continue;
-            const char* name = f.data() + strtab.sh_offset + s.st_name;
-            if (std::memchr(name, 0, strtab.sh_size - s.st_name) == nullptr) continue;
-            if (std::string c = ClassOf(name); !c.empty()) out.push_back(std::move(c));
+            if (std::string c = ClassOf(names.data() + s.st_name); !c.empty()) out.push_back(std::move(c));
         }
         return;
     }
@@ -82,10 +82,10 @@ std::vector<std::string> Library::ClassNames() const
     link_map* map = nullptr;
     if (dlinfo(m_handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return out;
     std::ifstream in(map->l_name, std::ios::binary);
-    const std::vector<char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (f.size() <= EI_CLASS || std::memcmp(f.data(), ELFMAG, SELFMAG) != 0) return out;
-    if (f[EI_CLASS] == ELFCLASS64) DefinedClasses<Elf64_Ehdr, Elf64_Shdr, Elf64_Sym>(f, out);
-    else DefinedClasses<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(f, out);
+    unsigned char ident[EI_NIDENT] = {};
+    if (!in.read(reinterpret_cast<char*>(ident), EI_NIDENT) || std::memcmp(ident, ELFMAG, SELFMAG) != 0) return out;
+    if (ident[EI_CLASS] == ELFCLASS64) DefinedClasses<Elf64_Ehdr, Elf64_Shdr, Elf64_Sym>(in, out);
+    else DefinedClasses<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(in, out);
 #endif
     return out;
 }
