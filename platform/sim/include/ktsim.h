@@ -181,7 +181,7 @@ private:
     // As Resolve; missing tells a path that does not exist (yet) from a malformed one.
     KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing) const;
     // Why a kept path was never set: it names nothing, or an array that never had an element.
-    std::string NeverSet(const std::string& path) const;
+    std::string NeverSet(const std::string& path, const std::string& text) const;
     // false (and error) for a --connect PORT that is not one of the model's own ports but a
     // member of something it holds: that port is bound by the model's connection statements.
     bool OwnPort(const std::string& port, std::string& error) const;

@@ -37,8 +37,8 @@ const char* NameFault(const std::string& name)
 
 // A list of component or connection names, each once, trimmed of surrounding blanks; false (and
 // error) for an empty name (an empty text too), one holding a double quote or a control character
-// (the listing could not be read back), or a name given twice. Twice means in any letter case: the runtime's sets compare
-// so, and would merge the two without a word.
+// (the listing could not be read back), or a name given twice. Twice means in any letter case: the
+// runtime's sets compare so, and would merge the two without a word.
 bool SplitList(const std::string& s, const std::string& what, std::vector<std::string>& out, std::string& error)
 {
     out.clear();
@@ -149,10 +149,11 @@ std::string ClassComesFirst(const std::vector<std::string>& args)
         if (o && *o->form) ++i;
         else if (!o && !args[i].empty() && args[i][0] != '-') at = i;
     }
-    std::string line = at < args.size() ? ShellWord(args[at]) : std::string("CLASS");
+    if (at == args.size()) return "no class given: the class comes first, before the options";
+    std::string line = "the class comes first: modelhost " + ShellWord(args[at]);
     for (size_t i = 0; i < args.size(); ++i)
         if (i != at) line += " " + ShellWord(args[i]);
-    return (at < args.size() ? "the class comes first: modelhost " : "no class given: it comes first, as in modelhost ") + line;
+    return line;
 }
 
 char Folded(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -197,8 +198,11 @@ std::string UnknownModel(const std::vector<std::string>& classes, const std::str
         std::string name;
     };
     std::vector<Near> near;
-    for (const std::string& c : classes)
+    for (const std::string& c : classes) {
+        // Lengths that differ by more than the limit are farther apart than it, however long.
+        if ((c.size() > model.size() ? c.size() - model.size() : model.size() - c.size()) > limit) continue;
         if (const size_t e = Edits(model, c); e <= limit) near.push_back({e, Kept(model, c), c});
+    }
     if (near.empty()) return message;
     std::sort(near.begin(), near.end(), [](const Near& x, const Near& y) {
         return x.edits != y.edits ? x.edits < y.edits : x.kept != y.kept ? x.kept > y.kept : x.name < y.name;

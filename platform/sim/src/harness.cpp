@@ -637,7 +637,7 @@ bool Run::Execute(int level, int context, std::string* error)
         if (!applied) {
             for (auto& u : m_userValues)
                 if (!u.done) {
-                    problem = NeverSet(u.path);
+                    problem = NeverSet(u.path, u.text);
                     break;
                 }
             break;

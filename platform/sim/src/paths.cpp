@@ -569,12 +569,12 @@ bool Run::SetValue(const std::string& path, const std::string& text, bool lock, 
     return SetText(prop, m_model, path, text, lock, error);
 }
 
-std::string Run::NeverSet(const std::string& path) const
+std::string Run::NeverSet(const std::string& path, const std::string& text) const
 {
     std::string error;
     KT_Containable* obj = Resolve(path, error);
     KT_VarParamProp* prop = obj ? ValueTarget(obj) : nullptr;
-    if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, "");
+    if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, Shown(Unquoted(Trimmed(text))));
     return "unknown item: " + path;
 }
 
