@@ -199,6 +199,113 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NOPE=1", "unknown item: RS.NOPE"}));
 // clang-format on
 
+// What a user types is read one way, and a slip is answered with the form that works: each
+// command ends with its status and its one message, or lists as the plainer command beside it.
+struct ReadingCase {
+    const char* args;
+    int status;
+    const char* message = nullptr;  // the whole of what it says, with no listing
+    const char* sameAs = nullptr;   // the command it lists as
+};
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.args; }
+
+class HostReading : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(HostReading, EndsWithItsStatusAndMessageOrListsAsThePlainerForm)
+{
+    const ReadingCase& c = GetParam();
+    const Result r = Host(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out.substr(0, 2000);
+    if (c.message) EXPECT_EQ(r.out, std::string("modelhost: ") + c.message + "\n");
+    if (c.sameAs) {
+        const Result plain = Host(c.sameAs);
+        EXPECT_EQ(plain.status, c.status) << c.sameAs;
+        EXPECT_EQ(r.out, plain.out);
+    }
+}
+
+const char kModelPorts[] = "IN_SF, OUT_B, OUT_OVERHEAD, OUT_RELIEF, IN_STEAM, IN_RHS, OUT_RHS, INPUTSIGNAL2, INPUTSIGNAL3, "
+                           "INPUTSIGNAL4, OUTPUTSIGNAL2, OUTPUTSIGNAL3, OUTPUTSIGNAL4";
+const std::string kSubModelPort = std::string("REBOILER(1).IN_HS is a port of a sub-model, which the model's connection statements "
+                                              "bind: --connect takes the model's own ports (") + kModelPorts + ")";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
+    // A list option's set is read as --set reads one: no listing could show a member holding a
+    // comma or a brace, and a quoted member is one member.
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM,SFLOW'", 2,
+                "the list option POLY-ATT is a set, written in braces: POLY-ATT={ZMOM,SFLOW}"},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM}'", 2,
+                "opening brace missing in the set for the list option POLY-ATT: POLY-ATT={ZMOM}"},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={\"ZMOM,SFLOW\"}'", 2,
+                "a member holds a comma in the set for the list option POLY-ATT: {\"ZMOM,SFLOW\"}"},
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={\"ZMOM,SFLOW\"}'", 2,
+                "a member holds a comma in the set for FRM.POLYATTSEL: {\"ZMOM,SFLOW\"}"},
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,{SFLOW}}'", 2,
+                "a member holds a brace in the set for FRM.POLYATTSEL: {ZMOM,{SFLOW}}"},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,\"SF\"LOW}'", 2,
+                "a member holds a double quote in the set for the list option POLY-ATT: {ZMOM,\"SF\"LOW}"},
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,zmom}'", 2,
+                "member given twice in the set for FRM.POLYATTSEL: ZMOM and zmom"},
+    ReadingCase{"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --set 'POLYMER={PE'", 2,
+                "closing brace missing in the set for POLYMER: POLYMER={PE}"},
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={\"ZMOM\", SFLOW }'", 0, nullptr,
+                "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'"},
+    // A value on a whole array shows an element that exists, as the listing writes it, or an
+    // item of one where the elements are models; with no element, the set that would make them.
+    ReadingCase{"PIPE_CDP2 --components A,B --value PCALC=0.5", 2,
+                "PCALC is an array of models: a value goes to an item of one of its elements, as PCALC(1).VOIDAGE=0.5"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1 --value COEF=1", 2,
+                "COEF is an array: a value goes to one of its elements, as COEF(\"A\",1)=1"},
+    ReadingCase{"PIPE_CDP2 --components A,B --value 'PVAPI(1).Z=1'", 2,
+                "PVAPI(1).Z is an array: a value goes to one of its elements, as PVAPI(1).Z(\"A\")=1"},
+    ReadingCase{"POWERLAW --components A,B --value COEF=1", 2,
+                "COEF is an array with no element: its elements are made over REACTIONS, which is empty"},
+    ReadingCase{"STRIPPER --components A,B --set REBOILERTYPE=Kettle --connect 'REBOILER(1).IN_HS=H1'", 2, kSubModelPort.c_str()},
+    // The command line itself.
+    ReadingCase{"PIPE_CD2 --components A,B", 2, "unknown model: PIPE_CD2 (the nearest classes: PIPE_CDP2, PIPE_CDP)"},
+    ReadingCase{"stag --components A,B", 2, "unknown model: stag (the nearest class: STAGE)"},
+    ReadingCase{"PIPE_CDP2 --components=A,B", 2,
+                "unknown option: --components=A,B (the option and its value are two words: --components A,B)"},
+    ReadingCase{"INLETMIXER --residuals=1", 2, "unknown option: --residuals=1 (--residuals takes no value)"},
+    ReadingCase{"--components A,B PIPE_CDP2", 2, "the class comes first: modelhost PIPE_CDP2 --components A,B"},
+    ReadingCase{"--components A,B --set 'POLYMER={PE}' STAGE", 2,
+                "the class comes first: modelhost STAGE --components A,B --set 'POLYMER={PE}'"},
+    ReadingCase{"--components A,B", 2, "no class given: the class comes first, before the options"},
+    ReadingCase{"INLETMIXERFWD --components --residuals", 2, "--components needs a list (the form is --components A,B,C)"},
+    ReadingCase{"INLETMIXERFWD --components --connect IN_F=S1", 2, "--components needs a list (the form is --components A,B,C)"},
+    ReadingCase{"INLETMIXERFWD --set --residuals", 2, "malformed --set: --residuals (the form is --set PATH=VALUE)"},
+    ReadingCase{"INLETMIXERFWD --value", 2, "--value needs a value (the form is --value PATH=NUMBER)"},
+    ReadingCase{"INLETMIXERFWD --components A,B --components C", 2,
+                "--components given twice: one list holds every component (--components A,B,C)"},
+    // Names and texts the listing could not give back on one line.
+    ReadingCase{"INLETMIXERFWD --components 'A\nB'", 2, "a name holds a control character in --components: A\\nB"},
+    ReadingCase{"TUBRX_COOLANT1 --components A,B --set 'TRUECOMPS=Ma\"ybe'", 2,
+                "a text holds a double quote in the value for TRUECOMPS: Ma\"ybe"},
+    ReadingCase{"INLETMIXER --structure 'R\tS=ZNGLOBAL'", 2, "a name holds a control character in --structure: R\\tS"},
+    // One reading whatever the spelling: accessors and logicals in any case, blanks around
+    // names, index members and numbers.
+    ReadingCase{"POLYTHERMEXSTREAM --components A,B --set nz.value=3", 0, nullptr, "POLYTHERMEXSTREAM --components A,B --set NZ=3"},
+    ReadingCase{"INLETMIXER --components A,B --set fin.Spec=1", 0, nullptr, "INLETMIXER --components A,B --set FIN.SPEC=1"},
+    ReadingCase{"POLYTHERMEXSTREAM --components A,B --set 'NZ = 3'", 0, nullptr, "POLYTHERMEXSTREAM --components A,B --set NZ=3"},
+    ReadingCase{"INLETMIXER --components A,B --connect 'IN_F =S1'", 0, nullptr, "INLETMIXER --components A,B --connect IN_F=S1"},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT ={ZMOM,SFLOW}'", 0, nullptr,
+                "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'"},
+    ReadingCase{"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure 'RS = ZNGLOBAL ' --set ZN=RS", 0, nullptr,
+                "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS"},
+    ReadingCase{"STAGE --components A,B --set 'X( \"A\" )=0.5'", 0, nullptr, "STAGE --components A,B --set 'X(\"A\")=0.5'"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1 --set 'COEF(\"A\", 1)=1'", 0, nullptr,
+                "POWERLAW --components A,B --set NR=1 --set 'COEF(\"A\",1)=1'"},
+    ReadingCase{"LHHW --components A,B --set NR=1 --set NTERM=1 --set 'NTERMS( 1 )=1'", 0, nullptr,
+                "LHHW --components A,B --set NR=1 --set NTERM=1 --set 'NTERMS(1)=1'"},
+    ReadingCase{"INLETMIXER --components A,B --set PDRIVEN=True", 0, nullptr, "INLETMIXER --components A,B --set PDRIVEN=true"},
+    ReadingCase{"INLETMIXER --components A,B --set PDRIVEN=yes", 0, nullptr, "INLETMIXER --components A,B --set PDRIVEN=true"},
+    ReadingCase{"INLETMIXER --components A,B --set PDRIVEN=1.0", 0, nullptr, "INLETMIXER --components A,B --set PDRIVEN=true"},
+    ReadingCase{"INLETMIXER --components A,B --set PDRIVEN=NO", 0, nullptr, "INLETMIXER --components A,B --set PDRIVEN=false"},
+    ReadingCase{"INLETMIXER --components A,B --set PDRIVEN=2", 2, "malformed value for PDRIVEN: 2"},
+    ReadingCase{"INLETMIXER --components A,B --level ' 4 '", 0, nullptr, "INLETMIXER --components A,B --level 4"}));
+// clang-format on
+
 // A component list's options as the host reads them.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(ListOptions, HostRefusal, ::testing::Values(

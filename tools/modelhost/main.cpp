@@ -61,7 +61,7 @@ int main(int argc, char** argv)
             std::fputs(kt::sim::HostUsage().c_str(), stdout);
             return 0;
         }
-    if (argc < 2 || argv[1][0] == '-') {
+    if (argc < 2) {
         std::fputs(kt::sim::HostUsage().c_str(), stderr);
         return 2;
     }
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     kt::sim::Library lib;
     if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());
     kt::sim::FactoryFn factory = ClassFactory(lib, model);
-    if (!factory) return Fail("unknown model: " + model);
+    if (!factory) return Fail(kt::sim::UnknownModel(lib.ClassNames(), model));
     for (auto& structure : opts.structures) ClassFactory(lib, structure.second);
 
     return kt::sim::HostRun(

@@ -37,6 +37,8 @@ public:
     bool Loaded() const { return m_handle != nullptr; }
     const std::string& Error() const { return m_error; }
     FactoryFn Factory(const std::string& modelName) const;
+    // The classes it exports a factory for, as its export table names them.
+    std::vector<std::string> ClassNames() const;
     void* Symbol(const std::string& name) const;
 
 private:
@@ -178,6 +180,11 @@ private:
     std::string UserValueConflict() const;
     // As Resolve; missing tells a path that does not exist (yet) from a malformed one.
     KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing) const;
+    // Why a kept path was never set: it names nothing, or an array that never had an element.
+    std::string NeverSet(const std::string& path, const std::string& text) const;
+    // false (and error) for a --connect PORT that is not one of the model's own ports but a
+    // member of something it holds: that port is bound by the model's connection statements.
+    bool OwnPort(const std::string& port, std::string& error) const;
     void Collect();
     // Binds every external reference of the tree (and of the models bound so) to its property.
     void ResolveExternals();
@@ -236,6 +243,9 @@ struct HostArguments {
 KTSIM_API bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error);
 // The host's usage: one line per option, in the README's words.
 KTSIM_API std::string HostUsage();
+// The message for a model that is none of classes: it names the nearest of them, where one is
+// near enough to be a slip of the hand.
+KTSIM_API std::string UnknownModel(const std::vector<std::string>& classes, const std::string& model);
 
 using Writer = std::function<void(const std::string&)>;
 // The host's run of one model, from the factory to the release: the listing goes to listing as it is

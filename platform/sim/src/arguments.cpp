@@ -4,6 +4,7 @@
 #include "sim_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
 
@@ -26,10 +27,18 @@ bool AddOnce(std::vector<std::string>& out, const std::string& name, const std::
     return true;
 }
 
+// What keeps a name out of the listing, which gives it back in double quotes on one line.
+const char* NameFault(const std::string& name)
+{
+    if (HoldsControl(name)) return "a control character";
+    if (name.find('"') != std::string::npos) return "a double quote";
+    return nullptr;
+}
+
 // A list of component or connection names, each once, trimmed of surrounding blanks; false (and
-// error) for an empty name (an empty text too), one holding a double quote (the listing could not
-// be read back), or a name given twice. Twice means in any letter case: the runtime's sets compare
-// so, and would merge the two without a word.
+// error) for an empty name (an empty text too), one holding a double quote or a control character
+// (the listing could not be read back), or a name given twice. Twice means in any letter case: the
+// runtime's sets compare so, and would merge the two without a word.
 bool SplitList(const std::string& s, const std::string& what, std::vector<std::string>& out, std::string& error)
 {
     out.clear();
@@ -42,8 +51,8 @@ bool SplitList(const std::string& s, const std::string& what, std::vector<std::s
             error = "empty name in " + what + (s.empty() ? std::string() : ": " + s);
             return false;
         }
-        if (name.find('"') != std::string::npos) {
-            error = "a name holds a double quote in " + what + ": " + name;
+        if (const char* fault = NameFault(name)) {
+            error = std::string("a name holds ") + fault + " in " + what + ": " + Shown(name);
             return false;
         }
         if (!AddOnce(out, name, what, error)) return false;
@@ -52,28 +61,20 @@ bool SplitList(const std::string& s, const std::string& what, std::vector<std::s
     return true;
 }
 
+// NAME=VALUE split at the first '=' outside quotes (a path may hold quoted indices with '=' inside),
+// the name trimmed of the blanks around it as the value is; false when there is no '=' or no name.
 bool SplitAssign(const std::string& s, std::string& lhs, std::string& rhs)
 {
-    // The path may hold quoted indices with '=' inside; split at the first '=' outside quotes.
     bool quoted = false;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '"') quoted = !quoted;
         else if (s[i] == '=' && !quoted) {
-            lhs = s.substr(0, i);
+            lhs = Trimmed(s.substr(0, i));
             rhs = s.substr(i + 1);
             return !lhs.empty();
         }
     }
     return false;
-}
-
-bool ParseInt(const char* s, int& v)
-{
-    char* end = nullptr;
-    long n = std::strtol(s, &end, 10);
-    if (!*s || *end || n < -2147483647L || n > 2147483647L) return false;
-    v = static_cast<int>(n);
-    return true;
 }
 
 // The component-list options the library's classes read.
@@ -100,13 +101,21 @@ const OptionRow kOptionRows[] = {
     {"--help", "", "this usage, on stdout (exit 0), wherever it stands on the line"},
 };
 
+const OptionRow* FindOption(const std::string& name)
+{
+    for (const OptionRow& o : kOptionRows)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+std::string Form(const OptionRow& o) { return std::string(o.name) + (*o.form ? " " : "") + o.form; }
+
 // A malformed option is shown with the form it takes.
 std::string Malformed(const std::string& option, const char* given)
 {
-    std::string form;
-    for (const OptionRow& o : kOptionRows)
-        if (option == o.name) form = std::string(" (the form is ") + o.name + " " + o.form + ")";
-    return "malformed " + option + ": " + (given ? given : "") + form;
+    const OptionRow* o = FindOption(option);
+    const std::string form = o ? " (the form is " + Form(*o) + ")" : "";
+    return given ? "malformed " + option + ": " + Shown(given) + form : option + " needs a value" + form;
 }
 
 bool Refuse(std::string& error, const std::string& message)
@@ -115,7 +124,99 @@ bool Refuse(std::string& error, const std::string& message)
     return false;
 }
 
+// A word as a shell reads it back: quoted where it holds anything but plain characters.
+std::string ShellWord(const std::string& w)
+{
+    const bool plain = !w.empty() && w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_,.:=+-/@%") ==
+                                         std::string::npos;
+    if (plain) return w;
+    std::string out = "'";
+    for (char c : w) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The host's options take their value from the next word; a word that is one of the options is
+// the value left out, not the value.
+bool IsOption(const std::string& w) { return FindOption(w) || w == "-h"; }
+
+// Options given before the class: the class comes first, and where a word that no option takes
+// is there, it is the class, shown in its place.
+std::string ClassComesFirst(const std::vector<std::string>& args)
+{
+    size_t at = args.size();
+    for (size_t i = 0; i < args.size() && at == args.size(); ++i) {
+        const OptionRow* o = FindOption(args[i]);
+        if (o && *o->form) ++i;
+        else if (!o && !args[i].empty() && args[i][0] != '-') at = i;
+    }
+    if (at == args.size()) return "no class given: the class comes first, before the options";
+    std::string line = "the class comes first: modelhost " + ShellWord(args[at]);
+    for (size_t i = 0; i < args.size(); ++i)
+        if (i != at) line += " " + ShellWord(args[i]);
+    return line;
+}
+
+char Folded(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// Edits (a letter left out, added, changed, or two swapped) from one name to the other, in any
+// letter case.
+size_t Edits(const std::string& a, const std::string& b)
+{
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const bool same = Folded(a[i - 1]) == Folded(b[j - 1]);
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && Folded(a[i - 1]) == Folded(b[j - 2]) && Folded(a[i - 2]) == Folded(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// The letters of a that b keeps in order: among names as near, the one that keeps more of what
+// was typed is the likelier (PIPE_CD2 is PIPE_CDP2 with a letter left out more than PIPE_CDP).
+size_t Kept(const std::string& a, const std::string& b)
+{
+    std::vector<std::vector<size_t>> l(a.size() + 1, std::vector<size_t>(b.size() + 1, 0));
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j)
+            l[i][j] = Folded(a[i - 1]) == Folded(b[j - 1]) ? l[i - 1][j - 1] + 1 : std::max(l[i - 1][j], l[i][j - 1]);
+    return l[a.size()][b.size()];
+}
+
 }  // namespace
+
+std::string UnknownModel(const std::vector<std::string>& classes, const std::string& model)
+{
+    const std::string message = "unknown model: " + Shown(model);
+    // A slip of the hand: a third of the name at most, one letter in a short one.
+    const size_t limit = std::max<size_t>(1, model.size() / 3);
+    struct Near {
+        size_t edits, kept;
+        std::string name;
+    };
+    std::vector<Near> near;
+    for (const std::string& c : classes) {
+        // Lengths that differ by more than the limit are farther apart than it, however long.
+        if ((c.size() > model.size() ? c.size() - model.size() : model.size() - c.size()) > limit) continue;
+        if (const size_t e = Edits(model, c); e <= limit) near.push_back({e, Kept(model, c), c});
+    }
+    if (near.empty()) return message;
+    std::sort(near.begin(), near.end(), [](const Near& x, const Near& y) {
+        return x.edits != y.edits ? x.edits < y.edits : x.kept != y.kept ? x.kept > y.kept : x.name < y.name;
+    });
+    near.erase(std::unique(near.begin(), near.end(), [](const Near& x, const Near& y) { return x.name == y.name; }), near.end());
+    // The nearest, and those as near, a few at most.
+    std::string names;
+    size_t shown = 0;
+    for (const Near& n : near) {
+        if (n.edits != near.front().edits || shown == 4) break;
+        names += (shown++ ? ", " : "") + n.name;
+    }
+    return message + (shown == 1 ? " (the nearest class: " : " (the nearest classes: ") + names + ")";
+}
 
 std::string HostUsage()
 {
@@ -127,23 +228,39 @@ std::string HostUsage()
 bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error)
 {
     out = HostArguments();
-    if (args.empty() || args[0].empty() || args[0][0] == '-') return Refuse(error, "no model given");
+    if (args.empty() || args[0].empty()) return Refuse(error, "no model given");
+    if (args[0][0] == '-') return Refuse(error, ClassComesFirst(args));
     out.model = args[0];
     Options& opts = out.options;
+    std::string components;  // the list as given, for a second one
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto next = [&]() -> const char* { return i + 1 < args.size() ? args[++i].c_str() : nullptr; };
+        // The option's value, the next word; none where the line ends or the next word is one of the
+        // options (the value left out). word is what stands there, for the message.
+        const char* word = nullptr;
+        auto next = [&]() -> const char* {
+            word = i + 1 < args.size() ? args[i + 1].c_str() : nullptr;
+            if (!word || IsOption(word)) return nullptr;
+            ++i;
+            return word;
+        };
+        const size_t eq = a.find('=');
         if (a == "--residuals") {
             out.residuals = true;
         } else if (a == "--components") {
             const char* v = next();
-            if (!v) return Refuse(error, "--components needs a list");
+            if (!v) return Refuse(error, "--components needs a list (the form is " + Form(*FindOption(a)) + ")");
+            // One list names them all: a second is more likely a slip than a wish to replace the first.
+            if (opts.haveComponents)
+                return Refuse(error, "--components given twice: one list holds every component (--components " + Shown(components) +
+                                         "," + Shown(v) + ")");
             if (!SplitList(v, "--components", opts.components, error)) return false;
             opts.haveComponents = true;
+            components = v;
         } else if (a == "--connect") {
             const char* v = next();
             std::string port, list;
-            if (!v || !SplitAssign(v, port, list)) return Refuse(error, Malformed(a, v));
+            if (!v || !SplitAssign(v, port, list)) return Refuse(error, Malformed(a, word));
             std::vector<std::string> names;
             if (!SplitList(list, "--connect", names, error)) return false;
             // A port given again joins its names to those given before, each still once in any case.
@@ -158,27 +275,35 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
         } else if (a == "--set" || a == "--value") {
             const char* v = next();
             std::string path, value;
-            if (!v || !SplitAssign(v, path, value)) return Refuse(error, Malformed(a, v));
+            if (!v || !SplitAssign(v, path, value)) return Refuse(error, Malformed(a, word));
             // A value is read trimmed of the blanks around it, as names are: " None" is "None".
             (a == "--set" ? opts.sets : opts.values).emplace_back(path, Trimmed(value));
         } else if (a == "--list-option") {
             const char* v = next();
             std::string name, value;
-            if (!v || !SplitAssign(v, name, value)) return Refuse(error, Malformed(a, v));
+            if (!v || !SplitAssign(v, name, value)) return Refuse(error, Malformed(a, word));
+            if (const char* fault = NameFault(name)) return Refuse(error, std::string("a name holds ") + fault + " in --list-option: " + Shown(name));
             opts.listOptions.emplace_back(name, value);
         } else if (a == "--structure") {
             const char* v = next();
             std::string name, type;
-            if (!v || !SplitAssign(v, name, type) || type.empty()) return Refuse(error, Malformed(a, v));
-            opts.structures.emplace_back(name, type);
+            if (!v || !SplitAssign(v, name, type) || Trimmed(type).empty())
+                return Refuse(error, Malformed(a, word));
+            if (const char* fault = NameFault(name)) return Refuse(error, std::string("a name holds ") + fault + " in --structure: " + Shown(name));
+            opts.structures.emplace_back(name, Trimmed(type));
         } else if (a == "--level" || a == "--context") {
             const char* v = next();
             int n = 0;
-            // Levels and contexts rank and select: neither is below zero.
-            if (!v || !ParseInt(v, n) || n < 0) return Refuse(error, Malformed(a, v));
+            // Read as every integer is, blanks around it and all; levels and contexts rank and
+            // select: neither is below zero.
+            if (!v || !ReadInteger(v, n) || n < 0) return Refuse(error, Malformed(a, word));
             (a == "--level" ? opts.level : opts.context) = n;
+        } else if (const OptionRow* o = eq == std::string::npos ? nullptr : FindOption(a.substr(0, eq))) {
+            return Refuse(error, "unknown option: " + Shown(a) +
+                                     (*o->form ? std::string(" (the option and its value are two words: ") + o->name + " " + Shown(a.substr(eq + 1)) + ")"
+                                               : std::string(" (") + o->name + " takes no value)"));
         } else {
-            return Refuse(error, "unknown option: " + a);
+            return Refuse(error, "unknown option: " + Shown(a));
         }
     }
 

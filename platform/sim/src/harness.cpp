@@ -385,6 +385,7 @@ bool Run::Apply(const Options& o, std::string& error)
     for (auto& [name, type] : o.structures)
         if (!AddStructure(name, type, o, error)) return false;
     for (auto& [port, names] : o.connections) {
+        if (!OwnPort(port, error)) return false;
         KT_Containable* p = Resolve(port, error);
         if (!p) return false;
         auto* mp = dynamic_cast<KT_MULTIPORT_BaseType*>(p);
@@ -636,7 +637,7 @@ bool Run::Execute(int level, int context, std::string* error)
         if (!applied) {
             for (auto& u : m_userValues)
                 if (!u.done) {
-                    problem = "unknown item: " + u.path;
+                    problem = NeverSet(u.path, u.text);
                     break;
                 }
             break;

@@ -37,6 +37,11 @@ struct Segment {
 
 bool ParsePath(const std::string& path, std::vector<Segment>& out)
 {
+    if (HoldsControl(path)) return false;
+    // Blanks around an index member are no part of it, as in a set: COEF( "A", 1 ) is COEF("A",1).
+    auto blanks = [&](size_t& i) {
+        while (i < path.size() && path[i] == ' ') ++i;
+    };
     size_t i = 0;
     while (i < path.size()) {
         Segment seg;
@@ -47,14 +52,17 @@ bool ParsePath(const std::string& path, std::vector<Segment>& out)
             for (;;) {
                 std::string idx;
                 bool q = false;
+                blanks(i);
                 if (i < path.size() && path[i] == '"') {
                     q = true;
                     ++i;
                     while (i < path.size() && path[i] != '"') idx += path[i++];
                     if (i >= path.size()) return false;
                     ++i;
+                    blanks(i);
                 } else {
                     while (i < path.size() && path[i] != ',' && path[i] != ')') idx += path[i++];
+                    idx = Trimmed(idx);
                 }
                 seg.indices.push_back(idx);
                 seg.quoted.push_back(q);
@@ -87,22 +95,25 @@ bool ParseInt(const std::string& s, int& v)
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-KT_Containable* Accessor(KT_Containable* obj, const std::string& name)
+// A property's accessors, by name in any letter case, as the runtime's own look-ups compare names.
+KT_Containable* Accessor(KT_Containable* obj, const std::string& given)
 {
+    const char* name = given.c_str();
+    auto is = [&](const char* accessor) { return XRValue::CompareCI(name, accessor) == 0; };
     if (auto* v = dynamic_cast<KT_Variable*>(obj)) {
-        if (name == "SPEC") return &v->SPEC();
-        if (name == "LOWER") return &v->LOWER();
-        if (name == "UPPER") return &v->UPPER();
-        if (name == "SCALE") return &v->SCALE();
-        if (name == "VALUE") return &v->VALUE();
-        if (name == "RECORD") return &v->RECORD();
-        if (name == "ISMATCHED") return &v->ISMATCHED();
-        if (name == "DERIVATIVE") return &v->DERIVATIVE();
-        if (name == "ISCONNECTED") return &v->ISCONNECTED();
+        if (is("SPEC")) return &v->SPEC();
+        if (is("LOWER")) return &v->LOWER();
+        if (is("UPPER")) return &v->UPPER();
+        if (is("SCALE")) return &v->SCALE();
+        if (is("VALUE")) return &v->VALUE();
+        if (is("RECORD")) return &v->RECORD();
+        if (is("ISMATCHED")) return &v->ISMATCHED();
+        if (is("DERIVATIVE")) return &v->DERIVATIVE();
+        if (is("ISCONNECTED")) return &v->ISCONNECTED();
     }
-    if (name == "ISCONNECTED")
+    if (is("ISCONNECTED"))
         if (auto* port = dynamic_cast<KT_PortType*>(obj)) return &port->ISCONNECTED();
-    if (name == "VALUE") {
+    if (is("VALUE")) {
         if (auto* p = dynamic_cast<KT_REALPARAMETER*>(obj)) return &p->VALUE();
         if (auto* p = dynamic_cast<KT_INTEGERPARAMETER*>(obj)) return &p->VALUE();
         if (auto* p = dynamic_cast<KT_LOGICALPARAMETER*>(obj)) return &p->VALUE();
@@ -209,7 +220,7 @@ KT_Containable* Run::Resolve(const std::string& path, std::string& error, bool& 
     Quiet quiet;
     std::vector<Segment> segs;
     if (!ParsePath(path, segs)) {
-        error = "malformed path: " + path;
+        error = "malformed path: " + Shown(path);
         return nullptr;
     }
     KT_Containable* cur = m_model;
@@ -283,31 +294,58 @@ std::string Unquoted(const std::string& s)
     return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
 }
 
-// The members of a set literal inside its braces, each trimmed of the blanks around it and then
-// of its quotes; a blank body is the empty set. false when a member is empty.
-bool SplitMembers(const std::string& body, std::vector<std::string>& members)
+bool SameName(const std::string& a, const std::string& b) { return XRValue::CompareCI(a.c_str(), b.c_str()) == 0; }
+
+// What keeps a member out of a set: the listing writes a set's members bare, between commas and
+// braces, and could not give such a one back. Empty when the member may stand.
+std::string MemberFault(const std::string& member)
+{
+    if (member.empty()) return "empty member";
+    if (HoldsControl(member)) return "a member holds a control character";
+    if (member.find('"') != std::string::npos) return "a member holds a double quote";
+    if (member.find(',') != std::string::npos) return "a member holds a comma";
+    if (member.find_first_of("{}") != std::string::npos) return "a member holds a brace";
+    return "";
+}
+
+// The members of a set literal inside its braces, split at the commas outside double quotes, each
+// trimmed of the blanks around it and then of its quotes: a quoted member is one member. A blank
+// body is the empty set. false (and error, which what names) for a member that may not stand, and
+// for a name given twice in any letter case, as the runtime's sets would merge the two.
+bool SplitMembers(const std::string& literal, bool names, const std::string& what, std::vector<std::string>& members,
+                  std::string& error)
 {
     members.clear();
+    const std::string body = literal.substr(1, literal.size() - 2);
     if (Trimmed(body).empty()) return true;
     for (size_t i = 0;;) {
-        const size_t j = body.find(',', i);
-        std::string member = Unquoted(Trimmed(body.substr(i, j == std::string::npos ? std::string::npos : j - i)));
-        if (member.empty()) return false;
+        size_t j = i;
+        for (bool quoted = false; j < body.size() && (quoted || body[j] != ','); ++j)
+            if (body[j] == '"') quoted = !quoted;
+        std::string member = Unquoted(Trimmed(body.substr(i, j - i)));
+        if (const std::string fault = MemberFault(member); !fault.empty()) {
+            error = fault + " in the set for " + what + ": " + Shown(literal);
+            return false;
+        }
+        if (names) {
+            auto same = std::find_if(members.begin(), members.end(), [&](const std::string& m) { return SameName(m, member); });
+            if (same != members.end()) {
+                error = "member given twice in the set for " + what + ": " + *same + (*same == member ? "" : " and " + member);
+                return false;
+            }
+        }
         members.push_back(std::move(member));
-        if (j == std::string::npos) return true;
+        if (j >= body.size()) return true;
         i = j + 1;
     }
 }
 
 // A set literal, braces and all, as a set of names or of integers. false (and error, which
-// what names) for an empty member or an integer that does not read.
+// what names) for a member that may not stand or an integer that does not read.
 bool ReadSetLiteral(const std::string& literal, bool integers, const std::string& what, XRValue& out, std::string& error)
 {
     std::vector<std::string> members;
-    if (!SplitMembers(literal.substr(1, literal.size() - 2), members)) {
-        error = "empty member in the set for " + what + ": " + literal;
-        return false;
-    }
+    if (!SplitMembers(literal, !integers, what, members, error)) return false;
     if (integers) {
         std::string items;
         for (const std::string& m : members) items += (items.empty() ? "" : ",") + m;
@@ -323,18 +361,77 @@ bool ReadSetLiteral(const std::string& literal, bool integers, const std::string
 
 bool Braced(const std::string& t) { return t.size() >= 2 && t.front() == '{' && t.back() == '}'; }
 
-bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& text, bool lock, std::string& error)
+// A set given without its braces, or with one of them, shown in the form it takes.
+std::string BracesMissing(const std::string& what, const std::string& name, const std::string& t)
+{
+    const bool opens = !t.empty() && t.front() == '{', closes = !t.empty() && t.back() == '}';
+    if (opens && !closes) return "closing brace missing in the set for " + what + ": " + name + "=" + Shown(t) + "}";
+    if (closes && !opens) return "opening brace missing in the set for " + what + ": " + name + "={" + Shown(t);
+    return what + " is a set, written in braces: " + name + "={" + Shown(t) + "}";
+}
+
+// A logical as a user may write it, in any letter case: true or false, yes or no, or the
+// integers 1 and 0 in any form an integer takes (1.0).
+bool ReadLogical(const std::string& t, bool& b)
+{
+    if (SameName(t, "true") || SameName(t, "yes")) b = true;
+    else if (SameName(t, "false") || SameName(t, "no")) b = false;
+    else if (int n = -1; ReadInteger(t, n) && (n == 0 || n == 1)) b = n == 1;
+    else return false;
+    return true;
+}
+
+// The first item of a model that takes a number: a variable, else a number parameter.
+const KT_Containable* FirstNumberItem(KT_Containable* model)
+{
+    KT_Container* c = model ? model->AsContainer() : nullptr;
+    if (!c) return nullptr;
+    for (KT_Containable* p : c->Properties())
+        if (dynamic_cast<KT_Variable*>(p) && !p->AsMatrix()) return p;
+    for (KT_Containable* p : c->Properties())
+        if ((dynamic_cast<KT_REALPARAMETER*>(p) || dynamic_cast<KT_INTEGERPARAMETER*>(p)) && !p->AsMatrix()) return p;
+    return nullptr;
+}
+
+// A value given to a whole array: the form that takes, with the array's first element as the
+// listing writes it, or, while it has none, the sets whose members would make them.
+std::string WholeArray(KT_Matrix* array, const KT_Containable* model, const std::string& path, const std::string& value)
+{
+    if (array->ElementCount() == 0) {
+        std::string empty;
+        size_t count = 0;
+        for (const KT_Set* set : array->DimensionSets())
+            if (set && set->Raw().SetSize() == 0) {
+                empty += std::string(count++ ? " and " : "") + PathOf(set, model);
+            }
+        if (!count) return path + " is an array with no element";
+        return path + " is an array with no element: its elements are made over " + empty + ", " +
+               (count == 1 ? "which is empty" : "which are empty");
+    }
+    KT_Type* first = array->ElementAt(0);
+    const std::string element = path + IndexList(first->Indices());
+    if (auto* m = dynamic_cast<KT_ModelType*>(first)) {
+        const std::string kind = std::string("an array of ") + m->KindWord() + "s";
+        if (const KT_Containable* item = FirstNumberItem(m))
+            return path + " is " + kind + ": a value goes to an item of one of its elements, as " + element + "." + item->Name() +
+                   "=" + value;
+        return path + " is " + kind + ": a value goes to an item of one of its elements, such as " + element;
+    }
+    return path + " is an array: a value goes to one of its elements, as " + element + "=" + value;
+}
+
+bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::string& path, const std::string& text, bool lock,
+             std::string& error)
 {
     const std::string t = Unquoted(Trimmed(text));
     XRValue v;
     const XRValue& now = prop->Raw();
     auto bad = [&] {
-        error = "malformed value for " + path + ": " + text;
+        error = "malformed value for " + path + ": " + Shown(text);
         return false;
     };
     if (KT_Matrix* array = prop->AsMatrix()) {
-        const std::string element = array->ElementCount() > 0 ? IndexList(array->ElementAt(0)->Indices()) : "(INDEX)";
-        error = path + " is an array: a value goes to one of its elements, as " + path + element + "=" + t;
+        error = WholeArray(array, model, path, Shown(t));
         return false;
     }
     switch (now.ValueType()) {
@@ -351,17 +448,28 @@ bool SetText(KT_VarParamProp* prop, const std::string& path, const std::string& 
         v = now.ValueType() == XRValue::TSpec ? XRValue(KT_SpecType{i}) : XRValue(i);
         break;
     }
-    case XRValue::TBool:
-        if (t == "true" || t == "1") v = XRValue(true);
-        else if (t == "false" || t == "0") v = XRValue(false);
-        else return bad();
+    case XRValue::TBool: {
+        bool b = false;
+        if (!ReadLogical(t, b)) return bad();
+        v = XRValue(b);
         break;
-    // A text is the model's to compare: kept as given, blanks and all (the host trims what a user types).
-    case XRValue::TText: v = XRValue(Unquoted(text).c_str()); break;
+    }
+    // A text is the model's to compare: kept as given, blanks and all (the host trims what a user
+    // types), but for a character the listing's quoted text could not give back.
+    case XRValue::TText: {
+        const std::string given = Unquoted(text);
+        const char* fault = HoldsControl(given) ? "a control character" : given.find('"') != std::string::npos ? "a double quote" : nullptr;
+        if (fault) {
+            error = std::string("a text holds ") + fault + " in the value for " + path + ": " + Shown(text);
+            return false;
+        }
+        v = XRValue(given.c_str());
+        break;
+    }
     default:
         if (!now.IsSet()) return bad();
         if (!Braced(t)) {
-            error = path + " is a set, written in braces: " + path + "={" + t + "}";
+            error = BracesMissing(path, path, t);
             return false;
         }
         if (!ReadSetLiteral(t, now.ValueType() == XRValue::TIntSet, path, v, error)) return false;
@@ -390,6 +498,31 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, e - b);
 }
 
+bool HoldsControl(const std::string& s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string Shown(const std::string& s)
+{
+    if (!HoldsControl(s)) return s;
+    std::string out;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::iscntrl(u)) out += c;
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
+        else {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\x";
+            out += digits[u >> 4];
+            out += digits[u & 15];
+        }
+    }
+    return out;
+}
+
 KT_VarParamProp* ValueTargetOf(KT_Containable* obj) { return obj ? ValueTarget(obj) : nullptr; }
 
 const KT_Containable* ValueItemOf(const KT_Containable* obj)
@@ -401,10 +534,22 @@ const KT_Containable* ValueItemOf(const KT_Containable* obj)
 bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& set, std::string& error)
 {
     const std::string t = Trimmed(text);
-    if (Braced(t)) return ReadSetLiteral(t, false, "the list option " + name, set, error);
+    const std::string what = "the list option " + name;
+    if (Braced(t)) return ReadSetLiteral(t, false, what, set, error);
+    // A bare text is the set of that one member, read as a set's member is; one that reads as
+    // several, or as half a set, is shown in the braced form, as --set shows it.
     const std::string member = Unquoted(t);
     if (member.empty()) {
-        error = "malformed value for the list option " + name + ": " + text;
+        error = "malformed value for " + what + ": " + Shown(text);
+        return false;
+    }
+    const bool quoted = member.size() != t.size();
+    if (!quoted && (t.find(',') != std::string::npos || t.front() == '{' || t.back() == '}')) {
+        error = BracesMissing(what, name, t);
+        return false;
+    }
+    if (const std::string fault = MemberFault(member); !fault.empty()) {
+        error = fault + " in the set for " + what + ": " + Shown(t);
         return false;
     }
     set = KT_StrSetValue("");
@@ -421,7 +566,31 @@ bool Run::SetValue(const std::string& path, const std::string& text, bool lock, 
         error = "not a value: " + path;
         return false;
     }
-    return SetText(prop, path, text, lock, error);
+    return SetText(prop, m_model, path, text, lock, error);
+}
+
+std::string Run::NeverSet(const std::string& path, const std::string& text) const
+{
+    std::string error;
+    KT_Containable* obj = Resolve(path, error);
+    KT_VarParamProp* prop = obj ? ValueTarget(obj) : nullptr;
+    if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, Shown(Unquoted(Trimmed(text))));
+    return "unknown item: " + path;
+}
+
+bool Run::OwnPort(const std::string& port, std::string& error) const
+{
+    std::vector<Segment> segs;
+    if (!ParsePath(port, segs) || segs.size() < 2) return true;
+    KT_Containable* first = m_model ? m_model->FindProperty(segs[0].name.c_str()) : nullptr;
+    // A connection of the model's own multiport is reached through it.
+    if (dynamic_cast<KT_PortType*>(first) && segs[0].indices.empty()) return true;
+    std::string own;
+    for (KT_Containable* p : m_model->Properties())
+        if (dynamic_cast<KT_PortType*>(p)) own += std::string(own.empty() ? "" : ", ") + p->Name();
+    error = port + " is a port of a sub-model, which the model's connection statements bind: --connect takes the model's own ports" +
+            (own.empty() ? ", and " + m_name + " has none" : " (" + own + ")");
+    return false;
 }
 
 bool Run::ApplyUserValues(bool& applied, std::string& error)
@@ -449,14 +618,16 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
                     (prop->Raw().IsSet() ? "set" : "text") + ", --value a number (texts, options and sets are given with --set)";
             return false;
         }
-        if (!SetText(prop, u.path, u.text, u.lock, error)) return false;
+        // An array's elements may still be made: a value given to it waits to be shown one of them.
+        if (KT_Matrix* array = prop->AsMatrix(); array && array->ElementCount() == 0) continue;
+        if (!SetText(prop, m_model, u.path, u.text, u.lock, error)) return false;
         u.done = true;
         u.held = prop->Raw();
         applied = true;
         // Values given after this one and set while it waited for its path still come after it.
         for (size_t j = k + 1; j < m_userValues.size(); ++j) {
             const UserValue& later = m_userValues[j];
-            if (later.done && targetOf(later.path) == prop) SetText(prop, later.path, later.text, later.lock, error);
+            if (later.done && targetOf(later.path) == prop) SetText(prop, m_model, later.path, later.text, later.lock, error);
         }
     }
     error.clear();

@@ -7,4 +7,12 @@ namespace kt::sim {
 // Blanks around a name, a value, a number or a set's member are no part of it.
 std::string Trimmed(const std::string& s);
 
+// A control character (a line break, a tab, ...) splits or shifts a listing line: no name or text
+// that the listing gives back may hold one.
+bool HoldsControl(const std::string& s);
+
+// A text as a message shows it, each control character escaped (`A\nB`), so that the message
+// stays one line.
+std::string Shown(const std::string& s);
+
 }  // namespace kt::sim
