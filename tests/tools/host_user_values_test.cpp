@@ -233,9 +233,8 @@ TEST(HostUserValues, TheSyntheticBlockKeepsItsDeclarationsWhenAValueNamesIt)
 
 // The run of the reaction set RS and a second one, RS2, that the kinetics' reference ZN is
 // pointed at after a value went through it into RS.
-const std::string kTwoSets =
-    "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --structure RS2=ZNGLOBAL --set ZN=RS "
-    "--set ZN.NCOCAT=2 ";
+const std::string kTwoSetsRS = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --structure RS2=ZNGLOBAL --set ZN=RS ";
+const std::string kTwoSets = kTwoSetsRS + "--set ZN.NCOCAT=2 ";
 
 // What the host says, one line each, in order: the lines of its output that are its own.
 std::vector<std::string> Messages(const std::string& out) { return kt_test::Lines(out, "modelhost: "); }
@@ -264,6 +263,13 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
         // Re-pointed at no structure, the reference leaves the value where it went.
         {kTwoSets + "--set ZN=NOPE", 0, {"warning: ZN names NOPE, but the run has no structure of that name"},
          {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}},
+        // A path that waits for its element goes into the structure of its turn, and is warned of there.
+        {kTwoSetsRS + "--set 'ZN.REACTION(\"PROPAGATION\")=Maybe' --set ZN=RS2 --set 'RS2.REACTION(\"PROPAGATION\")=Yes'", 0,
+         {"warning: ZN.REACTION(\"PROPAGATION\") \"Maybe\" is not one of No, Yes, Hide"},
+         {{"RS", "assign #76 REACTION(\"PROPAGATION\") := \"No\" text level=5 context=7 refused"}}},
+        {kTwoSetsRS + "--set 'ZN.REACTION(\"PROPAGATION\")=Yes' --set ZN=RS2", 0, {},
+         {{"RS", "assign #76 REACTION(\"PROPAGATION\") := \"No\" text level=5 context=7 refused"},
+          {"RS2", "assign #76 REACTION(\"PROPAGATION\") := \"No\" text level=5 context=7"}}},
         // A path through a reference waits until the reference designates a structure.
         {"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN.NCOCAT=2 --set ZN=RS", 0, {},
          {{"RS", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2}"}}},

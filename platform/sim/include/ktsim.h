@@ -140,6 +140,11 @@ public:
     // lists it. Empty when every refusal is explained.
     std::vector<std::string> UnexplainedRefusals() const;
 
+    // The property each locked value (Options::sets, in order) went to, as Execute's checks saw them
+    // after the final run of the assignments; null for one not set or whose element is gone. Empty
+    // until Execute has run.
+    const std::vector<KT_VarParamProp*>& LockedTargets() const { return m_lockedTargets; }
+
     // Whether the error Apply or Execute gave is a value or path the user wrote that does not read
     // as its item takes it: the user's mistake, whatever the allocator refused on the way.
     bool Malformed() const { return m_malformed; }
@@ -158,7 +163,10 @@ private:
         bool lock = false;
         bool done = false;
         XRValue held;  // what it set, once done
-        Route route;   // once done: a re-pointed reference does not move the value to another item
+        // The structures its path went into at its turn in the order, and all of them once done: a
+        // reference pointed elsewhere later does not move the value to another item.
+        Route route;
+        bool tried = false;
     };
     // Sets, in order, each kept user value whose path exists now; applied tells whether any was.
     bool ApplyUserValues(bool& applied, std::string& error);
@@ -213,6 +221,7 @@ private:
     std::string m_waitingError;  // the first value that could not be set where elements were made
     bool m_ran = false;
     bool m_malformed = false;
+    std::vector<KT_VarParamProp*> m_lockedTargets;
     std::string m_unsettled;
     std::vector<std::pair<std::string, XRValue>> m_listOptions;
 };

@@ -414,8 +414,8 @@ bool Run::Apply(const Options& o, std::string& error)
     }
     Dims();
     m_userValues.clear();
-    for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true, false, {}, {}});
-    for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false, false, {}, {}});
+    for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true, false, {}, {}, false});
+    for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false, false, {}, {}, false});
     bool applied = false;
     if (!ApplyWaitingValues(applied, error)) return false;
     error = UserValueConflict();
@@ -652,6 +652,10 @@ bool Run::Execute(int level, int context, std::string* error)
         OutsideCeiling lifted;
         if (problem.empty()) problem = UserValueConflict();
         if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues();
+        m_lockedTargets.clear();
+        const std::vector<KT_VarParamProp*> targets = UserTargets();
+        for (size_t k = 0; k < m_userValues.size(); ++k)
+            if (m_userValues[k].lock) m_lockedTargets.push_back(targets[k]);
     }
     hook.reset();
     m_userValues.clear();

@@ -440,7 +440,10 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         if (u.done) continue;
         bool missing = false;
         Route route;
-        KT_Containable* obj = Resolve(u.path, error, missing, nullptr, &route);
+        KT_Containable* obj = Resolve(u.path, error, missing, &u.route, &route);
+        // A path that waits goes on into what its references designated at its turn.
+        if (obj || !u.tried) u.route = std::move(route);
+        u.tried = true;
         if (!obj && missing) continue;
         // A text that does not read is the user's mistake; what a path reaches may be what the
         // allocator left of it (a global it could not make is no value).
@@ -462,7 +465,6 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         if (!SetText(prop, u.path, u.text, u.lock, error)) return mistake();
         u.done = true;
         u.held = prop->Raw();
-        u.route = std::move(route);
         applied = true;
         // Values given after this one and set while it waited for its path still come after it.
         for (size_t j = k + 1; j < m_userValues.size(); ++j) {
