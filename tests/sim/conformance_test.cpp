@@ -271,4 +271,40 @@ TEST(ConformanceFailures, DomainMadeForAReference)
     }
 }
 
+// A refusal of the final run is explained by the user's lock on its item or by an assignment of
+// that run that ranks higher (a container's, one level up); a rank left over from an earlier run
+// at a higher level explains nothing, and each such refusal is named as its block lists it.
+TEST(ConformanceFailures, ARefusalThatNothingInTheFinalRunExplainsIsNamed)
+{
+    const std::string why = " level=5 refused, though the user did not lock it and no assignment of the final run ranks it higher\n";
+    const std::string dpmax = "PSV_SIMPLE: assign #1 DPMAX := 5000.0" + why;
+    const std::string rest = "PSV_SIMPLE: assign #2 DPMIN := 0.0" + why + "PSV_SIMPLE: assign #3 EPS := 1e-05" + why +
+                             "PSV_SIMPLE: assign #4 UCF8 := 1e-05" + why;
+    const struct {
+        const char* what;
+        const char* model;
+        std::vector<std::pair<std::string, std::string>> sets;
+        std::vector<int> levels;  // of each round of the assignments, the last the final one
+        std::string named;
+    } cases[] = {
+        {"nothing refused", "PSV_SIMPLE", {}, {5}, ""},
+        {"refused under the user's lock", "PSV_SIMPLE", {{"DPMAX", "1"}}, {5}, ""},
+        {"refused for the container's higher level", "FREERADICAL", {}, {5}, ""},
+        {"refused for a rank of an earlier run", "PSV_SIMPLE", {}, {6, 5}, dpmax + rest},
+        {"the locked one explained among them", "PSV_SIMPLE", {{"DPMAX", "1"}}, {6, 5}, rest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::sim::Run run(kt::sim::LinkedFactory(c.model), c.model);
+        kt::sim::Options o;
+        o.components = {"A", "B"};
+        o.haveComponents = std::string(c.model) == "FREERADICAL";
+        o.sets = c.sets;
+        std::string error;
+        ASSERT_TRUE(run.Apply(o, error)) << error;
+        for (int level : c.levels) run.Assign(level, 7);
+        EXPECT_EQ(Joined(run.UnexplainedRefusals()), c.named);
+    }
+}
+
 }  // namespace

@@ -432,6 +432,29 @@ TEST(EmbeddedBlockDifferences, EachAllowedKindIsMet)
     EXPECT_EQ(kinds, all);
 }
 
+// Each kind explains only the pair it names: a line that differs in anything else, or that one
+// side lacks, is left for the reader.
+TEST(EmbeddedBlockDifferences, AKindExplainsOnlyThePairItNames)
+{
+    Embedding b;
+    b.path = "FDIENER(1).FIT";
+    b.renamed = {{"RATEELEC", "GEN"}};
+    const std::string dotted = kKinds[0].name, renamed = kKinds[1].name;
+    const struct {
+        Difference d;
+        std::string kind;  // empty: none
+    } cases[] = {
+        {{"eq 0 E g+1: Minus .T X", "eq 0 E g+1: Minus T X"}, dotted},
+        {{"eq 0 E g+1: Minus .FDIENER(1).X T", "eq 0 E g+1: Minus X T"}, dotted},
+        {{"eq 0 E g+1: Identity .RATEELEC", "eq 0 E g+1: Identity GEN"}, renamed},
+        {{"eq 0 E g+1: Identity .T", "eq 0 E g+1: Identity Y"}, ""},
+        {{"assign #3 X := 1.0 real level=4 context=7 refused", "assign #3 X := 1.0 real level=4 context=7"}, ""},
+        {{"eq 0 E g+1: Identity .T", ""}, ""},
+        {{"", "eq 0 E g+1: Identity T"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Explained(c.d, b), c.kind) << c.d.inside << " | " << c.d.alone;
+}
+
 // Configurations that switch every embedding of the library on, user values on the sub-models'
 // items among them.
 const EmbeddingCase kCases[] = {

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 
 namespace {
 
@@ -186,6 +192,11 @@ TEST(HostUserValues, OneInputInOtherFormsListsAlike)
         {"stage --components A,B", "STAGE --components A,B"},
         {"INLETMIXER --components A,B --structure RS=znglobal", "INLETMIXER --components A,B --structure RS=ZNGLOBAL"},
         {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --value NZ.VALUE=3.0", "POLYTHERMEXSTREAM --components A,B --set NZ=3"},
+        // The lock in force is the later one, and a --value that gives its value is no conflict.
+        {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --set NZ=7 --value NZ=7", "POLYTHERMEXSTREAM --components A,B --set NZ=7"},
+        {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --value NZ=7 --set nz=7", "POLYTHERMEXSTREAM --components A,B --set NZ=7"},
+        // Not a number is one value whatever its sign.
+        {"INLETMIXER --components A,B --set FIN=nan --value FIN=-nan", "INLETMIXER --components A,B --set FIN=nan"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -219,5 +230,126 @@ TEST(HostUserValues, TheSyntheticBlockKeepsItsDeclarationsWhenAValueNamesIt)
         EXPECT_EQ(declarations(r.out), declared);
     }
 }
+
+// The run of the reaction set RS and a second one, RS2, that the kinetics' reference ZN is
+// pointed at after a value went through it into RS.
+const std::string kTwoSetsRS = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --structure RS2=ZNGLOBAL --set ZN=RS ";
+const std::string kTwoSets = kTwoSetsRS + "--set ZN.NCOCAT=2 ";
+
+// What the host says, one line each, in order: the lines of its output that are its own.
+std::vector<std::string> Messages(const std::string& out) { return kt_test::Lines(out, "modelhost: "); }
+
+// A value stays on the item its path named when it was given, and the status and the messages say
+// what the run did: a value that does not read is named first and decides the status whatever was
+// refused, and a path missing only because its element was refused is no mistake.
+TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
+{
+    const std::string refusedPoints =
+        "NPOINTS: set of 2000000000 elements refused, past the ceiling of 10000000 elements in one set or array";
+    const struct {
+        std::string args;
+        int status;
+        std::vector<std::string> messages;
+        // Each (block, line): the line is in the block; a line starting with '!' is in no line of it.
+        std::vector<std::pair<const char*, std::string>> listed;
+    } cases[] = {
+        {kTwoSets + "--set ZN=RS2", 0, {},
+         {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"},
+          {"RS", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2}"},
+          {"RS2", "assign #14 NCOCAT := 0 integer level=5 context=7"},
+          {"RS2", "indexset #2 pass=0 KT_COCATALYST_SET1 := {}"}}},
+        {kTwoSets + "--set ZN=RS2 --value RS.NCOCAT=5", 2, {"--set ZN.NCOCAT=2 and --value RS.NCOCAT=5 give ZN.NCOCAT two values"}, {}},
+        {kTwoSets + "--set ZN=RS2 --value RS2.NCOCAT=5", 0, {}, {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}},
+        // Re-pointed at no structure, the reference leaves the value where it went.
+        {kTwoSets + "--set ZN=NOPE", 0, {"warning: ZN names NOPE, but the run has no structure of that name"},
+         {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}},
+        // A path that waits for its element goes into the structure of its turn, and is warned of there.
+        {kTwoSetsRS + "--set 'ZN.REACTION(\"PROPAGATION\")=Maybe' --set ZN=RS2 --set 'RS2.REACTION(\"PROPAGATION\")=Yes'", 0,
+         {"warning: ZN.REACTION(\"PROPAGATION\") \"Maybe\" is not one of No, Yes, Hide"},
+         {{"RS", "assign #76 REACTION(\"PROPAGATION\") := \"No\" text level=5 context=7 refused"}}},
+        {kTwoSetsRS + "--set 'ZN.REACTION(\"PROPAGATION\")=Yes' --set ZN=RS2", 0, {},
+         {{"RS", "assign #76 REACTION(\"PROPAGATION\") := \"No\" text level=5 context=7 refused"},
+          {"RS2", "assign #76 REACTION(\"PROPAGATION\") := \"No\" text level=5 context=7"}}},
+        // A path through a reference waits until the reference designates a structure.
+        {"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN.NCOCAT=2 --set ZN=RS", 0, {},
+         {{"RS", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2}"}}},
+        {"TUBRX_TCOOL --components A,B --set 'NPOINTS={1:2000000000}' --set NPTS=abc", 2,
+         {"malformed value for NPTS: abc", refusedPoints}, {}},
+        {"TUBRX_TCOOL --components A,B --set NPTS=abc --set 'NPOINTS={1:2000000000}'", 2, {"malformed value for NPTS: abc"}, {}},
+        {"USERREACTION --set NBINT=2000000000 --set 'DBLKINT(1)=1'", 3,
+         {"KT_DBLKINT_SET1, sized by NBINT=2000000000: set of 2000000000 elements refused, past the ceiling of 10000000 elements "
+          "in one set or array",
+          "unknown item: DBLKINT(1)", "USERREACTION: counting pass failed: no element (1) of DBLKINT"},
+         {{"USERREACTION", "status count=-1 symbolic=-1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = RunHost(c.args);
+        EXPECT_EQ(r.status, c.status);
+        std::vector<std::string> said;
+        for (const std::string& m : c.messages) said.push_back("modelhost: " + m);
+        EXPECT_EQ(Messages(r.out), said) << r.out.substr(0, 2000);
+        // A user's mistake lists nothing.
+        if (c.status == 2) {
+            EXPECT_EQ(r.out.find("model "), std::string::npos);
+        }
+        for (const auto& [path, line] : c.listed) {
+            const std::string block = kt_test::BlockOf(r.out, path);
+            ASSERT_FALSE(block.empty()) << path;
+            EXPECT_NE(block.find("\n" + line + "\n"), std::string::npos) << line << "\n" << block;
+        }
+    }
+}
+
+#if !defined(_WIN32)
+// What a shell command through the host writes to the pipe, and its status; the command says
+// where each of the host's streams goes.
+kt_test::HostResult Shell(const std::string& command)
+{
+    kt_test::HostResult r;
+    FILE* p = popen(("cd '" + kt_test::ProgramDir() + "' && " + command).c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> chunk;
+    size_t got;
+    while ((got = fread(chunk.data(), 1, chunk.size(), p)) > 0) r.out.append(chunk.data(), got);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// A listing or a message that a stream refuses (the full device refuses every write) is not
+// claimed as written: the status says so, and stderr names the cause while it takes writes.
+// Windows has no such device.
+TEST(HostUserValues, WhatAStreamRefusesEndsWithItsOwnStatus)
+{
+    const std::string full = "modelhost: the listing could not be written whole: No space left on device\n";
+    const struct {
+        const char* command;
+        const char* out;
+    } cases[] = {
+        {"./modelhost STAGE --components A,B 2>&1 >/dev/full", full.c_str()},
+        // The refusal and the failed pass still said, the listing's fault last.
+        {"./modelhost USERREACTION --set NBINT=2000000000 2>&1 >/dev/full", nullptr},
+        {"./modelhost --help 2>&1 >/dev/full", full.c_str()},
+        {"./modelhost NOSUCHMODEL 2>/dev/full", ""},
+        {"./modelhost STAGE --components A,B >/dev/full 2>&1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto r = Shell(c.command);
+        EXPECT_EQ(r.status, 5);
+        if (c.out) {
+            EXPECT_EQ(r.out, c.out);
+        } else {
+            const std::vector<std::string> said = Messages(r.out);
+            ASSERT_EQ(said.size(), 3u) << r.out;
+            EXPECT_EQ(said.back() + "\n", full);
+        }
+    }
+    // Written whole, the same runs keep their status.
+    EXPECT_EQ(Shell("./modelhost STAGE --components A,B >/dev/null 2>&1").status, 0);
+    EXPECT_EQ(Shell("./modelhost NOSUCHMODEL 2>/dev/null").status, 2);
+}
+#endif
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,10 +20,48 @@
 
 namespace {
 
+// A stream may refuse what is written to it (a full disk, a pipe closed): the host's status then
+// says that what it wrote is not whole, whatever the run gave. The first cause is kept for each.
+int g_listingError = 0;
+int g_messageError = 0;
+
+void Put(std::FILE* stream, const std::string& text, int& failed)
+{
+    if (failed) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) failed = errno ? errno : EIO;
+}
+
+// stdout is buffered: what it holds is refused only when it is flushed.
+void FlushListing()
+{
+    errno = 0;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !g_listingError) g_listingError = errno ? errno : EIO;
+}
+
+void Say(const std::string& message)
+{
+    // After what the listing wrote so far, in the order a reader of both streams expects.
+    FlushListing();
+    Put(stderr, "modelhost: " + message + "\n", g_messageError);
+}
+
+// The status the host ends with: the run's, unless the listing or a message was not written whole.
+int Finish(int status)
+{
+    FlushListing();
+    if (g_listingError) {
+        Say(std::string("the listing could not be written whole: ") + std::strerror(g_listingError));
+        return 5;
+    }
+    if (g_messageError) return 5;
+    return status;
+}
+
 int Fail(const std::string& message)
 {
-    std::fprintf(stderr, "modelhost: %s\n", message.c_str());
-    return 2;
+    Say(message);
+    return Finish(2);
 }
 
 // The library's classes are named in upper case; the runtime finds a class by its name in any case.
@@ -58,17 +97,17 @@ int main(int argc, char** argv)
     // Asked for anywhere on the line, help is all the answer: nothing else is read.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kt::sim::HostUsage().c_str(), stdout);
-            return 0;
+            Put(stdout, kt::sim::HostUsage(), g_listingError);
+            return Finish(0);
         }
     if (argc < 2) {
-        std::fputs(kt::sim::HostUsage().c_str(), stderr);
-        return 2;
+        Put(stderr, kt::sim::HostUsage(), g_messageError);
+        return Finish(2);
     }
     kt::sim::HostArguments given;
     std::string error;
     if (!kt::sim::ReadHostArguments(std::vector<std::string>(argv + 1, argv + argc), given, error)) return Fail(error);
-    for (const std::string& w : given.warnings) std::fprintf(stderr, "modelhost: warning: %s\n", w.c_str());
+    for (const std::string& w : given.warnings) Say("warning: " + w);
     std::string& model = given.model;
     kt::sim::Options& opts = given.options;
     const bool residuals = given.residuals;
@@ -79,11 +118,6 @@ int main(int argc, char** argv)
     if (!factory) return Fail(kt::sim::UnknownModel(lib.ClassNames(), model));
     for (auto& structure : opts.structures) ClassFactory(lib, structure.second);
 
-    return kt::sim::HostRun(
-        factory, model, opts, residuals, [](const std::string& chunk) { std::fwrite(chunk.data(), 1, chunk.size(), stdout); },
-        [](const std::string& message) {
-            // After what the listing wrote so far, in the order a reader of both streams expects.
-            std::fflush(stdout);
-            std::fprintf(stderr, "modelhost: %s\n", message.c_str());
-        });
+    return Finish(kt::sim::HostRun(
+        factory, model, opts, residuals, [](const std::string& chunk) { Put(stdout, chunk, g_listingError); }, Say));
 }

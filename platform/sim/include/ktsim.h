@@ -142,17 +142,33 @@ public:
     // lists it. Empty when every refusal is explained.
     std::vector<std::string> UnexplainedRefusals() const;
 
+    // The property each locked value (Options::sets, in order) went to, as Execute's checks saw them
+    // after the final run of the assignments; null for one not set or whose element is gone. Empty
+    // until Execute has run.
+    const std::vector<KT_VarParamProp*>& LockedTargets() const { return m_lockedTargets; }
+
+    // Whether the error Apply or Execute gave is a value or path the user wrote that does not read
+    // as its item takes it: the user's mistake, whatever the allocator refused on the way.
+    bool Malformed() const { return m_malformed; }
+
     // Resolves a path of the listing's form ("IN_F.CONNECTION(\"S1\").T.SPEC") to a property.
     KT_Containable* Resolve(const std::string& path, std::string& error) const;
     // Sets a value from its text; locked as a user value when lock is true.
     bool SetValue(const std::string& path, const std::string& text, bool lock, std::string& error);
 
 private:
+    // The structure a path went into at each of its segments that is a structure reference (null
+    // at the others), as the path was resolved when its value was set.
+    using Route = std::vector<KT_Containable*>;
     struct UserValue {
         std::string path, text;
         bool lock = false;
         bool done = false;
         XRValue held;  // what it set, once done
+        // The structures its path went into at its turn in the order, and all of them once done: a
+        // reference pointed elsewhere later does not move the value to another item.
+        Route route;
+        bool tried = false;
     };
     // Sets, in order, each kept user value whose path exists now; applied tells whether any was.
     bool ApplyUserValues(bool& applied, std::string& error);
@@ -160,7 +176,7 @@ private:
     // values are being set (elements made by one of them) is left to the call in progress.
     bool ApplyWaitingValues(bool& applied, std::string& error);
     // Sets the kept current values again after the final run of the assignments.
-    void HoldCurrentValues(std::string& error);
+    void HoldCurrentValues();
     // Gives each locked value that was set to its property again where the property no longer
     // holds the lock: the element it went to was removed and made again.
     void RestoreLockedValues();
@@ -170,16 +186,21 @@ private:
     static void ElementsMade(KT_Matrix* array, void* run);
     // Whether a kept value still waits for its path.
     bool Waiting() const;
-    // The property each kept value went to, by its path now; null for one not set yet or whose
-    // element is gone.
+    // The property each kept value went to: its path resolved again through the structures it went
+    // into, so that only an element removed and made again is another one; null for one not set yet
+    // or whose element is gone.
     std::vector<KT_VarParamProp*> UserTargets() const;
+    KT_VarParamProp* UserTarget(const UserValue& u) const;
     // false (and error names it) when a value set is not in force now.
     bool UserValuesHold(std::string& error) const;
     // A --value on the item a --set locks, with another value: the message naming both, empty when
-    // there is none. Judged over the values set so far, by the property each path resolves to now.
+    // there is none. Judged over the values set so far, on the items UserTargets gives.
     std::string UserValueConflict() const;
-    // As Resolve; missing tells a path that does not exist (yet) from a malformed one.
-    KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing) const;
+    // As Resolve; missing tells a path that does not exist (yet) from a malformed one. A path goes
+    // through a reference into the structure pinned gives for that segment, where it gives one, and
+    // met (when given) receives the structures it went into.
+    KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing, const Route* pinned = nullptr,
+                            Route* met = nullptr) const;
     // Why a kept path was never set: it names nothing, or an array that never had an element.
     std::string NeverSet(const std::string& path, const std::string& text) const;
     // false (and error) for a --connect PORT that is not one of the model's own ports but a
@@ -206,6 +227,8 @@ private:
     bool m_hooked = false;
     std::string m_waitingError;  // the first value that could not be set where elements were made
     bool m_ran = false;
+    bool m_malformed = false;
+    std::vector<KT_VarParamProp*> m_lockedTargets;
     std::string m_unsettled;
     std::vector<std::pair<std::string, XRValue>> m_listOptions;
 };

@@ -370,7 +370,10 @@ bool Run::Apply(const Options& o, std::string& error)
     m_listOptions.clear();
     for (auto& [name, text] : o.listOptions) {
         XRValue value;
-        if (!ReadOptionSet(name, text, value, error)) return false;
+        if (!ReadOptionSet(name, text, value, error)) {
+            m_malformed = true;
+            return false;
+        }
         m_listOptions.emplace_back(name, std::move(value));
     }
     if (!m_listOptions.empty()) {
@@ -412,8 +415,8 @@ bool Run::Apply(const Options& o, std::string& error)
     }
     Dims();
     m_userValues.clear();
-    for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true, false, {}});
-    for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false, false, {}});
+    for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true, false, {}, {}, false});
+    for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false, false, {}, {}, false});
     bool applied = false;
     if (!ApplyWaitingValues(applied, error)) return false;
     error = UserValueConflict();
@@ -649,7 +652,11 @@ bool Run::Execute(int level, int context, std::string* error)
         // The user's values are the host's to check and set again, whatever room the assignments left.
         OutsideCeiling lifted;
         if (problem.empty()) problem = UserValueConflict();
-        if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues(problem);
+        if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues();
+        m_lockedTargets.clear();
+        const std::vector<KT_VarParamProp*> targets = UserTargets();
+        for (size_t k = 0; k < m_userValues.size(); ++k)
+            if (m_userValues[k].lock) m_lockedTargets.push_back(targets[k]);
     }
     hook.reset();
     m_userValues.clear();
@@ -660,13 +667,14 @@ bool Run::Execute(int level, int context, std::string* error)
     return problem.empty();
 }
 
-void Run::HoldCurrentValues(std::string& error)
+void Run::HoldCurrentValues()
 {
     // Each run of the assignments puts the model's own values over a current one; once they have
     // run for the last time, the user's current values are set again, unlocked, in order, the
     // model's SPEC codes and levels left as they are.
-    for (const UserValue& u : m_userValues)
-        if (!u.lock && !SetValue(u.path, u.text, false, error)) return;
+    const std::vector<KT_VarParamProp*> targets = UserTargets();
+    for (size_t k = 0; k < m_userValues.size(); ++k)
+        if (!m_userValues[k].lock && targets[k]) targets[k]->SetRaw(m_userValues[k].held);
 }
 
 void Run::ElementsMade(KT_Matrix*, void* run) { static_cast<Run*>(run)->ElementsMadeNow(); }
@@ -713,20 +721,27 @@ bool Run::Waiting() const
     return std::any_of(m_userValues.begin(), m_userValues.end(), [](const UserValue& u) { return !u.done; });
 }
 
+KT_VarParamProp* Run::UserTarget(const UserValue& u) const
+{
+    if (!u.done) return nullptr;
+    // The structures a path went into are the run's own and live as long as it: through them the
+    // path can only reach the item it reached, or the element made in place of a removed one.
+    std::string ignored;
+    bool missing = false;
+    return ValueTargetOf(Resolve(u.path, ignored, missing, &u.route));
+}
+
 std::vector<KT_VarParamProp*> Run::UserTargets() const
 {
     std::vector<KT_VarParamProp*> targets;
-    for (const UserValue& u : m_userValues) {
-        std::string ignored;
-        targets.push_back(u.done ? ValueTargetOf(Resolve(u.path, ignored)) : nullptr);
-    }
+    for (const UserValue& u : m_userValues) targets.push_back(UserTarget(u));
     return targets;
 }
 
 namespace {
 
-// As the listing writes them: a not-a-number given is the one held.
-bool HeldAlike(const XRValue& a, const XRValue& b) { return a == b || FormatValue(a) == FormatValue(b); }
+// As the listing writes them, and a not-a-number whatever its sign: the one given is the one held.
+bool HeldAlike(const XRValue& a, const XRValue& b) { return SameValue(a, b) || FormatValue(a) == FormatValue(b); }
 
 }  // namespace
 

@@ -173,18 +173,22 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
             return 2;
         }
         // What the user gave is wrong only where nothing was refused to the run on the way: a path
-        // whose element could not be made is not a mistyped one.
+        // whose element could not be made is not a mistyped one. A value that does not read is
+        // mistyped whatever was refused: it is named first, and what was refused after it.
+        auto mistaken = [&] {
+            message(error);
+            for (const std::string& r : Refusals(opts)) message(r);
+            return 2;
+        };
         if (!run.Apply(opts, error)) {
+            if (run.Malformed()) return mistaken();
             refusals = Refusals(opts);
             for (const std::string& r : refusals) message(r);
             message(error);
             return refusals.empty() ? 2 : 3;
         }
         const bool executed = run.Execute(opts.level, opts.context, &error);
-        if (!executed && Refusals(opts).empty()) {
-            message(error);
-            return 2;
-        }
+        if (!executed && (run.Malformed() || Refusals(opts).empty())) return mistaken();
         // What the host does with the run is its own work: a run that filled the ceiling is still
         // warned of, listed and reported, never ended by an allocation refused to the host.
         OutsideCeiling lifted;

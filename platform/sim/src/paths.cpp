@@ -204,12 +204,12 @@ KT_Containable* Run::Resolve(const std::string& path, std::string& error) const
     return Resolve(path, error, missing);
 }
 
-KT_Containable* Run::Resolve(const std::string& path, std::string& error, bool& missing) const
+KT_Containable* Run::Resolve(const std::string& path, std::string& error, bool& missing, const Route* pinned, Route* met) const
 {
     missing = false;
     // "$X", as the listing writes a time derivative.
     if (!path.empty() && path[0] == '$') {
-        KT_Containable* var = Resolve(path.substr(1), error, missing);
+        KT_Containable* var = Resolve(path.substr(1), error, missing, pinned, met);
         auto* v = dynamic_cast<KT_Variable*>(var ? Through(var) : nullptr);
         if (!v) {
             if (var) error = "not a variable: " + path;
@@ -233,7 +233,15 @@ KT_Containable* Run::Resolve(const std::string& path, std::string& error, bool& 
         if (!next && cur && seg.indices.empty()) next = Accessor(cur, seg.name);
         // A path goes on through a structure reference into the structure it designates; while
         // it designates none (its dummy stands in), the path waits like any other.
-        if (next && s + 1 < segs.size() && seg.indices.empty()) next = Designated(next);
+        if (next && s + 1 < segs.size() && seg.indices.empty()) {
+            KT_Containable* pin = pinned && s < pinned->size() ? (*pinned)[s] : nullptr;
+            KT_Containable* into = pin ? pin : Designated(next);
+            if (met && into != next) {
+                met->resize(segs.size());
+                (*met)[s] = into;
+            }
+            next = into;
+        }
         if (!next) {
             error = "unknown item: " + path;
             missing = true;
@@ -596,18 +604,23 @@ bool Run::OwnPort(const std::string& port, std::string& error) const
 bool Run::ApplyUserValues(bool& applied, std::string& error)
 {
     applied = false;
-    auto targetOf = [&](const std::string& path) -> KT_VarParamProp* {
-        std::string ignored;
-        KT_Containable* obj = Resolve(path, ignored);
-        return obj ? ValueTarget(obj) : nullptr;
-    };
     for (size_t k = 0; k < m_userValues.size(); ++k) {
         UserValue& u = m_userValues[k];
         if (u.done) continue;
         bool missing = false;
-        KT_Containable* obj = Resolve(u.path, error, missing);
+        Route route;
+        KT_Containable* obj = Resolve(u.path, error, missing, &u.route, &route);
+        // A path that waits goes on into what its references designated at its turn.
+        if (obj || !u.tried) u.route = std::move(route);
+        u.tried = true;
         if (!obj && missing) continue;
-        if (!obj) return false;
+        // A text that does not read is the user's mistake; what a path reaches may be what the
+        // allocator left of it (a global it could not make is no value).
+        auto mistake = [&] {
+            m_malformed = true;
+            return false;
+        };
+        if (!obj) return error.rfind("malformed path: ", 0) == 0 ? mistake() : false;
         KT_VarParamProp* prop = ValueTarget(obj);
         if (!prop) {
             error = "not a value: " + u.path;
@@ -616,18 +629,18 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         if (!u.lock && !TakesNumber(prop) && !prop->AsMatrix()) {
             error = "--value " + u.path + "=" + u.text + ": " + u.path + " holds a " +
                     (prop->Raw().IsSet() ? "set" : "text") + ", --value a number (texts, options and sets are given with --set)";
-            return false;
+            return mistake();
         }
         // An array's elements may still be made: a value given to it waits to be shown one of them.
         if (KT_Matrix* array = prop->AsMatrix(); array && array->ElementCount() == 0) continue;
-        if (!SetText(prop, m_model, u.path, u.text, u.lock, error)) return false;
+        if (!SetText(prop, m_model, u.path, u.text, u.lock, error)) return mistake();
         u.done = true;
         u.held = prop->Raw();
         applied = true;
         // Values given after this one and set while it waited for its path still come after it.
         for (size_t j = k + 1; j < m_userValues.size(); ++j) {
             const UserValue& later = m_userValues[j];
-            if (later.done && targetOf(later.path) == prop) SetText(prop, m_model, later.path, later.text, later.lock, error);
+            if (later.done && UserTarget(later) == prop) SetText(prop, m_model, later.path, later.text, later.lock, error);
         }
     }
     error.clear();

@@ -90,11 +90,16 @@ bool DeclaredLowerBound(KT_Containable* property, double& lower)
 
 std::vector<std::string> ValueWarnings(const Run& run, const Options& o)
 {
-    // Each property once, for the value in force: the last one given for it.
-    std::vector<KT_VarParamProp*> targets;
-    for (const auto& set : o.sets) {
-        std::string error;
-        targets.push_back(ValueTargetOf(run.Resolve(set.first, error)));
+    // Each property once, for the value in force: the last one given for it. The items the values
+    // went to, where the run kept them: a path through a reference pointed elsewhere since names
+    // another item now.
+    std::vector<KT_VarParamProp*> targets = run.LockedTargets();
+    if (targets.size() != o.sets.size()) {
+        targets.clear();
+        for (const auto& set : o.sets) {
+            std::string error;
+            targets.push_back(ValueTargetOf(run.Resolve(set.first, error)));
+        }
     }
     std::vector<std::string> out;
     for (size_t k = 0; k < targets.size(); ++k) {
