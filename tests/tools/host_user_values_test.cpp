@@ -270,6 +270,11 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
         {kTwoSetsRS + "--set 'ZN.REACTION(\"PROPAGATION\")=Yes' --set ZN=RS2", 0, {},
          {{"RS", "assign #76 REACTION(\"PROPAGATION\") := \"No\" text level=5 context=7 refused"},
           {"RS2", "assign #76 REACTION(\"PROPAGATION\") := \"No\" text level=5 context=7"}}},
+        // A --value goes where the reference pointed at its turn, between the --sets around it.
+        {kTwoSetsRS + "--value ZN.NCOCAT=2 --set ZN=RS2 --set RS.NCOCAT=3", 2,
+         {"--set RS.NCOCAT=3 and --value ZN.NCOCAT=2 give RS.NCOCAT two values"}, {}},
+        {kTwoSetsRS + "--value ZN.NCOCAT=2 --set ZN=RS2 --set RS2.NCOCAT=3", 0, {},
+         {{"RS2", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2,3}"}}},
         // A path through a reference waits until the reference designates a structure.
         {"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN.NCOCAT=2 --set ZN=RS", 0, {},
          {{"RS", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2}"}}},

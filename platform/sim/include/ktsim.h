@@ -55,6 +55,9 @@ struct Options {
     std::vector<std::pair<std::string, std::vector<std::string>>> connections;
     std::vector<std::pair<std::string, std::string>> sets;    // locked user values
     std::vector<std::pair<std::string, std::string>> values;  // current values, not locked
+    // For each of values, how many of sets were given before it: a path through a reference goes
+    // where the reference pointed at its turn. Left empty, every value comes after every set.
+    std::vector<size_t> setsBefore;
     // Named component lists of the simulation, which a text assigned to a component list names.
     std::vector<std::pair<std::string, std::vector<std::string>>> componentLists;
     // Global structures of the run: NAME made by the factory of MODEL, in order.

@@ -277,6 +277,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
             std::string path, value;
             if (!v || !SplitAssign(v, path, value)) return Refuse(error, Malformed(a, word));
             // A value is read trimmed of the blanks around it, as names are: " None" is "None".
+            if (a == "--value") opts.setsBefore.push_back(opts.sets.size());
             (a == "--set" ? opts.sets : opts.values).emplace_back(path, Trimmed(value));
         } else if (a == "--list-option") {
             const char* v = next();

@@ -415,8 +415,14 @@ bool Run::Apply(const Options& o, std::string& error)
     }
     Dims();
     m_userValues.clear();
-    for (auto& [path, value] : o.sets) m_userValues.push_back({path, value, true, false, {}, {}, false});
-    for (auto& [path, value] : o.values) m_userValues.push_back({path, value, false, false, {}, {}, false});
+    // In the order given, so that each goes where the references pointed at its turn.
+    auto value = [&](size_t j) { m_userValues.push_back({o.values[j].first, o.values[j].second, false, false, {}, {}, false}); };
+    size_t j = 0;
+    for (size_t k = 0; k < o.sets.size(); ++k) {
+        for (; j < o.values.size() && j < o.setsBefore.size() && o.setsBefore[j] <= k; ++j) value(j);
+        m_userValues.push_back({o.sets[k].first, o.sets[k].second, true, false, {}, {}, false});
+    }
+    for (; j < o.values.size(); ++j) value(j);
     bool applied = false;
     if (!ApplyWaitingValues(applied, error)) return false;
     error = UserValueConflict();
