@@ -434,8 +434,10 @@ struct AllocStats {
     long long failed = 0;
     long long liveBytes = 0;
     long long overCeiling = 0;  // failures because the live bytes would pass the ceiling
+    long long peakBytes = 0;    // the most held at once, as the ceiling counts it, since ResetAllocationPeak
 };
 TVXEXP_API AllocStats GetAllocStats();
+TVXEXP_API void ResetAllocationPeak();
 // n >= 0: the n-th following allocation (0 = the next) fails; -1 turns failure off.
 TVXEXP_API void FailAllocationAfter(int n);
 // Every allocation fails while on.

@@ -727,6 +727,7 @@ void NoteRead(bool symbolic, const KT_Containable* obj)
 }
 
 AllocStats GetAllocStats() { return Alloc().stats; }
+void ResetAllocationPeak() { Alloc().stats.peakBytes = 0; }
 void FailAllocationAfter(int n) { Alloc().failAfter = n; }
 void FailAllAllocations(bool on) { Alloc().failAll = on; }
 
@@ -831,6 +832,7 @@ void* MyAllocate(unsigned int size)
         }
         return nullptr;
     }
+    a.stats.peakBytes = std::max(a.stats.peakBytes, held + static_cast<long long>(size));
     char* p = kt::Reuse(size);
     if (!p) {
         char* raw = static_cast<char*>(std::malloc(kt::kBlockExtra + kt::Capacity(size)));

@@ -74,14 +74,16 @@ std::string SizedBy(const Options& opts, const std::string& paths)
     return out;
 }
 
-// MiB as a user scales a size by: whole ones from ten on, else to a tenth; a need rounds up.
+// Bytes as a user scales a size by: whole MiB from ten on, tenths from one, bytes below; a need
+// rounds up.
 std::string MiB(double bytes, bool up)
 {
     const double m = bytes / double(1 << 20);
-    char text[32];
-    if (m >= 10) std::snprintf(text, sizeof text, "%.0f", up ? std::ceil(m) : std::round(m));
-    else std::snprintf(text, sizeof text, "%.1f", up ? std::ceil(m * 10) / 10 : m);
-    return std::string(text) + " MiB";
+    char text[48];
+    if (m >= 10) std::snprintf(text, sizeof text, "%.0f MiB", up ? std::ceil(m) : std::round(m));
+    else if (m >= 1) std::snprintf(text, sizeof text, "%.1f MiB", up ? std::ceil(m * 10) / 10 : m);
+    else std::snprintf(text, sizeof text, "%.0f bytes", bytes);
+    return text;
 }
 
 // The arrays that held most of the bytes when the byte ceiling was met, with the user's values
