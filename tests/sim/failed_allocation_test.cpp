@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -175,10 +176,10 @@ std::string WithoutIndices(const std::string& path)
     return out;
 }
 
-// Each assignment line as block, ordinal and target, indices aside.
-std::vector<std::string> Statements(const std::string& listing)
+// Each assignment line as its block and ordinal, and its target, indices aside.
+std::vector<std::pair<std::string, std::string>> Statements(const std::string& listing)
 {
-    std::vector<std::string> out;
+    std::vector<std::pair<std::string, std::string>> out;
     std::istringstream in(listing);
     std::string line, block;
     while (std::getline(in, line)) {
@@ -187,7 +188,7 @@ std::vector<std::string> Statements(const std::string& listing)
         } else if (line.rfind("assign #", 0) == 0) {
             const size_t target = line.find(' ', 8), end = line.find(" := ");
             if (target == std::string::npos || end == std::string::npos) continue;
-            out.push_back(block + " " + line.substr(7, target - 7) + " " + WithoutIndices(line.substr(target + 1, end - target - 1)));
+            out.emplace_back(block + " " + line.substr(7, target - 7), WithoutIndices(line.substr(target + 1, end - target - 1)));
         }
     }
     return out;
@@ -283,8 +284,10 @@ TEST_P(FailedAllocation, MemoryThatStaysOutEndsAsARefusalListingEachStatementUnd
     const long long peak = kt::GetAllocStats().peakBytes;
     ASSERT_FALSE(clean.threw) << c.model;
     ASSERT_TRUE(clean.status == 0 || clean.status == 4) << c.model;
-    const std::vector<std::string> listed = Statements(clean.listing);
-    const std::set<std::string> known(listed.begin(), listed.end());
+    // The targets the run with memory lists for each block and ordinal. A statement it does not
+    // list at all took a branch that only a value left unmade chooses: it has nothing to compare to.
+    std::map<std::string, std::set<std::string>> known;
+    for (const auto& [statement, target] : Statements(clean.listing)) known[statement].insert(target);
     for (long long ceiling : Ceilings(peak, GetParam())) {
         const long long failed = kt::GetAllocStats().failed;
         kt::SetAllocationCeiling(ceiling);
@@ -306,9 +309,11 @@ TEST_P(FailedAllocation, MemoryThatStaysOutEndsAsARefusalListingEachStatementUnd
         EXPECT_EQ(e.status, 3) << where << said;
         EXPECT_TRUE(NamesARefusal(e.messages)) << where << said;
         // What the run lists is true: no statement under an item it was not about.
-        for (const std::string& s : Statements(e.listing)) {
-            EXPECT_TRUE(known.count(s)) << where << ": " << s << " is not listed by the run with memory";
-            if (!known.count(s)) break;
+        for (const auto& [statement, target] : Statements(e.listing)) {
+            auto listed = known.find(statement);
+            if (listed == known.end() || listed->second.count(target)) continue;
+            ADD_FAILURE() << where << ": " << statement << " lists " << target << ", which the run with memory does not";
+            break;
         }
     }
 }
