@@ -172,6 +172,113 @@ TEST_F(Allocator, ACopyTakesTheAccessorsMadeAndAFailedOneIsJournalled)
     v->Release();
 }
 
+// Accessors that could not be made share one spare of their kind: what each variable's statement
+// gave is journalled as that variable's, whichever used the spare last, and its refusal names it.
+TEST_F(Allocator, AGiftToAnAccessorNotMadeIsAboutItsOwnVariable)
+{
+    auto* a = new KT_ENTH_MOL(true);
+    auto* b = new KT_ENTH_MOL(true);
+    a->AddRef();
+    b->AddRef();
+    a->SetIdentity(nullptr, "A", nullptr, 0);
+    b->SetIdentity(nullptr, "B", nullptr, 0);
+    kt::FailAllAllocations(true);
+    KT_Value code(KT_SpecType{4}, 7, 5, 14);
+    a->SPEC().Assign(&code);
+    b->SPEC().Assign(&code);
+    kt::FailAllAllocations(false);
+    std::vector<std::string> said;
+    for (const kt::Event& e : kt::GetJournal().events) {
+        if (e.kind == kt::Event::Missing) said.push_back(e.text);
+        if (e.kind == kt::Event::Assign)
+            said.push_back(std::string(e.obj == a ? "A" : e.obj == b ? "B" : "?") + "." + e.extra().text2.str());
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"SPEC of A not made: allocation failed", "A.SPEC",
+                                               "SPEC of B not made: allocation failed", "B.SPEC"}));
+    b->Release();
+    a->Release();
+}
+
+// What sized a refused size: the user's values (locked) the statement read, else the last ones
+// its model read in the phase, and only those of the size's order; a value merely read before an
+// earlier gift, an unlocked one, or one of another model is not named.
+TEST_F(Allocator, ASizeIsSizedByTheUserValuesReadToBuildIt)
+{
+    struct Params {
+        KT_INTEGERPARAMETER n{true}, k{true}, free{true};
+        KT_REALPARAMETER p{true};
+        Params()
+        {
+            n.SetIdentity(nullptr, "N", nullptr, 0);
+            k.SetIdentity(nullptr, "K", nullptr, 0);
+            free.SetIdentity(nullptr, "FREE", nullptr, 0);
+            p.SetIdentity(nullptr, "P", nullptr, 0);
+            n.SetRaw(XRValue(20000000));
+            k.SetRaw(XRValue(3));
+            free.SetRaw(XRValue(20000000));
+            p.SetRaw(XRValue(2e7));
+            for (KT_VarParam* x : {static_cast<KT_VarParam*>(&n), static_cast<KT_VarParam*>(&k), static_cast<KT_VarParam*>(&p)})
+                x->Lock(true);
+        }
+    };
+    auto gift = [] { kt::GiftScope scope; };
+    const struct {
+        const char* what;
+        void (*reads)(Params&, void (*)());
+        double count;
+        const char* sizedBy;
+    } cases[] = {
+        {"read by the statement", [](Params& x, void (*)()) { (void)x.n.v(); }, 2e7, "N"},
+        {"a value read before an earlier gift", [](Params& x, void (*g)()) { (void)x.p.v(); g(); (void)x.n.v(); }, 2e7, "N"},
+        {"both read by the statement", [](Params& x, void (*)()) { (void)x.p.v(); (void)x.n.v(); }, 2e7, "P\nN"},
+        {"read once ahead of several gifts", [](Params& x, void (*g)()) { (void)x.n.v(); g(); g(); }, 2e7 - 1, "N"},
+        {"a function of the value", [](Params& x, void (*)()) { (void)x.n.v(); }, 4e7 + 2, "N"},
+        {"a value of another order", [](Params& x, void (*)()) { (void)x.k.v(); }, 2e7, ""},
+        {"a value the user did not give", [](Params& x, void (*)()) { (void)x.free.v(); }, 2e7, ""},
+        {"read by another model", [](Params& x, void (*)()) { (void)x.n.v(); kt::SetCurrentModel(&x.k); }, 2e7, ""},
+    };
+    for (const auto& c : cases) {
+        Params x;
+        kt::SetCurrentModel(nullptr);
+        kt::SetPhase(kt::Phase::Assign);
+        gift();  // the reads so far are another statement's
+        kt::SetPhase(kt::Phase::None);
+        kt::SetPhase(kt::Phase::Assign);
+        c.reads(x, +gift);
+        EXPECT_EQ(kt::SizedByReads(c.count), c.sizedBy) << c.what;
+        kt::SetCurrentModel(nullptr);
+        kt::SetPhase(kt::Phase::None);
+    }
+}
+
+// At the byte ceiling a refusal names what held the bytes: the arrays the runtime was told of, the
+// largest first, those holding a tenth of what the run held at least; not an array since freed.
+TEST_F(Allocator, AtTheByteCeilingTheLargestHoldersAreKept)
+{
+    kt::SetAllocationCeiling(1 << 20);
+    int big = 0, small = 0, gone = 0;
+    void* held = MyAllocate(700 * 1024);
+    ASSERT_NE(held, nullptr);
+    kt::NoteHolder(&small, "SMALL", 10, 200 * 1024, "");
+    kt::NoteHolder(&big, "BIG", 1000, 500 * 1024, "N");
+    kt::NoteHolder(&gone, "GONE", 5, 300 * 1024, "");
+    kt::NoteHolder(&small, "SMALL", 5, -150 * 1024, "");  // dropped half its elements
+    kt::ForgetHolder(&gone);
+    EXPECT_TRUE(kt::HeldAtCeiling().empty()) << "the ceiling was not met";
+    EXPECT_EQ(MyAllocate(512 * 1024), nullptr);
+    const std::vector<kt::Holder> at = kt::HeldAtCeiling();
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0].name, "BIG");
+    EXPECT_EQ(at[0].elements, 1000);
+    EXPECT_EQ(at[0].sizedBy, "N");
+    EXPECT_FALSE(kt::IsHolder(&gone));
+    kt::ForgetHolder(&big);
+    kt::ForgetHolder(&small);
+    MyFree(held);
+    kt::ClearJournal();
+    EXPECT_TRUE(kt::HeldAtCeiling().empty());
+}
+
 // Freeing a block retires exactly the events naming an object inside it, wherever the index holds
 // them: blocks are freed between records, in either order, some holding several objects, each
 // beside addresses that stay live, and later blocks may take a freed one's address.

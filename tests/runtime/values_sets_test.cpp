@@ -1045,7 +1045,10 @@ TEST_F(SharedCeiling, TheJournalFillsWhenTheAllocatorHoldsTheRest)
     }
     EXPECT_TRUE(kt::JournalFull());
     EXPECT_LE(kt::JournalBytes() + kt::GetAllocStats().liveBytes, 1 << 20);
-    EXPECT_EQ(kt::GetJournal().events.back().text.rfind("journal full", 0), 0u);
+    // The note names the bound that was met: the shared one, not the journal's own.
+    EXPECT_EQ(kt::GetJournal().events.back().text,
+              "journal full: events past " + std::to_string(kt::AllocationCeiling()) +
+                  " live bytes, the journal's and the models' together, dropped");
     MyFree(most);
 }
 

@@ -1,6 +1,8 @@
-// Any one allocation of a whole host run refused: every class at its defaults and in configurations
-// that switch its conditional sub-models on. The run leaks nothing, throws nothing, and ends as the
-// host ends a refusal (status 3, a message naming what was not allocated) or in a null factory.
+// Any one allocation of a whole host run refused, and memory that runs out and stays out (the
+// live-byte ceiling set low): every class at its defaults and in configurations that switch its
+// conditional sub-models on. The run leaks nothing, throws nothing, and ends as the host ends a
+// refusal (status 3, a message naming what was not allocated) or in a null factory; under a low
+// ceiling each statement it lists is one the run with memory lists for that block.
 #include "ktsim.h"
 #include "model_classes.h"
 
@@ -8,6 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,19 +103,29 @@ struct Ended {
     int status = -1;
     std::vector<std::string> messages;
     bool threw = false;
+    std::string listing;  // kept where asked for
 };
 
-Ended HostRun(const SweepCase& c, const kt::sim::Options& o)
+Ended HostRun(const SweepCase& c, const kt::sim::Options& o, bool keepListing = false)
 {
     Ended e;
     try {
         e.status = kt::sim::HostRun(
-            kt::sim::LinkedFactory(c.model), c.model, o, true, [](const std::string&) {},
+            kt::sim::LinkedFactory(c.model), c.model, o, true,
+            [&](const std::string& text) {
+                if (keepListing) e.listing += text;
+            },
             [&](const std::string& m) { e.messages.push_back(m); });
     } catch (...) {
         e.threw = true;
     }
     return e;
+}
+
+bool FullSweep()
+{
+    const char* full = std::getenv("KT_FULL_ALLOCATION_SWEEP");
+    return full && *full && std::string(full) != "0";
 }
 
 // Which allocations to refuse out of count: all of them for a developer who asks
@@ -120,9 +135,8 @@ Ended HostRun(const SweepCase& c, const kt::sim::Options& o)
 std::vector<long long> Sample(long long count)
 {
     std::vector<long long> n;
-    const char* full = std::getenv("KT_FULL_ALLOCATION_SWEEP");
     const long long head = 6, tail = 3, between = 5;
-    if ((full && *full && std::string(full) != "0") || count <= head + tail + between) {
+    if (FullSweep() || count <= head + tail + between) {
         for (long long i = 0; i < count; ++i) n.push_back(i);
         return n;
     }
@@ -133,10 +147,58 @@ std::vector<long long> Sample(long long count)
     return n;
 }
 
+// The live-byte ceilings to run under, from 4 KiB up in steps of 1.5 to past what the run with
+// memory held at most: every one for a developer who asks, else the lowest (the factory's and the
+// declarations') and two more, a different two for each configuration so that the sweep as a
+// whole meets every step.
+std::vector<long long> Ceilings(long long peak, size_t configuration)
+{
+    std::vector<long long> all;
+    for (double c = 4096; c < 2.0 * static_cast<double>(peak) + 4096; c *= 1.5) all.push_back(static_cast<long long>(c));
+    if (FullSweep() || all.size() <= 3) return all;
+    const size_t n = all.size(), k = configuration % (n - 1);
+    std::set<long long> chosen{all[0], all[1 + k], all[1 + (k + n / 2) % (n - 1)]};
+    return {chosen.begin(), chosen.end()};
+}
+
+// Indices aside: PATH(…) and "(…)" dropped, whatever they hold.
+std::string WithoutIndices(const std::string& path)
+{
+    std::string out;
+    int depth = 0;
+    bool quoted = false;
+    for (char ch : path) {
+        if (ch == '"' && depth > 0) quoted = !quoted;
+        else if (!quoted && ch == '(') ++depth;
+        else if (!quoted && ch == ')' && depth > 0) --depth;
+        else if (depth == 0) out += ch;
+    }
+    return out;
+}
+
+// Each assignment line as its block and ordinal, and its target, indices aside.
+std::vector<std::pair<std::string, std::string>> Statements(const std::string& listing)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::istringstream in(listing);
+    std::string line, block;
+    while (std::getline(in, line)) {
+        if (line.rfind("model ", 0) == 0) {
+            block = WithoutIndices(line.substr(6, line.find(' ', 6) - 6));
+        } else if (line.rfind("assign #", 0) == 0) {
+            const size_t target = line.find(' ', 8), end = line.find(" := ");
+            if (target == std::string::npos || end == std::string::npos) continue;
+            out.emplace_back(block + " " + line.substr(7, target - 7), WithoutIndices(line.substr(target + 1, end - target - 1)));
+        }
+    }
+    return out;
+}
+
 bool NamesARefusal(const std::vector<std::string>& messages)
 {
     return std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
-        return m.find("allocation failed") != std::string::npos || m.rfind("journal full", 0) == 0;
+        return m.find("allocation failed") != std::string::npos || m.find(" refused") != std::string::npos ||
+               m.rfind("journal full", 0) == 0;
     });
 }
 
@@ -145,7 +207,24 @@ protected:
     void TearDown() override
     {
         kt::FailAllocationAfter(-1);
+        kt::SetAllocationCeiling(0);
         kt::ResetGlobals();
+    }
+
+    // The run without a fault, with the options it takes: a class without a component list is
+    // given none.
+    Ended Clean(const SweepCase& c, kt::sim::Options& o, kt::AllocStats& before, bool keepListing = false)
+    {
+        o = OptionsOf(c, true);
+        before = kt::GetAllocStats();
+        Ended clean = HostRun(c, o, keepListing);
+        if (clean.status == 2 && !clean.messages.empty() &&
+            clean.messages.back().find("has no component list") != std::string::npos) {
+            o = OptionsOf(c, false);
+            before = kt::GetAllocStats();
+            clean = HostRun(c, o, keepListing);
+        }
+        return clean;
     }
 };
 
@@ -160,16 +239,10 @@ TEST_P(FailedAllocation, AnyOneRefusedEndsTheRunAsARefusalAndLeaksNothing)
     ASSERT_NE(kt::sim::LinkedFactory(c.model), nullptr) << c.model;
     kt::ResetGlobals();
     const long long baseline = kt::GetAllocStats().live;
-    // The run without a fault says how many allocations a run makes, and whether the class takes
-    // a component list at all.
-    kt::sim::Options o = OptionsOf(c, true);
-    kt::AllocStats before = kt::GetAllocStats();
-    Ended clean = HostRun(c, o);
-    if (clean.status == 2 && !clean.messages.empty() && clean.messages.back().find("has no component list") != std::string::npos) {
-        o = OptionsOf(c, false);
-        before = kt::GetAllocStats();
-        clean = HostRun(c, o);
-    }
+    // The run without a fault says how many allocations a run makes.
+    kt::sim::Options o;
+    kt::AllocStats before;
+    Ended clean = Clean(c, o, before);
     const kt::AllocStats after = kt::GetAllocStats();
     ASSERT_FALSE(clean.threw) << c.model;
     ASSERT_TRUE(clean.status == 0 || clean.status == 4) << c.model << ": " << (clean.messages.empty() ? "" : clean.messages.back());
@@ -192,6 +265,56 @@ TEST_P(FailedAllocation, AnyOneRefusedEndsTheRunAsARefusalAndLeaksNothing)
         for (const std::string& m : e.messages) said += "\n  " + m;
         EXPECT_EQ(e.status, 3) << where << said;
         EXPECT_TRUE(NamesARefusal(e.messages)) << where << said;
+    }
+}
+
+TEST_P(FailedAllocation, MemoryThatStaysOutEndsAsARefusalListingEachStatementUnderItsItem)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "an exception through another module's frames";
+#endif
+    const SweepCase& c = AllCases()[GetParam()];
+    ASSERT_NE(kt::sim::LinkedFactory(c.model), nullptr) << c.model;
+    kt::ResetGlobals();
+    const long long baseline = kt::GetAllocStats().live;
+    kt::sim::Options o;
+    kt::AllocStats before;
+    kt::ResetAllocationPeak();
+    const Ended clean = Clean(c, o, before, true);
+    const long long peak = kt::GetAllocStats().peakBytes;
+    ASSERT_FALSE(clean.threw) << c.model;
+    ASSERT_TRUE(clean.status == 0 || clean.status == 4) << c.model;
+    // The targets the run with memory lists for each block and ordinal. A statement it does not
+    // list at all took a branch that only a value left unmade chooses: it has nothing to compare to.
+    std::map<std::string, std::set<std::string>> known;
+    for (const auto& [statement, target] : Statements(clean.listing)) known[statement].insert(target);
+    for (long long ceiling : Ceilings(peak, GetParam())) {
+        const long long failed = kt::GetAllocStats().failed;
+        kt::SetAllocationCeiling(ceiling);
+        Ended e = HostRun(c, o, true);
+        kt::SetAllocationCeiling(0);
+        const std::string where = std::string(c.model) + ", ceiling " + std::to_string(ceiling) + " bytes";
+        EXPECT_EQ(kt::GetAllocStats().live, baseline) << where;
+        ASSERT_FALSE(e.threw) << where;
+        std::string said;
+        for (const std::string& m : e.messages) said += "\n  " + m;
+        // A ceiling past what the run needs, the journal's bytes too, changes nothing.
+        if (kt::GetAllocStats().failed == failed && !NamesARefusal(e.messages)) {
+            EXPECT_EQ(e.status, clean.status) << where << said;
+            continue;
+        }
+        const bool nullFactory = e.status == 2 && e.messages.size() == 1 &&
+                                 e.messages[0] == std::string("model ") + c.model + " could not be created";
+        if (nullFactory) continue;
+        EXPECT_EQ(e.status, 3) << where << said;
+        EXPECT_TRUE(NamesARefusal(e.messages)) << where << said;
+        // What the run lists is true: no statement under an item it was not about.
+        for (const auto& [statement, target] : Statements(e.listing)) {
+            auto listed = known.find(statement);
+            if (listed == known.end() || listed->second.count(target)) continue;
+            ADD_FAILURE() << where << ": " << statement << " lists " << target << ", which the run with memory does not";
+            break;
+        }
     }
 }
 

@@ -434,8 +434,10 @@ struct AllocStats {
     long long failed = 0;
     long long liveBytes = 0;
     long long overCeiling = 0;  // failures because the live bytes would pass the ceiling
+    long long peakBytes = 0;    // the most held at once, as the ceiling counts it, since ResetAllocationPeak
 };
 TVXEXP_API AllocStats GetAllocStats();
+TVXEXP_API void ResetAllocationPeak();
 // n >= 0: the n-th following allocation (0 = the next) fails; -1 turns failure off.
 TVXEXP_API void FailAllocationAfter(int n);
 // Every allocation fails while on.
@@ -477,6 +479,51 @@ struct OutsideCeiling {
     OutsideCeiling(const OutsideCeiling&) = delete;
     OutsideCeiling& operator=(const OutsideCeiling&) = delete;
 };
+
+// An item's path from the top of its tree, the top itself left out, as a user writes it
+// (`NBINT`, `DBLKINT(5)`, `IN_F.CONNECTION("S1").T`).
+TVXEXP_API std::string ItemPath(const KT_Containable* item);
+// An accessor that a variable could not make: what is journalled on it is about its variable.
+TVXEXP_API bool IsSpareAccessor(const KT_Containable* p);
+
+// What sized a set or an array: a refusal names the user's values that built the size, not any
+// value that happens to equal it. Every read of a locked number or set is noted (the last few
+// distinct ones of the model and phase running); a gift (an assignment, an index set) closes a
+// statement, and the reads since the last one are what the statement read.
+TVXEXP_API void NoteUserRead(const KT_Containable* item, double magnitude);
+TVXEXP_API void BeginGift();
+TVXEXP_API void EndGift();
+struct GiftScope {
+    GiftScope() { BeginGift(); }
+    ~GiftScope() { EndGift(); }
+    GiftScope(const GiftScope&) = delete;
+    GiftScope& operator=(const GiftScope&) = delete;
+};
+// The paths of the reads that sized `count` elements, one a line: those the statement read, else
+// the model's last reads of the phase; only values of the size's order (a size that is a function
+// of a value is near a multiple of it). Empty when none can be told.
+TVXEXP_API std::string SizedByReads(double count);
+
+// The arrays that hold most of the bytes, for a refusal at the byte ceiling to name. An array
+// tells how many elements it holds and what making or dropping them took (bytes: the change)
+// each time; only the large ones are kept.
+struct Holder {
+    std::string name;
+    long long elements = 0;
+    long long bytes = 0;
+    std::string sizedBy;  // as SizedByReads gives it
+};
+TVXEXP_API void NoteHolder(const void* array, const std::string& name, long long elements, long long bytes,
+                           const std::string& sizedBy);
+TVXEXP_API void ForgetHolder(const void* array);
+// Whether an array is kept as a holder (its sizes are worth telling).
+TVXEXP_API bool IsHolder(const void* array);
+// The byte ceiling was met (an allocation, an array or the journal refused under it).
+TVXEXP_API void CeilingMet();
+// The largest holders as they stood when the ceiling was last met, largest first, each holding
+// a tenth of what the run held at least; empty when the ceiling was not met since the journal
+// was cleared.
+TVXEXP_API std::vector<Holder> HeldAtCeiling();
 
 }  // namespace kt
 

@@ -124,6 +124,36 @@ Allocator& Alloc()
     return *a;
 }
 
+// The last distinct user values read by the model and phase running, the latest last.
+struct UserRead {
+    const KT_Containable* item = nullptr;  // identity only: it may be freed since
+    std::string path;
+    double magnitude = 0;
+    unsigned long long gift = 0;  // the gift that was open or next when it was read
+};
+constexpr size_t kReads = 4;
+UserRead g_reads[kReads];
+size_t g_readCount = 0;
+unsigned long long g_gifts = 0;  // gifts closed
+int g_giftDepth = 0;
+
+void ForgetReads() { g_readCount = 0; }
+
+// Holders, the largest arrays, at most kHolders of them; and as they stood at the ceiling.
+struct HolderEntry {
+    const void* array;
+    Holder held;
+};
+constexpr size_t kHolders = 16;
+std::vector<HolderEntry>& Holders()
+{
+    static auto* h = new std::vector<HolderEntry>();
+    return *h;
+}
+unsigned long long g_holdersChanged = 1;
+unsigned long long g_holdersSeen = 0;
+std::vector<Holder> g_atCeiling;
+
 }  // namespace
 
 const char* PhaseName(Phase p)
@@ -464,6 +494,7 @@ void ForgetIfEmptied()
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
+    g_atCeiling.clear();
 }
 
 }  // namespace
@@ -478,6 +509,7 @@ void ClearJournal()
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
+    g_atCeiling.clear();
     g_misses = 0;
     g_nonZeros = 0;
 }
@@ -525,10 +557,18 @@ void Record(Event&& e)
     const bool grows = events.size() + 2 > events.capacity();
     const long long total = events.Bytes() + (grows ? events.NextBlockBytes() : 0) + rest;
     // What the journal holds and what the library holds share one ceiling too.
-    if (total > g_journalCeiling || (!Alloc().lifted && total + Alloc().stats.liveBytes > Alloc().byteCeiling)) {
+    const bool own = total > g_journalCeiling;
+    if (own || (!Alloc().lifted && total + Alloc().stats.liveBytes > Alloc().byteCeiling)) {
         g_journalFull = true;
         Event full{Event::Note, g_phase};
-        full.text = "journal full: events past " + std::to_string(g_journalCeiling) + " bytes dropped";
+        // The bound that was met: the journal's own, or the one it shares with the models.
+        if (own) {
+            full.text = "journal full: events past " + std::to_string(g_journalCeiling) + " bytes dropped";
+        } else {
+            CeilingMet();
+            full.text = "journal full: events past " + std::to_string(Alloc().byteCeiling) +
+                        " live bytes, the journal's and the models' together, dropped";
+        }
         events.push_back(std::move(full));
         return;
     }
@@ -546,16 +586,121 @@ void Record(Event&& e)
     events.push_back(std::move(e));
 }
 
+
+void NoteUserRead(const KT_Containable* item, double magnitude)
+{
+    if (!item) return;
+    for (size_t i = 0; i < g_readCount; ++i)
+        if (g_reads[i].item == item) {
+            g_reads[i].gift = g_gifts;
+            g_reads[i].magnitude = magnitude;
+            if (i + 1 < g_readCount) std::rotate(g_reads + i, g_reads + i + 1, g_reads + g_readCount);
+            return;
+        }
+    if (g_readCount == kReads) {
+        std::rotate(g_reads, g_reads + 1, g_reads + kReads);
+        --g_readCount;
+    }
+    g_reads[g_readCount++] = UserRead{item, ItemPath(item), magnitude, g_gifts};
+}
+
+void BeginGift() { ++g_giftDepth; }
+void EndGift()
+{
+    if (g_giftDepth > 0 && --g_giftDepth == 0) ++g_gifts;
+}
+
+std::string SizedByReads(double count)
+{
+    // A size built from a value lies near a multiple of it: 0..N, 1..N-1, N by a few components.
+    auto near = [&](double v) { return v >= 1 && count + 16 >= v / 16 && count <= v * 16 + 16; };
+    std::string out;
+    for (int pass = 0; pass < 2 && out.empty(); ++pass)
+        for (size_t i = 0; i < g_readCount; ++i) {
+            const UserRead& r = g_reads[i];
+            if ((pass == 0 && r.gift != g_gifts) || !near(r.magnitude)) continue;
+            if (!out.empty()) out += '\n';
+            out += r.path;
+        }
+    return out;
+}
+
+void NoteHolder(const void* array, const std::string& name, long long elements, long long bytes,
+                const std::string& sizedBy)
+{
+    auto& h = Holders();
+    auto it = std::find_if(h.begin(), h.end(), [&](const HolderEntry& e) { return e.array == array; });
+    if (it != h.end()) bytes += it->held.bytes;
+    // Only what may matter at the ceiling: a sixty-fourth of it, at the least.
+    const bool large = elements > 0 && bytes * 64 >= Alloc().byteCeiling;
+    if (it == h.end()) {
+        if (!large) return;
+        if (h.size() == kHolders) {
+            auto least = std::min_element(h.begin(), h.end(),
+                                          [](const HolderEntry& a, const HolderEntry& b) { return a.held.bytes < b.held.bytes; });
+            if (least->held.bytes >= bytes) return;
+            h.erase(least);
+        }
+        h.push_back({array, Holder{name, elements, bytes, sizedBy}});
+    } else if (!large) {
+        h.erase(it);
+    } else {
+        it->held = Holder{name, elements, bytes, sizedBy.empty() ? it->held.sizedBy : sizedBy};
+    }
+    ++g_holdersChanged;
+}
+
+void ForgetHolder(const void* array)
+{
+    auto& h = Holders();
+    if (h.empty()) return;
+    auto it = std::find_if(h.begin(), h.end(), [&](const HolderEntry& e) { return e.array == array; });
+    if (it == h.end()) return;
+    h.erase(it);
+    ++g_holdersChanged;
+}
+
+bool IsHolder(const void* array)
+{
+    const auto& h = Holders();
+    return std::any_of(h.begin(), h.end(), [&](const HolderEntry& e) { return e.array == array; });
+}
+
+void CeilingMet()
+{
+    // Each refusal at the ceiling sees the holders of its moment; they change far less often
+    // than refusals come.
+    if (g_holdersSeen == g_holdersChanged && !g_atCeiling.empty()) return;
+    g_holdersSeen = g_holdersChanged;
+    const auto& a = Alloc();
+    const long long held = a.stats.liveBytes + a.stats.live * kBlockBookkeeping + JournalBytes();
+    std::vector<Holder> top;
+    for (const HolderEntry& e : Holders())
+        if (e.held.bytes * 10 >= held) top.push_back(e.held);
+    std::stable_sort(top.begin(), top.end(), [](const Holder& x, const Holder& y) { return x.bytes > y.bytes; });
+    if (top.size() > 3) top.resize(3);
+    // Met with nothing large held: the last holders named stay.
+    if (!top.empty() || g_atCeiling.empty()) g_atCeiling = std::move(top);
+}
+
+std::vector<Holder> HeldAtCeiling() { return g_atCeiling; }
+
 Phase CurrentPhase() { return g_phase; }
 void SetPhase(Phase p)
 {
-    if (p != g_phase) ForgetMisses();
+    if (p != g_phase) {
+        ForgetMisses();
+        ForgetReads();
+    }
     g_phase = p;
 }
 const KT_Containable* CurrentModel() { return g_model; }
 void SetCurrentModel(const KT_Containable* m)
 {
-    if (m != g_model) ForgetMisses();
+    if (m != g_model) {
+        ForgetMisses();
+        ForgetReads();
+    }
     g_model = m;
 }
 
@@ -582,6 +727,7 @@ void NoteRead(bool symbolic, const KT_Containable* obj)
 }
 
 AllocStats GetAllocStats() { return Alloc().stats; }
+void ResetAllocationPeak() { Alloc().stats.peakBytes = 0; }
 void FailAllocationAfter(int n) { Alloc().failAfter = n; }
 void FailAllAllocations(bool on) { Alloc().failAll = on; }
 
@@ -680,9 +826,13 @@ void* MyAllocate(unsigned int size)
     bool over = !fail && !a.lifted && held + size > a.byteCeiling;
     if (fail || over) {
         ++a.stats.failed;
-        if (over) ++a.stats.overCeiling;
+        if (over) {
+            ++a.stats.overCeiling;
+            kt::CeilingMet();
+        }
         return nullptr;
     }
+    a.stats.peakBytes = std::max(a.stats.peakBytes, held + static_cast<long long>(size));
     char* p = kt::Reuse(size);
     if (!p) {
         char* raw = static_cast<char*>(std::malloc(kt::kBlockExtra + kt::Capacity(size)));

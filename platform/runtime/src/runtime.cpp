@@ -34,7 +34,7 @@ inline void RecordEvent(Event::Kind k, const KT_Containable* model, const KT_Con
     if (kt::Recording()) RecordEventNow(k, model, obj, a, b, c);
 }
 
-void RecordMissing(const KT_Containable* where, std::string what, bool lookup = false)
+void RecordMissing(const KT_Containable* where, std::string what, bool lookup = false, const std::string& sizedBy = "")
 {
     if (!kt::Recording()) return;
     Event e{Event::Missing, kt::CurrentPhase()};
@@ -42,6 +42,8 @@ void RecordMissing(const KT_Containable* where, std::string what, bool lookup = 
     e.model = kt::CurrentModel();
     e.text = std::move(what);
     e.lookup = lookup;
+    // What sized a refused size, for the host to name: the paths of the user's values read.
+    if (!sizedBy.empty()) e.extend().text2 = sizedBy;
     kt::Record(std::move(e));
 }
 
@@ -49,9 +51,10 @@ void RecordMissing(const KT_Containable* where, std::string what, bool lookup = 
 bool RefuseOversized(const KT_Containable* target, const XRValue& v)
 {
     if (!v.Oversized()) return false;
-    RecordMissing(target, std::string(target->Name()) + " := set of " + std::to_string(v.WantedSize()) +
-                              " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) +
-                              ")");
+    RecordMissing(target,
+                  std::string(target->Name()) + " := set of " + std::to_string(v.WantedSize()) +
+                      " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) + ")",
+                  false, kt::SizedByReads(static_cast<double>(v.WantedSize())));
     return true;
 }
 
@@ -149,6 +152,33 @@ std::string IndexText(const KT_Index* idx, int n)
 }
 
 }  // namespace
+
+std::string kt::ItemPath(const KT_Containable* item)
+{
+    std::string path;
+    for (const KT_Containable* at = item; at && at->Owner();) {
+        const KT_Containable* owner = at->Owner();
+        std::string self;
+        if (at->IsElement()) {
+            // An array in a slot is named by the slot.
+            const KT_Containable* array = owner;
+            owner = array->Owner();
+            const bool inSlot = owner && dynamic_cast<const KT_VirtualBase*>(owner);
+            self = std::string(inSlot ? owner->Name() : array->Name()) + "(" +
+                   IndexText(at->Indices().data(), static_cast<int>(at->Indices().size())) + ")";
+            if (inSlot) owner = owner->Owner();
+        } else if (dynamic_cast<const KT_VirtualBase*>(owner)) {
+            at = owner;
+            continue;
+        } else {
+            self = at->Name();
+        }
+        path = path.empty() ? self : self + "." + path;
+        at = owner;
+        if (!at || !at->Owner()) break;
+    }
+    return path.empty() && item ? std::string(item->Name()) : path;
+}
 
 namespace kt {
 
@@ -484,6 +514,7 @@ KT_AssignStatus KT_VarParamProp::Assign(KT_Value* v)
 
 KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* v)
 {
+    kt::GiftScope gift;
     if (RefuseOversized(this, v->value)) return KT_ASSIGN_REFUSED;
     // While assignments run, a lower level does not replace what a higher one assigned: a
     // container's value for a sub-model item, or a derived class's, beats the own default that
@@ -495,6 +526,11 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
         Event e{refused ? Event::Refused : Event::Assign, kt::CurrentPhase()};
         e.model = kt::CurrentModel();
         e.obj = this;
+        // A spare is about the variable that could not make its accessor, which is named beside.
+        if (kt::IsSpareAccessor(this)) {
+            e.obj = Owner();
+            e.extend().text2 = Name();
+        }
         e.a = v->ordinal;
         e.b = v->level;
         e.c = v->context;
@@ -603,27 +639,45 @@ KT_VarParam* NewAccessor(int i)
 }
 
 // What an accessor that could not be made hands out: a stand-in of the same kind that belongs to
-// no variable, holding the default again at each use.
+// no variable, holding the default again at each use. It takes the identity of each variable that
+// uses it, so what is journalled on it names that variable and the accessor, never the spare.
+struct Spares {
+    KT_ValueProp value;
+    KT_SpecProp spec;
+    KT_RealProp real[3];
+    KT_Derivative derivative;
+    KT_BoolProp logical[3];
+};
+
+Spares& TheSpares()
+{
+    static Spares s;
+    return s;
+}
+
 KT_VarParam& SpareAccessor(int i)
 {
-    static KT_ValueProp value;
-    static KT_SpecProp spec;
-    static KT_RealProp real[3];
-    static KT_Derivative derivative;
-    static KT_BoolProp logical[3];
+    Spares& s = TheSpares();
     switch (i) {
-    case 0: return value;
-    case 1: return spec;
+    case 0: return s.value;
+    case 1: return s.spec;
     case 2:
     case 3:
-    case 4: return real[i - 2];
-    case 7: return derivative;
-    case 5: return logical[0];
-    case 6: return logical[1];
-    default: return logical[2];
+    case 4: return s.real[i - 2];
+    case 7: return s.derivative;
+    case 5: return s.logical[0];
+    case 6: return s.logical[1];
+    default: return s.logical[2];
     }
 }
 }  // namespace
+
+bool kt::IsSpareAccessor(const KT_Containable* p)
+{
+    const auto* at = reinterpret_cast<const char*>(p);
+    const auto* s = reinterpret_cast<const char*>(&TheSpares());
+    return at >= s && at < s + sizeof(Spares);
+}
 
 XRValue KT_Variable::Default(int i) const
 {
@@ -650,7 +704,7 @@ KT_VarParam& KT_Variable::Made(int i)
     KT_VarParam* a = slot;
     if (!a) {
         a = &SpareAccessor(i);
-        RecordMissing(this, std::string(kVariableAccessors[i]) + " of " + Name() + " not made: allocation failed");
+        RecordMissing(this, std::string(kVariableAccessors[i]) + " of " + kt::ItemPath(this) + " not made: allocation failed");
     }
     a->SetIdentity(this, kVariableAccessors[i], nullptr, 0);
     a->Lock(false);
@@ -713,7 +767,12 @@ KT_REALPARAMETER::KT_REALPARAMETER(const KT_REALPARAMETER& o) : KT_VarParam(o), 
 {
     m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
 }
-double KT_REALPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Real(); }
+double KT_REALPARAMETER::v() const
+{
+    kt::NoteRead(false, this);
+    if (Locked()) kt::NoteUserRead(this, m_value.Real());
+    return m_value.Real();
+}
 double KT_REALPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Real(); }
 
 KT_INTEGERPARAMETER::KT_INTEGERPARAMETER(bool)
@@ -726,7 +785,12 @@ KT_INTEGERPARAMETER::KT_INTEGERPARAMETER(const KT_INTEGERPARAMETER& o) : KT_VarP
 {
     m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
 }
-int KT_INTEGERPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Integer(); }
+int KT_INTEGERPARAMETER::v() const
+{
+    kt::NoteRead(false, this);
+    if (Locked()) kt::NoteUserRead(this, m_value.Integer());
+    return m_value.Integer();
+}
 int KT_INTEGERPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Integer(); }
 
 KT_LOGICALPARAMETER::KT_LOGICALPARAMETER(bool)
@@ -784,7 +848,12 @@ KT_Set::~KT_Set()
     for (KT_Matrix* m : deps) m->DropDimension(this);
 }
 
-const KT_SetValue& KT_Set::v() const { kt::NoteRead(false, this); return Value(); }
+const KT_SetValue& KT_Set::v() const
+{
+    kt::NoteRead(false, this);
+    if (Locked()) kt::NoteUserRead(this, Value().SetSize());
+    return Value();
+}
 const KT_SetValue& KT_Set::fv() const { kt::NoteRead(true, this); return Value(); }
 
 void KT_Set::AddDependent(KT_Matrix* m)
@@ -986,6 +1055,7 @@ KT_Matrix& KT_Matrix::operator=(const KT_Matrix& o)
 
 KT_Matrix::~KT_Matrix()
 {
+    kt::ForgetHolder(this);
     for (KT_Set* s : m_dims)
         if (s) s->RemoveDependent(this);
     for (auto it = m_elems.rbegin(); it != m_elems.rend(); ++it) delete *it;
@@ -1024,10 +1094,17 @@ void KT_Matrix::NewElements()
     std::vector<KT_Type*> old = m_elems;
     std::vector<KT_Type*> kept;
     std::vector<KT_Type*> made;  // given back when a later element's constructor throws
+    // An array bound into a slot has no name of its own: the slot holding it has.
+    const std::string name = m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
+    auto heldNow = [] {
+        const kt::AllocStats s = kt::GetAllocStats();
+        return s.liveBytes + s.live * kt::kBlockBookkeeping;
+    };
+    const long long heldBefore = heldNow();
     auto refuse = [&](const std::string& why) {
-        // An array bound into a slot has no name of its own: the slot holding it has.
-        const std::string name = m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
-        RecordMissing(this, "elements of " + name + " (" + why + ") not created: allocation failed");
+        RecordMissing(this, "elements of " + name + " (" + why + ") not created: allocation failed", false,
+                      kt::SizedByReads(wanted));
+        kt::ForgetHolder(this);
         m_refused = true;
         m_elems.clear();
         Reindex();
@@ -1085,10 +1162,14 @@ void KT_Matrix::NewElements()
             }
             if (!found) {
                 if (noRoom || kt::GetAllocStats().overCeiling != before.overCeiling) {
-                    // Out of room for the whole array: none of it, rather than a part.
-                    char text[96];
-                    std::snprintf(text, sizeof text, "%lld of them past %lld live bytes", count,
-                                  kt::AllocationCeiling());
+                    // Out of room for the whole array: none of it, rather than a part. What it
+                    // needed beside what the run held lets a user scale the size down.
+                    const long long held = after.liveBytes + after.live * kt::kBlockBookkeeping + kt::JournalBytes();
+                    const double need = static_cast<double>(std::max(each, 1LL)) * static_cast<double>(count);
+                    char text[160];
+                    std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held",
+                                  count, kt::AllocationCeiling(), need, held);
+                    kt::CeilingMet();
                     refuse(text);
                     return;
                 }
@@ -1109,6 +1190,11 @@ void KT_Matrix::NewElements()
     Reindex();
     ElementsChanged();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
+    // What the elements took, for a refusal at the byte ceiling to name the arrays that hold it.
+    const long long change = heldNow() - heldBefore;
+    if (change != 0 && (change * 64 >= kt::AllocationCeiling() || kt::IsHolder(this)))
+        kt::NoteHolder(this, kt::ItemPath(this).empty() ? name : kt::ItemPath(this),
+                       static_cast<long long>(m_elems.size()), change, kt::SizedByReads(static_cast<double>(m_elems.size())));
     if (!made.empty()) kt::ElementsMade(this);
 }
 
@@ -1508,6 +1594,7 @@ void KT_Container::Unregister(KT_Containable* item)
 
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
 {
+    kt::GiftScope gift;
     if (RefuseOversized(&set, v->value)) return;
     bool refused = set.Locked();
     if (kt::Recording()) {

@@ -682,7 +682,8 @@ std::vector<std::string> Run::UnexplainedRefusals() const
     for (const ModelRun& r : m_runs)
         for (size_t i = r.assignBegin; i < r.assignEnd && i < ev.size(); ++i) {
             const Event& e = ev[i];
-            if (e.kind != Event::Assign || e.retired) continue;
+            // A spare accessor's statement ranks nothing: the accessor was not made.
+            if (e.kind != Event::Assign || e.retired || !e.extra().text2.empty()) continue;
             auto [at, added] = highest.emplace(ValueItemOf(e.obj), e.b);
             if (!added) at->second = std::max(at->second, e.b);
         }
@@ -690,7 +691,7 @@ std::vector<std::string> Run::UnexplainedRefusals() const
     for (const ModelRun& r : m_runs)
         for (size_t i = r.assignBegin; i < r.assignEnd && i < ev.size(); ++i) {
             const Event& e = ev[i];
-            if (e.kind != Event::Refused || e.retired) continue;
+            if (e.kind != Event::Refused || e.retired || !e.extra().text2.empty()) continue;
             const KT_Containable* item = ValueItemOf(e.obj);
             auto* held = dynamic_cast<const KT_VarParamProp*>(item);
             if (held && held->Locked()) continue;

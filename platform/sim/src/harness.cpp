@@ -141,7 +141,7 @@ bool SameGift(const Event& a, const Event& b)
     case Event::Refused: return true;
     case Event::Connect: return freed || (x.from == y.from && x.to == y.to);
     case Event::IndexSet: return x.d == y.d && (x.value.Shared() == y.value.Shared() || SameValue(x.value, y.value));
-    default: return x.value.Shared() == y.value.Shared() || SameValue(x.value, y.value);
+    default: return x.text2 == y.text2 && (x.value.Shared() == y.value.Shared() || SameValue(x.value, y.value));
     }
 }
 

@@ -2,7 +2,11 @@
 #include "ktsim.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -34,22 +38,74 @@ std::string UserWords(const std::string& text)
     return std::regex_replace(out, ceiling, " refused, past the ceiling of $1 elements");
 }
 
-// The user's value that gave a refused size, written as given: one whose integer is that size.
-std::string SizedBy(const Options& opts, const std::string& count)
+// A path as both sides may write it: case-blind, quotes and blanks left out, a value's `.VALUE`
+// meaning the item.
+std::string PathKey(const std::string& path)
 {
-    for (const auto* given : {&opts.sets, &opts.values})
-        for (const auto& [path, text] : *given) {
-            int n = 0;
-            if (ReadInteger(text, n) && std::to_string(n) == count) return path + "=" + text;
-        }
-    return "";
+    std::string key;
+    for (char c : path)
+        if (c != '"' && c != ' ' && c != '\t') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const std::string value = ".VALUE";
+    if (key.size() > value.size() && key.compare(key.size() - value.size(), value.size(), value) == 0)
+        key.resize(key.size() - value.size());
+    return key;
+}
+
+// The user's values that sized a refused size, written as given: those of the paths the runtime
+// saw the size built from (one a line). None where nothing the user gave built it.
+std::string SizedBy(const Options& opts, const std::string& paths)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < paths.size()) {
+        size_t end = paths.find('\n', at);
+        if (end == std::string::npos) end = paths.size();
+        const std::string key = PathKey(paths.substr(at, end - at));
+        at = end + 1;
+        const std::pair<std::string, std::string>* given = nullptr;
+        // The last given holds.
+        for (const auto& set : opts.sets)
+            if (PathKey(set.first) == key) given = &set;
+        if (!given) continue;
+        const std::string text = given->first + "=" + given->second;
+        if (out.find(text) != std::string::npos) continue;
+        out += (out.empty() ? "" : ", ") + text;
+    }
+    return out;
+}
+
+// Bytes as a user scales a size by: whole MiB from ten on, tenths from one, bytes below; a need
+// rounds up.
+std::string MiB(double bytes, bool up)
+{
+    const double m = bytes / double(1 << 20);
+    char text[48];
+    if (m >= 10) std::snprintf(text, sizeof text, "%.0f MiB", up ? std::ceil(m) : std::round(m));
+    else if (m >= 1) std::snprintf(text, sizeof text, "%.1f MiB", up ? std::ceil(m * 10) / 10 : m);
+    else std::snprintf(text, sizeof text, "%.0f bytes", bytes);
+    return text;
+}
+
+// The arrays that held most of the bytes when the byte ceiling was met, with the user's values
+// that sized them: what to lower. Empty when the ceiling was not met or nothing large was held.
+std::string HeldMost(const Options& opts)
+{
+    std::string out;
+    for (const kt::Holder& h : kt::HeldAtCeiling()) {
+        out += out.empty() ? "most of it held by " : "; ";
+        out += h.name + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element" : " elements");
+        const std::string by = SizedBy(opts, h.sizedBy);
+        if (!by.empty()) out += ", sized by " + by;
+    }
+    return out;
 }
 
 // Allocation failures the journal holds, each once (the assignments may have run several times),
 // and a journal that filled up: both are sizes past what the runtime keeps. Arrays or sets refused
-// for the same reason, as every array over one set too large to hold, are one line naming the
-// first, and so are the accessors of one kind that variables could not make. Read from the texts
-// alone: what a refusal names may have been freed since.
+// for the same reason and sized by the same values, as every array over one set too large to hold,
+// are one line naming the first, and so are the accessors of one kind that variables could not
+// make. At the byte ceiling each line names what held most of the bytes. Read from the texts alone:
+// what a refusal names may have been freed since.
 std::vector<std::string> Refusals(const Options& opts)
 {
     struct Refusal {
@@ -57,7 +113,9 @@ std::vector<std::string> Refusals(const Options& opts)
         std::string name;  // empty where the text names no array or set
         std::string tail;  // after it
         const char* noun = "";
-        std::string count;  // the size refused, where the text gives one
+        std::string by;  // the user's values that sized it
+        std::string detail;  // after the tail, from the first refusal of the line (what it needed)
+        bool atCeiling = true;  // met the byte ceiling (else the ceiling on elements, or the journal's own)
         size_t more = 0;
     };
     // A size refused from its count: the name, the count and the limit it passed.
@@ -68,50 +126,65 @@ std::vector<std::string> Refusals(const Options& opts)
     } sized[] = {
         {std::regex(R"(([^ ]+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))"), "set", false},
         {std::regex(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)\) not created: allocation failed)"), "array", false},
-        {std::regex(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes\) not created: allocation failed)"), "array", true},
+        {std::regex(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)?\) not created: allocation failed)"),
+         "array", true},
     };
     static const std::string of = " of ", notMade = " not made: allocation failed";
+    const auto& events = GetJournal().events;
+    // What sized a refused name, once known, sized it when it is refused again where the reads
+    // that built its size are out of sight (in a later run of the assignments, or of a pass).
+    std::map<std::string, std::string> sizedName;
+    for (const Event& e : events)
+        if (e.kind == Event::Missing && !e.extra().text2.empty() && e.text.find("allocation failed") != std::string::npos)
+            if (std::string by = SizedBy(opts, e.extra().text2); !by.empty()) sizedName.emplace(e.obj ? e.obj->Name() : "", by);
     std::vector<Refusal> found;
     std::set<std::string> seen;
-    for (const Event& e : GetJournal().events) {
+    for (const Event& e : events) {
         bool refused = e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos;
         bool full = e.kind == Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
         const std::string text = e.text;
-        // One refused again in a later run of the assignments is counted once.
-        if (!seen.insert(text).second) continue;
-        Refusal r{"", "", UserWords(text), "", "", 0};
+        std::string by = refused ? SizedBy(opts, e.extra().text2) : "";
+        Refusal r{"", "", UserWords(text), "", "", "", !full || text.find(" live bytes") != std::string::npos, 0};
         size_t end = std::string::npos;
         std::smatch m;
-        const bool mayBeSized = text.find("ceiling ") != std::string::npos || text.find("live bytes)") != std::string::npos;
+        const bool mayBeSized = text.find("ceiling ") != std::string::npos || text.find("live bytes") != std::string::npos;
         const auto form = std::find_if(std::begin(sized), std::end(sized), [&](const auto& f) {
             return refused && mayBeSized && std::regex_match(text, m, f.pattern);
         });
         if (form != std::end(sized)) {
             const std::string past = form->bytes ? ": with the journal they would pass " + Bytes(std::stoll(m[3].str()))
                                                  : ", past the ceiling of " + m[3].str() + " elements in one set or array";
-            r = {"", m[1], std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past, form->noun, m[2], 0};
+            const std::string need = form->bytes && m[4].matched ? " (they need " + MiB(std::stod(m[5].str()), true) +
+                                                                       "; the run held " + MiB(std::stod(m[6].str()), false) + ")"
+                                                                 : "";
+            if (by.empty() && e.obj)
+                if (auto known = sizedName.find(e.obj->Name()); known != sizedName.end()) by = known->second;
+            r = {"", m[1], std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past, form->noun,
+                 by, need, form->bytes, 0};
         } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
                    text.size() > end + of.size() + notMade.size() &&
                    text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
             // A variable's SPEC, LOWER, ... made on first use.
             const size_t name = end + of.size();
-            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", "", 0};
+            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", "", "", true, 0};
         }
+        // One refused again in a later run of the assignments is counted once.
+        if (!seen.insert(r.head + r.name + r.tail + '\n' + r.by).second) continue;
         auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
-            return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail;
+            return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail && f.by == r.by;
         });
         if (same == found.end()) found.push_back(r);
         else ++same->more;
     }
+    const std::string held = found.empty() ? "" : HeldMost(opts);
     std::vector<std::string> out;
     for (const Refusal& r : found) {
         std::string names = r.name;
         if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
-        const std::string by = r.count.empty() ? "" : SizedBy(opts, r.count);
-        if (!by.empty()) names += ", sized by " + by;
-        out.push_back(r.head + names + r.tail);
+        if (!r.by.empty()) names += ", sized by " + r.by;
+        out.push_back(r.head + names + r.tail + r.detail + (r.atCeiling && !held.empty() ? "; " + held : ""));
     }
     return out;
 }

@@ -150,10 +150,16 @@ void Block(Out& out, const Run& run, const ModelRun& r, const Declarations& decl
         // What was freed since is left out: its path cannot be read any more.
         if (e.retired) continue;
         if (e.kind == Event::Assign || e.kind == Event::Refused) {
-            out << "assign #" << e.a << " " << PathOf(e.obj, m) << " := ";
+            // An accessor its variable could not make is named by the two: the statement was about
+            // that element's accessor, whichever variable used the spare later.
+            const JournalText& accessor = e.extra().text2;
+            out << "assign #" << e.a << " " << PathOf(e.obj, m);
+            if (!accessor.empty()) out << "." << accessor;
+            out << " := ";
             out.Value(e.extra().value) << " "
                 << ValueKind(e.extra().d) << " level=" << e.b << " context=" << e.c;
             if (e.kind == Event::Refused) out << " refused";
+            if (!accessor.empty()) out << " not made";
             out << "\n";
         } else if (e.kind == Event::IndexSet && e.model == m) {
             out << "indexset #" << e.a << " pass=" << e.extra().d << " " << PathOf(e.obj, m) << " := ";
