@@ -202,6 +202,17 @@ bool NamesARefusal(const std::vector<std::string>& messages)
     });
 }
 
+// What a run with a refusal may end as: a factory that gave nothing, or status 3 naming the refusal.
+void ExpectRefusalEnding(const Ended& e, const char* model, const std::string& where)
+{
+    if (e.status == 2 && e.messages.size() == 1 && e.messages[0] == std::string("model ") + model + " could not be created")
+        return;
+    std::string said;
+    for (const std::string& m : e.messages) said += "\n  " + m;
+    EXPECT_EQ(e.status, 3) << where << said;
+    EXPECT_TRUE(NamesARefusal(e.messages)) << where << said;
+}
+
 class FailedAllocation : public ::testing::TestWithParam<size_t> {
 protected:
     void TearDown() override
@@ -258,13 +269,7 @@ TEST_P(FailedAllocation, AnyOneRefusedEndsTheRunAsARefusalAndLeaksNothing)
         EXPECT_EQ(kt::GetAllocStats().live, baseline) << where;
         ASSERT_FALSE(e.threw) << where;
         ASSERT_EQ(kt::GetAllocStats().failed, failed + 1) << where;
-        const bool nullFactory = e.status == 2 && e.messages.size() == 1 &&
-                                 e.messages[0] == std::string("model ") + c.model + " could not be created";
-        if (nullFactory) continue;
-        std::string said;
-        for (const std::string& m : e.messages) said += "\n  " + m;
-        EXPECT_EQ(e.status, 3) << where << said;
-        EXPECT_TRUE(NamesARefusal(e.messages)) << where << said;
+        ExpectRefusalEnding(e, c.model, where);
     }
 }
 
@@ -296,18 +301,12 @@ TEST_P(FailedAllocation, MemoryThatStaysOutEndsAsARefusalListingEachStatementUnd
         const std::string where = std::string(c.model) + ", ceiling " + std::to_string(ceiling) + " bytes";
         EXPECT_EQ(kt::GetAllocStats().live, baseline) << where;
         ASSERT_FALSE(e.threw) << where;
-        std::string said;
-        for (const std::string& m : e.messages) said += "\n  " + m;
         // A ceiling past what the run needs, the journal's bytes too, changes nothing.
         if (kt::GetAllocStats().failed == failed && !NamesARefusal(e.messages)) {
-            EXPECT_EQ(e.status, clean.status) << where << said;
+            EXPECT_EQ(e.status, clean.status) << where;
             continue;
         }
-        const bool nullFactory = e.status == 2 && e.messages.size() == 1 &&
-                                 e.messages[0] == std::string("model ") + c.model + " could not be created";
-        if (nullFactory) continue;
-        EXPECT_EQ(e.status, 3) << where << said;
-        EXPECT_TRUE(NamesARefusal(e.messages)) << where << said;
+        ExpectRefusalEnding(e, c.model, where);
         // What the run lists is true: no statement under an item it was not about.
         for (const auto& [statement, target] : Statements(e.listing)) {
             auto listed = known.find(statement);
