@@ -1191,56 +1191,61 @@ TEST(HostSizedBy, NamesTheValueTheSizeWasBuiltFrom)
 // Memory that runs out and stays out: the listing names each statement's own item, an accessor
 // that could not be made marked so, and every message names what held the bytes and the value
 // that sized it, a refused array what it needed beside what the run held.
-TEST(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLower)
-{
-    const struct {
-        const char* args;
-        std::vector<std::string> each;  // what every message at the ceiling holds
-        const char* first;              // how the first message begins
-    } cases[] = {
-        {"USERREACTION --set NBINT=1000000",
+struct CeilingCase {
+    const char* args;
+    std::vector<std::string> each;  // what every message at the ceiling holds
+    const char* first;              // how the first message begins
+};
+
+void PrintTo(const CeilingCase& c, std::ostream* os) { *os << c.args; }
+
+// Each case alone: every one fills the 640 MiB, and ctest runs them side by side.
+class HostAtTheByteCeiling : public ::testing::TestWithParam<CeilingCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostAtTheByteCeiling, ::testing::Values(
+        CeilingCase{"USERREACTION --set NBINT=1000000",
          {"; most of it held by DBLKINT, 1000000 elements, sized by NBINT=1000000"},
          "modelhost: SPEC of DBLKINT("},
-        {"USERREACTION --set NBINT=700000",
+        CeilingCase{"USERREACTION --set NBINT=700000",
          {"; most of it held by DBLKINT, 700000 elements, sized by NBINT=700000"},
          "modelhost: an object of the symbolic pass not made: allocation failed past 640 MiB"},
-        {"USERREACTION --set NBINT=10000000",
+        CeilingCase{"USERREACTION --set NBINT=10000000",
          {", sized by NBINT=10000000", "would pass 640 MiB (they need ", " MiB; the run held "},
          "modelhost: DBLKINT, sized by NBINT=10000000: array of 10000000 elements refused"},
-        {"PIPE_INT2 --components A,B --set NPTS=3000000", {", sized by NPTS=3000000", " MiB; the run held "}, "modelhost: "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
-        Result r = Host(c.args);
-        EXPECT_EQ(r.status, 3);
-        std::istringstream lines(r.out);
-        std::vector<std::string> messages;
-        size_t accessors = 0, others = 0;
-        std::string other;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos) messages.push_back(line);
-            // USERREACTION's #14 gives every element of DBLKINT its SPEC.
-            if (line.rfind("assign #14 ", 0) != 0 || std::string(c.args).rfind("USERREACTION ", 0) != 0) continue;
-            if (line.rfind("assign #14 DBLKINT(", 0) != 0) {
-                ++others;
-                other = line;
-            } else if (line.size() > 9 && line.compare(line.size() - 9, 9, " not made") == 0) {
-                ++accessors;
-            }
+        CeilingCase{"PIPE_INT2 --components A,B --set NPTS=3000000", {", sized by NPTS=3000000", " MiB; the run held "}, "modelhost: "}));
+
+TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLower)
+{
+    const CeilingCase& c = GetParam();
+    Result r = Host(c.args);
+    EXPECT_EQ(r.status, 3);
+    std::istringstream lines(r.out);
+    std::vector<std::string> messages;
+    size_t accessors = 0, others = 0;
+    std::string other;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos) messages.push_back(line);
+        // USERREACTION's #14 gives every element of DBLKINT its SPEC.
+        if (line.rfind("assign #14 ", 0) != 0 || std::string(c.args).rfind("USERREACTION ", 0) != 0) continue;
+        if (line.rfind("assign #14 DBLKINT(", 0) != 0) {
+            ++others;
+            other = line;
+        } else if (line.size() > 9 && line.compare(line.size() - 9, 9, " not made") == 0) {
+            ++accessors;
         }
-        EXPECT_EQ(others, 0u) << other;
-        ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.front().rfind(c.first, 0), 0u) << messages.front();
-        for (const std::string& m : messages)
-            for (const std::string& part : c.each) EXPECT_NE(m.find(part), std::string::npos) << m;
-        if (std::string(c.args) == "USERREACTION --set NBINT=1000000") {
-            EXPECT_GT(accessors, 0u);
-            EXPECT_NE(messages.front().find(" more variables not made: allocation failed"), std::string::npos);
-            EXPECT_EQ(messages.back().rfind("modelhost: journal full: events past 640 MiB, the journal's and the models' "
-                                            "together, dropped", 0),
-                      0u)
-                << messages.back();
-        }
+    }
+    EXPECT_EQ(others, 0u) << other;
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().rfind(c.first, 0), 0u) << messages.front();
+    for (const std::string& m : messages)
+        for (const std::string& part : c.each) EXPECT_NE(m.find(part), std::string::npos) << m;
+    if (std::string(c.args) == "USERREACTION --set NBINT=1000000") {
+        EXPECT_GT(accessors, 0u);
+        EXPECT_NE(messages.front().find(" more variables not made: allocation failed"), std::string::npos);
+        EXPECT_EQ(messages.back().rfind("modelhost: journal full: events past 640 MiB, the journal's and the models' "
+                                        "together, dropped", 0),
+                  0u)
+            << messages.back();
     }
 }
 #endif
