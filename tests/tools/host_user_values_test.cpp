@@ -351,6 +351,10 @@ TEST(HostUserValues, WhatAStreamRefusesEndsWithItsOwnStatus)
             EXPECT_EQ(said.back() + "\n", full);
         }
     }
+    // A reader that is gone before the listing comes: the pipe refuses it as the full device does.
+    const auto closed =
+        Shell("exec 3>&1; (sleep 0.2; ./modelhost STAGE --components A,B 2>&3; echo \"status $?\" >&3) | true");
+    EXPECT_EQ(closed.out, "modelhost: the listing could not be written whole: Broken pipe\nstatus 5\n");
     // Written whole, the same runs keep their status.
     EXPECT_EQ(Shell("./modelhost STAGE --components A,B >/dev/null 2>&1").status, 0);
     EXPECT_EQ(Shell("./modelhost NOSUCHMODEL 2>/dev/null").status, 2);

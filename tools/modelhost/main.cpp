@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,6 +91,11 @@ int main(int argc, char** argv)
     // a host that runs one model and ends may keep its heap.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+#if defined(SIGPIPE)
+    // A reader that went away is a write refused like any other: the status says so, rather than
+    // a signal ending the host with nothing said.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
 #if defined(F_SETPIPE_SZ)
     fcntl(1, F_SETPIPE_SZ, 1 << 20);
