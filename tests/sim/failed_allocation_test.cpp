@@ -215,6 +215,22 @@ void ExpectRefusalEnding(const Ended& e, const char* model, const std::string& w
 
 class FailedAllocation : public ::testing::TestWithParam<size_t> {
 protected:
+    void SetUp() override
+    {
+#if defined(_WIN32)
+        // A property made on first use says that it could not be allocated by throwing, and each
+        // Windows module links its own unwinder: no exception passes through the runtime's frames.
+        GTEST_SKIP() << "an exception through another module's frames";
+#endif
+        ASSERT_NE(kt::sim::LinkedFactory(Case().model), nullptr) << Case().model;
+        kt::ResetGlobals();
+        // What every run, refused or not, must leave live.
+        baseline = kt::GetAllocStats().live;
+    }
+
+    const SweepCase& Case() const { return AllCases()[GetParam()]; }
+    long long baseline = 0;
+
     void TearDown() override
     {
         kt::FailAllocationAfter(-1);
@@ -241,15 +257,7 @@ protected:
 
 TEST_P(FailedAllocation, AnyOneRefusedEndsTheRunAsARefusalAndLeaksNothing)
 {
-#if defined(_WIN32)
-    // A property made on first use says that it could not be allocated by throwing, and each
-    // Windows module links its own unwinder: no exception passes through the runtime's frames.
-    GTEST_SKIP() << "an exception through another module's frames";
-#endif
-    const SweepCase& c = AllCases()[GetParam()];
-    ASSERT_NE(kt::sim::LinkedFactory(c.model), nullptr) << c.model;
-    kt::ResetGlobals();
-    const long long baseline = kt::GetAllocStats().live;
+    const SweepCase& c = Case();
     // The run without a fault says how many allocations a run makes.
     kt::sim::Options o;
     kt::AllocStats before;
@@ -275,13 +283,7 @@ TEST_P(FailedAllocation, AnyOneRefusedEndsTheRunAsARefusalAndLeaksNothing)
 
 TEST_P(FailedAllocation, MemoryThatStaysOutEndsAsARefusalListingEachStatementUnderItsItem)
 {
-#if defined(_WIN32)
-    GTEST_SKIP() << "an exception through another module's frames";
-#endif
-    const SweepCase& c = AllCases()[GetParam()];
-    ASSERT_NE(kt::sim::LinkedFactory(c.model), nullptr) << c.model;
-    kt::ResetGlobals();
-    const long long baseline = kt::GetAllocStats().live;
+    const SweepCase& c = Case();
     kt::sim::Options o;
     kt::AllocStats before;
     kt::ResetAllocationPeak();
