@@ -30,7 +30,10 @@ void Put(std::FILE* stream, const std::string& text, int& failed)
 {
     if (failed) return;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) failed = errno ? errno : EIO;
+    // A message is written as it comes: a C library may buffer stderr that is not a terminal (the
+    // Windows one does so for fwrite), and it would then follow the listing instead of leading it.
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || (stream == stderr && std::fflush(stderr) != 0))
+        failed = errno ? errno : EIO;
 }
 
 // stdout is buffered: what it holds is refused only when it is flushed.
