@@ -173,7 +173,8 @@ struct Event {
         Unexported,     // obj
         ExternalsMap,   // obj, text = "A>B,C>D"
         SetDim,         // obj=array, a=number of sets
-        Assign,         // model, obj=target, value, a=ordinal, b=level, c=context, d=kind
+        Assign,         // model, obj=target, value, a=ordinal, b=level, c=context, d=kind; text2=the accessor of
+                        // obj that could not be made, the target (empty for any other target)
         Refused,        // as Assign
         IndexSet,       // model, obj=set, value, a=ordinal, b=level, c=context, d=pass
         GroupLimits,    // model, a=group
@@ -193,7 +194,8 @@ struct Event {
         CondOpen,       // model, text=name, a=first index, b=depth
         CondClose,      // model, a=index
         Overrun,        // model, cursor buffer too small
-        Missing,        // obj=where looked, text=what; a lookup's: count=times missed by one model in one phase
+        Missing,        // obj=where looked, text=what; a lookup's: count=times missed by one model in one phase;
+                        // a refused size's: text2=the paths of the user's values read to build it, one a line
         ReadViolation,  // obj (may be null), a=1 for fv() outside the symbolic pass, 0 for v() inside it
         Connect,        // assignments: model, obj=connection, from, to, a=ordinal, b=level, c=context
         ConnectCount,   // counting pass: model, obj=connection, from, to, a=group, b=equations
@@ -466,6 +468,8 @@ constexpr long long kDefaultAllocationCeiling = 640LL << 20;
 TVXEXP_API long long AllocationCeiling();
 // What keeping one block costs beyond its bytes: counted against the ceiling with them.
 constexpr long long kBlockBookkeeping = 64;
+// What the ceiling counts the live blocks as: their bytes and their bookkeeping.
+inline long long BlockBytes(const AllocStats& s) { return s.liveBytes + s.live * kBlockBookkeeping; }
 TVXEXP_API void SetAllocationCeiling(long long bytes);
 // What a host does once a run is over (its warnings, the listing, the residuals) is its own work,
 // not the models': a run that filled the ceiling must still be reported. While a scope lifts the
@@ -480,8 +484,10 @@ struct OutsideCeiling {
     OutsideCeiling& operator=(const OutsideCeiling&) = delete;
 };
 
-// An item's path from the top of its tree, the top itself left out, as a user writes it
-// (`NBINT`, `DBLKINT(5)`, `IN_F.CONNECTION("S1").T`).
+// An item's path below top as a user writes it (`NBINT`, `DBLKINT(5)`, `IN_F.CONNECTION("S1").T`,
+// `$X`); below no top, from the root of its tree, the root named too.
+TVXEXP_API std::string PathBelow(const KT_Containable* obj, const KT_Containable* top);
+// The same from the top of its tree, the top itself left out.
 TVXEXP_API std::string ItemPath(const KT_Containable* item);
 // An accessor that a variable could not make: what is journalled on it is about its variable.
 TVXEXP_API bool IsSpareAccessor(const KT_Containable* p);

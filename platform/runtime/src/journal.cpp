@@ -673,7 +673,7 @@ void CeilingMet()
     if (g_holdersSeen == g_holdersChanged && !g_atCeiling.empty()) return;
     g_holdersSeen = g_holdersChanged;
     const auto& a = Alloc();
-    const long long held = a.stats.liveBytes + a.stats.live * kBlockBookkeeping + JournalBytes();
+    const long long held = BlockBytes(a.stats) + JournalBytes();
     std::vector<Holder> top;
     for (const HolderEntry& e : Holders())
         if (e.held.bytes * 10 >= held) top.push_back(e.held);

@@ -153,31 +153,36 @@ std::string IndexText(const KT_Index* idx, int n)
 
 }  // namespace
 
+std::string kt::PathBelow(const KT_Containable* obj, const KT_Containable* top)
+{
+    if (obj == top) return "";
+    const KT_Containable* owner = obj->Owner();
+    if (dynamic_cast<const KT_Derivative*>(obj)) return "$" + PathBelow(owner, top);
+    // A slot stands for the object bound to it: LENGTH, not LENGTH.LENGTH.
+    auto slot = [](const KT_Containable* o) { return dynamic_cast<const KT_VirtualBase*>(o) != nullptr; };
+    std::string self;
+    if (obj->IsElement()) {
+        const KT_Containable* array = owner;
+        owner = array ? array->Owner() : nullptr;
+        // An array in a slot is named by the slot, whether the slot made it or was given it.
+        const bool inSlot = owner && owner != top && slot(owner);
+        self = std::string(inSlot ? owner->Name() : array ? array->Name() : "?") + "(" +
+               IndexText(obj->Indices().data(), static_cast<int>(obj->Indices().size())) + ")";
+        if (inSlot) owner = owner->Owner();
+    } else if (owner && owner != top && slot(owner)) {
+        return PathBelow(owner, top);
+    } else {
+        self = obj->Name();
+    }
+    if (!owner || owner == top) return self;
+    return PathBelow(owner, top) + "." + self;
+}
+
 std::string kt::ItemPath(const KT_Containable* item)
 {
-    std::string path;
-    for (const KT_Containable* at = item; at && at->Owner();) {
-        const KT_Containable* owner = at->Owner();
-        std::string self;
-        if (at->IsElement()) {
-            // An array in a slot is named by the slot.
-            const KT_Containable* array = owner;
-            owner = array->Owner();
-            const bool inSlot = owner && dynamic_cast<const KT_VirtualBase*>(owner);
-            self = std::string(inSlot ? owner->Name() : array->Name()) + "(" +
-                   IndexText(at->Indices().data(), static_cast<int>(at->Indices().size())) + ")";
-            if (inSlot) owner = owner->Owner();
-        } else if (dynamic_cast<const KT_VirtualBase*>(owner)) {
-            at = owner;
-            continue;
-        } else {
-            self = at->Name();
-        }
-        path = path.empty() ? self : self + "." + path;
-        at = owner;
-        if (!at || !at->Owner()) break;
-    }
-    return path.empty() && item ? std::string(item->Name()) : path;
+    const KT_Containable* root = item;
+    while (root->Owner()) root = root->Owner();
+    return root == item ? std::string(item->Name()) : PathBelow(item, root);
 }
 
 namespace kt {
@@ -1096,11 +1101,7 @@ void KT_Matrix::NewElements()
     std::vector<KT_Type*> made;  // given back when a later element's constructor throws
     // An array bound into a slot has no name of its own: the slot holding it has.
     const std::string name = m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
-    auto heldNow = [] {
-        const kt::AllocStats s = kt::GetAllocStats();
-        return s.liveBytes + s.live * kt::kBlockBookkeeping;
-    };
-    const long long heldBefore = heldNow();
+    const long long heldBefore = kt::BlockBytes(kt::GetAllocStats());
     auto refuse = [&](const std::string& why) {
         RecordMissing(this, "elements of " + name + " (" + why + ") not created: allocation failed", false,
                       kt::SizedByReads(wanted));
@@ -1151,11 +1152,11 @@ void KT_Matrix::NewElements()
             // refused before it is built up to the ceiling.
             // Each block costs its bookkeeping too, as the allocator counts it.
             const kt::AllocStats after = kt::GetAllocStats();
-            const long long each = after.liveBytes - before.liveBytes + (after.live - before.live) * kt::kBlockBookkeeping;
+            const long long each = kt::BlockBytes(after) - kt::BlockBytes(before);
             const bool noRoom =
                 found && made.empty() && each > 0 &&
                 (count - done - 1) >
-                    (kt::AllocationCeiling() - after.liveBytes - after.live * kt::kBlockBookkeeping - kt::JournalBytes()) / each;
+                    (kt::AllocationCeiling() - kt::BlockBytes(after) - kt::JournalBytes()) / each;
             if (noRoom) {
                 delete found;
                 found = nullptr;
@@ -1164,7 +1165,7 @@ void KT_Matrix::NewElements()
                 if (noRoom || kt::GetAllocStats().overCeiling != before.overCeiling) {
                     // Out of room for the whole array: none of it, rather than a part. What it
                     // needed beside what the run held lets a user scale the size down.
-                    const long long held = after.liveBytes + after.live * kt::kBlockBookkeeping + kt::JournalBytes();
+                    const long long held = kt::BlockBytes(after) + kt::JournalBytes();
                     const double need = static_cast<double>(std::max(each, 1LL)) * static_cast<double>(count);
                     char text[160];
                     std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held",
@@ -1191,10 +1192,13 @@ void KT_Matrix::NewElements()
     ElementsChanged();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     // What the elements took, for a refusal at the byte ceiling to name the arrays that hold it.
-    const long long change = heldNow() - heldBefore;
+    const long long change = kt::BlockBytes(kt::GetAllocStats()) - heldBefore;
     if (change != 0 && (change * 64 >= kt::AllocationCeiling() || kt::IsHolder(this)))
-        kt::NoteHolder(this, kt::ItemPath(this).empty() ? name : kt::ItemPath(this),
-                       static_cast<long long>(m_elems.size()), change, kt::SizedByReads(static_cast<double>(m_elems.size())));
+    {
+        const std::string path = kt::ItemPath(this);
+        kt::NoteHolder(this, path.empty() ? name : path, static_cast<long long>(m_elems.size()), change,
+                       kt::SizedByReads(static_cast<double>(m_elems.size())));
+    }
     if (!made.empty()) kt::ElementsMade(this);
 }
 

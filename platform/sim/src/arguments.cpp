@@ -12,8 +12,6 @@ namespace kt::sim {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) { return XRValue::CompareCI(a.c_str(), b.c_str()) == 0; }
-
 // Adds a name to a list unless the list holds it already in any letter case; false (and error)
 // when it does.
 bool AddOnce(std::vector<std::string>& out, const std::string& name, const std::string& what, std::string& error)
@@ -27,12 +25,13 @@ bool AddOnce(std::vector<std::string>& out, const std::string& name, const std::
     return true;
 }
 
-// What keeps a name out of the listing, which gives it back in double quotes on one line.
-const char* NameFault(const std::string& name)
+// A name the listing could not give back, in double quotes on one line: true (and error) for one
+// holding a control character or a double quote.
+bool NameRefused(const std::string& name, const std::string& what, std::string& error)
 {
-    if (HoldsControl(name)) return "a control character";
-    if (name.find('"') != std::string::npos) return "a double quote";
-    return nullptr;
+    const char* fault = UnlistedBy(name);
+    if (fault) error = std::string("a name holds ") + fault + " in " + what + ": " + Shown(name);
+    return fault != nullptr;
 }
 
 // A list of component or connection names, each once, trimmed of surrounding blanks; false (and
@@ -51,10 +50,7 @@ bool SplitList(const std::string& s, const std::string& what, std::vector<std::s
             error = "empty name in " + what + (s.empty() ? std::string() : ": " + s);
             return false;
         }
-        if (const char* fault = NameFault(name)) {
-            error = std::string("a name holds ") + fault + " in " + what + ": " + Shown(name);
-            return false;
-        }
+        if (NameRefused(name, what, error)) return false;
         if (!AddOnce(out, name, what, error)) return false;
         i = j + 1;
     }
@@ -283,14 +279,14 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
             const char* v = next();
             std::string name, value;
             if (!v || !SplitAssign(v, name, value)) return Refuse(error, Malformed(a, word));
-            if (const char* fault = NameFault(name)) return Refuse(error, std::string("a name holds ") + fault + " in --list-option: " + Shown(name));
+            if (NameRefused(name, a, error)) return false;
             opts.listOptions.emplace_back(name, value);
         } else if (a == "--structure") {
             const char* v = next();
             std::string name, type;
             if (!v || !SplitAssign(v, name, type) || Trimmed(type).empty())
                 return Refuse(error, Malformed(a, word));
-            if (const char* fault = NameFault(name)) return Refuse(error, std::string("a name holds ") + fault + " in --structure: " + Shown(name));
+            if (NameRefused(name, a, error)) return false;
             opts.structures.emplace_back(name, Trimmed(type));
         } else if (a == "--level" || a == "--context") {
             const char* v = next();

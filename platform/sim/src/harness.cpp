@@ -416,13 +416,19 @@ bool Run::Apply(const Options& o, std::string& error)
     Dims();
     m_userValues.clear();
     // In the order given, so that each goes where the references pointed at its turn.
-    auto value = [&](size_t j) { m_userValues.push_back({o.values[j].first, o.values[j].second, false, false, {}, {}, false}); };
+    auto add = [&](const std::pair<std::string, std::string>& given, bool lock) {
+        UserValue u;
+        u.path = given.first;
+        u.text = given.second;
+        u.lock = lock;
+        m_userValues.push_back(std::move(u));
+    };
     size_t j = 0;
     for (size_t k = 0; k < o.sets.size(); ++k) {
-        for (; j < o.values.size() && j < o.setsBefore.size() && o.setsBefore[j] <= k; ++j) value(j);
-        m_userValues.push_back({o.sets[k].first, o.sets[k].second, true, false, {}, {}, false});
+        for (; j < o.values.size() && j < o.setsBefore.size() && o.setsBefore[j] <= k; ++j) add(o.values[j], false);
+        add(o.sets[k], true);
     }
-    for (; j < o.values.size(); ++j) value(j);
+    for (; j < o.values.size(); ++j) add(o.values[j], false);
     bool applied = false;
     if (!ApplyWaitingValues(applied, error)) return false;
     error = UserValueConflict();

@@ -145,27 +145,7 @@ KT_Containable* Designated(KT_Containable* obj)
 
 std::string PathOf(const KT_Containable* obj, const KT_Containable* model)
 {
-    if (!obj) return "<null>";
-    if (obj == model) return "";
-    const KT_Containable* owner = obj->Owner();
-    if (dynamic_cast<const KT_Derivative*>(obj)) return "$" + PathOf(owner, model);
-    // A slot stands for the object bound to it: LENGTH, not LENGTH.LENGTH.
-    auto slot = [](const KT_Containable* o) { return dynamic_cast<const KT_VirtualBase*>(o) != nullptr; };
-    std::string self;
-    if (obj->IsElement()) {
-        const KT_Containable* array = owner;
-        owner = array ? array->Owner() : nullptr;
-        // An array in a slot is named by the slot, whether the slot made it or was given it.
-        const bool inSlot = owner && owner != model && slot(owner);
-        self = std::string(inSlot ? owner->Name() : array ? array->Name() : "?") + IndexList(obj->Indices());
-        if (inSlot) owner = owner->Owner();
-    } else if (owner && owner != model && slot(owner)) {
-        return PathOf(owner, model);
-    } else {
-        self = obj->Name();
-    }
-    if (!owner || owner == model) return self;
-    return PathOf(owner, model) + "." + self;
+    return obj ? kt::PathBelow(obj, model) : "<null>";
 }
 
 std::string FormatReal(double v)
@@ -302,15 +282,12 @@ std::string Unquoted(const std::string& s)
     return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return XRValue::CompareCI(a.c_str(), b.c_str()) == 0; }
-
 // What keeps a member out of a set: the listing writes a set's members bare, between commas and
 // braces, and could not give such a one back. Empty when the member may stand.
 std::string MemberFault(const std::string& member)
 {
     if (member.empty()) return "empty member";
-    if (HoldsControl(member)) return "a member holds a control character";
-    if (member.find('"') != std::string::npos) return "a member holds a double quote";
+    if (const char* fault = UnlistedBy(member)) return std::string("a member holds ") + fault;
     if (member.find(',') != std::string::npos) return "a member holds a comma";
     if (member.find_first_of("{}") != std::string::npos) return "a member holds a brace";
     return "";
@@ -466,8 +443,7 @@ bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::stri
     // types), but for a character the listing's quoted text could not give back.
     case XRValue::TText: {
         const std::string given = Unquoted(text);
-        const char* fault = HoldsControl(given) ? "a control character" : given.find('"') != std::string::npos ? "a double quote" : nullptr;
-        if (fault) {
+        if (const char* fault = UnlistedBy(given)) {
             error = std::string("a text holds ") + fault + " in the value for " + path + ": " + Shown(text);
             return false;
         }
@@ -506,9 +482,16 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, e - b);
 }
 
+bool SameName(const std::string& a, const std::string& b) { return XRValue::CompareCI(a.c_str(), b.c_str()) == 0; }
+
 bool HoldsControl(const std::string& s)
 {
     return std::any_of(s.begin(), s.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; });
+}
+
+const char* UnlistedBy(const std::string& s)
+{
+    return HoldsControl(s) ? "a control character" : s.find('"') != std::string::npos ? "a double quote" : nullptr;
 }
 
 std::string Shown(const std::string& s)

@@ -7,9 +7,16 @@ namespace kt::sim {
 // Blanks around a name, a value, a number or a set's member are no part of it.
 std::string Trimmed(const std::string& s);
 
+// Names compare as the runtime compares them: without regard to case.
+bool SameName(const std::string& a, const std::string& b);
+
 // A control character (a line break, a tab, ...) splits or shifts a listing line: no name or text
 // that the listing gives back may hold one.
 bool HoldsControl(const std::string& s);
+
+// What keeps a name or a text out of the listing, which gives it back in double quotes on one
+// line: "a control character" or "a double quote"; null when nothing does.
+const char* UnlistedBy(const std::string& s);
 
 // A text as a message shows it, each control character escaped (`A\nB`), so that the message
 // stays one line.
