@@ -82,6 +82,7 @@ public:
     void vector(const R& range, F&& at)
     {
         if (m_pass.failed) return;
+        kt::TakeReadOrigin();  // the sizes' reads alone tell what sized the argument
         int n = Size(range);
         if (m_pass.failed) return;
         m_proc.Argument();
@@ -95,6 +96,7 @@ public:
     void matrix(const R1& first, const R2& second, F&& at)
     {
         if (m_pass.failed) return;
+        kt::TakeReadOrigin();  // the sizes' reads alone tell what sized the argument
         int n1 = Size(first);
         int n2 = Size(second);
         if (m_pass.failed) return;
@@ -113,6 +115,7 @@ public:
     void array3(const R1& first, const R2& second, const R3& third, F&& at)
     {
         if (m_pass.failed) return;
+        kt::TakeReadOrigin();  // the sizes' reads alone tell what sized the argument
         int n1 = Size(first);
         int n2 = Size(second);
         int n3 = Size(third);
@@ -519,7 +522,8 @@ public:
     void set(int ordinal, T&& target, const V& value)
     {
         auto* t = ptr(target);
-        if (!t) return;
+        // A statement skipped gives nothing: what it read built nothing either.
+        if (!t) return Skipped();
         KT_Value kv(value, context, level, ordinal);
         t->Assign(&kv);
     }
@@ -538,7 +542,7 @@ public:
     void valid(int ordinal, T&& target, const V& value)
     {
         auto* t = ptr(target);
-        if (!t) return;
+        if (!t) return Skipped();
         KT_Value kv(value, context, level, ordinal);
         t->VALID().Assign(&kv);
     }
@@ -599,20 +603,27 @@ public:
         };
         using D = std::decay_t<S>;
         if constexpr (std::is_base_of_v<XRValue, D>) {
+            Skipped();
             agg::ForEachWhile<F>(set, step);
         } else {
             auto* s = ptr(set);
-            if (!s) return;
+            if (!s) return Skipped();
+            // The loop's own set is read for the loop, not for the statements in it.
+            const auto& over = s->v();
+            Skipped();
             if constexpr (std::is_base_of_v<KT_INTEGERSET, std::remove_pointer_t<decltype(s)>>)
-                agg::EachIntegerWhile(s->v(), step);
+                agg::EachIntegerWhile(over, step);
             else
-                agg::EachStringWhile(s->v(), step);
+                agg::EachStringWhile(over, step);
         }
     }
 
     KT_ModelType& model;
     int level;
     int context;
+
+private:
+    static void Skipped() { kt::TakeReadOrigin(); }
 };
 
 }  // namespace kt

@@ -66,12 +66,12 @@ struct PassLinks {
 // STAGES as they were before this run's assignments, pass 1 as they left them.
 void KT_STRIPPER::IndexSets(kt::Assigner& a, int pass)
 {
-    const int nstage = NSTAGE.v();
+    // NSTAGE read for each set: a size is known by what its statement read.
     a.indexSet(6, KT_REBOILER_SET1, KT_IntSetValue(1, WithReboiler(REBOILERTYPE.v())), pass);
-    a.indexSet(7, KT_STAGETEMP_SET1, KT_IntSetValue(1, nstage), pass);
-    a.indexSet(8, KT_STAGEPRES_SET1, KT_IntSetValue(1, nstage), pass);
-    a.indexSet(9, KT_IS6_SET1, InnerStages(STAGES.v(), nstage), pass);
-    a.indexSet(10, KT_IS7_SET1, InnerStages(STAGES.v(), nstage), pass);
+    a.indexSet(7, KT_STAGETEMP_SET1, KT_IntSetValue(1, NSTAGE.v()), pass);
+    a.indexSet(8, KT_STAGEPRES_SET1, KT_IntSetValue(1, NSTAGE.v()), pass);
+    a.indexSet(9, KT_IS6_SET1, InnerStages(STAGES.v(), NSTAGE.v()), pass);
+    a.indexSet(10, KT_IS7_SET1, InnerStages(STAGES.v(), NSTAGE.v()), pass);
 }
 
 void KT_STRIPPER::Assignments(kt::Assigner& a)

@@ -201,23 +201,24 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
         else a.set(34, x->FIRSTNODE, 0);
         // Final for this run: nothing below writes a section's count.
         intervalsBefore += x->NUMELEMENTS.v();
-        long long n = x->NUMELEMENTS.v();
-        long long p = NUMPOLYPOINTS.v();
-        long long f = x->FIRSTNODE.v();
-        a.set(35, x->NODESPACING, x->SECTIONLENGTH.v() / static_cast<double>(n));
-        if (p + 1 <= 0) continue;
-        a.set(36, x->NUMFINITEELEMENTS, RealToInteger(static_cast<double>(n) / static_cast<double>(p + 1)));
+        // Read in each statement that uses them: a size is known by what its statement read.
+        auto n = [&] { return static_cast<long long>(x->NUMELEMENTS.v()); };
+        auto p = [&] { return static_cast<long long>(NUMPOLYPOINTS.v()); };
+        auto f = [&] { return static_cast<long long>(x->FIRSTNODE.v()); };
+        a.set(35, x->NODESPACING, x->SECTIONLENGTH.v() / static_cast<double>(n()));
+        if (p() + 1 <= 0) continue;
+        a.set(36, x->NUMFINITEELEMENTS, RealToInteger(static_cast<double>(n()) / static_cast<double>(p() + 1)));
         KT_REALPARAMETER* nodeSpacing = kt::ptr(x->NODESPACING);
-        bool plain = p == 0 || MultiPoint(DISCRETIZATIONMETHOD.v());
+        bool plain = p() == 0 || MultiPoint(DISCRETIZATIONMETHOD.v());
         if (nodeSpacing) {
             if (plain) a.set(37, x->ELEMENTLENGTH, nodeSpacing->v());
-            else a.set(38, x->ELEMENTLENGTH, nodeSpacing->v() * static_cast<double>(p + 1));
+            else a.set(38, x->ELEMENTLENGTH, nodeSpacing->v() * static_cast<double>(p() + 1));
         }
         if (HIGHESTORDERDERIVATIVE.v() > 1) {
-            if (plain) a.set(39, x->INTERIORNODES, kt::SaturatedRange(f + 1, f + n - 1));
+            if (plain) a.set(39, x->INTERIORNODES, kt::SaturatedRange(f() + 1, f() + n() - 1));
             else a.set(40, x->INTERIORNODES, KT_SetValue(UnionFn79500424(it)));
         } else {
-            a.set(41, x->INTERIORNODES, kt::SaturatedRange(f + 1, f + n - 1));
+            a.set(41, x->INTERIORNODES, kt::SaturatedRange(f() + 1, f() + n() - 1));
         }
     }
 

@@ -38,15 +38,16 @@ void KT_COMPRINTEGRATION::IndexSets(kt::Assigner& a, int pass)
 {
     const char* v = PhasesOf(VALIDPHASES);
     auto first = [&](const char* option) { return KT_IntSetValue(1, v && Is(v, option) ? 1 : 0); };
-    const int n = NINTERVALS.v();
+    // Read for each set: a size is known by what its statement read.
+    auto interior = [&] { return KT_IntSetValue(2, NINTERVALS.v()); };
     a.indexSet(7, KT_PVAP_SET1, first("Vapor-Only"), pass);
-    a.indexSet(8, KT_PVAP_SET2, KT_IntSetValue(2, n), pass);
+    a.indexSet(8, KT_PVAP_SET2, interior(), pass);
     a.indexSet(9, KT_PFLASH2_SET1, first("Vapor-Liquid"), pass);
-    a.indexSet(10, KT_PFLASH2_SET2, KT_IntSetValue(2, n), pass);
+    a.indexSet(10, KT_PFLASH2_SET2, interior(), pass);
     a.indexSet(11, KT_PFLASH2W_SET1, first("Vapor-Liquid-FreeWater"), pass);
-    a.indexSet(12, KT_PFLASH2W_SET2, KT_IntSetValue(2, n), pass);
+    a.indexSet(12, KT_PFLASH2W_SET2, interior(), pass);
     a.indexSet(13, KT_PFLASH3_SET1, first("Vapor-Liquid-Liquid"), pass);
-    a.indexSet(14, KT_PFLASH3_SET2, KT_IntSetValue(2, n), pass);
+    a.indexSet(14, KT_PFLASH3_SET2, interior(), pass);
 }
 
 void KT_COMPRINTEGRATION::Assignments(kt::Assigner& a)

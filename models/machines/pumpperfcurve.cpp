@@ -34,7 +34,10 @@ using namespace kt::curves;
 
 void KT_PUMPPERFCURVE::IndexSets(kt::Assigner& a, int pass)
 {
-    KT_IntSetValue curves(1, NCT.v()), points(1, NPT.v()), pointsE(1, NPTE.v());
+    // Each range is built from what was read for it, so that it knows what sized it.
+    KT_IntSetValue curves(1, NCT.v());
+    KT_IntSetValue points(1, NPT.v());
+    KT_IntSetValue pointsE(1, NPTE.v());
     a.indexSet(5, KT_VOLFLOWTAB_SET1, curves, pass);
     a.indexSet(6, KT_VOLFLOWTAB_SET2, points, pass);
     a.indexSet(7, KT_MASSFLOWTAB_SET1, curves, pass);

@@ -17,8 +17,8 @@ void KT_PIPE_INT::IndexSets(kt::Assigner& a, int pass)
     using kt::Is;
     using kt::OneIf;
     const char* v = VALIDPHASES.v();
-    const int n = NPTS.v();
-    auto points = [&](const char* phase) { return KT_IntSetValue(1, Is(v, phase) ? n : 0); };
+    // NPTS read for each set: a size is known by what its statement read.
+    auto points = [&](const char* phase) { return KT_IntSetValue(1, Is(v, phase) ? NPTS.v() : 0); };
     a.indexSet(22, KT_PVAPI_SET1, OneIf(Is(v, "Vapor-Only")), pass);
     a.indexSet(23, KT_PLIQI_SET1, OneIf(Is(v, "Liquid-Only")), pass);
     a.indexSet(24, KT_PFLASH2I_SET1, OneIf(Is(v, "Vapor-Liquid")), pass);

@@ -36,8 +36,9 @@ int Intervals(KT_External<KT_INTEGERPARAMETER>& npts)
 void KT_PIPE_INT2::IndexSets(kt::Assigner& a, int pass)
 {
     const char* phases = Text(VALIDPHASES);
-    const int n = Intervals(NPTS);
+    // NPTS read for each set: a size is known by what its statement read.
     auto nodes = [&](const char* phase) {
+        const int n = Intervals(NPTS);
         return kt::SaturatedRange(0, Is(phases, phase) ? n : -static_cast<long long>(n));
     };
     a.indexSet(22, KT_PVAP__SET1, nodes("Vapor-Only"), pass);
@@ -52,14 +53,13 @@ void KT_PIPE_INT2::Assignments(kt::Assigner& a)
 {
     using kt::at;
     auto& comps = ComponentList();
-    const int n = Intervals(NPTS);
     if (auto* g = kt::ptr(GLOBALTIMESCALER)) a.set(28, TIMESCALER, static_cast<double>(g->v()));
     a.set(29, POLYMERPROP, "No");
     a.set(30, PROPUSER_LIQVISC, "No");
     a.set(31, PROPUSER_VAPVISC, "No");
     a.set(32, UOM, 1);
-    a.set(33, NPOINTS, kt::SaturatedRange(1, n - 1LL));
-    a.set(34, NRANGE, KT_IntSetValue(0, n));
+    a.set(33, NPOINTS, kt::SaturatedRange(1, Intervals(NPTS) - 1LL));
+    a.set(34, NRANGE, KT_IntSetValue(0, Intervals(NPTS)));
     a.spec(35, DPIN, 4);
     a.set(36, DPIN, 0.0);
     a.each(NPOINTS, [&](int i) { a.spec(37, at(E_, i), 8); });

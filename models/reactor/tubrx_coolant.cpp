@@ -24,8 +24,9 @@ KT_DEFINE_WRAPPERS(KT_TEMPDIFFMODELTYPE_TUBRX_COOLANT)
 void KT_TUBRX_COOLANT::IndexSets(kt::Assigner& a, int pass)
 {
     const char* phases = CVALIDPHASES.v();
-    const int n = NPTS.v();
+    // NPTS read for each set: a size is known by what its statement read.
     auto nodes = [&](const char* phase) {
+        const int n = NPTS.v();
         return kt::SaturatedRange(0, kt::Is(phase, phases) ? n : -static_cast<long long>(n));
     };
     a.indexSet(9, KT_PVAP_SET1, nodes("Vapor-Only"), pass);

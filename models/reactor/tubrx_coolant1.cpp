@@ -52,8 +52,11 @@ void KT_TUBRX_COOLANT1::IndexSets(kt::Assigner& a, int pass)
     a.indexSet(10, KT_INTQ_SET1, KT_IntSetValue(1, NINTQ.v()), pass);
     a.indexSet(11, KT_FC_SET1, KT_IntSetValue(1, electrolyte ? 1 : 0), pass);
     a.indexSet(12, KT_FH_SET1, KT_IntSetValue(1, electrolyte ? 1 : 0), pass);
-    const int e = ENDNODE.v();
-    auto nodes = [&](bool on) { return kt::SaturatedRange(0, on ? e : -static_cast<long long>(e)); };
+    // ENDNODE read for each set: a size is known by what its statement read.
+    auto nodes = [&](bool on) {
+        const int e = ENDNODE.v();
+        return kt::SaturatedRange(0, on ? e : -static_cast<long long>(e));
+    };
     a.indexSet(13, KT_PVAP_SET1, nodes(Is(phases, "Vapor-Only")), pass);
     a.indexSet(14, KT_PLIQ_SET1, nodes(Is(phases, "Liquid-Only") && Is(truecomps, "No")), pass);
     a.indexSet(15, KT_PELIQ_SET1, nodes(Is(phases, "Liquid-Only") && Is(truecomps, "Yes")), pass);
@@ -75,10 +78,9 @@ void KT_TUBRX_COOLANT1::Assignments(kt::Assigner& a)
     a.set(23, XLEN.realparameter_spacing, 0.1);
     a.set(24, H.HIGHESTORDERXDERIVATIVE, 1);
     a.set(25, P.HIGHESTORDERXDERIVATIVE, 1);
-    const int e = XLEN.ENDNODE.v();
-    a.set(26, NRANGE, KT_IntSetValue(0, e));
-    a.set(27, NPOINTS, KT_IntSetValue(1, e));
-    a.set(28, ENDNODE.VALUE(), e);
+    a.set(26, NRANGE, KT_IntSetValue(0, XLEN.ENDNODE.v()));
+    a.set(27, NPOINTS, KT_IntSetValue(1, XLEN.ENDNODE.v()));
+    a.set(28, ENDNODE.VALUE(), XLEN.ENDNODE.v());
     a.spec(29, P_DROP, 4);
     a.spec(30, P_DROP_IN, 4);
     a.set(31, P_DROP_IN, 0.0);

@@ -160,8 +160,8 @@ TEST_F(ExtremeSizes, SizesPastTheRangeAreRefusedAsGivenAndNoneWraps)
          {"no element (-2147483648)"},
          {"2147483647"}},
         {"DOMAINREV", {{"NUMPOLYPOINTS", "2147483647"}}, 3,
-         {"INTERIOR := set of 2147483646 ", "INTERIORNODES := set of 2147483646 ",
-          "KT_POLYPOINT_SET1 := set of 2147483647 ", "KT_VALUE_SET1 := set of 2147483648 "},
+         {"INTERIOR := set of 2147483646 ", "KT_POLYPOINT_SET1 := set of 2147483647 ",
+          "KT_VALUE_SET1 := set of 2147483648 ", "SECTION(1).INTERIORNODES := set of 2147483646 "},
          {},
          {}},
         // Fewer stages than none: no stage at all, and the passes miss the one they need.

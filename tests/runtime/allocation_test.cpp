@@ -199,60 +199,98 @@ TEST_F(Allocator, AGiftToAnAccessorNotMadeIsAboutItsOwnVariable)
     a->Release();
 }
 
-// What sized a refused size: the user's values (locked) the statement read, else the last ones
-// its model read in the phase, and only those of the size's order; a value merely read before an
-// earlier gift, an unlocked one, or one of another model is not named.
-TEST_F(Allocator, ASizeIsSizedByTheUserValuesReadToBuildIt)
+// What sized a size: the user's values it was computed from travel with the values built from
+// them (a read, then what the statement gives), and nothing else is named: not a value read for an
+// earlier statement, nor one no user gave, nor one read in another model, nor past a few values.
+TEST_F(Allocator, AValueCarriesTheUserValuesItWasBuiltFrom)
 {
     struct Params {
-        KT_INTEGERPARAMETER n{true}, k{true}, free{true};
+        KT_INTEGERPARAMETER n{true}, k{true}, free{true}, t{true};
         KT_REALPARAMETER p{true};
         Params()
         {
             n.SetIdentity(nullptr, "N", nullptr, 0);
             k.SetIdentity(nullptr, "K", nullptr, 0);
             free.SetIdentity(nullptr, "FREE", nullptr, 0);
+            t.SetIdentity(nullptr, "T", nullptr, 0);
             p.SetIdentity(nullptr, "P", nullptr, 0);
-            n.SetRaw(XRValue(20000000));
-            k.SetRaw(XRValue(3));
+            n.SetRaw(XRValue(20000000), kt::UserOrigin("N=20000000"));
+            k.SetRaw(XRValue(3), kt::UserOrigin("k=3"));
+            p.SetRaw(XRValue(2e7), kt::UserOrigin("P=2e7"));
             free.SetRaw(XRValue(20000000));
-            p.SetRaw(XRValue(2e7));
-            for (KT_VarParam* x : {static_cast<KT_VarParam*>(&n), static_cast<KT_VarParam*>(&k), static_cast<KT_VarParam*>(&p)})
-                x->Lock(true);
         }
     };
-    auto gift = [] { kt::GiftScope scope; };
+    auto assign = [](KT_INTEGERPARAMETER& to, int v) {
+        KT_Value kv(v, 7, 5, 1);
+        to.Assign(&kv);
+    };
     const struct {
         const char* what;
-        void (*reads)(Params&, void (*)());
-        double count;
+        std::string (*built)(Params&, void (*)(KT_INTEGERPARAMETER&, int));
         const char* sizedBy;
     } cases[] = {
-        {"read by the statement", [](Params& x, void (*)()) { (void)x.n.v(); }, 2e7, "N"},
-        {"a value read before an earlier gift", [](Params& x, void (*g)()) { (void)x.p.v(); g(); (void)x.n.v(); }, 2e7, "N"},
-        {"both read by the statement", [](Params& x, void (*)()) { (void)x.p.v(); (void)x.n.v(); }, 2e7, "P\nN"},
-        {"read once ahead of several gifts", [](Params& x, void (*g)()) { (void)x.n.v(); g(); g(); }, 2e7 - 1, "N"},
-        {"a function of the value", [](Params& x, void (*)()) { (void)x.n.v(); }, 4e7 + 2, "N"},
-        {"a value of another order", [](Params& x, void (*)()) { (void)x.k.v(); }, 2e7, ""},
-        {"a value the user did not give", [](Params& x, void (*)()) { (void)x.free.v(); }, 2e7, ""},
-        {"read by another model", [](Params& x, void (*)()) { (void)x.n.v(); kt::SetCurrentModel(&x.k); }, 2e7, ""},
+        {"a range of a value read", [](Params& x, auto) { return kt::OriginText(KT_IntSetValue(1, x.n.v()).Origin()); },
+         "N=20000000"},
+        {"a read an earlier range took",
+         [](Params& x, auto) {
+             KT_IntSetValue first(1, static_cast<int>(x.p.v()));
+             return kt::OriginText(KT_IntSetValue(1, x.n.v()).Origin());
+         },
+         "N=20000000"},
+        {"two reads, in the order given",
+         [](Params& x, auto) {
+             (void)x.p.v();
+             return kt::OriginText(KT_IntSetValue(1, x.n.v()).Origin());
+         },
+         "N=20000000\nP=2e7"},
+        {"through an item a statement gave",
+         [](Params& x, auto set) {
+             set(x.t, x.n.v() / 2);
+             return kt::OriginText(KT_IntSetValue(1, x.t.v()).Origin());
+         },
+         "N=20000000"},
+        {"an item given anew from nothing the user gave",
+         [](Params& x, auto set) {
+             set(x.t, x.n.v());
+             set(x.t, 4);
+             return kt::OriginText(KT_IntSetValue(1, x.t.v()).Origin());
+         },
+         ""},
+        {"the union of two sets",
+         [](Params& x, auto) {
+             XRValue a = KT_IntSetValue(1, x.n.v());
+             a += KT_IntSetValue(5, x.k.v());
+             return kt::OriginText(a.Origin());
+         },
+         "N=20000000\nk=3"},
+        {"a value no user gave", [](Params& x, auto) { return kt::OriginText(KT_IntSetValue(1, x.free.v()).Origin()); }, ""},
+        {"a read of another model",
+         [](Params& x, auto) {
+             (void)x.n.v();
+             kt::SetCurrentModel(&x.k);
+             return kt::OriginText(KT_IntSetValue(1, 3).Origin());
+         },
+         ""},
     };
     for (const auto& c : cases) {
+        kt::ClearJournal();
         Params x;
         kt::SetCurrentModel(nullptr);
         kt::SetPhase(kt::Phase::Assign);
-        gift();  // the reads so far are another statement's
-        kt::SetPhase(kt::Phase::None);
-        kt::SetPhase(kt::Phase::Assign);
-        c.reads(x, +gift);
-        EXPECT_EQ(kt::SizedByReads(c.count), c.sizedBy) << c.what;
+        EXPECT_EQ(c.built(x, assign), c.sizedBy) << c.what;
         kt::SetCurrentModel(nullptr);
         kt::SetPhase(kt::Phase::None);
     }
+    // Past a few values an origin names none of them rather than some.
+    kt::ClearJournal();
+    unsigned char many = 0;
+    for (int i = 0; i < 9; ++i) many = kt::JoinOrigins(many, kt::UserOrigin("V" + std::to_string(i) + "=1"));
+    EXPECT_EQ(kt::OriginText(many), "");
+    EXPECT_EQ(kt::OriginText(kt::JoinOrigins(many, kt::UserOrigin("V0=1"))), "");
 }
 
 // At the byte ceiling a refusal names what held the bytes: the arrays the runtime was told of, the
-// largest first, those holding a tenth of what the run held at least; not an array since freed.
+// largest three first, whatever their share; not an array since freed.
 TEST_F(Allocator, AtTheByteCeilingTheLargestHoldersAreKept)
 {
     kt::SetAllocationCeiling(1 << 20);
@@ -267,10 +305,13 @@ TEST_F(Allocator, AtTheByteCeilingTheLargestHoldersAreKept)
     EXPECT_TRUE(kt::HeldAtCeiling().empty()) << "the ceiling was not met";
     EXPECT_EQ(MyAllocate(512 * 1024), nullptr);
     const std::vector<kt::Holder> at = kt::HeldAtCeiling();
-    ASSERT_EQ(at.size(), 1u);
+    ASSERT_EQ(at.size(), 2u);
     EXPECT_EQ(at[0].name, "BIG");
     EXPECT_EQ(at[0].elements, 1000);
+    EXPECT_EQ(at[0].bytes, 500 * 1024);
     EXPECT_EQ(at[0].sizedBy, "N");
+    EXPECT_EQ(at[1].name, "SMALL");
+    EXPECT_EQ(at[1].bytes, 50 * 1024);
     EXPECT_FALSE(kt::IsHolder(&gone));
     kt::ForgetHolder(&big);
     kt::ForgetHolder(&small);

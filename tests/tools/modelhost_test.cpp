@@ -1148,32 +1148,63 @@ TEST(HostUnderSanitizers, SmallHostileRunsEndWithAListingAndAStatus)
 
 namespace {
 
-// At the ceilings a refusal names the value a user should lower: the one the model read to build
-// the size, not one that happens to equal it; sets sized by different values stay apart, and a
-// size that is a function of the value names it too.
-TEST(HostSizedBy, NamesTheValueTheSizeWasBuiltFrom)
+// C1,C2,...,Cn
+std::string Components(int n)
 {
-    const char* const past = " elements refused, past the ceiling of 10000000 elements in one set or array";
+    std::string out;
+    for (int i = 1; i <= n; ++i) out += (i > 1 ? ",C" : "C") + std::to_string(i);
+    return out;
+}
+
+// At the ceilings a refusal names the values a user gave that its size was computed from, as they
+// were given, and no other: not one the size equals or one read nearby; sets sized by different
+// values stay apart, and a sub-model's set is named by its path. Each message begins as given.
+TEST(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
+{
+    const std::string past = " elements refused, past the ceiling of 10000000 elements in one set or array";
+    const std::string zn = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS";
     const struct {
-        const char* args;
-        std::vector<std::string> messages;  // the first ones after the listing, in order
+        std::string what, args;
+        std::vector<std::string> messages;  // how the first ones after the listing begin, in order
     } cases[] = {
-        {"USERREACTION --set P_STD=2e7 --set NBINT=20000000",
-         {std::string("modelhost: KT_DBLKINT_SET1, sized by NBINT=20000000: set of 20000000") + past}},
-        {"USERREACTION --set INTWRK=20000000 --set NBINT=20000000",
-         {std::string("modelhost: KT_DBLKINT_SET1, sized by NBINT=20000000: set of 20000000") + past}},
-        {"USERREACTION --set NR=2000000000 --set NBINT=2000000000",
-         {std::string("modelhost: KT_DBLKINT_SET1, sized by NBINT=2000000000: set of 2000000000") + past,
-          std::string("modelhost: REACTIONS, sized by NR=2000000000: set of 2000000000") + past}},
-        {"PIPE_INT2 --components A,B --set NPTS=20000000",
-         {std::string("modelhost: KT_PVAP__SET1 and 1 more set, sized by NPTS=20000000: set of 20000001") + past,
-          std::string("modelhost: NPOINTS, sized by NPTS=20000000: set of 19999999") + past}},
-        // A value the size was not built from is named by nothing.
-        {"TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'",
-         {std::string("modelhost: NPOINTS: set of 20000000") + past}},
+        {"directly", "USERREACTION --set NBINT=20000000",
+         {"modelhost: KT_DBLKINT_SET1, sized by NBINT=20000000: set of 20000000" + past}},
+        {"the value in force", "USERREACTION --set NBINT=5 --set NBINT=20000000",
+         {"modelhost: KT_DBLKINT_SET1, sized by NBINT=20000000: set of 20000000" + past}},
+        {"as spelled", "USERREACTION --set nbint=20000000", {"modelhost: KT_DBLKINT_SET1, sized by nbint=20000000: set of"}},
+        {"a current value", "USERREACTION --value NBINT=20000000", {"modelhost: KT_DBLKINT_SET1, sized by NBINT=20000000: set of"}},
+        {"of two values, the one read", "USERREACTION --set P_STD=2e7 --set NBINT=20000000",
+         {"modelhost: KT_DBLKINT_SET1, sized by NBINT=20000000: set of"}},
+        {"each set by its own", "USERREACTION --set NR=2000000000 --set NBINT=2000000000",
+         {"modelhost: KT_DBLKINT_SET1, sized by NBINT=2000000000: set of 2000000000" + past,
+          "modelhost: REACTIONS, sized by NR=2000000000: set of 2000000000" + past}},
+        // NPT := NPOINT, then 1..NPT: NPOINTD sizes the relative curve only.
+        {"through an item another statement gave", "PUMPPERFCURVE --components A,B --set NPOINTD=20000000 --set NPOINT=30000000",
+         {"modelhost: KT_VOLFLOWR_SET1 and 2 more sets, sized by NPOINTD=20000000: set of 20000000",
+          "modelhost: KT_VOLFLOWTAB_SET2 and 9 more sets, sized by NPOINT=30000000: set of 30000000",
+          "modelhost: procedure argument 7, sized by NPOINT=30000000: 30000000 elements refused"}},
+        {"arrays over a set the user gave", "PIPE_INT --components A,B --set 'NPOINTS={1:6000000}'",
+         {"modelhost: F_ and 21 more arrays, sized by NPOINTS={1:6000000}: array of 6000000 elements refused",
+          "modelhost: Z_ and 5 more arrays, sized by NPOINTS={1:6000000}: array of 12000000" + past}},
+        {"a product over many components", "POWERLAW --components " + Components(2000) + " --set NR=5001",
+         {"modelhost: COEF and 4 more arrays, sized by NR=5001: array of 10002000" + past}},
+        {"a structure's member", zn + " --set RS.NCAT=20000000",
+         {"modelhost: RS.KT_CATALYST_SET1, sized by RS.NCAT=20000000: set of 20000000" + past}},
+        {"through a reference", zn + " --set ZN.NCAT=20000000",
+         {"modelhost: RS.KT_CATALYST_SET1, sized by ZN.NCAT=20000000: set of 20000000" + past}},
+        {"the structure's and the model's own", zn + " --set RS.NSITES=20000000 --set NSITES=15000000",
+         {"modelhost: RS.SITES, sized by RS.NSITES=20000000: set of 20000000" + past,
+          "modelhost: SITES, sized by NSITES=15000000: set of 15000000" + past}},
+        {"a sub-model's set", "STAGE --components A,B --set NR=2 --set 'POW(1).NR=20000000'",
+         {"modelhost: POW(1).REACTIONS, sized by POW(1).NR=20000000: set of 20000000" + past}},
+        {"two sets of one value", "PIPE_INT2 --components A,B --set NPTS=20000000",
+         {"modelhost: KT_PVAP__SET1 and 1 more set, sized by NPTS=20000000: set of 20000001" + past,
+          "modelhost: NPOINTS, sized by NPTS=20000000: set of 19999999" + past}},
+        // The user's set itself: nothing built it.
+        {"nothing", "TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'", {"modelhost: NPOINTS: set of 20000000" + past}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
+        SCOPED_TRACE(c.what);
         Result r = Host(c.args);
         EXPECT_EQ(r.status, 3) << r.out.substr(0, 2000);
         const std::string listed = AfterWarnings(r.out);
@@ -1181,7 +1212,7 @@ TEST(HostSizedBy, NamesTheValueTheSizeWasBuiltFrom)
         for (const std::string& m : c.messages) {
             ASSERT_NE(at, std::string::npos);
             const size_t end = listed.find('\n', at + 1);
-            EXPECT_EQ(listed.substr(at + 1, end - at - 1), m);
+            EXPECT_EQ(listed.substr(at + 1, std::min(end - at - 1, m.size())), m);
             at = end;
         }
     }
@@ -1192,27 +1223,43 @@ TEST(HostSizedBy, NamesTheValueTheSizeWasBuiltFrom)
 // that could not be made marked so, and every message names what held the bytes and the value
 // that sized it, a refused array what it needed beside what the run held.
 struct CeilingCase {
-    const char* args;
+    std::string args;
     std::vector<std::string> each;  // what every message at the ceiling holds
     const char* first;              // how the first message begins
+    const char* besides = "";       // a message that begins so is not at the byte ceiling
+    int needMiB = 0;                // what the first message says the array refused needs, at least
 };
 
-void PrintTo(const CeilingCase& c, std::ostream* os) { *os << c.args; }
+// The name ctest lists the case by: a long component list cut short.
+void PrintTo(const CeilingCase& c, std::ostream* os)
+{
+    *os << (c.args.size() > 100 ? c.args.substr(0, 40) + "..." + c.args.substr(c.args.size() - 30) : c.args);
+}
 
 // Each case alone: every one fills the 640 MiB, and ctest runs them side by side.
 class HostAtTheByteCeiling : public ::testing::TestWithParam<CeilingCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostAtTheByteCeiling, ::testing::Values(
         CeilingCase{"USERREACTION --set NBINT=1000000",
-         {"; most of it held by DBLKINT, 1000000 elements, sized by NBINT=1000000"},
+         {"; most of it held by DBLKINT, 1000000 elements, 381 MiB, sized by NBINT=1000000"},
          "modelhost: SPEC of DBLKINT("},
         CeilingCase{"USERREACTION --set NBINT=700000",
-         {"; most of it held by DBLKINT, 700000 elements, sized by NBINT=700000"},
+         {"; most of it held by DBLKINT, 700000 elements, 267 MiB, sized by NBINT=700000"},
          "modelhost: an object of the symbolic pass not made: allocation failed past 640 MiB"},
         CeilingCase{"USERREACTION --set NBINT=10000000",
          {", sized by NBINT=10000000", "would pass 640 MiB (they need ", " MiB; the run held "},
          "modelhost: DBLKINT, sized by NBINT=10000000: array of 10000000 elements refused"},
-        CeilingCase{"PIPE_INT2 --components A,B --set NPTS=3000000", {", sized by NPTS=3000000", " MiB; the run held "}, "modelhost: "}));
+        CeilingCase{"PIPE_INT2 --components A,B --set NPTS=3000000", {", sized by NPTS=3000000", " MiB; the run held "}, "modelhost: "},
+        // The stages made tell what the rest need.
+        CeilingCase{"STRIPPER --components A,B --set NSTAGE=4100", {", sized by NSTAGE=4100"},
+                    "modelhost: STAGE, sized by NSTAGE=4100: array of 4100 elements refused: with the journal they would pass 640 MiB "
+                    "(they need ", "", 400},
+        // The bytes spread over many arrays: the three largest, each with what it holds.
+        CeilingCase{"POWERLAW --components " + Components(100) + " --set NR=110000",
+                    {"; most of it held by CBASIS, 110000 elements, 60 MiB, sized by NR=110000; RPHASE, 110000 elements, 60 MiB, "
+                     "sized by NR=110000; TOTERM, 110000 elements, 60 MiB, sized by NR=110000"},
+                    "modelhost: COEF and 4 more arrays, sized by NR=110000: array of 11000000 elements refused, past the ceiling",
+                    "modelhost: COEF and 4 more arrays"}));
 
 TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLower)
 {
@@ -1226,7 +1273,7 @@ TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLow
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos) messages.push_back(line);
         // USERREACTION's #14 gives every element of DBLKINT its SPEC.
-        if (line.rfind("assign #14 ", 0) != 0 || std::string(c.args).rfind("USERREACTION ", 0) != 0) continue;
+        if (line.rfind("assign #14 ", 0) != 0 || c.args.rfind("USERREACTION ", 0) != 0) continue;
         if (line.rfind("assign #14 DBLKINT(", 0) != 0) {
             ++others;
             other = line;
@@ -1238,8 +1285,14 @@ TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLow
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front().rfind(c.first, 0), 0u) << messages.front();
     for (const std::string& m : messages)
-        for (const std::string& part : c.each) EXPECT_NE(m.find(part), std::string::npos) << m;
-    if (std::string(c.args) == "USERREACTION --set NBINT=1000000") {
+        for (const std::string& part : c.each)
+            if (!*c.besides || m.rfind(c.besides, 0) != 0) EXPECT_NE(m.find(part), std::string::npos) << m;
+    if (c.needMiB) {
+        const size_t at = messages.front().find("(they need ");
+        ASSERT_NE(at, std::string::npos) << messages.front();
+        EXPECT_GE(std::atoi(messages.front().c_str() + at + 11), c.needMiB) << messages.front();
+    }
+    if (c.args == "USERREACTION --set NBINT=1000000") {
         EXPECT_GT(accessors, 0u);
         EXPECT_NE(messages.front().find(" more variables not made: allocation failed"), std::string::npos);
         EXPECT_EQ(messages.back().rfind("modelhost: journal full: events past 640 MiB, the journal's and the models' "

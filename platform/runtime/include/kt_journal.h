@@ -492,23 +492,28 @@ TVXEXP_API std::string ItemPath(const KT_Containable* item);
 // An accessor that a variable could not make: what is journalled on it is about its variable.
 TVXEXP_API bool IsSpareAccessor(const KT_Containable* p);
 
-// What sized a set or an array: a refusal names the user's values that built the size, not any
-// value that happens to equal it. Every read of a locked number or set is noted (the last few
-// distinct ones of the model and phase running); a gift (an assignment, an index set) closes a
-// statement, and the reads since the last one are what the statement read.
-TVXEXP_API void NoteUserRead(const KT_Containable* item, double magnitude);
-TVXEXP_API void BeginGift();
-TVXEXP_API void EndGift();
-struct GiftScope {
-    GiftScope() { BeginGift(); }
-    ~GiftScope() { EndGift(); }
-    GiftScope(const GiftScope&) = delete;
-    GiftScope& operator=(const GiftScope&) = delete;
-};
-// The paths of the reads that sized `count` elements, one a line: those the statement read, else
-// the model's last reads of the phase; only values of the size's order (a size that is a function
-// of a value is near a multiple of it). Empty when none can be told.
-TVXEXP_API std::string SizedByReads(double count);
+// What sized a set or an array: a refusal names the user's values a size was computed from, and
+// no value that merely equals it or was read nearby. A value carries its origin (XRValue::Origin):
+// the user's values it was computed from, a few at most, interned here as a small id. A user's
+// value is its own origin; a statement's reads gather the origins of what it read, and what it
+// gives (an assignment, an index set, a range) takes them; an array takes its sets'.
+// 0 is no origin; kUntold one the runtime lost count of (too many ids): it names nothing.
+constexpr unsigned char kUntold = 255;
+// The origin of one value the user gave, as the user wrote it (`NBINT=20000000`); the same text
+// gives the same id. Cleared with the journal.
+TVXEXP_API unsigned char UserOrigin(const std::string& given);
+TVXEXP_API unsigned char JoinOrigins(unsigned char a, unsigned char b);
+// A read of a value of this origin by the statement running.
+TVXEXP_API void NoteOriginRead(unsigned char origin);
+inline void NoteOrigin(unsigned char origin)
+{
+    if (origin) NoteOriginRead(origin);
+}
+// What the statement read since the last take, and a fresh start.
+TVXEXP_API unsigned char TakeReadOrigin();
+TVXEXP_API unsigned char ReadOrigin();
+// The user's values of an origin as they were given, one a line, in the order given; empty for none.
+TVXEXP_API std::string OriginText(unsigned char origin);
 
 // The arrays that hold most of the bytes, for a refusal at the byte ceiling to name. An array
 // tells how many elements it holds and what making or dropping them took (bytes: the change)
@@ -517,7 +522,7 @@ struct Holder {
     std::string name;
     long long elements = 0;
     long long bytes = 0;
-    std::string sizedBy;  // as SizedByReads gives it
+    std::string sizedBy;  // as OriginText gives it
 };
 TVXEXP_API void NoteHolder(const void* array, const std::string& name, long long elements, long long bytes,
                            const std::string& sizedBy);
@@ -526,9 +531,8 @@ TVXEXP_API void ForgetHolder(const void* array);
 TVXEXP_API bool IsHolder(const void* array);
 // The byte ceiling was met (an allocation, an array or the journal refused under it).
 TVXEXP_API void CeilingMet();
-// The largest holders as they stood when the ceiling was last met, largest first, each holding
-// a tenth of what the run held at least; empty when the ceiling was not met since the journal
-// was cleared.
+// The largest holders as they stood when the ceiling was last met, largest first, three at most,
+// whatever their share; empty when the ceiling was not met since the journal was cleared.
 TVXEXP_API std::vector<Holder> HeldAtCeiling();
 
 }  // namespace kt

@@ -162,6 +162,8 @@ public:
     // The harness's own access, outside the model's passes.
     const XRValue& Raw() const { return m_value; }
     void SetRaw(const XRValue& v);
+    // The same, the value taken as computed from origin (see kt::JoinOrigins).
+    void SetRaw(const XRValue& v, unsigned char origin);
     // Puts back a value the harness moved, as it was and with the way it had come.
     void RestoreRaw(const XRValue& v, bool defaultAssignment)
     {

@@ -69,6 +69,11 @@ public:
     // The number of elements it would have held.
     long long WantedSize() const { return m_wanted; }
 
+    // Which of the user's values this one was computed from: an id the journal interns (0 for
+    // none). It travels with copies, so a size knows what built it wherever it is handed on.
+    unsigned char Origin() const { return m_origin; }
+    void SetOrigin(unsigned char o) { m_origin = o; }
+
     // 0 when the texts are equal without regard to case.
     static int CompareCI(const char* a, const char* b);
 
@@ -87,6 +92,7 @@ protected:
 
     unsigned short m_type = TNone;
     bool m_b = false;
+    unsigned char m_origin = 0;  // in the byte the layout leaves free: a value takes no more room
     int m_i = 0;
     double m_d = 0.0;
     std::string m_s;

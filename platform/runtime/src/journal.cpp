@@ -12,6 +12,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <iterator>
 
 namespace kt {
 namespace {
@@ -124,20 +126,40 @@ Allocator& Alloc()
     return *a;
 }
 
-// The last distinct user values read by the model and phase running, the latest last.
-struct UserRead {
-    const KT_Containable* item = nullptr;  // identity only: it may be freed since
-    std::string path;
-    double magnitude = 0;
-    unsigned long long gift = 0;  // the gift that was open or next when it was read
-};
-constexpr size_t kReads = 4;
-UserRead g_reads[kReads];
-size_t g_readCount = 0;
-unsigned long long g_gifts = 0;  // gifts closed
-int g_giftDepth = 0;
+// Origins: id 0 is none, kUntold one past counting; each other id a set of the user's values
+// (their indices in Givens()), in the order given, a few at most.
+constexpr size_t kOriginGivens = 8;
+std::vector<std::string>& Givens()
+{
+    static auto* g = new std::vector<std::string>();
+    return *g;
+}
+std::vector<std::vector<unsigned short>>& OriginSets()
+{
+    static auto* o = new std::vector<std::vector<unsigned short>>(1);
+    return *o;
+}
+unsigned char g_readOrigin = 0;  // what the running statement has read
 
-void ForgetReads() { g_readCount = 0; }
+void ForgetReads() { g_readOrigin = 0; }
+
+void ForgetOrigins()
+{
+    Givens().clear();
+    OriginSets().assign(1, {});
+    g_readOrigin = 0;
+}
+
+unsigned char InternOrigin(const std::vector<unsigned short>& givens)
+{
+    if (givens.empty()) return 0;
+    auto& sets = OriginSets();
+    for (size_t i = 1; i < sets.size(); ++i)
+        if (sets[i] == givens) return static_cast<unsigned char>(i);
+    if (sets.size() >= kUntold) return kUntold;
+    sets.push_back(givens);
+    return static_cast<unsigned char>(sets.size() - 1);
+}
 
 // Holders, the largest arrays, at most kHolders of them; and as they stood at the ceiling.
 struct HolderEntry {
@@ -512,6 +534,7 @@ void ClearJournal()
     g_atCeiling.clear();
     g_misses = 0;
     g_nonZeros = 0;
+    ForgetOrigins();
 }
 bool Recording() { return g_journal.enabled; }
 
@@ -587,41 +610,41 @@ void Record(Event&& e)
 }
 
 
-void NoteUserRead(const KT_Containable* item, double magnitude)
+unsigned char UserOrigin(const std::string& given)
 {
-    if (!item) return;
-    for (size_t i = 0; i < g_readCount; ++i)
-        if (g_reads[i].item == item) {
-            g_reads[i].gift = g_gifts;
-            g_reads[i].magnitude = magnitude;
-            if (i + 1 < g_readCount) std::rotate(g_reads + i, g_reads + i + 1, g_reads + g_readCount);
-            return;
-        }
-    if (g_readCount == kReads) {
-        std::rotate(g_reads, g_reads + 1, g_reads + kReads);
-        --g_readCount;
-    }
-    g_reads[g_readCount++] = UserRead{item, ItemPath(item), magnitude, g_gifts};
+    auto& g = Givens();
+    auto it = std::find(g.begin(), g.end(), given);
+    if (it == g.end()) it = g.insert(g.end(), given);
+    return InternOrigin({static_cast<unsigned short>(it - g.begin())});
 }
 
-void BeginGift() { ++g_giftDepth; }
-void EndGift()
+unsigned char JoinOrigins(unsigned char a, unsigned char b)
 {
-    if (g_giftDepth > 0 && --g_giftDepth == 0) ++g_gifts;
+    if (a == b || !b) return a;
+    if (!a) return b;
+    if (a == kUntold || b == kUntold) return kUntold;
+    const auto& sets = OriginSets();
+    std::vector<unsigned short> joined;
+    std::set_union(sets[a].begin(), sets[a].end(), sets[b].begin(), sets[b].end(), std::back_inserter(joined));
+    // Past a few values the set names nothing rather than some of them.
+    if (joined.size() > kOriginGivens) return kUntold;
+    return InternOrigin(joined);
 }
 
-std::string SizedByReads(double count)
+void NoteOriginRead(unsigned char origin) { g_readOrigin = JoinOrigins(g_readOrigin, origin); }
+
+unsigned char TakeReadOrigin() { return std::exchange(g_readOrigin, 0); }
+unsigned char ReadOrigin() { return g_readOrigin; }
+
+std::string OriginText(unsigned char origin)
 {
-    // A size built from a value lies near a multiple of it: 0..N, 1..N-1, N by a few components.
-    auto near = [&](double v) { return v >= 1 && count + 16 >= v / 16 && count <= v * 16 + 16; };
+    const auto& sets = OriginSets();
+    if (!origin || origin == kUntold || origin >= sets.size()) return "";
     std::string out;
-    for (int pass = 0; pass < 2 && out.empty(); ++pass)
-        for (size_t i = 0; i < g_readCount; ++i) {
-            const UserRead& r = g_reads[i];
-            if ((pass == 0 && r.gift != g_gifts) || !near(r.magnitude)) continue;
-            if (!out.empty()) out += '\n';
-            out += r.path;
-        }
+    for (unsigned short g : sets[origin]) {
+        if (!out.empty()) out += '\n';
+        out += Givens()[g];
+    }
     return out;
 }
 
@@ -631,8 +654,8 @@ void NoteHolder(const void* array, const std::string& name, long long elements, 
     auto& h = Holders();
     auto it = std::find_if(h.begin(), h.end(), [&](const HolderEntry& e) { return e.array == array; });
     if (it != h.end()) bytes += it->held.bytes;
-    // Only what may matter at the ceiling: a sixty-fourth of it, at the least.
-    const bool large = elements > 0 && bytes * 64 >= Alloc().byteCeiling;
+    // Only what may matter at the ceiling: a thousandth of it, at the least.
+    const bool large = elements > 0 && bytes * 1024 >= Alloc().byteCeiling;
     if (it == h.end()) {
         if (!large) return;
         if (h.size() == kHolders) {
@@ -672,11 +695,8 @@ void CeilingMet()
     // than refusals come.
     if (g_holdersSeen == g_holdersChanged && !g_atCeiling.empty()) return;
     g_holdersSeen = g_holdersChanged;
-    const auto& a = Alloc();
-    const long long held = BlockBytes(a.stats) + JournalBytes();
     std::vector<Holder> top;
-    for (const HolderEntry& e : Holders())
-        if (e.held.bytes * 10 >= held) top.push_back(e.held);
+    for (const HolderEntry& e : Holders()) top.push_back(e.held);
     std::stable_sort(top.begin(), top.end(), [](const Holder& x, const Holder& y) { return x.bytes > y.bytes; });
     if (top.size() > 3) top.resize(3);
     // Met with nothing large held: the last holders named stay.

@@ -47,14 +47,17 @@ void RecordMissing(const KT_Containable* where, std::string what, bool lookup = 
     kt::Record(std::move(e));
 }
 
-// A set value past the size ceiling is refused like a failed allocation: nothing is stored.
-bool RefuseOversized(const KT_Containable* target, const XRValue& v)
+// A set value past the size ceiling is refused like a failed allocation: nothing is stored. It
+// is named by its path, as a user finds it: a sub-model's set is not its container's.
+bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned char read)
 {
     if (!v.Oversized()) return false;
+    std::string path = kt::ItemPath(target);
+    if (path.empty()) path = target->Name();
     RecordMissing(target,
-                  std::string(target->Name()) + " := set of " + std::to_string(v.WantedSize()) +
+                  path + " := set of " + std::to_string(v.WantedSize()) +
                       " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) + ")",
-                  false, kt::SizedByReads(static_cast<double>(v.WantedSize())));
+                  false, kt::OriginText(kt::JoinOrigins(v.Origin(), read)));
     return true;
 }
 
@@ -519,8 +522,9 @@ KT_AssignStatus KT_VarParamProp::Assign(KT_Value* v)
 
 KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* v)
 {
-    kt::GiftScope gift;
-    if (RefuseOversized(this, v->value)) return KT_ASSIGN_REFUSED;
+    // What the statement read built what it gives.
+    const unsigned char read = kt::TakeReadOrigin();
+    if (RefuseOversized(this, v->value, read)) return KT_ASSIGN_REFUSED;
     // While assignments run, a lower level does not replace what a higher one assigned: a
     // container's value for a sub-model item, or a derived class's, beats the own default that
     // runs after it. Outside those runs an Assign is a procedure writing a solved or perturbed
@@ -545,6 +549,7 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
     }
     if (refused) return KT_ASSIGN_REFUSED;
     storage.m_value = storage.Coerce(v->value);
+    storage.m_value.SetOrigin(kt::JoinOrigins(v->value.Origin(), read));
     if (ranked || !storage.m_default) storage.m_level = v->level;
     storage.m_default = true;
     storage.ValueChanged();
@@ -553,10 +558,13 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
 
 // A raw value came from no assignment, so it ranks below every level and the next assignment
 // replaces it. The recorded level stays: RestoreRaw of an assigned value brings it back in force.
-void KT_VarParamProp::SetRaw(const XRValue& v)
+void KT_VarParamProp::SetRaw(const XRValue& v) { SetRaw(v, v.Origin()); }
+
+void KT_VarParamProp::SetRaw(const XRValue& v, unsigned char origin)
 {
-    if (RefuseOversized(this, v)) return;
+    if (RefuseOversized(this, v, origin)) return;
     m_value = Coerce(v);
+    m_value.SetOrigin(origin);
     m_default = false;
     ValueChanged();
 }
@@ -775,10 +783,15 @@ KT_REALPARAMETER::KT_REALPARAMETER(const KT_REALPARAMETER& o) : KT_VarParam(o), 
 double KT_REALPARAMETER::v() const
 {
     kt::NoteRead(false, this);
-    if (Locked()) kt::NoteUserRead(this, m_value.Real());
+    kt::NoteOrigin(m_value.Origin());
     return m_value.Real();
 }
-double KT_REALPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Real(); }
+double KT_REALPARAMETER::fv() const
+{
+    kt::NoteRead(true, this);
+    kt::NoteOrigin(m_value.Origin());
+    return m_value.Real();
+}
 
 KT_INTEGERPARAMETER::KT_INTEGERPARAMETER(bool)
 {
@@ -793,10 +806,15 @@ KT_INTEGERPARAMETER::KT_INTEGERPARAMETER(const KT_INTEGERPARAMETER& o) : KT_VarP
 int KT_INTEGERPARAMETER::v() const
 {
     kt::NoteRead(false, this);
-    if (Locked()) kt::NoteUserRead(this, m_value.Integer());
+    kt::NoteOrigin(m_value.Origin());
     return m_value.Integer();
 }
-int KT_INTEGERPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Integer(); }
+int KT_INTEGERPARAMETER::fv() const
+{
+    kt::NoteRead(true, this);
+    kt::NoteOrigin(m_value.Origin());
+    return m_value.Integer();
+}
 
 KT_LOGICALPARAMETER::KT_LOGICALPARAMETER(bool)
 {
@@ -856,10 +874,15 @@ KT_Set::~KT_Set()
 const KT_SetValue& KT_Set::v() const
 {
     kt::NoteRead(false, this);
-    if (Locked()) kt::NoteUserRead(this, Value().SetSize());
+    kt::NoteOrigin(Value().Origin());
     return Value();
 }
-const KT_SetValue& KT_Set::fv() const { kt::NoteRead(true, this); return Value(); }
+const KT_SetValue& KT_Set::fv() const
+{
+    kt::NoteRead(true, this);
+    kt::NoteOrigin(Value().Origin());
+    return Value();
+}
 
 void KT_Set::AddDependent(KT_Matrix* m)
 {
@@ -1091,7 +1114,10 @@ void KT_Matrix::NewElements()
     const long long ceiling = kt::SizeCeiling();
     long long count = 1;
     double wanted = 1.0;
+    // An array is sized by what sized its sets.
+    unsigned char origin = 0;
     for (KT_Set* s : m_dims) {
+        if (s) origin = kt::JoinOrigins(origin, s->Value().Origin());
         long long k = s ? s->Value().SetSize() : 0;
         wanted *= static_cast<double>(k);
         count = k == 0 || count <= ceiling / k ? count * k : ceiling + 1;
@@ -1099,12 +1125,16 @@ void KT_Matrix::NewElements()
     std::vector<KT_Type*> old = m_elems;
     std::vector<KT_Type*> kept;
     std::vector<KT_Type*> made;  // given back when a later element's constructor throws
+    long long madeBytes = 0;  // what the elements made took, bookkeeping and all
     // An array bound into a slot has no name of its own: the slot holding it has.
     const std::string name = m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
+    // Named by its path where it has one: a sub-model's array is not its container's.
+    const std::string ownPath = kt::ItemPath(this);
+    const std::string path = ownPath.empty() ? name : ownPath;
     const long long heldBefore = kt::BlockBytes(kt::GetAllocStats());
     auto refuse = [&](const std::string& why) {
-        RecordMissing(this, "elements of " + name + " (" + why + ") not created: allocation failed", false,
-                      kt::SizedByReads(wanted));
+        RecordMissing(this, "elements of " + path + " (" + why + ") not created: allocation failed", false,
+                      kt::OriginText(origin));
         kt::ForgetHolder(this);
         m_refused = true;
         m_elems.clear();
@@ -1166,10 +1196,17 @@ void KT_Matrix::NewElements()
                     // Out of room for the whole array: none of it, rather than a part. What it
                     // needed beside what the run held lets a user scale the size down.
                     const long long held = kt::BlockBytes(after) + kt::JournalBytes();
-                    const double need = static_cast<double>(std::max(each, 1LL)) * static_cast<double>(count);
+                    // From what the elements made took, or, with none made, what the first took
+                    // before it was given back; one that could not be made tells nothing.
+                    const double per = !made.empty() ? static_cast<double>(madeBytes) / static_cast<double>(made.size())
+                                       : noRoom           ? static_cast<double>(each)
+                                                          : 0.0;
                     char text[160];
-                    std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held",
-                                  count, kt::AllocationCeiling(), need, held);
+                    if (per > 0)
+                        std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held",
+                                      count, kt::AllocationCeiling(), per * static_cast<double>(count), held);
+                    else
+                        std::snprintf(text, sizeof text, "%lld of them past %lld live bytes", count, kt::AllocationCeiling());
                     kt::CeilingMet();
                     refuse(text);
                     return;
@@ -1178,6 +1215,7 @@ void KT_Matrix::NewElements()
                 continue;
             }
             made.push_back(found);
+            madeBytes += each;
             found->SetElementOf(this, std::move(idx));
             LinkComponentList(found);
             kept.push_back(found);
@@ -1193,12 +1231,8 @@ void KT_Matrix::NewElements()
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     // What the elements took, for a refusal at the byte ceiling to name the arrays that hold it.
     const long long change = kt::BlockBytes(kt::GetAllocStats()) - heldBefore;
-    if (change != 0 && (change * 64 >= kt::AllocationCeiling() || kt::IsHolder(this)))
-    {
-        const std::string path = kt::ItemPath(this);
-        kt::NoteHolder(this, path.empty() ? name : path, static_cast<long long>(m_elems.size()), change,
-                       kt::SizedByReads(static_cast<double>(m_elems.size())));
-    }
+    if (change != 0 && (change * 1024 >= kt::AllocationCeiling() || kt::IsHolder(this)))
+        kt::NoteHolder(this, path, static_cast<long long>(m_elems.size()), change, kt::OriginText(origin));
     if (!made.empty()) kt::ElementsMade(this);
 }
 
@@ -1598,8 +1632,8 @@ void KT_Container::Unregister(KT_Containable* item)
 
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
 {
-    kt::GiftScope gift;
-    if (RefuseOversized(&set, v->value)) return;
+    const unsigned char read = kt::TakeReadOrigin();
+    if (RefuseOversized(&set, v->value, read)) return;
     bool refused = set.Locked();
     if (kt::Recording()) {
         Event e{Event::IndexSet, kt::CurrentPhase()};
@@ -1613,7 +1647,9 @@ void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass
         if (refused) e.extend().text2 = "refused";
         kt::Record(std::move(e));
     }
-    if (!refused) set.SetRaw(v->value);
+    if (refused) return;
+    // The origin goes in before the arrays over the set make their elements: they take it.
+    set.SetRaw(v->value, kt::JoinOrigins(v->value.Origin(), read));
 }
 
 int KT_ModelType::m_stLastGroup = 0;

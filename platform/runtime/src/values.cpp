@@ -79,14 +79,15 @@ XRValue::XRValue(const char* text) : m_type(TText), m_s(text ? text : "") {}
 XRValue::XRValue(KT_SpecType s) : m_type(TSpec), m_i(static_cast<int>(s)) {}
 
 XRValue::XRValue(const XRValue& o)
-    : m_type(o.m_type), m_b(o.m_b), m_i(o.m_i), m_d(o.m_d), m_s(o.m_s), m_strs(o.m_strs), m_ints(o.m_ints),
-      m_wanted(o.m_wanted)
+    : m_type(o.m_type), m_b(o.m_b), m_origin(o.m_origin), m_i(o.m_i), m_d(o.m_d), m_s(o.m_s), m_strs(o.m_strs),
+      m_ints(o.m_ints), m_wanted(o.m_wanted)
 {
 }
 
 // The index names positions, which a moved vector keeps: it moves along.
 XRValue::XRValue(XRValue&& o) noexcept
-    : m_type(o.m_type), m_b(o.m_b), m_i(o.m_i), m_d(o.m_d), m_s(std::move(o.m_s)), m_strs(std::move(o.m_strs)),
+    : m_type(o.m_type), m_b(o.m_b), m_origin(o.m_origin), m_i(o.m_i), m_d(o.m_d), m_s(std::move(o.m_s)),
+      m_strs(std::move(o.m_strs)),
       m_ints(std::move(o.m_ints)), m_wanted(o.m_wanted), m_index(std::exchange(o.m_index, nullptr))
 {
     o.m_strs.clear();
@@ -102,6 +103,7 @@ XRValue& XRValue::operator=(const XRValue& o)
     }
     m_type = o.m_type;
     m_b = o.m_b;
+    m_origin = o.m_origin;
     m_i = o.m_i;
     m_d = o.m_d;
     m_s = o.m_s;
@@ -122,6 +124,7 @@ XRValue& XRValue::operator=(XRValue&& o) noexcept
     o.DropIndex();
     m_type = o.m_type;
     m_b = o.m_b;
+    m_origin = o.m_origin;
     m_i = o.m_i;
     m_d = o.m_d;
     m_s = std::move(o.m_s);
@@ -309,6 +312,7 @@ XRValue& XRValue::operator-=(int e)
 
 XRValue& XRValue::operator+=(const XRValue& o)
 {
+    m_origin = kt::JoinOrigins(m_origin, o.m_origin);
     if (!o.IsSet()) {
         if (o.m_type == TText) return *this += o.m_s.c_str();
         if (o.m_type == TInteger) return *this += o.m_i;
@@ -335,6 +339,7 @@ XRValue& XRValue::operator+=(const XRValue& o)
 
 XRValue& XRValue::operator-=(const XRValue& o)
 {
+    m_origin = kt::JoinOrigins(m_origin, o.m_origin);
     if (!o.IsSet()) {
         if (o.m_type == TText) return *this -= o.m_s.c_str();
         if (o.m_type == TInteger) return *this -= o.m_i;
@@ -361,6 +366,7 @@ XRValue& XRValue::operator-=(const XRValue& o)
 
 XRValue& XRValue::operator*=(const XRValue& o)
 {
+    m_origin = kt::JoinOrigins(m_origin, o.m_origin);
     if (&o == this) return *this;
     if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted);
     auto gone = std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return !(o >= s.c_str()); });
@@ -414,6 +420,8 @@ KT_SetValue::KT_SetValue(const XRValue& v) : XRValue(v) {}
 KT_IntSetValue::KT_IntSetValue(int lo, int hi)
 {
     m_type = TIntSet;
+    // A range is built from the values just read: what they came from built its size.
+    m_origin = kt::TakeReadOrigin();
     if (hi < lo || Overflows(static_cast<long long>(hi) - lo + 1)) return;
     m_ints.reserve(static_cast<size_t>(static_cast<long long>(hi) - lo + 1));
     for (long long i = lo; i <= hi; ++i) m_ints.push_back(static_cast<int>(i));

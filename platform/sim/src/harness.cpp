@@ -421,6 +421,8 @@ bool Run::Apply(const Options& o, std::string& error)
         u.path = given.first;
         u.text = given.second;
         u.lock = lock;
+        // Known in the order given, so that a size names the values it was built from in that order.
+        kt::UserOrigin(u.path + "=" + u.text);
         m_userValues.push_back(std::move(u));
     };
     size_t j = 0;

@@ -1,5 +1,6 @@
 // How the host ends a run of one model: what it lists, what it says, and the status it exits with.
 #include "ktsim.h"
+#include "sim_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,38 +39,22 @@ std::string UserWords(const std::string& text)
     return std::regex_replace(out, ceiling, " refused, past the ceiling of $1 elements");
 }
 
-// A path as both sides may write it: case-blind, quotes and blanks left out, a value's `.VALUE`
-// meaning the item.
-std::string PathKey(const std::string& path)
-{
-    std::string key;
-    for (char c : path)
-        if (c != '"' && c != ' ' && c != '\t') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    static const std::string value = ".VALUE";
-    if (key.size() > value.size() && key.compare(key.size() - value.size(), value.size(), value) == 0)
-        key.resize(key.size() - value.size());
-    return key;
-}
-
-// The user's values that sized a refused size, written as given: those of the paths the runtime
-// saw the size built from (one a line). None where nothing the user gave built it.
-std::string SizedBy(const Options& opts, const std::string& paths)
+// The user's values that sized a refused size, as the runtime tells them (one a line, each as it
+// was given): none where nothing the user gave built it. A set the user gave is not named as
+// sizing itself.
+std::string SizedBy(const std::string& given, const std::string& refused = "")
 {
     std::string out;
     size_t at = 0;
-    while (at < paths.size()) {
-        size_t end = paths.find('\n', at);
-        if (end == std::string::npos) end = paths.size();
-        const std::string key = PathKey(paths.substr(at, end - at));
+    while (at < given.size()) {
+        size_t end = given.find('\n', at);
+        if (end == std::string::npos) end = given.size();
+        const std::string one = given.substr(at, end - at);
         at = end + 1;
-        const std::pair<std::string, std::string>* given = nullptr;
-        // The last given holds.
-        for (const auto& set : opts.sets)
-            if (PathKey(set.first) == key) given = &set;
-        if (!given) continue;
-        const std::string text = given->first + "=" + given->second;
-        if (out.find(text) != std::string::npos) continue;
-        out += (out.empty() ? "" : ", ") + text;
+        if (!refused.empty() && one.size() > refused.size() && one[refused.size()] == '=' &&
+            SameName(one.substr(0, refused.size()), refused))
+            continue;
+        out += (out.empty() ? "" : ", ") + one;
     }
     return out;
 }
@@ -86,18 +71,32 @@ std::string MiB(double bytes, bool up)
     return text;
 }
 
-// The arrays that held most of the bytes when the byte ceiling was met, with the user's values
-// that sized them: what to lower. Empty when the ceiling was not met or nothing large was held.
-std::string HeldMost(const Options& opts)
+// The arrays that held most of the bytes when the byte ceiling was met, largest first, each with
+// what it held and the user's values that sized it: what to lower. Empty when the ceiling was not
+// met or nothing large was held.
+std::string HeldMost()
 {
     std::string out;
     for (const kt::Holder& h : kt::HeldAtCeiling()) {
         out += out.empty() ? "most of it held by " : "; ";
-        out += h.name + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element" : " elements");
-        const std::string by = SizedBy(opts, h.sizedBy);
+        out += h.name + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element, " : " elements, ") +
+               MiB(static_cast<double>(h.bytes), false);
+        const std::string by = SizedBy(h.sizedBy);
         if (!by.empty()) out += ", sized by " + by;
     }
     return out;
+}
+
+// A refused item's path as a user writes it: within a structure of the run, or a block the host
+// made for a reference, from that block's name (`RS.SITES`); the model's own from the model.
+std::string Within(const Run& run, const KT_Containable* model, const std::string& path)
+{
+    for (const ModelRun& r : run.Models())
+        if (r.model == model && r.synthetic && !r.path.empty()) {
+            const std::string top = r.path.substr(0, r.path.find('.'));
+            return path.rfind(top + ".", 0) == 0 ? path : top + "." + path;
+        }
+    return path;
 }
 
 // Allocation failures the journal holds, each once (the assignments may have run several times),
@@ -106,7 +105,7 @@ std::string HeldMost(const Options& opts)
 // are one line naming the first, and so are the accessors of one kind that variables could not
 // make. At the byte ceiling each line names what held most of the bytes. Read from the texts alone:
 // what a refusal names may have been freed since.
-std::vector<std::string> Refusals(const Options& opts)
+std::vector<std::string> Refusals(const Run& run)
 {
     struct Refusal {
         std::string head;  // before the name
@@ -124,19 +123,14 @@ std::vector<std::string> Refusals(const Options& opts)
         const char* noun;
         bool bytes;  // the limit is the allocator's, in bytes; else the ceiling on elements
     } sized[] = {
-        {std::regex(R"(([^ ]+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))"), "set", false},
+        {std::regex(R"((.+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))"), "set", false},
         {std::regex(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)\) not created: allocation failed)"), "array", false},
         {std::regex(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)?\) not created: allocation failed)"),
          "array", true},
     };
     static const std::string of = " of ", notMade = " not made: allocation failed";
+    static const std::regex argument(R"(procedure argument ([0-9]+) of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))");
     const auto& events = GetJournal().events;
-    // What sized a refused name, once known, sized it when it is refused again where the reads
-    // that built its size are out of sight (in a later run of the assignments, or of a pass).
-    std::map<std::string, std::string> sizedName;
-    for (const Event& e : events)
-        if (e.kind == Event::Missing && !e.extra().text2.empty() && e.text.find("allocation failed") != std::string::npos)
-            if (std::string by = SizedBy(opts, e.extra().text2); !by.empty()) sizedName.emplace(e.obj ? e.obj->Name() : "", by);
     std::vector<Refusal> found;
     std::set<std::string> seen;
     for (const Event& e : events) {
@@ -144,7 +138,7 @@ std::vector<std::string> Refusals(const Options& opts)
         bool full = e.kind == Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
         const std::string text = e.text;
-        std::string by = refused ? SizedBy(opts, e.extra().text2) : "";
+        const std::string by = refused && e.extended() ? SizedBy(e.extra().text2) : "";
         Refusal r{"", "", UserWords(text), "", "", "", !full || text.find(" live bytes") != std::string::npos, 0};
         size_t end = std::string::npos;
         std::smatch m;
@@ -158,10 +152,12 @@ std::vector<std::string> Refusals(const Options& opts)
             const std::string need = form->bytes && m[4].matched ? " (they need " + MiB(std::stod(m[5].str()), true) +
                                                                        "; the run held " + MiB(std::stod(m[6].str()), false) + ")"
                                                                  : "";
-            if (by.empty() && e.obj)
-                if (auto known = sizedName.find(e.obj->Name()); known != sizedName.end()) by = known->second;
-            r = {"", m[1], std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past, form->noun,
-                 by, need, form->bytes, 0};
+            r = {"", Within(run, e.model, m[1]), std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past,
+                 form->noun, e.extended() ? SizedBy(e.extra().text2, m[1]) : "", need, form->bytes, 0};
+        } else if (refused && !by.empty() && std::regex_match(text, m, argument)) {
+            // Named as an array is, where the user's values sized it.
+            r = {"", "procedure argument " + m[1].str(),
+                 ": " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + " elements", "argument", by, "", false, 0};
         } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
                    text.size() > end + of.size() + notMade.size() &&
                    text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
@@ -177,7 +173,7 @@ std::vector<std::string> Refusals(const Options& opts)
         if (same == found.end()) found.push_back(r);
         else ++same->more;
     }
-    const std::string held = found.empty() ? "" : HeldMost(opts);
+    const std::string held = found.empty() ? "" : HeldMost();
     std::vector<std::string> out;
     for (const Refusal& r : found) {
         std::string names = r.name;
@@ -250,18 +246,18 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
         // mistyped whatever was refused: it is named first, and what was refused after it.
         auto mistaken = [&] {
             message(error);
-            for (const std::string& r : Refusals(opts)) message(r);
+            for (const std::string& r : Refusals(run)) message(r);
             return 2;
         };
         if (!run.Apply(opts, error)) {
             if (run.Malformed()) return mistaken();
-            refusals = Refusals(opts);
+            refusals = Refusals(run);
             for (const std::string& r : refusals) message(r);
             message(error);
             return refusals.empty() ? 2 : 3;
         }
         const bool executed = run.Execute(opts.level, opts.context, &error);
-        if (!executed && (run.Malformed() || Refusals(opts).empty())) return mistaken();
+        if (!executed && (run.Malformed() || Refusals(run).empty())) return mistaken();
         // What the host does with the run is its own work: a run that filled the ceiling is still
         // warned of, listed and reported, never ended by an allocation refused to the host.
         OutsideCeiling lifted;
@@ -271,7 +267,7 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
             message("warning: the assignments did not settle in " + std::to_string(Run::kSettleRuns) + " runs: " +
                     run.Unsettled() + " still changes");
         run.Listing(residuals, listing);
-        refusals = Refusals(opts);
+        refusals = Refusals(run);
         failures = FailedPasses(run);
     }
     // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:

@@ -459,7 +459,8 @@ bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::stri
         if (!ReadSetLiteral(t, now.ValueType() == XRValue::TIntSet, path, v, error)) return false;
         break;
     }
-    prop->SetRaw(v);
+    // The value is its own origin, written as the user gave it: what is built from it names it.
+    prop->SetRaw(v, kt::UserOrigin(path + "=" + text));
     if (lock) prop->Lock(true);
     return true;
 }
