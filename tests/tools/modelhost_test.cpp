@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "unknown item: PCALC(4).VOIDAGE (PCALC is over KT_PCALC_SET1 {1:2}, as PCALC(1).VOIDAGE=0.5)"},
     // An option mistyped: the nearest of the host's own, as for a class.
     ReadingCase{"INLETMIXER --compnents A,B", 2, "unknown option: --compnents (the nearest: --components)"},
-    ReadingCase{"INLETMIXER --compnents=A,B", 2, "unknown option: --compnents=A,B (the nearest: --components)"},
+    ReadingCase{"INLETMIXER --compnents=A,B,C", 2, "unknown option: --compnents=A,B,C (the nearest: --components)"},
     ReadingCase{"INLETMIXER --Residuals", 2, "unknown option: --Residuals (the nearest: --residuals)"},
     // A port the model does not have: the ports it has.
     ReadingCase{"INLETMIXER --components A,B --connect NOPE=S1", 2,
