@@ -346,6 +346,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "unknown item: COEF(\"B\",5) (COEF is over the components {A,B} and REACTIONS {1}, as COEF(\"B\",1)=1)"},
     ReadingCase{"POWERLAW --components A,B --set 'COEF(\"A\",1)=1'", 2,
                 "unknown item: COEF(\"A\",1) (COEF is an array with no element: its elements are made over REACTIONS, which is empty)"},
+    ReadingCase{"INLETMIXERFWD --components A,B --connect IN_F=S1,S2 --set 'IN_F.CONNECTION(\"S9\").T=300'", 2,
+                "unknown item: IN_F.CONNECTION(\"S9\").T (IN_F.CONNECTION is over IN_F.CONNECTIONSET {S1,S2}, as "
+                "IN_F.CONNECTION(\"S1\").T=300)"},
     ReadingCase{"PIPE_CDP2 --components A,B --value 'PCALC(4).VOIDAGE=0.5'", 2,
                 "unknown item: PCALC(4).VOIDAGE (PCALC is over KT_PCALC_SET1 {1:2}, as PCALC(1).VOIDAGE=0.5)"},
     // An option mistyped: the nearest of the host's own, as for a class.

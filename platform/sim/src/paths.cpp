@@ -645,7 +645,7 @@ std::string MissingElement(const std::string& path, const std::string& value, co
     if (!ParsePath(path, segs)) return "";
     std::string prefix;  // the segments before the one looked at, each with its dot
     for (size_t s = 0; s < segs.size(); ++s) {
-        const std::string item = prefix + segs[s].name;
+        const std::string head = prefix, item = head + segs[s].name;
         prefix += Written(segs[s]) + ".";
         if (segs[s].indices.empty() || resolve(prefix.substr(0, prefix.size() - 1))) continue;
         // The first element that is not there: of an array, or the path names no array.
@@ -679,7 +679,7 @@ std::string MissingElement(const std::string& path, const std::string& value, co
             if (integers) ParseInt(idx[k].s, idx[k].i);
         }
         KT_Type* e = fits ? array->FindIndexed(idx.data(), static_cast<int>(idx.size())) : nullptr;
-        std::string element = e ? Written(nearest) : item + IndexList(array->ElementAt(0)->Indices());
+        std::string element = e ? head + Written(nearest) : item + IndexList(array->ElementAt(0)->Indices());
         for (size_t r = s + 1; r < segs.size(); ++r) element += "." + Written(segs[r]);
         return " (" + item + " is over " + sets + ", as " + element + "=" + value + ")";
     }
