@@ -95,7 +95,7 @@ TEST(PlainPort, ConnectingMarksItConnectedAndTakesOneName)
         {{{"IN1", {"S9"}}}, {}, true, false, ""},
         {{}, {{"OUT1.ISCONNECTED", "true"}}, false, true, ""},
         {{{"IN1", {"S1", "S2"}}}, {}, false, false, "a plain port takes one connection: IN1"},
-        {{{"X", {"S1"}}}, {}, false, false, "not a port: X"},
+        {{{"X", {"S1"}}}, {}, false, false, "X is not a port of JOINED: --connect takes the model's own ports (IN1, OUT1)"},
     };
     for (const Case& c : cases) {
         kt::sim::Run run(JoinedFactory, "JOINED");

@@ -100,7 +100,8 @@ TEST(HostUserValues, AValueOnAGelGroupThatIsNotSwitchedOnIsRefused)
 {
     auto r = RunHost("FREERADICAL --components A,B --structure FS=FRGLOBAL --set FR=FS --set 'FS.GELCORR(\"INITIATION\")=Correlation 1'");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "modelhost: unknown item: FS.GELCORR(\"INITIATION\")\n");
+    EXPECT_EQ(r.out, "modelhost: unknown item: FS.GELCORR(\"INITIATION\") (FS.GELCORR is an array with no element: its elements are "
+                     "made over FS.GELSET, which is empty)\n");
 }
 
 // A reference to a structure of another kind, or to a name no structure of the run has, still
@@ -174,14 +175,20 @@ TEST(HostUserValues, AValueInAFormItsItemDoesNotTakeIsRefusedSayingWhatItTakes)
     }
 }
 
+// Two reaction sets, each propagating: the kinetics state the propagation over whichever ZN names.
+const std::string kTwoSetsPropagating =
+    "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --structure RS2=ZNGLOBAL --list-option SITES=1 "
+    "--list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' --set 'RS.MONOMER(1)=C2H4' --set 'RS.REACTION(\"PROPAGATION\")=Yes' "
+    "--set 'RS2.MONOMER(1)=C2H4' --set 'RS2.REACTION(\"PROPAGATION\")=Yes' ";
+
 // One input written in other forms is read as one: a set's members trimmed of their blanks, the
 // empty set with blanks inside, a text trimmed, a class's name in any case, a --value that gives
 // the --set's own value again.
 TEST(HostUserValues, OneInputInOtherFormsListsAlike)
 {
     const struct {
-        const char* args;
-        const char* same;
+        std::string args;
+        std::string same;
     } cases[] = {
         {"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM, SFLOW}'", "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'"},
         {"FREERADICAL --components A,B --list-option 'POLY-ATT={ ZMOM , SFLOW }'",
@@ -197,6 +204,11 @@ TEST(HostUserValues, OneInputInOtherFormsListsAlike)
         {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --value NZ=7 --set nz=7", "POLYTHERMEXSTREAM --components A,B --set NZ=7"},
         // Not a number is one value whatever its sign.
         {"INLETMIXER --components A,B --set FIN=nan --value FIN=-nan", "INLETMIXER --components A,B --set FIN=nan"},
+        // A --value through a reference goes where the reference pointed at its turn among the
+        // --sets: into RS, which the kinetics no longer read once ZN names RS2 (in RS2 it would
+        // change the propagation's residual).
+        {kTwoSetsPropagating + "--set ZN=RS --value 'ZN.K0_CP(\"CP\",1,\"C2H4\",\"C2H4\")=7' --set ZN=RS2 --residuals",
+         kTwoSetsPropagating + "--set ZN=RS --value 'RS.K0_CP(\"CP\",1,\"C2H4\",\"C2H4\")=7' --set ZN=RS2 --residuals"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -281,6 +293,9 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
         {"TUBRX_TCOOL --components A,B --set 'NPOINTS={1:2000000000}' --set NPTS=abc", 2,
          {"malformed value for NPTS: abc", refusedPoints}, {}},
         {"TUBRX_TCOOL --components A,B --set NPTS=abc --set 'NPOINTS={1:2000000000}'", 2, {"malformed value for NPTS: abc"}, {}},
+        // A path that does not read is the user's mistake as a value is, whatever was refused.
+        {"TUBRX_TCOOL --components A,B --set 'NPOINTS={1:2000000000}' --set 'NPTS(=3'", 2,
+         {"malformed path: NPTS(", refusedPoints}, {}},
         {"USERREACTION --set NBINT=2000000000 --set 'DBLKINT(1)=1'", 3,
          {"KT_DBLKINT_SET1, sized by NBINT=2000000000: set of 2000000000 elements refused, past the ceiling of 10000000 elements "
           "in one set or array",
@@ -328,6 +343,7 @@ kt_test::HostResult Shell(const std::string& command)
 TEST(HostUserValues, WhatAStreamRefusesEndsWithItsOwnStatus)
 {
     const std::string full = "modelhost: the listing could not be written whole: No space left on device\n";
+    const std::string usage = "modelhost: the usage could not be written whole: No space left on device\n";
     const struct {
         const char* command;
         const char* out;
@@ -335,7 +351,7 @@ TEST(HostUserValues, WhatAStreamRefusesEndsWithItsOwnStatus)
         {"./modelhost STAGE --components A,B 2>&1 >/dev/full", full.c_str()},
         // The refusal and the failed pass still said, the listing's fault last.
         {"./modelhost USERREACTION --set NBINT=2000000000 2>&1 >/dev/full", nullptr},
-        {"./modelhost --help 2>&1 >/dev/full", full.c_str()},
+        {"./modelhost --help 2>&1 >/dev/full", usage.c_str()},
         {"./modelhost NOSUCHMODEL 2>/dev/full", ""},
         {"./modelhost STAGE --components A,B >/dev/full 2>&1", ""},
     };

@@ -50,12 +50,13 @@ void Say(const std::string& message)
     Put(stderr, "modelhost: " + message + "\n", g_messageError);
 }
 
-// The status the host ends with: the run's, unless the listing or a message was not written whole.
-int Finish(int status)
+// The status the host ends with: the run's, unless what went to stdout (the listing, or the usage)
+// or a message was not written whole.
+int Finish(int status, const char* written = "the listing")
 {
     FlushListing();
     if (g_listingError) {
-        Say(std::string("the listing could not be written whole: ") + std::strerror(g_listingError));
+        Say(std::string(written) + " could not be written whole: " + std::strerror(g_listingError));
         return 5;
     }
     if (g_messageError) return 5;
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             Put(stdout, kt::sim::HostUsage(), g_listingError);
-            return Finish(0);
+            return Finish(0, "the usage");
         }
     if (argc < 2) {
         Put(stderr, kt::sim::HostUsage(), g_messageError);

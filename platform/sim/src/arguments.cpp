@@ -184,34 +184,61 @@ size_t Kept(const std::string& a, const std::string& b)
 
 }  // namespace
 
-std::string UnknownModel(const std::vector<std::string>& classes, const std::string& model)
+namespace {
+
+// The names a slip of the hand away from what was typed, nearest first: a third of the name at
+// most, one letter in a short one; those as near as the nearest, a few at most.
+std::vector<std::string> Nearest(const std::vector<std::string>& names, const std::string& typed)
 {
-    const std::string message = "unknown model: " + Shown(model);
-    // A slip of the hand: a third of the name at most, one letter in a short one.
-    const size_t limit = std::max<size_t>(1, model.size() / 3);
+    const size_t limit = std::max<size_t>(1, typed.size() / 3);
     struct Near {
         size_t edits, kept;
         std::string name;
     };
     std::vector<Near> near;
-    for (const std::string& c : classes) {
+    for (const std::string& c : names) {
         // Lengths that differ by more than the limit are farther apart than it, however long.
-        if ((c.size() > model.size() ? c.size() - model.size() : model.size() - c.size()) > limit) continue;
-        if (const size_t e = Edits(model, c); e <= limit) near.push_back({e, Kept(model, c), c});
+        if ((c.size() > typed.size() ? c.size() - typed.size() : typed.size() - c.size()) > limit) continue;
+        if (const size_t e = Edits(typed, c); e <= limit) near.push_back({e, Kept(typed, c), c});
     }
-    if (near.empty()) return message;
     std::sort(near.begin(), near.end(), [](const Near& x, const Near& y) {
         return x.edits != y.edits ? x.edits < y.edits : x.kept != y.kept ? x.kept > y.kept : x.name < y.name;
     });
     near.erase(std::unique(near.begin(), near.end(), [](const Near& x, const Near& y) { return x.name == y.name; }), near.end());
-    // The nearest, and those as near, a few at most.
-    std::string names;
-    size_t shown = 0;
+    std::vector<std::string> out;
     for (const Near& n : near) {
-        if (n.edits != near.front().edits || shown == 4) break;
-        names += (shown++ ? ", " : "") + n.name;
+        if (n.edits != near.front().edits || out.size() == 4) break;
+        out.push_back(n.name);
     }
-    return message + (shown == 1 ? " (the nearest class: " : " (the nearest classes: ") + names + ")";
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// An option that is none of the host's, with the nearest of them where one is a slip away.
+std::string UnknownOption(const std::string& given)
+{
+    std::vector<std::string> options;
+    for (const OptionRow& o : kOptionRows) options.push_back(o.name);
+    // What stands before an '=' is the option typed; what follows, its value.
+    const std::vector<std::string> near = Nearest(options, given.substr(0, given.find('=')));
+    const std::string message = "unknown option: " + Shown(given);
+    return near.empty() ? message : message + " (the nearest: " + Joined(near) + ")";
+}
+
+}  // namespace
+
+std::string UnknownModel(const std::vector<std::string>& classes, const std::string& model)
+{
+    const std::string message = "unknown model: " + Shown(model);
+    const std::vector<std::string> near = Nearest(classes, model);
+    if (near.empty()) return message;
+    return message + (near.size() == 1 ? " (the nearest class: " : " (the nearest classes: ") + Joined(near) + ")";
 }
 
 std::string HostUsage()
@@ -228,7 +255,6 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
     if (args[0][0] == '-') return Refuse(error, ClassComesFirst(args));
     out.model = args[0];
     Options& opts = out.options;
-    std::string components;  // the list as given, for a second one
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         // The option's value, the next word; none where the line ends or the next word is one of the
@@ -247,12 +273,19 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
             const char* v = next();
             if (!v) return Refuse(error, "--components needs a list (the form is " + Form(*FindOption(a)) + ")");
             // One list names them all: a second is more likely a slip than a wish to replace the first.
-            if (opts.haveComponents)
-                return Refuse(error, "--components given twice: one list holds every component (--components " + Shown(components) +
-                                         "," + Shown(v) + ")");
+            // The list shown is one the host takes: a name in both lists is in it once.
+            if (opts.haveComponents) {
+                std::vector<std::string> more;
+                if (!SplitList(v, "--components", more, error)) return false;
+                std::vector<std::string> joined = opts.components;
+                std::string ignored;
+                for (const std::string& n : more) AddOnce(joined, n, "", ignored);
+                std::string list;
+                for (const std::string& n : joined) list += (list.empty() ? "" : ",") + n;
+                return Refuse(error, "--components given twice: one list holds every component (--components " + ShellWord(list) + ")");
+            }
             if (!SplitList(v, "--components", opts.components, error)) return false;
             opts.haveComponents = true;
-            components = v;
         } else if (a == "--connect") {
             const char* v = next();
             std::string port, list;
@@ -300,7 +333,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                                      (*o->form ? std::string(" (the option and its value are two words: ") + o->name + " " + Shown(a.substr(eq + 1)) + ")"
                                                : std::string(" (") + o->name + " takes no value)"));
         } else {
-            return Refuse(error, "unknown option: " + Shown(a));
+            return Refuse(error, UnknownOption(a));
         }
     }
 

@@ -283,13 +283,15 @@ std::string Unquoted(const std::string& s)
 }
 
 // What keeps a member out of a set: the listing writes a set's members bare, between commas and
-// braces, and could not give such a one back. Empty when the member may stand.
-std::string MemberFault(const std::string& member)
+// braces, and could not give such a one back. Empty when the member may stand. A name's blanks at
+// its ends (only quotes can keep them) would be read back as no part of it; an integer's are not.
+std::string MemberFault(const std::string& member, bool name)
 {
     if (member.empty()) return "empty member";
     if (const char* fault = UnlistedBy(member)) return std::string("a member holds ") + fault;
     if (member.find(',') != std::string::npos) return "a member holds a comma";
     if (member.find_first_of("{}") != std::string::npos) return "a member holds a brace";
+    if (name && Trimmed(member).size() != member.size()) return "a member begins or ends with a blank";
     return "";
 }
 
@@ -308,7 +310,7 @@ bool SplitMembers(const std::string& literal, bool names, const std::string& wha
         for (bool quoted = false; j < body.size() && (quoted || body[j] != ','); ++j)
             if (body[j] == '"') quoted = !quoted;
         std::string member = Unquoted(Trimmed(body.substr(i, j - i)));
-        if (const std::string fault = MemberFault(member); !fault.empty()) {
+        if (const std::string fault = MemberFault(member, names); !fault.empty()) {
             error = fault + " in the set for " + what + ": " + Shown(literal);
             return false;
         }
@@ -405,15 +407,24 @@ std::string WholeArray(KT_Matrix* array, const KT_Containable* model, const std:
     return path + " is an array: a value goes to one of its elements, as " + element + "=" + value;
 }
 
+// Defined with the number grammar below.
+int PastRealRange(const std::string& text);
+std::string BeforeUnit(const std::string& text, bool integer);
+
 bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::string& path, const std::string& text, bool lock,
              std::string& error)
 {
     const std::string t = Unquoted(Trimmed(text));
     XRValue v;
     const XRValue& now = prop->Raw();
-    auto bad = [&] {
-        error = "malformed value for " + path + ": " + Shown(text);
+    auto bad = [&](const std::string& hint = "") {
+        error = "malformed value for " + path + ": " + Shown(text) + hint;
         return false;
+    };
+    // A number with its unit written after it, as a user reads it off a data sheet.
+    auto number = [&](bool integer) {
+        const std::string before = BeforeUnit(t, integer);
+        return bad(before.empty() ? "" : " (no unit suffix is read: " + path + "=" + before + ")");
     };
     if (KT_Matrix* array = prop->AsMatrix()) {
         error = WholeArray(array, model, path, Shown(t));
@@ -422,20 +433,28 @@ bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::stri
     switch (now.ValueType()) {
     case XRValue::TReal: {
         double d;
-        if (!ReadReal(t, d)) return bad();
+        if (const int past = PastRealRange(t)) {
+            const bool negative = past < 0;
+            const double largest = std::numeric_limits<double>::max();
+            error = "value out of range for " + path + ": " + Shown(text) + " (the " + (negative ? "least" : "largest") +
+                    " finite real is " + FormatReal(negative ? -largest : largest) + "; an infinite one is written " +
+                    (negative ? "-inf" : "inf") + ")";
+            return false;
+        }
+        if (!ReadReal(t, d)) return number(false);
         v = XRValue(d);
         break;
     }
     case XRValue::TInteger:
     case XRValue::TSpec: {
         int i;
-        if (!ReadInteger(t, i)) return bad();
+        if (!ReadInteger(t, i)) return number(true);
         v = now.ValueType() == XRValue::TSpec ? XRValue(KT_SpecType{i}) : XRValue(i);
         break;
     }
     case XRValue::TBool: {
         bool b = false;
-        if (!ReadLogical(t, b)) return bad();
+        if (!ReadLogical(t, b)) return bad(" (a logical is true, false, yes, no, 1 or 0)");
         v = XRValue(b);
         break;
     }
@@ -540,7 +559,7 @@ bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& se
         error = BracesMissing(what, name, t);
         return false;
     }
-    if (const std::string fault = MemberFault(member); !fault.empty()) {
+    if (const std::string fault = MemberFault(member, true); !fault.empty()) {
         error = fault + " in the set for " + what + ": " + Shown(t);
         return false;
     }
@@ -561,27 +580,153 @@ bool Run::SetValue(const std::string& path, const std::string& text, bool lock, 
     return SetText(prop, m_model, path, text, lock, error);
 }
 
+namespace {
+
+// A segment as the listing writes it, so that a path rebuilt from segments reads back the same.
+std::string Written(const Segment& seg)
+{
+    if (seg.indices.empty()) return seg.name;
+    std::string s = seg.name + "(";
+    for (size_t k = 0; k < seg.indices.size(); ++k)
+        s += (k ? "," : "") + (seg.quoted[k] ? "\"" + seg.indices[k] + "\"" : seg.indices[k]);
+    return s + ")";
+}
+
+// A set's members as a set literal, short where it is long: integers in ranges (`{1:500}`), and
+// past a few items the first ones and the last (`{C1,C2,C3,C4,...,C10}`).
+std::string Members(const XRValue& set)
+{
+    std::vector<std::string> items;
+    const int n = set.SetSize();
+    if (set.ValueType() == XRValue::TIntSet) {
+        for (int i = 0; i < n;) {
+            int j = i;
+            while (j + 1 < n && set.Integer(j + 1) == set.Integer(j) + 1) ++j;
+            items.push_back(std::to_string(set.Integer(i)) + (j > i ? ":" + std::to_string(set.Integer(j)) : ""));
+            i = j + 1;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) items.push_back(set.String(i));
+    }
+    const size_t kShown = 6;
+    std::string s = "{";
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items.size() > kShown && k == kShown - 2) {
+            s += ",...," + items.back();
+            break;
+        }
+        s += (k ? "," : "") + items[k];
+    }
+    return s + "}";
+}
+
+bool HoldsMember(const XRValue& set, const std::string& member)
+{
+    if (set.ValueType() != XRValue::TIntSet) return (set >= member.c_str()) != 0;
+    int n = 0;
+    return ParseInt(member, n) && (set >= n) != 0;
+}
+
+// Whether the allocator refused what an item was to hold, as the journal says.
+bool Refused(const KT_Containable* item)
+{
+    for (const Event& e : GetJournal().events)
+        if (e.kind == Event::Missing && e.obj == item && e.text.find("allocation failed") != std::string::npos) return true;
+    return false;
+}
+
+// Why a path names no element, where it names an element of an array that is not there: the sets
+// the array is over, with their members, and an element it has, the nearest to the one given
+// (prefixed with a blank and in parentheses); empty where the path names no array. resolve finds a
+// path as the run does, null where it finds nothing.
+std::string MissingElement(const std::string& path, const std::string& value, const KT_Containable* model,
+                           const std::function<KT_Containable*(const std::string&)>& resolve)
+{
+    std::vector<Segment> segs;
+    if (!ParsePath(path, segs)) return "";
+    std::string prefix;  // the segments before the one looked at, each with its dot
+    for (size_t s = 0; s < segs.size(); ++s) {
+        const std::string head = prefix, item = head + segs[s].name;
+        prefix += Written(segs[s]) + ".";
+        if (segs[s].indices.empty() || resolve(prefix.substr(0, prefix.size() - 1))) continue;
+        // The first element that is not there: of an array, or the path names no array.
+        KT_Containable* found = resolve(item);
+        KT_Matrix* array = found ? Through(found)->AsMatrix() : nullptr;
+        if (!array) return "";
+        const std::vector<KT_Set*>& dims = array->DimensionSets();
+        // An array or a set refused at the ceiling is named by its refusal, and holds nothing to show.
+        if (Refused(array)) return "";
+        for (const KT_Set* set : dims)
+            if (!set || set->Raw().Oversized() || Refused(set)) return "";
+        if (array->ElementCount() == 0) return " (" + WholeArray(array, model, item, value) + ")";
+        std::string sets;
+        for (size_t k = 0; k < dims.size(); ++k) {
+            const bool components = dynamic_cast<const KT_COMPONENTLISTNAME*>(dims[k]) != nullptr;
+            sets += std::string(k ? " and " : "") + (components ? "the components" : PathOf(dims[k], model)) + " " +
+                    Members(dims[k]->Raw());
+        }
+        // The element nearest the one given: the members given where the sets hold them.
+        Segment nearest = segs[s];
+        std::vector<KT_Index> idx(dims.size());
+        const bool fits = nearest.indices.size() == dims.size();
+        for (size_t k = 0; fits && k < dims.size(); ++k) {
+            const XRValue& set = dims[k]->Raw();
+            const bool integers = set.ValueType() == XRValue::TIntSet;
+            if (!HoldsMember(set, nearest.indices[k]))
+                nearest.indices[k] = integers ? std::to_string(set.Integer(0)) : std::string(set.String(0));
+            nearest.quoted[k] = !integers;
+            idx[k].isString = !integers;
+            idx[k].s = nearest.indices[k];
+            if (integers) ParseInt(idx[k].s, idx[k].i);
+        }
+        KT_Type* e = fits ? array->FindIndexed(idx.data(), static_cast<int>(idx.size())) : nullptr;
+        std::string element = e ? head + Written(nearest) : item + IndexList(array->ElementAt(0)->Indices());
+        for (size_t r = s + 1; r < segs.size(); ++r) element += "." + Written(segs[r]);
+        return " (" + item + " is over " + sets + ", as " + element + "=" + value + ")";
+    }
+    return "";
+}
+
+// The ports a --connect may name: the model's own.
+std::string OwnPorts(KT_ModelType* model, const std::string& name)
+{
+    std::string own;
+    for (KT_Containable* p : model->Properties())
+        if (dynamic_cast<KT_PortType*>(p)) own += std::string(own.empty() ? "" : ", ") + p->Name();
+    return "--connect takes the model's own ports" + (own.empty() ? ", and " + name + " has none" : " (" + own + ")");
+}
+
+}  // namespace
+
 std::string Run::NeverSet(const std::string& path, const std::string& text) const
 {
     std::string error;
+    const std::string value = Shown(Unquoted(Trimmed(text)));
     KT_Containable* obj = Resolve(path, error);
     KT_VarParamProp* prop = obj ? ValueTarget(obj) : nullptr;
-    if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, Shown(Unquoted(Trimmed(text))));
-    return "unknown item: " + path;
+    if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, value);
+    return "unknown item: " + path + MissingElement(path, value, m_model, [&](const std::string& p) {
+               bool missing = false;
+               return Resolve(p, error, missing);
+           });
 }
 
 bool Run::OwnPort(const std::string& port, std::string& error) const
 {
     std::vector<Segment> segs;
-    if (!ParsePath(port, segs) || segs.size() < 2) return true;
+    if (!ParsePath(port, segs)) return true;
+    if (segs.size() < 2) {
+        // A name that is no port of the model, or nothing of it, is answered with those it has.
+        bool missing = false;
+        KT_Containable* p = Resolve(port, error, missing);
+        if (p ? dynamic_cast<KT_PortType*>(p) != nullptr : !missing) return true;
+        error = port + " is not a port of " + m_name + ": " + OwnPorts(m_model, m_name);
+        return false;
+    }
     KT_Containable* first = m_model ? m_model->FindProperty(segs[0].name.c_str()) : nullptr;
     // A connection of the model's own multiport is reached through it.
     if (dynamic_cast<KT_PortType*>(first) && segs[0].indices.empty()) return true;
-    std::string own;
-    for (KT_Containable* p : m_model->Properties())
-        if (dynamic_cast<KT_PortType*>(p)) own += std::string(own.empty() ? "" : ", ") + p->Name();
-    error = port + " is a port of a sub-model, which the model's connection statements bind: --connect takes the model's own ports" +
-            (own.empty() ? ", and " + m_name + " has none" : " (" + own + ")");
+    error = port + " is a port of a sub-model, which the model's connection statements bind: " + OwnPorts(m_model, m_name);
     return false;
 }
 
@@ -678,6 +823,34 @@ bool NonFiniteWord(const std::string& s)
     for (const char* w : {"inf", "infinity", "nan"})
         if (XRValue::CompareCI(word.c_str(), w) == 0) return true;
     return false;
+}
+
+// A number in decimal or exponent form that reads as an infinity, past the largest finite real:
+// 1 above it, -1 below its negative, 0 for any other text.
+int PastRealRange(const std::string& text)
+{
+    const std::string t = Trimmed(text);
+    Decimal d;
+    if (!SplitDecimal(t, d)) return 0;
+    const double v = std::strtod(t.c_str(), nullptr);
+    return std::isinf(v) ? (v < 0 ? -1 : 1) : 0;
+}
+
+// The number a text is before the letters that end it (300K, 2 bar), read as the kind asks; empty
+// where the text is no such number. An exponent left without digits (1e) or a hexadecimal prefix
+// (0xF) is another slip than a unit.
+std::string BeforeUnit(const std::string& text, bool integer)
+{
+    size_t end = text.size();
+    while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1]))) --end;
+    if (end == 0 || end == text.size()) return "";
+    const std::string number = Trimmed(text.substr(0, end)), unit = text.substr(end);
+    Decimal d;
+    if (!SplitDecimal(number, d)) return "";
+    if (unit == "e" || unit == "E" || ((unit[0] == 'x' || unit[0] == 'X') && d.digits == "0")) return "";
+    double r = 0;
+    int i = 0;
+    return (integer ? ReadInteger(number, i) : ReadReal(number, r)) ? number : "";
 }
 
 // A set that would pass the size ceiling: it holds nothing and is refused wherever it is given.
