@@ -78,8 +78,8 @@ TEST(Readme, HostCommandsEndAsStated)
 #endif
 }
 
-// The options --help prints, one line each, are the README's: the same forms, each with the first
-// clause of its README item in the same words.
+// The options --help prints, one line each, are the README's: the rows of its options table, the
+// same forms with the same words.
 TEST(Readme, HelpListsTheOptionsInTheReadmesWords)
 {
 #if defined(_WIN32)
@@ -87,19 +87,20 @@ TEST(Readme, HelpListsTheOptionsInTheReadmesWords)
 #else
     std::ifstream in(std::string(KT_PROJECT_ROOT) + "/README.md");
     ASSERT_TRUE(in);
-    // Items of the options list: "- `--NAME FORM`: CLAUSE; more", continued on indented lines.
-    std::vector<std::string> items;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("- `--", 0) == 0) items.push_back(line.substr(2));
-        else if (!items.empty() && line.rfind("  ", 0) == 0) items.back() += " " + line.substr(2);
-        else if (!items.empty() && line.empty()) break;
-    }
+    // Rows "| `--NAME FORM` | WHAT IT DOES |" of the table under "## Options", read as the usage
+    // writes them: "--NAME FORM: WHAT IT DOES".
+    auto cell = [](std::string c) {
+        c.erase(std::remove(c.begin(), c.end(), '`'), c.end());
+        const size_t b = c.find_first_not_of(' '), e = c.find_last_not_of(' ');
+        return b == std::string::npos ? std::string() : c.substr(b, e - b + 1);
+    };
     std::vector<std::string> readme;
-    for (std::string item : items) {
-        item.erase(std::remove(item.begin(), item.end(), '`'), item.end());
-        item = item.substr(0, item.find(';'));
-        if (!item.empty() && item.back() == '.') item.pop_back();
-        readme.push_back(item);
+    bool options = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) options = line == "## Options";
+        if (!options || line.rfind("| `--", 0) != 0) continue;
+        const size_t bar = line.find(" | ");
+        readme.push_back(cell(line.substr(1, bar - 1)) + ": " + cell(line.substr(bar + 3, line.rfind('|') - bar - 3)));
     }
     const kt_test::HostResult help = kt_test::RunHost("--help");
     ASSERT_EQ(help.status, 0);
