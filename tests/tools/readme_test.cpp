@@ -144,7 +144,7 @@ TEST(Readme, HostCommandsEndAsStated)
 
 // Every class has a sensible run in the classes section, or is made sensible only inside its
 // container: the run ends with exit 0, its own block states equations (none where the row says it
-// states none) and no block has a residual that is infinite or not a number.
+// states none in any arm) and no block has a residual that is infinite or not a number.
 TEST(Readme, EveryClassHasASensibleRun)
 {
 #if defined(_WIN32)
@@ -183,7 +183,7 @@ TEST(Readme, EveryClassHasASensibleRun)
     for (size_t i = 0; i < classes.size(); ++i) {
         const std::string& c = classes[i];
         const Listing& l = listings[i];
-        const bool none = s.rows.at(c).find("states no equation") != std::string::npos;
+        const bool none = s.rows.at(c).find("states no equation in any arm") != std::string::npos;
         SCOPED_TRACE("modelhost " + c + s.commands.at(c));
         EXPECT_EQ(l.status, 0);
         if (none) EXPECT_EQ(l.count, 0) << "the row says it states no equation";
