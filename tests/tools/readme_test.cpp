@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "host_program.h"
+#include "model_classes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -55,6 +59,66 @@ std::vector<Command> HostCommands(const std::string& readme, std::vector<std::st
     return commands;
 }
 
+// The classes section: each table row's class names with its last cell, and each command of the
+// block under the table by the class it runs.
+struct ClassesSection {
+    std::map<std::string, std::string> rows;
+    std::map<std::string, std::string> commands;
+};
+
+ClassesSection ReadClassesSection(const std::string& readme, std::vector<std::string>& errors)
+{
+    std::ifstream in(readme);
+    if (!in) errors.push_back("cannot read " + readme);
+    static const std::regex command(R"(build/bin/modelhost (\S+)((?:\s.*\S)?)\s+# exit 0\s*)");
+    static const std::regex name("`([A-Z0-9_]+)`");
+    ClassesSection s;
+    bool inSection = false, inBlock = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## Classes", 0) == 0) inSection = true;
+        else if (inSection && line.rfind("##", 0) == 0) break;
+        if (!inSection) continue;
+        if (line.rfind("```", 0) == 0) inBlock = !inBlock;
+        std::smatch m;
+        if (inBlock && std::regex_match(line, m, command)) {
+            if (!s.commands.emplace(m[1], m[2]).second) errors.push_back("two sensible runs of " + m[1].str());
+        } else if (inBlock && line.find("modelhost") != std::string::npos) {
+            errors.push_back("a sensible run that does not end with exit 0: " + line);
+        } else if (!inBlock && line.rfind("| ", 0) == 0 && line.rfind("| Family", 0) != 0) {
+            std::vector<std::string> cells;
+            std::stringstream split(line.substr(1));
+            for (std::string cell; std::getline(split, cell, '|');) cells.push_back(cell);
+            if (cells.size() < 4) continue;
+            for (std::sregex_iterator i(cells[1].begin(), cells[1].end(), name), end; i != end; ++i)
+                s.rows[(*i)[1]] = cells[3];
+        }
+    }
+    return s;
+}
+
+struct Listing {
+    int status = -1;
+    long count = -1;        // the first block's `status count=N`
+    std::string nonFinite;  // the first residual that is inf or NaN, with its block
+};
+
+Listing ReadListing(const kt_test::HostResult& r)
+{
+    Listing l;
+    l.status = r.status;
+    std::istringstream lines(r.out);
+    std::string block;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("model ", 0) == 0) block = line.substr(6, line.find(' ', 6) - 6);
+        else if (line.rfind("status count=", 0) == 0 && l.count < 0) l.count = std::atol(line.c_str() + 13);
+        else if (line.rfind("residual ", 0) == 0 && l.nonFinite.empty()) {
+            const std::string value = line.substr(line.find_last_of(' ') + 1);
+            if (value == "inf" || value == "-inf" || value == "nan" || value == "-nan") l.nonFinite = block + ": " + line;
+        }
+    }
+    return l;
+}
+
 #endif
 
 TEST(Readme, HostCommandsEndAsStated)
@@ -74,6 +138,57 @@ TEST(Readme, HostCommandsEndAsStated)
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == c.status)
             << "README line " << c.line << ":" << c.args << "\nends " << (WIFEXITED(st) ? WEXITSTATUS(st) : -1) << ", the README says "
             << c.status;
+    }
+#endif
+}
+
+// Every class has a sensible run in the classes section, or is made sensible only inside its
+// container: the run ends with exit 0, its own block states equations (none where the row says it
+// states none in any arm) and no block has a residual that is infinite or not a number.
+TEST(Readme, EveryClassHasASensibleRun)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the README's commands are for the Linux host";
+#else
+    std::vector<std::string> errors;
+    const ClassesSection s = ReadClassesSection(std::string(KT_PROJECT_ROOT) + "/README.md", errors);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    std::vector<std::string> classes;
+    for (const char* c : kt::test::kModelClasses) {
+        const auto row = s.rows.find(c);
+        if (row == s.rows.end()) {
+            ADD_FAILURE() << c << " has no row in the classes table";
+            continue;
+        }
+        const bool containerOnly = row->second.find("only inside") != std::string::npos;
+        const bool run = s.commands.count(c) != 0;
+        if (containerOnly && run) ADD_FAILURE() << c << ": a row that says only its container makes it sensible, and a run";
+        if (!containerOnly && !run) ADD_FAILURE() << c << " has no sensible run";
+        if (run) classes.push_back(c);
+    }
+    for (const auto& [name, args] : s.commands)
+        if (!s.rows.count(name)) ADD_FAILURE() << "a sensible run of " << name << ", which has no row";
+
+    // Four at a time: a Debug host run is cheap, but there are seventy of them.
+    std::vector<Listing> listings(classes.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 4; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < classes.size();)
+                listings[i] = ReadListing(kt_test::RunHost(classes[i] + s.commands.at(classes[i]) + " --residuals"));
+        });
+    for (std::thread& t : pool) t.join();
+
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const std::string& c = classes[i];
+        const Listing& l = listings[i];
+        const bool none = s.rows.at(c).find("states no equation in any arm") != std::string::npos;
+        SCOPED_TRACE("modelhost " + c + s.commands.at(c));
+        EXPECT_EQ(l.status, 0);
+        if (none) EXPECT_EQ(l.count, 0) << "the row says it states no equation";
+        else EXPECT_GT(l.count, 0) << "its own block states no equation";
+        EXPECT_EQ(l.nonFinite, "");
     }
 #endif
 }
