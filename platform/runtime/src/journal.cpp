@@ -579,9 +579,10 @@ void Record(Event&& e)
     const long long rest = g_journalBytes + bytes;
     const bool grows = events.size() + 2 > events.capacity();
     const long long total = events.Bytes() + (grows ? events.NextBlockBytes() : 0) + rest;
-    // What the journal holds and what the library holds share one ceiling too.
+    // What the journal holds and what the library holds share one ceiling too, counted as the
+    // allocator counts it: each block with its bookkeeping.
     const bool own = total > g_journalCeiling;
-    if (own || (!Alloc().lifted && total + Alloc().stats.liveBytes > Alloc().byteCeiling)) {
+    if (own || (!Alloc().lifted && total + BlockBytes(Alloc().stats) > Alloc().byteCeiling)) {
         g_journalFull = true;
         Event full{Event::Note, g_phase};
         // The bound that was met: the journal's own, or the one it shares with the models.
