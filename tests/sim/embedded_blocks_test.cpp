@@ -39,11 +39,13 @@ bool Within(const KT_Containable* obj, const KT_Containable* m)
     return false;
 }
 
-// A listing's blocks, one per model of the run in the run's order.
+// A listing's blocks, one per model of the run in the run's order. The class alone is given what
+// its parent gave it as user values, which list as such: the user's lines are left out on both sides.
 std::vector<std::vector<std::string>> BlocksOf(const std::string& listing)
 {
     std::vector<std::vector<std::string>> blocks;
     for (std::string& line : kt_test::Lines(listing, "")) {
+        if (line.rfind("user ", 0) == 0) continue;
         if (line.rfind("model ", 0) == 0 || blocks.empty()) blocks.emplace_back();
         blocks.back().push_back(std::move(line));
     }

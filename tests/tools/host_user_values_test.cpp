@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -318,6 +319,88 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
             ASSERT_FALSE(block.empty()) << path;
             EXPECT_NE(block.find("\n" + line + "\n"), std::string::npos) << line << "\n" << block;
         }
+    }
+}
+
+// Each value the user gave that is in force lists once, as a `user` line in the block of the item
+// it went to, first in that block, in the order given: a sub-model's item in the sub-model's
+// block, a structure's member (also one reached through a reference) in the structure's, a global
+// or a port's member in the model's. Given twice, the one in force lists: the last lock, else the
+// last current value. A value that never took lists nothing, also in a run refused at the ceiling.
+TEST(HostUserValues, EachValueInForceListsOnceFirstInItsItemsBlock)
+{
+    const std::string zn = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS ";
+    const std::string pow = "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2' ";
+    struct Block {
+        const char* path;
+        std::vector<std::string> users;  // the block's user lines, just after its model line
+        std::vector<std::string> holds;  // other lines of the block
+    };
+    const struct {
+        std::string args;
+        int status;
+        std::vector<Block> blocks;  // every block with a user line
+    } cases[] = {
+        {"DECANTERKOL --components A,B --set T=300", 0, {{"DECANTERKOL", {"user T := 300.0 real --set"}, {}}}},
+        // The model's own assignment lists as it was made, before the value was set over it.
+        {"PSV_VAP --components A --value ETA_CRIT=0.5", 0,
+         {{"PSV_VAP", {"user ETA_CRIT := 0.5 real --value"}, {"assign #8 ETA_CRIT := 1.0 real level=5 context=7"}}}},
+        // A lock beside the model's refused assignment it kept out.
+        {"STRIPPER --components A,B --set REBOILERTYPE=Kettle", 0,
+         {{"STRIPPER",
+           {"user REBOILERTYPE := \"Kettle\" text --set"},
+           {"assign #15 REBOILERTYPE := \"None\" text level=5 context=7 refused"}}}},
+        {zn + "--set ZN.NCOCAT=1", 0,
+         {{"ZIEGLERNATTA4", {"user ZN := \"RS\" text --set"}, {}},
+          {"RS", {"user NCOCAT := 1 integer --set"}, {"assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}}},
+        // Re-pointed, the reference lists what it names last; the value through it stays in RS.
+        {kTwoSets + "--set ZN=RS2", 0,
+         {{"ZIEGLERNATTA4", {"user ZN := \"RS2\" text --set"}, {}}, {"RS", {"user NCOCAT := 2 integer --set"}, {}}}},
+        {pow + "--set 'POW(1).COEF(\"A\",1)=-1'", 0,
+         {{"STAGE", {"user NR := 2 integer --set"}, {}},
+          {"POW(1)", {"user NR := 2 integer --set", "user COEF(\"A\",1) := -1.0 real --set"}, {}}}},
+        {"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ ZMOM, SFLOW }'", 0,
+         {{"FRM", {"user POLYATTSEL := {ZMOM,SFLOW} set --set"}, {"assign #15 POLYATTSEL := {} set level=4 context=7 refused"}}}},
+        // The synthetic block's domain lists what a path through the reference gave it.
+        {"DISTRIBUTION1DREV --set XDOMAIN.NUMSECTIONS=2 --value 'VALUE(3)=2'", 0,
+         {{"DISTRIBUTION1DREV", {"user VALUE(3) := 2.0 real --value"}, {}}, {"XDOMAIN", {"user NUMSECTIONS := 2 integer --set"}, {}}}},
+        // An accessor, a logical as the listing writes it, a global, a port's member; a not-a-number
+        // locked and given again as a current value is the lock.
+        {"INLETMIXER --components A --connect IN_F=S1 --value 'ZIN(\"A\")=0.5' --set fin.spec=1 --set PDRIVEN=Yes "
+         "--set GLOBALRFLOW=true --value 'IN_F.CONNECTION(\"S1\").F=3' --set FIN=nan --value FIN=-nan",
+         0,
+         {{"INLETMIXER",
+           {"user ZIN(\"A\") := 0.5 real --value", "user FIN.SPEC := 1 spec --set", "user PDRIVEN := true logical --set",
+            "user GLOBALRFLOW := true logical --set", "user IN_F.CONNECTION(\"S1\").F := 3.0 real --value",
+            "user FIN := nan real --set"},
+           {"assign #4 PDRIVEN := false logical level=5 context=7 refused"}}}},
+        // One item in two spellings: the lock in force, at its own turn.
+        {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --set N0=3 --set nz=2 --value NZ.VALUE=2", 0,
+         {{"POLYTHERMEXSTREAM", {"user N0 := 3 integer --set", "user NZ := 2 integer --set"}, {}}}},
+        // Refused at the ceiling: the lock holds; a current value holds where the run went on to set
+        // it after the final run of the assignments, and not where a value that never took stopped it.
+        {"USERREACTION --set NBINT=2000000000 --value UCF1=7", 3,
+         {{"USERREACTION", {"user NBINT := 2000000000 integer --set", "user UCF1 := 7.0 real --value"}, {}}}},
+        {"USERREACTION --set NBINT=2000000000 --value UCF1=7 --set 'DBLKINT(1)=1'", 3,
+         {{"USERREACTION", {"user NBINT := 2000000000 integer --set"}, {"assign #3 UCF1 := 3600.0 real level=5 context=7"}}}},
+        {"STAGE --components A,B", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = RunHost(c.args);
+        ASSERT_EQ(r.status, c.status) << r.out.substr(0, 2000);
+        size_t expected = 0;
+        for (const Block& b : c.blocks) {
+            SCOPED_TRACE(b.path);
+            expected += b.users.size();
+            const std::vector<std::string> lines = kt_test::Lines(kt_test::BlockOf(r.out, b.path), "");
+            ASSERT_GT(lines.size(), b.users.size() + 1);
+            EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + static_cast<std::ptrdiff_t>(b.users.size())),
+                      b.users);
+            EXPECT_EQ(lines[b.users.size() + 1].rfind("declare ", 0), 0u) << lines[b.users.size() + 1];
+            for (const std::string& line : b.holds) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        }
+        EXPECT_EQ(kt_test::Lines(r.out, "user ").size(), expected);
     }
 }
 

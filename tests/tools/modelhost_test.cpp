@@ -999,7 +999,7 @@ std::string WithoutResiduals(const std::string& out)
 
 // A current value holds past the model's own assignment of it: the residual of an equation that
 // reads it moves by what the value changed, worked out by hand; the model's assignments, SPEC
-// codes and passes are listed as without it.
+// codes and passes are listed as without it, the value's own line after the model line added.
 TEST(HostCurrentValues, TheResidualFollowsTheValueGiven)
 {
     const struct {
@@ -1007,15 +1007,16 @@ TEST(HostCurrentValues, TheResidualFollowsTheValueGiven)
         const char* value;
         const char* equation;
         double shift;
+        const char* user;
     } cases[] = {
         // ETA_CRIT - (2 / (1 + K))^(K / (K - 1)); the model sets ETA_CRIT to 1.
-        {"PSV_VAP --components A", "ETA_CRIT=0.5", "CriticalPresFactor", -0.5},
+        {"PSV_VAP --components A", "ETA_CRIT=0.5", "CriticalPresFactor", -0.5, "user ETA_CRIT := 0.5 real --value"},
         // ETA - ETA_CRIT.
-        {"PSV_VAP --components A", "ETA_CRIT=0.25", "Pressurefactor", 0.75},
+        {"PSV_VAP --components A", "ETA_CRIT=0.25", "Pressurefactor", 0.75, "user ETA_CRIT := 0.25 real --value"},
         // ... - (IN_LIQ.F IN_LIQ.Z("A") + ...); the model sets IN_LIQ.F to 0 and Z("A") to 0.5.
-        {"STAGECRD --components A,B", "IN_LIQ.F=2", "KT_Eqn72", -1.0},
+        {"STAGECRD --components A,B", "IN_LIQ.F=2", "KT_Eqn72", -1.0, "user IN_LIQ.F := 2.0 real --value"},
         // Z("A") - Z_IN("A"), both 0.5 as the model sets them.
-        {"TEEMIXER --components A,B", "'Z_IN(\"A\")=0.2'", "KT_Eqn86", 0.3},
+        {"TEEMIXER --components A,B", "'Z_IN(\"A\")=0.2'", "KT_Eqn86", 0.3, "user Z_IN(\"A\") := 0.2 real --value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.args) + " --value " + c.value);
@@ -1024,7 +1025,9 @@ TEST(HostCurrentValues, TheResidualFollowsTheValueGiven)
         ASSERT_EQ(without.status, 0) << without.out;
         ASSERT_EQ(with.status, 0) << with.out;
         EXPECT_NEAR(ListedResidual(with.out, c.equation) - ListedResidual(without.out, c.equation), c.shift, 1e-12);
-        EXPECT_EQ(WithoutResiduals(with.out), WithoutResiduals(without.out));
+        std::string expected = WithoutResiduals(without.out);
+        expected.insert(expected.find('\n') + 1, std::string(c.user) + "\n");
+        EXPECT_EQ(WithoutResiduals(with.out), expected);
     }
 }
 
@@ -1276,12 +1279,13 @@ TEST(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
 
 #if !defined(_WIN32) && !defined(KT_HOST_ASAN)
 // Memory that runs out and stays out: the listing names each statement's own item, an accessor
-// that could not be made marked so, and every message names what held the bytes and the value
-// that sized it, a refused array what it needed beside what the run held.
+// that could not be made marked so, and the user's value in force, and every message names what
+// held the bytes and the value that sized it, a refused array what it needed beside what the run held.
 struct CeilingCase {
     std::string args;
     std::vector<std::string> each;  // what every message at the ceiling holds
     const char* first;              // how the first message begins
+    const char* user;               // the listing's second line
     const char* besides = "";       // a message that begins so is not at the byte ceiling
     int needMiB = 0;                // what the first message says the array refused needs, at least
 };
@@ -1298,30 +1302,33 @@ class HostAtTheByteCeiling : public ::testing::TestWithParam<CeilingCase> {};
 INSTANTIATE_TEST_SUITE_P(Cases, HostAtTheByteCeiling, ::testing::Values(
         CeilingCase{"USERREACTION --set NBINT=1000000",
          {"; most of it held by DBLKINT, 1000000 elements, 381 MiB, sized by NBINT=1000000"},
-         "modelhost: SPEC of DBLKINT("},
+         "modelhost: SPEC of DBLKINT(", "user NBINT := 1000000 integer --set"},
         CeilingCase{"USERREACTION --set NBINT=680000",
          {"; most of it held by DBLKINT, 680000 elements, 259 MiB, sized by NBINT=680000"},
-         "modelhost: an object of the symbolic pass not made: allocation failed past 640 MiB"},
+         "modelhost: an object of the symbolic pass not made: allocation failed past 640 MiB", "user NBINT := 680000 integer --set"},
         CeilingCase{"USERREACTION --set NBINT=10000000",
          {", sized by NBINT=10000000", "would pass 640 MiB (they need ", " MiB; the run held "},
-         "modelhost: DBLKINT, sized by NBINT=10000000: array of 10000000 elements refused"},
-        CeilingCase{"PIPE_INT2 --components A,B --set NPTS=3000000", {", sized by NPTS=3000000", " MiB; the run held "}, "modelhost: "},
+         "modelhost: DBLKINT, sized by NBINT=10000000: array of 10000000 elements refused", "user NBINT := 10000000 integer --set"},
+        CeilingCase{"PIPE_INT2 --components A,B --set NPTS=3000000", {", sized by NPTS=3000000", " MiB; the run held "}, "modelhost: ",
+         "user NPTS := 3000000 integer --set"},
         // The stages made tell what the rest need.
         CeilingCase{"STRIPPER --components A,B --set NSTAGE=4100", {", sized by NSTAGE=4100"},
                     "modelhost: STAGE, sized by NSTAGE=4100: array of 4100 elements refused: with the journal they would pass 640 MiB "
-                    "(they need ", "", 400},
+                    "(they need ", "user NSTAGE := 4100 integer --set", "", 400},
         // The bytes spread over many arrays: the three largest, each with what it holds.
         CeilingCase{"POWERLAW --components " + Components(100) + " --set NR=110000",
                     {"; most of it held by CBASIS, 110000 elements, 60 MiB, sized by NR=110000; RPHASE, 110000 elements, 60 MiB, "
                      "sized by NR=110000; TOTERM, 110000 elements, 60 MiB, sized by NR=110000"},
                     "modelhost: COEF and 4 more arrays, sized by NR=110000: array of 11000000 elements refused, past the ceiling",
-                    "modelhost: COEF and 4 more arrays"}));
+                    "user NR := 110000 integer --set", "modelhost: COEF and 4 more arrays"}));
 
 TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLower)
 {
     const CeilingCase& c = GetParam();
     Result r = Host(c.args);
     EXPECT_EQ(r.status, 3);
+    const size_t second = r.out.find('\n') + 1;
+    EXPECT_EQ(r.out.substr(second, r.out.find('\n', second) - second), c.user);
     std::istringstream lines(r.out);
     std::vector<std::string> messages;
     size_t accessors = 0, others = 0;

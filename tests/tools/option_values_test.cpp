@@ -145,6 +145,17 @@ std::string Listing(const Held& h, const std::string& value, std::vector<std::st
     return r.run.Listing();
 }
 
+std::string WithoutUserLines(const std::string& listing)
+{
+    std::string out;
+    for (size_t at = 0; at < listing.size();) {
+        const size_t end = std::min(listing.find('\n', at), listing.size() - 1) + 1;
+        if (listing.compare(at, 5, "user ") != 0) out.append(listing, at, end - at);
+        at = end;
+    }
+    return out;
+}
+
 // Option types of this library that none of its classes holds: each answers for itself.
 const std::map<std::string, Probe> kHeldByNone = {
     {"KT_GELCORRELATION", KT_PROBE_(KT_GELCORRELATION)},
@@ -195,8 +206,9 @@ TEST(OptionValidValues, EveryOptionTypeTakesItsValuesInAnyCaseAndWarnsOfOthers)
         ++checked;
         std::vector<std::string> warnings;
         for (const std::string& v : h.valid) {
-            std::string plain = Listing(h, v, nullptr);
-            EXPECT_EQ(Listing(h, OtherCase(v), &warnings), plain) << v;
+            // The user's own line shows the text as given, in its case; every other line lists alike.
+            std::string plain = WithoutUserLines(Listing(h, v, nullptr));
+            EXPECT_EQ(WithoutUserLines(Listing(h, OtherCase(v), &warnings)), plain) << v;
             EXPECT_TRUE(warnings.empty()) << v << ": " << warnings.front();
         }
         // Outside the set: still applied, and the listing is the one it gives without a warning.

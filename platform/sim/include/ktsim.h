@@ -150,6 +150,20 @@ public:
     // until Execute has run.
     const std::vector<KT_VarParamProp*>& LockedTargets() const { return m_lockedTargets; }
 
+    // A value the user gave (Options::sets or values) that is in force after the final run of the
+    // assignments, as the listing shows it: in the block of the model nearest above its item (the
+    // top model's for a global or an item of the synthetic enclosing block), by its path there.
+    struct ValueInForce {
+        const KT_ModelType* block = nullptr;
+        std::string path;
+        XRValue value;
+        bool locked = false;  // given with --set, else --value
+    };
+    // One per item, the one in force where several were given to it (the last lock, else the last
+    // current value), in the order they were given; a value whose item is gone, or that no longer
+    // holds, is not among them. Empty until Execute has run.
+    const std::vector<ValueInForce>& ValuesInForce() const { return m_inForce; }
+
     // Whether the error Apply or Execute gave is a value or path the user wrote that does not read
     // as its item takes it: the user's mistake, whatever the allocator refused on the way.
     bool Malformed() const { return m_malformed; }
@@ -232,6 +246,9 @@ private:
     bool m_ran = false;
     bool m_malformed = false;
     std::vector<KT_VarParamProp*> m_lockedTargets;
+    // Taken from the user's values before they are let go: what held after the final run.
+    void NoteValuesInForce(const std::vector<KT_VarParamProp*>& targets);
+    std::vector<ValueInForce> m_inForce;
     std::string m_unsettled;
     std::vector<std::pair<std::string, XRValue>> m_listOptions;
 };

@@ -349,6 +349,7 @@ const ModelRun* Run::Find(const KT_ModelType* m) const
 
 bool Run::Apply(const Options& o, std::string& error)
 {
+    m_inForce.clear();
     if (!m_model) {
         error = "model " + m_name + " could not be created";
         return false;
@@ -671,6 +672,7 @@ bool Run::Execute(int level, int context, std::string* error)
         const std::vector<KT_VarParamProp*> targets = UserTargets();
         for (size_t k = 0; k < m_userValues.size(); ++k)
             if (m_userValues[k].lock) m_lockedTargets.push_back(targets[k]);
+        NoteValuesInForce(targets);
     }
     hook.reset();
     m_userValues.clear();
@@ -799,6 +801,38 @@ std::string Run::UserValueConflict() const
         }
     }
     return "";
+}
+
+void Run::NoteValuesInForce(const std::vector<KT_VarParamProp*>& targets)
+{
+    m_inForce.clear();
+    std::unordered_map<const KT_Containable*, const KT_ModelType*> blocks;
+    for (const ModelRun& r : m_runs) blocks.emplace(r.model, r.model);
+    for (size_t k = 0; k < m_userValues.size(); ++k) {
+        UserValue& u = m_userValues[k];
+        KT_VarParamProp* p = targets[k];
+        if (!p) continue;
+        // A lock beats a current value on the same item (one of another value is refused before the
+        // run), and the last lock, or else the last current value, is the one in force.
+        size_t inForce = k;
+        bool locked = false;
+        for (size_t j = 0; j < m_userValues.size(); ++j) {
+            if (targets[j] != p || (locked && !m_userValues[j].lock)) continue;
+            locked = locked || m_userValues[j].lock;
+            inForce = j;
+        }
+        if (inForce != k) continue;
+        // Where the run went wrong on the way (a refusal) a value may not hold: only one that does is shown.
+        if (!HeldAlike(p->Raw(), u.held) || (u.lock && !p->Locked())) continue;
+        const KT_ModelType* block = m_model;
+        for (const KT_Containable* o = p->Owner(); o; o = o->Owner())
+            if (auto found = blocks.find(o); found != blocks.end()) {
+                block = found->second;
+                break;
+            }
+        // The user's values are let go once noted: what was set is what the item holds.
+        m_inForce.push_back({block, PathOf(p, block), std::move(u.held), u.lock});
+    }
 }
 
 }  // namespace kt::sim

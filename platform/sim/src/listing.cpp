@@ -24,6 +24,20 @@ const char* ValueKind(int kind)
     return "?";
 }
 
+// The kind of value an item holds, in the words of the assign lines.
+const char* HeldKind(const XRValue& v)
+{
+    if (v.IsSet()) return "set";
+    switch (v.ValueType()) {
+    case XRValue::TBool: return "logical";
+    case XRValue::TInteger: return "integer";
+    case XRValue::TReal: return "real";
+    case XRValue::TText: return "text";
+    case XRValue::TSpec: return "spec";
+    }
+    return "?";
+}
+
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 // One token of an equation or condition, as the listing writes it.
@@ -111,13 +125,23 @@ private:
 
 // The journal's declarations by model, gathered once for the whole listing.
 using Declarations = std::unordered_map<const KT_Containable*, std::vector<size_t>>;
+// The user's values in force by the block that lists them.
+using Given = std::unordered_map<const KT_ModelType*, std::vector<const Run::ValueInForce*>>;
 
-void Block(Out& out, const Run& run, const ModelRun& r, const Declarations& declarations, bool residuals)
+void Block(Out& out, const Run& run, const ModelRun& r, const Declarations& declarations, const Given& given, bool residuals)
 {
     const auto& ev = GetJournal().events;
     const KT_ModelType* m = r.model;
     std::string title = r.path.empty() ? run.Name() : r.path;
     out << "model " << title << " " << Quote(m->KT_DefaultDESCRIPTION()) << "\n";
+
+    // First in the block, in the order given, whatever order the journal met them in: a reader
+    // finds the values given before the lines they decided, the `refused` ones among them.
+    if (auto mine = given.find(m); mine != given.end())
+        for (const Run::ValueInForce* v : mine->second) {
+            out << "user " << v->path << " := ";
+            out.Value(v->value) << " " << HeldKind(v->value) << (v->locked ? " --set" : " --value") << "\n";
+        }
 
     // Only what the model holds now, each item by its latest declaration: a sub-model removed
     // and another built at its address leave declarations of items that no longer exist.
@@ -241,7 +265,9 @@ void Run::Listing(bool residuals, const std::function<void(const std::string&)>&
     const auto& ev = GetJournal().events;
     for (size_t i = 0; i < ev.size(); ++i)
         if (ev[i].kind == Event::Declare && ev[i].model) declarations[ev[i].model].push_back(i);
-    for (const ModelRun& r : m_runs) Block(out, *this, r, declarations, residuals);
+    Given given;
+    for (const ValueInForce& v : m_inForce) given[v.block].push_back(&v);
+    for (const ModelRun& r : m_runs) Block(out, *this, r, declarations, given, residuals);
 }
 
 }  // namespace kt::sim
