@@ -1300,9 +1300,9 @@ void PrintTo(const CeilingCase& c, std::ostream* os)
 class HostAtTheByteCeiling : public ::testing::TestWithParam<CeilingCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostAtTheByteCeiling, ::testing::Values(
-        CeilingCase{"USERREACTION --set NBINT=1000000",
-         {"; most of it held by DBLKINT, 1000000 elements, 381 MiB, sized by NBINT=1000000"},
-         "modelhost: SPEC of DBLKINT(", "user NBINT := 1000000 integer --set"},
+        CeilingCase{"USERREACTION --set NBINT=1300000",
+         {"; most of it held by DBLKINT, 1300000 elements, 496 MiB, sized by NBINT=1300000"},
+         "modelhost: SPEC of DBLKINT(", "user NBINT := 1300000 integer --set"},
         CeilingCase{"USERREACTION --set NBINT=680000",
          {"; most of it held by DBLKINT, 680000 elements, 259 MiB, sized by NBINT=680000"},
          "modelhost: an object of the symbolic pass not made: allocation failed past 640 MiB", "user NBINT := 680000 integer --set"},
@@ -1331,7 +1331,7 @@ TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLow
     EXPECT_EQ(r.out.substr(second, r.out.find('\n', second) - second), c.user);
     std::istringstream lines(r.out);
     std::vector<std::string> messages;
-    size_t accessors = 0, others = 0;
+    size_t others = 0;
     std::string other;
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos) messages.push_back(line);
@@ -1340,24 +1340,26 @@ TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLow
         if (line.rfind("assign #14 DBLKINT(", 0) != 0) {
             ++others;
             other = line;
-        } else if (line.size() > 9 && line.compare(line.size() - 9, 9, " not made") == 0) {
-            ++accessors;
         }
     }
     EXPECT_EQ(others, 0u) << other;
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front().rfind(c.first, 0), 0u) << messages.front();
     for (const std::string& m : messages)
-        for (const std::string& part : c.each)
-            if (!*c.besides || m.rfind(c.besides, 0) != 0) EXPECT_NE(m.find(part), std::string::npos) << m;
+        for (const std::string& part : c.each) {
+            if (!*c.besides || m.rfind(c.besides, 0) != 0) {
+                EXPECT_NE(m.find(part), std::string::npos) << m;
+            }
+        }
     if (c.needMiB) {
         const size_t at = messages.front().find("(they need ");
         ASSERT_NE(at, std::string::npos) << messages.front();
         EXPECT_GE(std::atoi(messages.front().c_str() + at + 11), c.needMiB) << messages.front();
     }
-    if (c.args == "USERREACTION --set NBINT=1000000") {
-        EXPECT_GT(accessors, 0u);
-        EXPECT_NE(messages.front().find(" more variables not made: allocation failed"), std::string::npos);
+    // The accessor that could not be made is named by its element; the journal, counted as the
+    // models are, fills with them.
+    if (c.args == "USERREACTION --set NBINT=1300000") {
+        EXPECT_NE(messages.front().find(") not made: allocation failed"), std::string::npos) << messages.front();
         EXPECT_EQ(messages.back().rfind("modelhost: journal full: events past 640 MiB, the journal's and the models' "
                                         "together, dropped", 0),
                   0u)
