@@ -236,7 +236,7 @@ TEST(HostUserValues, TheSyntheticBlockKeepsItsDeclarationsWhenAValueNamesIt)
     ASSERT_EQ(plain.status, 0) << plain.out;
     const std::string declared = declarations(plain.out);
     ASSERT_NE(declared.find("declare ENDNODE parameter"), std::string::npos) << plain.out;
-    for (const char* given : {" --set XDOMAIN.NUMSECTIONS=1", " --value XDOMAIN.LENGTH=2", " --set xdomain.NUMSECTIONS=1"}) {
+    for (const char* given : {" --set XDOMAIN.NUMSECTIONS=1", " --value 'XDOMAIN.VALUE(1)=0.5'", " --set xdomain.NUMSECTIONS=1"}) {
         SCOPED_TRACE(given);
         const auto r = RunHost(run + given);
         ASSERT_EQ(r.status, 0) << r.out;
@@ -272,7 +272,12 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
           {"RS2", "assign #14 NCOCAT := 0 integer level=5 context=7"},
           {"RS2", "indexset #2 pass=0 KT_COCATALYST_SET1 := {}"}}},
         {kTwoSets + "--set ZN=RS2 --value RS.NCOCAT=5", 2, {"--set ZN.NCOCAT=2 and --value RS.NCOCAT=5 give ZN.NCOCAT two values"}, {}},
-        {kTwoSets + "--set ZN=RS2 --value RS2.NCOCAT=5", 0, {}, {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}},
+        // No second value for RS's lock; but RS2 sizes its cocatalysts from it, which a current value cannot.
+        {kTwoSets + "--set ZN=RS2 --value RS2.NCOCAT=5", 2,
+         {"--value RS2.NCOCAT=5: the assignments read RS2.NCOCAT to size a set or an array, which a current value set after "
+          "them would not resize: give it with --set (--set RS2.NCOCAT=5)"},
+         {}},
+        {kTwoSets + "--set ZN=RS2 --set RS2.NCOCAT=5", 0, {}, {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}},
         // Re-pointed at no structure, the reference leaves the value where it went.
         {kTwoSets + "--set ZN=NOPE", 0, {"warning: ZN names NOPE, but the run has no structure of that name"},
          {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}},
@@ -286,8 +291,12 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
         // A --value goes where the reference pointed at its turn, between the --sets around it.
         {kTwoSetsRS + "--value ZN.NCOCAT=2 --set ZN=RS2 --set RS.NCOCAT=3", 2,
          {"--set RS.NCOCAT=3 and --value ZN.NCOCAT=2 give RS.NCOCAT two values"}, {}},
-        {kTwoSetsRS + "--value ZN.NCOCAT=2 --set ZN=RS2 --set RS2.NCOCAT=3", 0, {},
-         {{"RS2", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2,3}"}}},
+        // In RS, which sizes its cocatalysts from it: refused as a current value (in RS2, beside
+        // its lock, it would be no second value).
+        {kTwoSetsRS + "--value ZN.NCOCAT=2 --set ZN=RS2 --set RS2.NCOCAT=3", 2,
+         {"--value ZN.NCOCAT=2: the assignments read ZN.NCOCAT to size a set or an array, which a current value set after "
+          "them would not resize: give it with --set (--set ZN.NCOCAT=2)"},
+         {}},
         // A path through a reference waits until the reference designates a structure.
         {"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN.NCOCAT=2 --set ZN=RS", 0, {},
          {{"RS", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2}"}}},

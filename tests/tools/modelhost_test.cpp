@@ -359,7 +359,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"INLETMIXER --components A,B --connect NOPE=S1", 2,
                 "NOPE is not a port of INLETMIXER: --connect takes the model's own ports (IN_F)"},
     ReadingCase{"POWERLAW --components A,B --connect IN=S1", 2,
-                "IN is not a port of POWERLAW: --connect takes the model's own ports, and POWERLAW has none"}));
+                "IN is not a port of POWERLAW: --connect takes the model's own ports, and POWERLAW has none"},
+    // A current value the assignments size a set from (also one they give over first, as NPTS := 10
+    // before NPOINTS := 1..NPTS) would list a state no run gives; beside a lock of its own value
+    // it is no second value, and a current value no size reads is taken.
+    ReadingCase{"PIPE_INT --components A,B --value NPTS=3", 2,
+                "--value NPTS=3: the assignments read NPTS to size a set or an array, which a current value set after them "
+                "would not resize: give it with --set (--set NPTS=3)"},
+    ReadingCase{"USERREACTION --value NBINT=3", 2,
+                "--value NBINT=3: the assignments read NBINT to size a set or an array, which a current value set after them "
+                "would not resize: give it with --set (--set NBINT=3)"},
+    ReadingCase{"TUBRX_TCOOL --components A,B --set NPTS=3 --value NPTS=3", 0, nullptr, "TUBRX_TCOOL --components A,B --set NPTS=3"},
+    ReadingCase{"PSV_SIMPLE --value RHO=1000", 0, nullptr, "PSV_SIMPLE --value RHO=1000.0"}));
 // clang-format on
 
 // A component list's options as the host reads them.

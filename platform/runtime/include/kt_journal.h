@@ -512,6 +512,15 @@ inline void NoteOrigin(unsigned char origin)
 // What the statement read since the last take, and a fresh start.
 TVXEXP_API unsigned char TakeReadOrigin();
 TVXEXP_API unsigned char ReadOrigin();
+// Reads of an item that add an origin of their own, whatever value it holds, so that what was
+// sized from the item can be told (a current value the assignments read to size a set); mark
+// names it, and no message shows it.
+TVXEXP_API void WatchReads(const KT_Containable* item, const std::string& mark);
+TVXEXP_API void ForgetWatched(const KT_Containable* item);
+// A set or an array was sized from values of this origin.
+TVXEXP_API void SizedFromOrigin(unsigned char origin);
+// Whether the reads of the item watched under mark sized a set or an array since the journal was cleared.
+TVXEXP_API bool SizedFromWatched(const std::string& mark);
 // The user's values of an origin as they were given, one a line, in the order given; empty for none.
 TVXEXP_API std::string OriginText(unsigned char origin);
 

@@ -143,11 +143,26 @@ unsigned char g_readOrigin = 0;  // what the running statement has read
 
 void ForgetReads() { g_readOrigin = 0; }
 
+// Items whose reads are watched, each with the origin its reads add (a mark no message names), and
+// the origins that sized a set or an array.
+// Made on the first watch, so that a run without one reads as before, allocating nothing.
+std::unordered_map<const KT_Containable*, unsigned char>* g_watched = nullptr;
+std::unordered_map<const KT_Containable*, unsigned char>& Watched()
+{
+    if (!g_watched) g_watched = new std::unordered_map<const KT_Containable*, unsigned char>();
+    return *g_watched;
+}
+bool Watching() { return g_watched && !g_watched->empty(); }
+std::vector<bool> g_sizedOrigins(256, false);
+constexpr char kWatchMark = '\x01';
+
 void ForgetOrigins()
 {
     Givens().clear();
     OriginSets().assign(1, {});
     g_readOrigin = 0;
+    if (g_watched) g_watched->clear();
+    g_sizedOrigins.assign(256, false);
 }
 
 unsigned char InternOrigin(const std::vector<unsigned short>& givens)
@@ -619,6 +634,33 @@ unsigned char UserOrigin(const std::string& given)
     return InternOrigin({static_cast<unsigned short>(it - g.begin())});
 }
 
+void WatchReads(const KT_Containable* item, const std::string& mark)
+{
+    if (item) Watched()[item] = UserOrigin(kWatchMark + mark);
+}
+
+void ForgetWatched(const KT_Containable* item)
+{
+    if (Watching()) g_watched->erase(item);
+}
+
+void SizedFromOrigin(unsigned char origin)
+{
+    if (origin) g_sizedOrigins[origin] = true;
+}
+
+bool SizedFromWatched(const std::string& mark)
+{
+    const auto& g = Givens();
+    const auto it = std::find(g.begin(), g.end(), kWatchMark + mark);
+    if (it == g.end()) return false;
+    const auto given = static_cast<unsigned short>(it - g.begin());
+    const auto& sets = OriginSets();
+    for (size_t o = 1; o < sets.size(); ++o)
+        if (g_sizedOrigins[o] && std::binary_search(sets[o].begin(), sets[o].end(), given)) return true;
+    return false;
+}
+
 unsigned char JoinOrigins(unsigned char a, unsigned char b)
 {
     if (a == b || !b) return a;
@@ -643,6 +685,7 @@ std::string OriginText(unsigned char origin)
     if (!origin || origin == kUntold || origin >= sets.size()) return "";
     std::string out;
     for (unsigned short g : sets[origin]) {
+        if (Givens()[g].front() == kWatchMark) continue;
         if (!out.empty()) out += '\n';
         out += Givens()[g];
     }
@@ -737,6 +780,8 @@ void LeaveAggregate()
 
 void NoteRead(bool symbolic, const KT_Containable* obj)
 {
+    if (Watching())
+        if (auto it = g_watched->find(obj); it != g_watched->end()) g_readOrigin = JoinOrigins(g_readOrigin, it->second);
     if (!g_journal.enabled) return;
     bool inSymbolic = g_phase == Phase::Symbolic;
     if (symbolic == inSymbolic) return;

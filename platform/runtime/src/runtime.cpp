@@ -52,6 +52,7 @@ void RecordMissing(const KT_Containable* where, std::string what, bool lookup = 
 bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned char read)
 {
     if (!v.Oversized()) return false;
+    kt::SizedFromOrigin(kt::JoinOrigins(v.Origin(), read));
     std::string path = kt::ItemPath(target);
     if (path.empty()) path = target->Name();
     RecordMissing(target,
@@ -433,6 +434,7 @@ void KT_PtrVectorObject::operator delete(void* p) { MyFree(p); }
 KT_Containable::~KT_Containable()
 {
     if (m_registeredIn) m_registeredIn->Unregister(this);
+    kt::ForgetWatched(this);
 }
 
 void KT_Containable::SetIdentity(KT_Containable* owner, const char* name, const char* desc, int dir)
@@ -550,6 +552,7 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
     if (refused) return KT_ASSIGN_REFUSED;
     storage.m_value = storage.Coerce(v->value);
     storage.m_value.SetOrigin(kt::JoinOrigins(v->value.Origin(), read));
+    if (storage.m_value.IsSet()) kt::SizedFromOrigin(storage.m_value.Origin());
     if (ranked || !storage.m_default) storage.m_level = v->level;
     storage.m_default = true;
     storage.ValueChanged();
@@ -1144,6 +1147,7 @@ void KT_Matrix::NewElements()
         for (auto it = kept.rbegin(); it != kept.rend(); ++it) delete *it;
         for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     };
+    kt::SizedFromOrigin(origin);
     if (count > ceiling) {
         char text[64];
         std::snprintf(text, sizeof text, "%.0f, ceiling %lld", wanted, ceiling);
@@ -1650,6 +1654,7 @@ void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass
     if (refused) return;
     // The origin goes in before the arrays over the set make their elements: they take it.
     set.SetRaw(v->value, kt::JoinOrigins(v->value.Origin(), read));
+    kt::SizedFromOrigin(set.Value().Origin());
 }
 
 int KT_ModelType::m_stLastGroup = 0;

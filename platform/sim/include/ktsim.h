@@ -210,6 +210,9 @@ private:
     KT_VarParamProp* UserTarget(const UserValue& u) const;
     // false (and error names it) when a value set is not in force now.
     bool UserValuesHold(std::string& error) const;
+    // A --value on an item the assignments read to size a set or an array: the message showing the
+    // --set that works, empty when there is none.
+    std::string SizingCurrentValue() const;
     // A --value on the item a --set locks, with another value: the message naming both, empty when
     // there is none. Judged over the values set so far, on the items UserTargets gives.
     std::string UserValueConflict() const;

@@ -667,6 +667,7 @@ bool Run::Execute(int level, int context, std::string* error)
         // The user's values are the host's to check and set again, whatever room the assignments left.
         OutsideCeiling lifted;
         if (problem.empty()) problem = UserValueConflict();
+        if (problem.empty()) problem = SizingCurrentValue();
         if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues();
         m_lockedTargets.clear();
         const std::vector<KT_VarParamProp*> targets = UserTargets();
@@ -780,6 +781,22 @@ bool Run::UserValuesHold(std::string& error) const
         }
     }
     return true;
+}
+
+std::string Run::SizingCurrentValue() const
+{
+    const std::vector<KT_VarParamProp*> targets = UserTargets();
+    auto locked = [&](const KT_VarParamProp* p) {
+        for (size_t j = 0; j < m_userValues.size(); ++j)
+            if (m_userValues[j].lock && targets[j] == p) return true;
+        return false;
+    };
+    for (size_t k = 0; k < m_userValues.size(); ++k)
+        if (const UserValue& u = m_userValues[k]; !u.lock && u.done && !locked(targets[k]) && kt::SizedFromWatched(u.path))
+            return "--value " + u.path + "=" + u.text + ": the assignments read " + u.path +
+                   " to size a set or an array, which a current value set after them would not resize: give it with --set (--set " +
+                   u.path + "=" + u.text + ")";
+    return "";
 }
 
 std::string Run::UserValueConflict() const

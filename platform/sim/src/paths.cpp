@@ -763,6 +763,9 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         // An array's elements may still be made: a value given to it waits to be shown one of them.
         if (KT_Matrix* array = prop->AsMatrix(); array && array->ElementCount() == 0) continue;
         if (!SetText(prop, m_model, u.path, u.text, u.lock, error)) return mistake();
+        // A current value is set again after the final run: one the assignments read to size a
+        // set or an array would list equations over a size no run gave.
+        if (!u.lock) kt::WatchReads(prop, u.path);
         u.done = true;
         u.held = prop->Raw();
         applied = true;
