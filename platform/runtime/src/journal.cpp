@@ -140,6 +140,7 @@ std::vector<std::vector<unsigned short>>& OriginSets()
     return *o;
 }
 unsigned char g_readOrigin = 0;  // what the running statement has read
+unsigned char g_joined[256][256];  // JoinOrigins of a pair, 0 while not worked out
 
 void ForgetReads() { g_readOrigin = 0; }
 
@@ -158,6 +159,8 @@ constexpr char kWatchMark = '\x01';
 
 void ForgetOrigins()
 {
+    // Only what was interned since: a run that gave no value clears nothing.
+    if (OriginSets().size() > 1) std::memset(g_joined, 0, sizeof g_joined);
     Givens().clear();
     OriginSets().assign(1, {});
     g_readOrigin = 0;
@@ -666,12 +669,15 @@ unsigned char JoinOrigins(unsigned char a, unsigned char b)
     if (a == b || !b) return a;
     if (!a) return b;
     if (a == kUntold || b == kUntold) return kUntold;
+    // The passes join the same few origins over and over: each pair is worked out once.
+    unsigned char& known = g_joined[a < b ? a : b][a < b ? b : a];
+    if (known) return known;
     const auto& sets = OriginSets();
     std::vector<unsigned short> joined;
     std::set_union(sets[a].begin(), sets[a].end(), sets[b].begin(), sets[b].end(), std::back_inserter(joined));
     // Past a few values the set names nothing rather than some of them.
-    if (joined.size() > kOriginGivens) return kUntold;
-    return InternOrigin(joined);
+    known = joined.size() > kOriginGivens ? kUntold : InternOrigin(joined);
+    return known;
 }
 
 void NoteOriginRead(unsigned char origin) { g_readOrigin = JoinOrigins(g_readOrigin, origin); }
