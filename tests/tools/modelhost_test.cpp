@@ -1224,7 +1224,10 @@ TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLow
     size_t accessors = 0, others = 0;
     std::string other;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos) messages.push_back(line);
+        // The value to try that ends the messages names no holder.
+        if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos &&
+            line.rfind("modelhost: try ", 0) != 0)
+            messages.push_back(line);
         // USERREACTION's #14 gives every element of DBLKINT its SPEC.
         if (line.rfind("assign #14 ", 0) != 0 || std::string(c.args).rfind("USERREACTION ", 0) != 0) continue;
         if (line.rfind("assign #14 DBLKINT(", 0) != 0) {

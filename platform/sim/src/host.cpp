@@ -1,5 +1,6 @@
 // How the host ends a run of one model: what it lists, what it says, and the status it exits with.
 #include "ktsim.h"
+#include "suggest.h"
 
 #include <algorithm>
 #include <cctype>
@@ -106,7 +107,10 @@ std::string HeldMost(const Options& opts)
 // are one line naming the first, and so are the accessors of one kind that variables could not
 // make. At the byte ceiling each line names what held most of the bytes. Read from the texts alone:
 // what a refusal names may have been freed since.
-std::vector<std::string> Refusals(const Options& opts)
+// `bound`, where given, gets each line's refusal for a suggestion, and `heldBy` the values that
+// sized what held the bytes.
+std::vector<std::string> Refusals(const Options& opts, std::vector<SizeRefusal>* bound = nullptr,
+                                  std::string* heldBy = nullptr)
 {
     struct Refusal {
         std::string head;  // before the name
@@ -117,6 +121,7 @@ std::vector<std::string> Refusals(const Options& opts)
         std::string detail;  // after the tail, from the first refusal of the line (what it needed)
         bool atCeiling = true;  // met the byte ceiling (else the ceiling on elements, or the journal's own)
         size_t more = 0;
+        long long count = 0, ceiling = 0;  // a size refused at the ceiling on elements, and that ceiling
     };
     // A size refused from its count: the name, the count and the limit it passed.
     static const struct {
@@ -162,6 +167,10 @@ std::vector<std::string> Refusals(const Options& opts)
                 if (auto known = sizedName.find(e.obj->Name()); known != sizedName.end()) by = known->second;
             r = {"", m[1], std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past, form->noun,
                  by, need, form->bytes, 0};
+            if (!form->bytes) {
+                r.count = std::stoll(m[2].str());
+                r.ceiling = std::stoll(m[3].str());
+            }
         } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
                    text.size() > end + of.size() + notMade.size() &&
                    text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
@@ -185,6 +194,16 @@ std::vector<std::string> Refusals(const Options& opts)
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
         if (!r.by.empty()) names += ", sized by " + r.by;
         out.push_back(r.head + names + r.tail + r.detail + (r.atCeiling && !held.empty() ? "; " + held : ""));
+        if (bound)
+            bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
+                              r.by, r.count, r.ceiling});
+    }
+    if (heldBy && !found.empty()) {
+        // A journal that met only its own ceiling took no holders: it grew with the largest arrays.
+        std::vector<kt::Holder> holders = kt::HeldAtCeiling();
+        if (holders.empty()) holders = kt::LargestHolders();
+        for (const kt::Holder& h : holders)
+            if (const std::string by = SizedBy(opts, h.sizedBy); !by.empty()) *heldBy += (heldBy->empty() ? "" : ", ") + by;
     }
     return out;
 }
@@ -239,6 +258,11 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
 {
     std::vector<std::string> refusals, failures;
     std::string error;
+    // For the value to try after a size refusal.
+    std::vector<SizeRefusal> bound;
+    std::string heldBy, next;
+    const RunBytes start = MeasureRun({});
+    RunBytes took;
     {
         Run run(factory, model);
         if (!run.Model()) {
@@ -255,12 +279,17 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
         };
         if (!run.Apply(opts, error)) {
             if (run.Malformed()) return mistaken();
-            refusals = Refusals(opts);
+            took = MeasureRun(start);
+            refusals = Refusals(opts, &bound, &heldBy);
             for (const std::string& r : refusals) message(r);
             message(error);
-            return refusals.empty() ? 2 : 3;
+            if (refusals.empty()) return 2;
+            if (const std::string next = Suggestion(bound, heldBy, took, opts); !next.empty()) message(next);
+            return 3;
         }
         const bool executed = run.Execute(opts.level, opts.context, &error);
+        // What the run took, before the host's own work adds to it.
+        took = MeasureRun(start);
         if (!executed && (run.Malformed() || Refusals(opts).empty())) return mistaken();
         // What the host does with the run is its own work: a run that filled the ceiling is still
         // warned of, listed and reported, never ended by an allocation refused to the host.
@@ -271,7 +300,8 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
             message("warning: the assignments did not settle in " + std::to_string(Run::kSettleRuns) + " runs: " +
                     run.Unsettled() + " still changes");
         run.Listing(residuals, listing);
-        refusals = Refusals(opts);
+        refusals = Refusals(opts, &bound, &heldBy);
+        if (!refusals.empty()) next = Suggestion(bound, heldBy, took, opts);
         failures = FailedPasses(run);
     }
     // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
@@ -281,7 +311,10 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     for (const std::string& r : refusals) message(r);
     if (!error.empty()) message(error);
     for (const std::string& f : failures) message(f);
-    return !refusals.empty() ? 3 : !failures.empty() ? 4 : 0;
+    if (refusals.empty()) return !failures.empty() ? 4 : 0;
+    // Last, where a reader past the listing looks first.
+    if (!next.empty()) message(next);
+    return 3;
 }
 
 }  // namespace kt::sim
