@@ -152,3 +152,33 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
 
 }  // namespace
 #endif
+
+namespace {
+
+// What a full journal dropped is counted near what it would have held, so that a refusal can scale
+// a size by it; a run made after it starts the count anew.
+TEST(JournalDropped, CountsNearWhatTheJournalWouldHaveHeld)
+{
+    const kt_test::HostArgs h = kt_test::ReadHostArgs("PIPE_INT --components A,B --set NPTS=50");
+    ASSERT_EQ(h.error, "");
+    auto journalled = [&](long long ceiling) {
+        kt::SetJournalCeiling(ceiling);
+        kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
+        std::string error;
+        EXPECT_TRUE(run.Apply(h.options, error)) << error;
+        run.Execute(h.options.level, h.options.context, &error);
+        const std::pair<long long, long long> taken{kt::JournalBytes(), kt::JournalDroppedBytes()};
+        kt::SetJournalCeiling(0);
+        return taken;
+    };
+    const auto whole = journalled(0);
+    ASSERT_EQ(whole.second, 0);
+    const auto third = journalled(whole.first / 3);
+    EXPECT_GT(third.second, 0);
+    const double counted = static_cast<double>(third.first + third.second);
+    EXPECT_GT(counted, 0.95 * static_cast<double>(whole.first));
+    EXPECT_LT(counted, 1.05 * static_cast<double>(whole.first));
+    EXPECT_EQ(journalled(0).second, 0);
+}
+
+}  // namespace

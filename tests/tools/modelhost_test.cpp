@@ -734,10 +734,13 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         EXPECT_EQ(r.head.rfind("model " + model + " ", 0), 0u) << c.args << "\n" << r.head;
         EXPECT_LT(r.peakKB, c.peakKB) << c.args;
         // A handful of messages however many arrays are refused or blocks fail, the refusal or the
-        // full journal first: what failed for want of room follows from it.
+        // full journal first: what failed for want of room follows from it, and a value to try ends them.
         std::string said;
         for (const std::string& m : r.messages) said += m + "\n";
-        EXPECT_LE(r.messages.size(), 5u) << c.args << "\n" << said;
+        const auto tries = std::count_if(r.messages.begin(), r.messages.end(),
+                                         [](const std::string& m) { return m.rfind("modelhost: try ", 0) == 0; });
+        EXPECT_LE(tries, 1) << c.args << "\n" << said;
+        EXPECT_LE(r.messages.size() - static_cast<size_t>(tries), 5u) << c.args << "\n" << said;
         if (r.status == 3) {
             ASSERT_FALSE(r.messages.empty()) << c.args;
             const std::string& first = r.messages.front();

@@ -523,6 +523,7 @@ void ClearJournal()
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
+    g_journalDropped = 0;
     g_atCeiling.clear();
     g_misses = 0;
     g_nonZeros = 0;
