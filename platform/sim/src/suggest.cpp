@@ -31,7 +31,7 @@ namespace {
 
 // How much more than it took a run that stopped at the byte ceiling is taken to need: the
 // accessors its variables could not make, what the passes it did not run would have journalled.
-constexpr double kCutShortGrowth = 1.5;
+constexpr double kCutShortGrowth = 2.0;
 // What the journal's count of what it dropped may leave out (a text or value it would have kept).
 constexpr double kDroppedMargin = 0.97;
 
