@@ -309,7 +309,8 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
         {"USERREACTION --set NBINT=2000000000 --set 'DBLKINT(1)=1'", 3,
          {"KT_DBLKINT_SET1, sized by NBINT=2000000000: set of 2000000000 elements refused, past the ceiling of 10000000 elements "
           "in one set or array",
-          "unknown item: DBLKINT(1)", "USERREACTION: counting pass failed: no element (1) of DBLKINT"},
+          "unknown item: DBLKINT(1)", "USERREACTION: counting pass failed: no element (1) of DBLKINT",
+          "try --set NBINT=10000000"},
          {{"USERREACTION", "status count=-1 symbolic=-1"}}},
     };
     for (const auto& c : cases) {
@@ -441,7 +442,7 @@ TEST(HostUserValues, WhatAStreamRefusesEndsWithItsOwnStatus)
         const char* out;
     } cases[] = {
         {"./modelhost STAGE --components A,B 2>&1 >/dev/full", full.c_str()},
-        // The refusal and the failed pass still said, the listing's fault last.
+        // The refusal, the failed pass and the value to try still said, the listing's fault last.
         {"./modelhost USERREACTION --set NBINT=2000000000 2>&1 >/dev/full", nullptr},
         {"./modelhost --help 2>&1 >/dev/full", usage.c_str()},
         {"./modelhost NOSUCHMODEL 2>/dev/full", ""},
@@ -455,7 +456,7 @@ TEST(HostUserValues, WhatAStreamRefusesEndsWithItsOwnStatus)
             EXPECT_EQ(r.out, c.out);
         } else {
             const std::vector<std::string> said = Messages(r.out);
-            ASSERT_EQ(said.size(), 3u) << r.out;
+            ASSERT_EQ(said.size(), 4u) << r.out;
             EXPECT_EQ(said.back() + "\n", full);
         }
     }

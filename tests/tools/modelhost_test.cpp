@@ -801,10 +801,13 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         EXPECT_EQ(r.head.rfind("model " + model + " ", 0), 0u) << c.args << "\n" << r.head;
         EXPECT_LT(r.peakKB, c.peakKB) << c.args;
         // A handful of messages however many arrays are refused or blocks fail, the refusal or the
-        // full journal first: what failed for want of room follows from it.
+        // full journal first: what failed for want of room follows from it, and a value to try ends them.
         std::string said;
         for (const std::string& m : r.messages) said += m + "\n";
-        EXPECT_LE(r.messages.size(), 5u) << c.args << "\n" << said;
+        const auto tries = std::count_if(r.messages.begin(), r.messages.end(),
+                                         [](const std::string& m) { return m.rfind("modelhost: try ", 0) == 0; });
+        EXPECT_LE(tries, 1) << c.args << "\n" << said;
+        EXPECT_LE(r.messages.size() - static_cast<size_t>(tries), 5u) << c.args << "\n" << said;
         if (r.status == 3) {
             ASSERT_FALSE(r.messages.empty()) << c.args;
             const std::string& first = r.messages.front();
@@ -1345,7 +1348,10 @@ TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLow
     size_t others = 0;
     std::string other;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos) messages.push_back(line);
+        // The value to try that ends the messages names no holder.
+        if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos &&
+            line.rfind("modelhost: try ", 0) != 0)
+            messages.push_back(line);
         // USERREACTION's #14 gives every element of DBLKINT its SPEC.
         if (line.rfind("assign #14 ", 0) != 0 || c.args.rfind("USERREACTION ", 0) != 0) continue;
         if (line.rfind("assign #14 DBLKINT(", 0) != 0) {

@@ -380,6 +380,9 @@ TVXEXP_API void SetJournalCeiling(long long bytes);
 // What the events held so far take, about.
 TVXEXP_API long long JournalBytes();
 TVXEXP_API bool JournalFull();
+// What the events a full journal dropped would have taken beside what it holds, about: how far past
+// its ceiling the run would have taken it.
+TVXEXP_API long long JournalDroppedBytes();
 // Every miss recorded since the journal was cleared, those merged into an earlier event too.
 TVXEXP_API long long MissCount();
 // A miss that a full journal would drop: counted without building its record.
@@ -543,6 +546,8 @@ TVXEXP_API void CeilingMet();
 // The largest holders as they stood when the ceiling was last met, largest first, three at most,
 // whatever their share; empty when the ceiling was not met since the journal was cleared.
 TVXEXP_API std::vector<Holder> HeldAtCeiling();
+// The holders as they stand, largest first: what sized a journal that met its own ceiling.
+TVXEXP_API std::vector<Holder> LargestHolders();
 
 }  // namespace kt
 

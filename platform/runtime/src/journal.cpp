@@ -289,6 +289,7 @@ namespace {
 long long g_journalCeiling = kDefaultJournalCeiling;
 long long g_journalBytes = 0;
 bool g_journalFull = false;
+long long g_journalDropped = 0;
 long long g_misses = 0;
 long long g_nonZeros = 0;
 
@@ -524,6 +525,18 @@ long long IndexEntries(const Event& e)
     return n;
 }
 
+// What a dropped event would have taken, for a refusal to tell how far past its ceiling the journal
+// went. Cheap, as every event after the ceiling comes here: its texts and value are taken as shared
+// (most are), all else as Record counts it.
+long long DroppedBytes(const Event& e)
+{
+    long long n = static_cast<long long>(sizeof(Event));
+    if (NamesAssignedObject(e.kind)) n += IndexEntries(e) * kIndexEntryBytes;
+    if (e.extended()) n += static_cast<long long>(sizeof(Event::Extra)) + kBlockBytes;
+    if (!SharesText(e.kind)) n += TextBytes(e.text, false);
+    return n;
+}
+
 // A caller may empty the journal by hand: what was kept about it goes too.
 void ForgetIfEmptied()
 {
@@ -534,6 +547,7 @@ void ForgetIfEmptied()
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
+    g_journalDropped = 0;
     g_atCeiling.clear();
 }
 
@@ -549,6 +563,7 @@ void ClearJournal()
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
+    g_journalDropped = 0;
     g_atCeiling.clear();
     g_misses = 0;
     g_nonZeros = 0;
@@ -560,6 +575,7 @@ long long JournalCeiling() { return g_journalCeiling; }
 void SetJournalCeiling(long long bytes) { g_journalCeiling = bytes > 0 ? bytes : kDefaultJournalCeiling; }
 long long JournalBytes() { return g_journal.events.Bytes() + g_journalBytes; }
 bool JournalFull() { return g_journalFull; }
+long long JournalDroppedBytes() { return g_journalDropped; }
 long long MissCount() { return g_misses; }
 void CountMiss() { ++g_misses; }
 unsigned long long MissGeneration() { return g_missGeneration; }
@@ -587,7 +603,10 @@ void Record(Event&& e)
             }
         }
     }
-    if (g_journalFull) return;
+    if (g_journalFull) {
+        g_journalDropped += DroppedBytes(e);
+        return;
+    }
     const bool indexed = NamesAssignedObject(e.kind);
     const PoolLookup pooled = e.extended() ? LookUp(e.extra().value) : PoolLookup{};
     long long bytes = EventBytes(e, pooled) + (indexed ? IndexEntries(e) * kIndexEntryBytes : 0);
@@ -612,6 +631,7 @@ void Record(Event&& e)
                         " live bytes, the journal's and the models' together, dropped";
         }
         events.push_back(std::move(full));
+        g_journalDropped += bytes + static_cast<long long>(sizeof(Event));
         return;
     }
     g_journalBytes += bytes;
@@ -754,6 +774,14 @@ void CeilingMet()
 }
 
 std::vector<Holder> HeldAtCeiling() { return g_atCeiling; }
+
+std::vector<Holder> LargestHolders()
+{
+    std::vector<Holder> out;
+    for (const HolderEntry& e : Holders()) out.push_back(e.held);
+    std::stable_sort(out.begin(), out.end(), [](const Holder& x, const Holder& y) { return x.bytes > y.bytes; });
+    return out;
+}
 
 Phase CurrentPhase() { return g_phase; }
 void SetPhase(Phase p)

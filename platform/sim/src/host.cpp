@@ -1,6 +1,7 @@
 // How the host ends a run of one model: what it lists, what it says, and the status it exits with.
 #include "ktsim.h"
 #include "sim_text.h"
+#include "suggest.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,7 +106,9 @@ std::string Within(const Run& run, const KT_Containable* model, const std::strin
 // are one line naming the first, and so are the accessors of one kind that variables could not
 // make. At the byte ceiling each line names what held most of the bytes. Read from the texts alone:
 // what a refusal names may have been freed since.
-std::vector<std::string> Refusals(const Run& run)
+// `bound`, where given, gets each line's refusal for a suggestion, and `heldBy` the values that
+// sized what held the bytes.
+std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nullptr, std::string* heldBy = nullptr)
 {
     struct Refusal {
         std::string head;  // before the name
@@ -116,6 +119,7 @@ std::vector<std::string> Refusals(const Run& run)
         std::string detail;  // after the tail, from the first refusal of the line (what it needed)
         bool atCeiling = true;  // met the byte ceiling (else the ceiling on elements, or the journal's own)
         size_t more = 0;
+        long long count = 0, ceiling = 0;  // a size refused at the ceiling on elements, and that ceiling
     };
     // A size refused from its count: the name, the count and the limit it passed.
     static const struct {
@@ -154,6 +158,10 @@ std::vector<std::string> Refusals(const Run& run)
                                                                  : "";
             r = {"", Within(run, e.model, m[1]), std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past,
                  form->noun, e.extended() ? SizedBy(e.extra().text2, m[1]) : "", need, form->bytes, 0};
+            if (!form->bytes) {
+                r.count = std::stoll(m[2].str());
+                r.ceiling = std::stoll(m[3].str());
+            }
         } else if (refused && !by.empty() && std::regex_match(text, m, argument)) {
             // Named as an array is, where the user's values sized it.
             r = {"", "procedure argument " + m[1].str(),
@@ -181,6 +189,16 @@ std::vector<std::string> Refusals(const Run& run)
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
         if (!r.by.empty()) names += ", sized by " + r.by;
         out.push_back(r.head + names + r.tail + r.detail + (r.atCeiling && !held.empty() ? "; " + held : ""));
+        if (bound)
+            bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
+                              r.by, r.count, r.ceiling});
+    }
+    if (heldBy && !found.empty()) {
+        // A journal that met only its own ceiling took no holders: it grew with the largest arrays.
+        std::vector<kt::Holder> holders = kt::HeldAtCeiling();
+        if (holders.empty()) holders = kt::LargestHolders();
+        for (const kt::Holder& h : holders)
+            if (const std::string by = SizedBy(h.sizedBy); !by.empty()) *heldBy += (heldBy->empty() ? "" : ", ") + by;
     }
     return out;
 }
@@ -235,6 +253,11 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
 {
     std::vector<std::string> refusals, failures;
     std::string error;
+    // For the value to try after a size refusal.
+    std::vector<SizeRefusal> bound;
+    std::string heldBy, next;
+    const RunBytes start = MeasureRun({});
+    RunBytes took;
     {
         Run run(factory, model);
         if (!run.Model()) {
@@ -251,12 +274,17 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
         };
         if (!run.Apply(opts, error)) {
             if (run.Malformed()) return mistaken();
-            refusals = Refusals(run);
+            took = MeasureRun(start);
+            refusals = Refusals(run, &bound, &heldBy);
             for (const std::string& r : refusals) message(r);
             message(error);
-            return refusals.empty() ? 2 : 3;
+            if (refusals.empty()) return 2;
+            if (const std::string next = Suggestion(bound, heldBy, took, opts); !next.empty()) message(next);
+            return 3;
         }
         const bool executed = run.Execute(opts.level, opts.context, &error);
+        // What the run took, before the host's own work adds to it.
+        took = MeasureRun(start);
         if (!executed && (run.Malformed() || Refusals(run).empty())) return mistaken();
         // What the host does with the run is its own work: a run that filled the ceiling is still
         // warned of, listed and reported, never ended by an allocation refused to the host.
@@ -267,7 +295,8 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
             message("warning: the assignments did not settle in " + std::to_string(Run::kSettleRuns) + " runs: " +
                     run.Unsettled() + " still changes");
         run.Listing(residuals, listing);
-        refusals = Refusals(run);
+        refusals = Refusals(run, &bound, &heldBy);
+        if (!refusals.empty()) next = Suggestion(bound, heldBy, took, opts);
         failures = FailedPasses(run);
     }
     // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
@@ -277,7 +306,10 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     for (const std::string& r : refusals) message(r);
     if (!error.empty()) message(error);
     for (const std::string& f : failures) message(f);
-    return !refusals.empty() ? 3 : !failures.empty() ? 4 : 0;
+    if (refusals.empty()) return !failures.empty() ? 4 : 0;
+    // Last, where a reader past the listing looks first.
+    if (!next.empty()) message(next);
+    return 3;
 }
 
 }  // namespace kt::sim

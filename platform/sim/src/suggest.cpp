@@ -1,0 +1,149 @@
+// What a user should try after a size refusal: the one value that sized what bound, lowered so
+// that the run fits. Which value is read from the finished messages; how far down, from what the
+// run took.
+#include "suggest.h"
+
+#include "kt_journal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <regex>
+
+namespace kt::sim {
+
+RunBytes MeasureRun(const RunBytes& start)
+{
+    RunBytes r;
+    r.refusedLookups = kt::RefusedLookups() - start.refusedLookups;
+    const kt::AllocStats stats = kt::GetAllocStats();
+    r.journal = kt::JournalBytes();
+    r.held = kt::BlockBytes(stats) + r.journal;
+    r.dropped = kt::JournalDroppedBytes();
+    r.overCeiling = stats.overCeiling - start.overCeiling;
+    r.metCeiling = !kt::HeldAtCeiling().empty();
+    r.measured = true;
+    return r;
+}
+
+namespace {
+
+// How much more than it took a run that stopped at the byte ceiling is taken to need: the
+// accessors its variables could not make, what the passes it did not run would have journalled.
+constexpr double kCutShortGrowth = 2.0;
+// What the journal's count of what it dropped may leave out (a text or value it would have kept).
+constexpr double kDroppedMargin = 0.97;
+
+// What the arrays refused at the byte ceiling needed, each once however often the assignments
+// asked for it again. A full journal keeps none of those refused after it filled.
+double RefusedNeed()
+{
+    static const std::regex needing(
+        R"(elements of .+ \([0-9]+ of them past [0-9]+ live bytes, needing ([0-9]+) with [0-9]+ held\) not created: allocation failed)");
+    std::map<std::pair<const void*, std::string>, double> need;
+    for (const Event& e : GetJournal().events) {
+        if (e.kind != Event::Missing || e.text.find(", needing ") == std::string::npos) continue;
+        const std::string& text = e.text;
+        std::smatch m;
+        if (!std::regex_match(text, m, needing)) continue;
+        double& n = need[{e.obj, text.substr(0, text.find(" ("))}];
+        n = std::max(n, std::stod(m[1].str()));
+    }
+    double sum = 0;
+    for (const auto& kv : need) sum += kv.second;
+    return sum;
+}
+
+std::string Key(const std::string& text)
+{
+    std::string key;
+    for (char c : text)
+        if (c != '"' && c != ' ' && c != '\t') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// The values a message names ("NPTS=1000, NR=2"): each the user's integer value as given, or
+// `other` where one is not (a set, a real, what no --set gave).
+void Named(const std::string& by, const Options& opts, std::map<std::string, std::pair<std::string, int>>& values,
+           bool& other)
+{
+    size_t at = 0;
+    while (at < by.size()) {
+        size_t end = by.find(", ", at);
+        if (end == std::string::npos) end = by.size();
+        const std::string piece = by.substr(at, end - at);
+        at = end + 2;
+        bool found = false;
+        for (const auto& [path, value] : opts.sets) {
+            int v = 0;
+            if (path + "=" + value != piece || !ReadInteger(value, v)) continue;
+            values[Key(path)] = {path, v};
+            found = true;
+        }
+        if (!found) other = true;
+    }
+}
+
+// Two significant figures, rounded down: a figure a user types, never more than the estimate.
+long long PlainFigure(double v)
+{
+    if (!(v >= 1)) return 1;
+    long long n = static_cast<long long>(std::floor(v));
+    long long scale = 1;
+    while (n / scale >= 100) scale *= 10;
+    return n / scale * scale;
+}
+
+}  // namespace
+
+std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::string& heldBy, const RunBytes& run,
+                       const Options& opts)
+{
+    std::map<std::string, std::pair<std::string, int>> values;
+    bool other = false, bytes = false, journal = false;
+    std::vector<const SizeRefusal*> elements;
+    for (const SizeRefusal& r : refusals) {
+        if (r.kind == SizeRefusal::Elements) {
+            // Only a size the value gave directly has an exact figure.
+            if (r.by.empty()) other = true;
+            elements.push_back(&r);
+        }
+        if (r.kind == SizeRefusal::Bytes) bytes = true;
+        if (r.kind == SizeRefusal::Journal) journal = true;
+        Named(r.by, opts, values, other);
+    }
+    if (bytes || journal) Named(heldBy, opts, values, other);
+    if (other || values.size() != 1 || !run.measured) return "";
+    const auto& [path, given] = values.begin()->second;
+    if (given <= 1) return "";
+    const double n = given;
+    // The ceiling on elements is exact: the largest size it keeps.
+    long long next = given - 1;
+    for (const SizeRefusal* r : elements) {
+        if (r->count != given) return "";
+        next = std::min(next, r->ceiling);
+    }
+    if (bytes || journal) {
+        const double refused = RefusedNeed();
+        const double need = static_cast<double>(run.held + run.dropped) + refused;
+        const double journalNeed = static_cast<double>(run.journal + run.dropped);
+        const double ceiling = static_cast<double>(kt::AllocationCeiling());
+        const double ownCeiling = static_cast<double>(kt::JournalCeiling());
+        // What the run took grows with the value: what it would have taken, scaled to what fits.
+        double fit = n * ceiling / std::max(need, 1.0);
+        if (journalNeed > 0) fit = std::min(fit, n * ownCeiling / journalNeed);
+        fit *= kDroppedMargin;
+        // A run that met the 640 MiB stopped short of what it would have made: what it took is
+        // less than it needs. Where the models take no more than what the journal leaves them,
+        // the next run goes through and measures the whole.
+        const bool cutShort =
+            bytes || run.overCeiling > 0 || run.metCeiling || run.refusedLookups > 0 || run.held > 0.95 * ceiling;
+        const double models = std::max(need - journalNeed, 1.0);
+        if (cutShort) fit = std::min(fit, n * (ceiling - ownCeiling) / (kCutShortGrowth * models));
+        next = std::min(next, PlainFigure(std::min(fit, n - 1)));
+    }
+    return "try --set " + path + "=" + std::to_string(std::max(next, 1LL));
+}
+
+}  // namespace kt::sim

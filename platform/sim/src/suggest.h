@@ -1,0 +1,36 @@
+#pragma once
+// A value to try after a size refusal: the one value that sized what bound, lowered so that the run
+// fits, from what the run measured.
+#include "ktsim.h"
+
+#include <string>
+#include <vector>
+
+namespace kt::sim {
+
+// What the run took, taken once its assignments and passes are over (before the host's own work);
+// `start` as taken before it began, for what is counted since the process began.
+struct RunBytes {
+    long long held = 0;     // the models' blocks and the journal, as the ceiling counts them
+    long long journal = 0;  // the journal's part
+    long long dropped = 0;  // what the events a full journal dropped would have taken
+    long long overCeiling = 0;     // allocations refused at the byte ceiling
+    long long refusedLookups = 0;  // lookups of an array refused whole (which a full journal no longer tells of)
+    bool metCeiling = false;    // the byte ceiling was met (an array, an allocation or the journal refused)
+    bool measured = false;
+};
+RunBytes MeasureRun(const RunBytes& start);
+
+// A refusal as the host words it.
+struct SizeRefusal {
+    enum Kind { Bytes, Journal, Elements } kind = Bytes;  // the 640 MiB, the journal's own, the ceiling on elements
+    std::string by;         // the user's values that sized it, as the message names them
+    long long count = 0;    // Elements: the size refused
+    long long ceiling = 0;  // Elements: the most one set or array holds
+};
+
+// `try --set NAME=VALUE`, or empty where no one integer value sized what bound.
+std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::string& heldBy, const RunBytes& run,
+                       const Options& opts);
+
+}  // namespace kt::sim
