@@ -11,6 +11,17 @@
 #include <unistd.h>
 #endif
 
+// AddressSanitizer reserves terabytes of address space: no run fits under a 2 GB limit, and the
+// runs that fill the byte ceiling are skipped under it. g++ says so with a macro, clang with a
+// feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KT_HOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KT_HOST_ASAN 1
+#endif
+#endif
+
 namespace kt_test {
 
 // A file that lies beside a source file of the tests (called with __FILE__): the recorded host

@@ -76,15 +76,6 @@ TEST(HostSuggestion, AtTheCeilingOnElementsIsTheLargestSizeKept)
 
 }  // namespace
 
-// AddressSanitizer reserves terabytes of address space, and the runs fill the byte ceiling.
-#if defined(__SANITIZE_ADDRESS__)
-#define KT_HOST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KT_HOST_ASAN 1
-#endif
-#endif
-
 #if !defined(_WIN32) && !defined(KT_HOST_ASAN)
 #include <array>
 #include <cstdio>

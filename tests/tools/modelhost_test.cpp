@@ -643,16 +643,6 @@ TEST(HostNames, AreTrimmed)
     EXPECT_EQ(r.out.find("\" S1"), std::string::npos);
 }
 
-// AddressSanitizer reserves terabytes of address space: no run fits under a 2 GB limit. g++ says
-// so with a macro, clang with a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define KT_HOST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KT_HOST_ASAN 1
-#endif
-#endif
-
 #if !defined(_WIN32) && !defined(KT_HOST_ASAN)
 // One run of the host under a 2 GB address space: its status, its time, its own peak resident
 // memory, the head of its listing and its messages.
