@@ -688,11 +688,12 @@ unsigned char JoinOrigins(unsigned char a, unsigned char b)
 {
     if (a == b || !b) return a;
     if (!a) return b;
-    if (a == kUntold || b == kUntold) return kUntold;
+    const auto& sets = OriginSets();
+    // One from before the journal was cleared is no longer known.
+    if (a == kUntold || b == kUntold || a >= sets.size() || b >= sets.size()) return kUntold;
     // The passes join the same few origins over and over: each pair is worked out once.
     unsigned char& known = g_joined[a < b ? a : b][a < b ? b : a];
     if (known) return known;
-    const auto& sets = OriginSets();
     std::vector<unsigned short> joined;
     std::set_union(sets[a].begin(), sets[a].end(), sets[b].begin(), sets[b].end(), std::back_inserter(joined));
     // Past a few values the set names nothing rather than some of them.
