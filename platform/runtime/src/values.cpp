@@ -267,6 +267,8 @@ void XRValue::Clear(int)
     m_ints.clear();
     m_wanted = 0;
     m_type = TSet;
+    // Emptied, it holds nothing that was built from anything.
+    m_origin = 0;
 }
 
 XRValue& XRValue::operator+=(const char* e)
