@@ -1131,12 +1131,15 @@ void KT_Matrix::NewElements()
     long long madeBytes = 0;  // what the elements made took, bookkeeping and all
     // An array bound into a slot has no name of its own: the slot holding it has.
     const std::string name = m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
-    // Named by its path where it has one: a sub-model's array is not its container's.
-    const std::string ownPath = kt::ItemPath(this);
-    const std::string path = ownPath.empty() ? name : ownPath;
+    // Named by its path where it has one: a sub-model's array is not its container's. Written only
+    // for a refusal or a holder: arrays are made far more often.
+    auto path = [&] {
+        std::string own = kt::ItemPath(this);
+        return own.empty() ? name : own;
+    };
     const long long heldBefore = kt::BlockBytes(kt::GetAllocStats());
     auto refuse = [&](const std::string& why) {
-        RecordMissing(this, "elements of " + path + " (" + why + ") not created: allocation failed", false,
+        RecordMissing(this, "elements of " + path() + " (" + why + ") not created: allocation failed", false,
                       kt::OriginText(origin));
         kt::ForgetHolder(this);
         m_refused = true;
@@ -1236,7 +1239,7 @@ void KT_Matrix::NewElements()
     // What the elements took, for a refusal at the byte ceiling to name the arrays that hold it.
     const long long change = kt::BlockBytes(kt::GetAllocStats()) - heldBefore;
     if (change != 0 && (change * 1024 >= kt::AllocationCeiling() || kt::IsHolder(this)))
-        kt::NoteHolder(this, path, static_cast<long long>(m_elems.size()), change, kt::OriginText(origin));
+        kt::NoteHolder(this, path(), static_cast<long long>(m_elems.size()), change, kt::OriginText(origin));
     if (!made.empty()) kt::ElementsMade(this);
 }
 
