@@ -76,7 +76,8 @@ ClassesSection ReadClassesSection(const std::string& readme, std::vector<std::st
     bool inSection = false, inBlock = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("## Classes", 0) == 0) inSection = true;
-        else if (inSection && line.rfind("##", 0) == 0) break;
+        // The section's own subheadings ("### The runs") stay in it; the sub-models' needs follow it.
+        else if (inSection && (line.rfind("## ", 0) == 0 || line == "### What the sub-models need")) break;
         if (!inSection) continue;
         if (line.rfind("```", 0) == 0) inBlock = !inBlock;
         std::smatch m;
