@@ -2,11 +2,11 @@
 // that the run fits. Which value is read from the finished messages; how far down, from what the
 // run took.
 #include "suggest.h"
+#include "sim_text.h"
 
 #include "kt_journal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -55,18 +55,9 @@ double RefusedNeed()
     return sum;
 }
 
-std::string Key(const std::string& text)
-{
-    std::string key;
-    for (char c : text)
-        if (c != '"' && c != ' ' && c != '\t') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
 // The values a message names ("NPTS=1000, NR=2"): each the user's integer value as given, or
 // `other` where one is not (a set, a real, what no --set gave).
-void Named(const std::string& by, const Options& opts, std::map<std::string, std::pair<std::string, int>>& values,
-           bool& other)
+void Named(const std::string& by, const Options& opts, std::vector<std::pair<std::string, int>>& values, bool& other)
 {
     size_t at = 0;
     while (at < by.size()) {
@@ -78,7 +69,10 @@ void Named(const std::string& by, const Options& opts, std::map<std::string, std
         for (const auto& [path, value] : opts.sets) {
             int v = 0;
             if (path + "=" + value != piece || !ReadInteger(value, v)) continue;
-            values[Key(path)] = {path, v};
+            // One item named twice (a refusal and a holder) is one value, as the runtime compares names.
+            auto same = std::find_if(values.begin(), values.end(), [&](const auto& n) { return SameName(n.first, path); });
+            if (same == values.end()) values.push_back({path, v});
+            else *same = {path, v};
             found = true;
         }
         if (!found) other = true;
@@ -100,7 +94,7 @@ long long PlainFigure(double v)
 std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::string& heldBy, const RunBytes& run,
                        const Options& opts)
 {
-    std::map<std::string, std::pair<std::string, int>> values;
+    std::vector<std::pair<std::string, int>> values;
     bool other = false, bytes = false, journal = false;
     std::vector<const SizeRefusal*> elements;
     for (const SizeRefusal& r : refusals) {
@@ -115,7 +109,7 @@ std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::stri
     }
     if (bytes || journal) Named(heldBy, opts, values, other);
     if (other || values.size() != 1 || !run.measured) return "";
-    const auto& [path, given] = values.begin()->second;
+    const auto& [path, given] = values.front();
     if (given <= 1) return "";
     const double n = given;
     // The ceiling on elements is exact: the largest size it keeps.
