@@ -66,7 +66,9 @@ void Named(const std::string& by, const Options& opts, std::vector<std::pair<std
         const std::string piece = by.substr(at, end - at);
         at = end + 2;
         bool found = false;
-        for (const auto& [path, value] : opts.sets) {
+        for (const auto& set : opts.sets) {
+            const std::string& path = set.first;
+            const std::string& value = set.second;
             int v = 0;
             if (path + "=" + value != piece || !ReadInteger(value, v)) continue;
             // One item named twice (a refusal and a holder) is one value, as the runtime compares names.
