@@ -820,7 +820,9 @@ TEST_F(SizeCeiling, AnArrayPastItIsRefusedWholeAndNothingIsLeaked)
         EXPECT_EQ(stages.Raw().SetSize(), 3);
         EXPECT_EQ(f.ElementCount(), 0);
         ASSERT_EQ(Refusals(&f), 1u);
-        EXPECT_NE(kt::GetJournal().events.back().text.find("(6, ceiling 5)"), std::string::npos);
+        // With what one element takes, from one made unjournalled and given back.
+        const std::string& refused = kt::GetJournal().events.back().text;
+        EXPECT_NE(refused.find("(6, ceiling 5, each "), std::string::npos) << refused;
         EXPECT_EQ(kt::GetAllocStats().live, baseline);
 
         // Within it again, the array is built.
@@ -924,7 +926,9 @@ TEST_F(JournalBounds, ALookupMissedAgainIsCountedOncePerPhase)
 TEST_F(JournalBounds, PastItsCeilingOneNoteIsKeptAndTheRestDropped)
 {
     {
+        KT_Container owner;
         KT_INTEGERSET stages;
+        stages.SetIdentity(&owner, "STAGES", nullptr, 0);
         KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> t;
         (*t).SetDim(stages);
         kt::ClearJournal();
@@ -940,9 +944,21 @@ TEST_F(JournalBounds, PastItsCeilingOneNoteIsKeptAndTheRestDropped)
         EXPECT_EQ(ev.back().kind, kt::Event::Note);
         EXPECT_EQ(ev.back().text, "journal full: events past 65536 bytes dropped");
         EXPECT_EQ(CountEvents(kt::Event::Note), 1u);
+        // A size refused after it filled is the run's answer: the refusals of sizes are kept, up
+        // to a bound, and no more lookups.
+        const size_t full = ev.size();
+        for (int i = 0; i < 2000; ++i) stages.SetRaw(KT_IntSetValue(1, 2000000000 - i));
+        EXPECT_EQ(t.Find(100001), nullptr);
+        ASSERT_GT(ev.size(), full + 100);
+        EXPECT_LT(ev.size(), full + 2000);
+        for (size_t i = full; i < ev.size(); ++i) EXPECT_NE(ev[i].text.find(" elements not made"), std::string::npos) << i;
+        EXPECT_EQ(ev[full].text, "STAGES := set of 2000000000 elements not made: allocation failed (ceiling 10000000)");
         // Clearing starts afresh.
         kt::ClearJournal();
         EXPECT_FALSE(kt::JournalFull());
+        stages.SetRaw(KT_IntSetValue(1, 2000000000));
+        EXPECT_EQ(Misses().size(), 1u);
+        kt::ClearJournal();
         EXPECT_EQ(t.Find(1), nullptr);
         EXPECT_EQ(Misses().size(), 1u);
     }

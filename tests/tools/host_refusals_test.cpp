@@ -56,8 +56,8 @@ TEST(HostSuggestion, AtTheCeilingOnElementsIsTheLargestSizeKept)
         {"LHHW --components A,B --set ntERM=1e8", "modelhost: try --set ntERM=10000000"},
         // Two values sized what was refused.
         {"USERREACTION --set NR=2000000000 --set NBINT=2000000000", nullptr},
-        // Sizes of NPTS+1 and NPTS-1: no figure is exact.
-        {"PIPE_INT2 --components A --set NPTS=2000000000", nullptr},
+        // Sizes of NPTS+1 and NPTS-1: the largest both keep.
+        {"PIPE_INT2 --components A --set NPTS=2000000000", "modelhost: try --set NPTS=9999999"},
         // A set the user gave, not a number; beside one sized by a number.
         {"TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'", nullptr},
         {"USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'", nullptr},
@@ -107,6 +107,14 @@ void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.args << " --set "
 // Each alone: every run fills the 640 MiB or the journal's 256, and ctest runs them side by side.
 class HostSuggestionFollowed : public ::testing::TestWithParam<FollowCase> {};
 
+std::string ManyComponents(int n)
+{
+    std::string list;
+    for (int i = 1; i <= n; ++i) list += (i > 1 ? ",C" : "C") + std::to_string(i);
+    return list;
+}
+const std::string kPowerLaw500 = "POWERLAW --components " + ManyComponents(500);
+
 INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // Arrays refused at the 640 MiB: the journal the passes would have made is not there to count.
         FollowCase{"PIPE_INT --components A,B", "NPTS", 1000000},
@@ -115,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // The same, with nothing sized named in the message.
         FollowCase{"PIPE_INT2 --components A,B", "NPTS", 7500},
         // The ceiling on elements first, then the bytes.
-        FollowCase{"USERREACTION", "NBINT", 2000000000}));
+        FollowCase{"USERREACTION", "NBINT", 2000000000},
+        // An array over the value's set and the components past the ceiling on elements, whose
+        // elements would not fit in the 640 MiB either: what one takes tells how far down.
+        FollowCase{kPowerLaw500.c_str(), "NR", 20001}));
 
 // From a refusal at a ceiling, the values it suggests in turn list within two more runs, each lower
 // than the last and a figure a user types.

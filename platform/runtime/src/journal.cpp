@@ -289,6 +289,9 @@ namespace {
 long long g_journalCeiling = kDefaultJournalCeiling;
 long long g_journalBytes = 0;
 bool g_journalFull = false;
+// Sizes refused after the journal filled that it kept, and how many at most.
+int g_keptPastFull = 0;
+constexpr int kKeptPastFull = 1024;
 long long g_journalDropped = 0;
 long long g_misses = 0;
 long long g_nonZeros = 0;
@@ -547,6 +550,7 @@ void ForgetIfEmptied()
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
+    g_keptPastFull = 0;
     g_journalDropped = 0;
     g_atCeiling.clear();
 }
@@ -563,6 +567,7 @@ void ClearJournal()
     ForgetMisses();
     g_journalBytes = 0;
     g_journalFull = false;
+    g_keptPastFull = 0;
     g_journalDropped = 0;
     g_atCeiling.clear();
     g_misses = 0;
@@ -604,7 +609,18 @@ void Record(Event&& e)
         }
     }
     if (g_journalFull) {
-        g_journalDropped += DroppedBytes(e);
+        // A size refused after the journal filled is still the run's answer: a set, an array or an
+        // argument past the ceiling on elements is kept, up to a bound (the models hold only so
+        // many). What the bytes refused after it, the note and the holders tell.
+        const std::string& t = e.text;
+        const bool sized = e.kind == Event::Missing && t.find("allocation failed") != std::string::npos &&
+                           t.find("ceiling ") != std::string::npos;
+        if (!sized || g_keptPastFull >= kKeptPastFull) {
+            g_journalDropped += DroppedBytes(e);
+            return;
+        }
+        ++g_keptPastFull;
+        events.push_back(std::move(e));
         return;
     }
     const bool indexed = NamesAssignedObject(e.kind);

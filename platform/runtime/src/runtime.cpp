@@ -1152,8 +1152,24 @@ void KT_Matrix::NewElements()
     };
     kt::SizedFromOrigin(origin);
     if (count > ceiling) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f, ceiling %lld", wanted, ceiling);
+        // What one element takes, so that a user can be told a size that fits: made unjournalled
+        // and given back, as a refusal for want of bytes does with its first.
+        long long each = 0;
+        {
+            struct Unjournalled {
+                bool was = kt::GetJournal().enabled;
+                Unjournalled() { kt::GetJournal().enabled = false; }
+                ~Unjournalled() { kt::GetJournal().enabled = was; }
+            } quiet;
+            const kt::AllocStats before = kt::GetAllocStats();
+            if (KT_Type* one = NewElement()) {
+                each = kt::BlockBytes(kt::GetAllocStats()) - kt::BlockBytes(before);
+                delete one;
+            }
+        }
+        char text[96];
+        if (each > 0) std::snprintf(text, sizeof text, "%.0f, ceiling %lld, each %lld", wanted, ceiling, each);
+        else std::snprintf(text, sizeof text, "%.0f, ceiling %lld", wanted, ceiling);
         refuse(text);
         return;
     }

@@ -128,7 +128,7 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         bool bytes;  // the limit is the allocator's, in bytes; else the ceiling on elements
     } sized[] = {
         {std::regex(R"((.+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))"), "set", false},
-        {std::regex(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)\) not created: allocation failed)"), "array", false},
+        {std::regex(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)(, each [0-9]+)?\) not created: allocation failed)"), "array", false},
         {std::regex(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)?\) not created: allocation failed)"),
          "array", true},
     };

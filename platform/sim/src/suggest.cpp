@@ -31,24 +31,37 @@ namespace {
 
 // How much more than it took a run that stopped at the byte ceiling is taken to need: the
 // accessors its variables could not make, what the passes it did not run would have journalled.
-constexpr double kCutShortGrowth = 2.0;
+constexpr double kCutShortGrowth = 3.0;
 // What the journal's count of what it dropped may leave out (a text or value it would have kept).
 constexpr double kDroppedMargin = 0.97;
 
-// What the arrays refused at the byte ceiling needed, each once however often the assignments
-// asked for it again. A full journal keeps none of those refused after it filled.
-double RefusedNeed()
+// What the arrays refused needed, each once however often the assignments asked for it again: at
+// the byte ceiling as the refusal says, past the ceiling on elements from what one element took.
+// `sized` tells whether one refused on elements was measured. A full journal keeps the first few.
+double RefusedNeed(bool& sized)
 {
     static const std::regex needing(
         R"(elements of .+ \([0-9]+ of them past [0-9]+ live bytes, needing ([0-9]+) with [0-9]+ held\) not created: allocation failed)");
+    static const std::regex each(R"(elements of .+ \(([0-9]+), ceiling [0-9]+, each ([0-9]+)\) not created: allocation failed)");
     std::map<std::pair<const void*, std::string>, double> need;
+    sized = false;
     for (const Event& e : GetJournal().events) {
-        if (e.kind != Event::Missing || e.text.find(", needing ") == std::string::npos) continue;
+        if (e.kind != Event::Missing) continue;
         const std::string& text = e.text;
+        const bool bytes = text.find(", needing ") != std::string::npos;
+        if (!bytes && text.find(", each ") == std::string::npos) continue;
         std::smatch m;
-        if (!std::regex_match(text, m, needing)) continue;
-        double& n = need[{e.obj, text.substr(0, text.find(" ("))}];
-        n = std::max(n, std::stod(m[1].str()));
+        double n = 0;
+        if (bytes && std::regex_match(text, m, needing)) {
+            n = std::stod(m[1].str());
+        } else if (!bytes && std::regex_match(text, m, each)) {
+            n = std::stod(m[1].str()) * std::stod(m[2].str());
+            sized = true;
+        } else {
+            continue;
+        }
+        double& known = need[{e.obj, text.substr(0, text.find(" ("))}];
+        known = std::max(known, n);
     }
     double sum = 0;
     for (const auto& kv : need) sum += kv.second;
@@ -114,14 +127,22 @@ std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::stri
     const auto& [path, given] = values.front();
     if (given <= 1) return "";
     const double n = given;
-    // The ceiling on elements is exact: the largest size it keeps.
+    // The ceiling on elements is exact: the largest size it keeps, where the size grows with the
+    // value (a set of it, or that set times sets of their own sizes), maybe a few off (the nodes
+    // of so many intervals).
     long long next = given - 1;
     for (const SizeRefusal* r : elements) {
-        if (r->count != given) return "";
-        next = std::min(next, r->ceiling);
+        const long long times = std::llround(static_cast<double>(r->count) / given);
+        const long long off = r->count - times * given;
+        if (times < 1 || std::llabs(off) * 100 >= given) return "";
+        next = std::min(next, (r->ceiling - off) / times);
     }
+    bool sized = false;
+    const double refused = RefusedNeed(sized);
+    // An array refused on elements whose elements would not fit either: its bytes bound too.
+    if (sized && static_cast<double>(run.held + run.dropped) + refused > static_cast<double>(kt::AllocationCeiling()))
+        bytes = true;
     if (bytes || journal) {
-        const double refused = RefusedNeed();
         const double need = static_cast<double>(run.held + run.dropped) + refused;
         const double journalNeed = static_cast<double>(run.journal + run.dropped);
         const double ceiling = static_cast<double>(kt::AllocationCeiling());
