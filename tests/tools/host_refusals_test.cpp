@@ -102,7 +102,13 @@ struct FollowCase {
     long long given;
 };
 
-void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.args << " --set " << c.name << "=" << c.given; }
+// A long component list shortened: the name is a test's name too.
+void PrintTo(const FollowCase& c, std::ostream* os)
+{
+    const std::string args = c.args;
+    *os << (args.size() > 100 ? args.substr(0, 40) + "..." + args.substr(args.size() - 30) : args) << " --set " << c.name
+        << "=" << c.given;
+}
 
 // Each alone: every run fills the 640 MiB or the journal's 256, and ctest runs them side by side.
 class HostSuggestionFollowed : public ::testing::TestWithParam<FollowCase> {};
