@@ -944,14 +944,23 @@ TEST_F(JournalBounds, PastItsCeilingOneNoteIsKeptAndTheRestDropped)
         EXPECT_EQ(ev.back().kind, kt::Event::Note);
         EXPECT_EQ(ev.back().text, "journal full: events past 65536 bytes dropped");
         EXPECT_EQ(CountEvents(kt::Event::Note), 1u);
-        // A size refused after it filled is the run's answer: the refusals of sizes are kept, up
-        // to a bound, and no more lookups.
+        // A size refused after it filled is the run's answer: the refusals of sizes a user's value
+        // built are kept, up to a bound; no other refusal and no more lookups.
         const size_t full = ev.size();
-        for (int i = 0; i < 2000; ++i) stages.SetRaw(KT_IntSetValue(1, 2000000000 - i));
+        stages.SetRaw(KT_IntSetValue(1, 2000000000));
+        const unsigned char given = kt::UserOrigin("NSTAGE=2000000000");
+        for (int i = 0; i < 2000; ++i) {
+            KT_IntSetValue v(1, 2000000000 - i);
+            v.SetOrigin(given);
+            stages.SetRaw(v);
+        }
         EXPECT_EQ(t.Find(100001), nullptr);
         ASSERT_GT(ev.size(), full + 100);
         EXPECT_LT(ev.size(), full + 2000);
-        for (size_t i = full; i < ev.size(); ++i) EXPECT_NE(ev[i].text.find(" elements not made"), std::string::npos) << i;
+        for (size_t i = full; i < ev.size(); ++i) {
+            EXPECT_NE(ev[i].text.find(" elements not made"), std::string::npos) << i;
+            EXPECT_TRUE(ev[i].extended() && ev[i].extra().text2 == "NSTAGE=2000000000") << i;
+        }
         EXPECT_EQ(ev[full].text, "STAGES := set of 2000000000 elements not made: allocation failed (ceiling 10000000)");
         // Clearing starts afresh.
         kt::ClearJournal();

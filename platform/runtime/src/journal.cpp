@@ -610,11 +610,12 @@ void Record(Event&& e)
     }
     if (g_journalFull) {
         // A size refused after the journal filled is still the run's answer: a set, an array or an
-        // argument past the ceiling on elements is kept, up to a bound (the models hold only so
-        // many). What the bytes refused after it, the note and the holders tell.
+        // argument that values the user gave sized is kept, up to a bound (the models hold only so
+        // many). Any other refused after it, the note and the holders tell of.
         const std::string& t = e.text;
-        const bool sized = e.kind == Event::Missing && t.find("allocation failed") != std::string::npos &&
-                           t.find("ceiling ") != std::string::npos;
+        const bool sized = e.kind == Event::Missing && e.extended() && !e.extra().text2.empty() &&
+                           t.find("allocation failed") != std::string::npos &&
+                           (t.rfind("elements of ", 0) == 0 || t.find(" elements not made") != std::string::npos);
         if (!sized || g_keptPastFull >= kKeptPastFull) {
             g_journalDropped += DroppedBytes(e);
             return;
