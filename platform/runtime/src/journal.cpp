@@ -612,10 +612,8 @@ void Record(Event&& e)
         // A size refused after the journal filled is still the run's answer: a set, an array or an
         // argument that values the user gave sized is kept, up to a bound (the models hold only so
         // many). Any other refused after it, the note and the holders tell of.
-        const std::string& t = e.text;
-        const bool sized = e.kind == Event::Missing && e.extended() && !e.extra().text2.empty() &&
-                           t.find("allocation failed") != std::string::npos &&
-                           (t.rfind("elements of ", 0) == 0 || t.find(" elements not made") != std::string::npos);
+        // Only a refused size's miss names what built it.
+        const bool sized = e.kind == Event::Missing && e.extended() && !e.extra().text2.empty();
         if (!sized || g_keptPastFull >= kKeptPastFull) {
             g_journalDropped += DroppedBytes(e);
             return;

@@ -43,20 +43,28 @@ std::string UserWords(const std::string& text)
 // The user's values that sized a refused size, as the runtime tells them (one a line, each as it
 // was given): none where nothing the user gave built it. A set the user gave is not named as
 // sizing itself.
-std::string SizedBy(const std::string& given, const std::string& refused = "")
+std::vector<std::string> SizingValues(const std::string& given, const std::string& refused = "")
 {
-    std::string out;
+    std::vector<std::string> out;
     size_t at = 0;
     while (at < given.size()) {
         size_t end = given.find('\n', at);
         if (end == std::string::npos) end = given.size();
-        const std::string one = given.substr(at, end - at);
+        std::string one = given.substr(at, end - at);
         at = end + 1;
         if (!refused.empty() && one.size() > refused.size() && one[refused.size()] == '=' &&
             SameName(one.substr(0, refused.size()), refused))
             continue;
-        out += (out.empty() ? "" : ", ") + one;
+        out.push_back(std::move(one));
     }
+    return out;
+}
+
+// Those values as a message names them.
+std::string SizedBy(const std::vector<std::string>& values)
+{
+    std::string out;
+    for (const std::string& v : values) out += (out.empty() ? "" : ", ") + v;
     return out;
 }
 
@@ -82,7 +90,7 @@ std::string HeldMost()
         out += out.empty() ? "most of it held by " : "; ";
         out += h.name + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element, " : " elements, ") +
                MiB(static_cast<double>(h.bytes), false);
-        const std::string by = SizedBy(h.sizedBy);
+        const std::string by = SizedBy(SizingValues(h.sizedBy));
         if (!by.empty()) out += ", sized by " + by;
     }
     return out;
@@ -108,14 +116,15 @@ std::string Within(const Run& run, const KT_Containable* model, const std::strin
 // what a refusal names may have been freed since.
 // `bound`, where given, gets each line's refusal for a suggestion, and `heldBy` the values that
 // sized what held the bytes.
-std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nullptr, std::string* heldBy = nullptr)
+std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nullptr,
+                                  std::vector<std::string>* heldBy = nullptr)
 {
     struct Refusal {
         std::string head;  // before the name
         std::string name;  // empty where the text names no array or set
         std::string tail;  // after it
         const char* noun = "";
-        std::string by;  // the user's values that sized it
+        std::vector<std::string> by;  // the user's values that sized it
         std::string detail;  // after the tail, from the first refusal of the line (what it needed)
         bool atCeiling = true;  // met the byte ceiling (else the ceiling on elements, or the journal's own)
         size_t more = 0;
@@ -142,8 +151,8 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         bool full = e.kind == Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
         const std::string text = e.text;
-        const std::string by = refused && e.extended() ? SizedBy(e.extra().text2) : "";
-        Refusal r{"", "", UserWords(text), "", "", "", !full || text.find(" live bytes") != std::string::npos, 0};
+        const std::vector<std::string> by = refused && e.extended() ? SizingValues(e.extra().text2) : std::vector<std::string>{};
+        Refusal r{"", "", UserWords(text), "", {}, "", !full || text.find(" live bytes") != std::string::npos, 0};
         size_t end = std::string::npos;
         std::smatch m;
         const bool mayBeSized = text.find("ceiling ") != std::string::npos || text.find("live bytes") != std::string::npos;
@@ -157,7 +166,7 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
                                                                        "; the run held " + MiB(std::stod(m[6].str()), false) + ")"
                                                                  : "";
             r = {"", Within(run, e.model, m[1]), std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past,
-                 form->noun, e.extended() ? SizedBy(e.extra().text2, m[1]) : "", need, form->bytes, 0};
+                 form->noun, e.extended() ? SizingValues(e.extra().text2, m[1]) : std::vector<std::string>{}, need, form->bytes, 0};
             if (!form->bytes) {
                 r.count = std::stoll(m[2].str());
                 r.ceiling = std::stoll(m[3].str());
@@ -171,10 +180,10 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
                    text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
             // A variable's SPEC, LOWER, ... made on first use.
             const size_t name = end + of.size();
-            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", "", "", true, 0};
+            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", {}, "", true, 0};
         }
         // One refused again in a later run of the assignments is counted once.
-        if (!seen.insert(r.head + r.name + r.tail + '\n' + r.by).second) continue;
+        if (!seen.insert(r.head + r.name + r.tail + '\n' + SizedBy(r.by)).second) continue;
         auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
             return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail && f.by == r.by;
         });
@@ -187,7 +196,7 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         std::string names = r.name;
         if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
-        if (!r.by.empty()) names += ", sized by " + r.by;
+        if (!r.by.empty()) names += ", sized by " + SizedBy(r.by);
         out.push_back(r.head + names + r.tail + r.detail + (r.atCeiling && !held.empty() ? "; " + held : ""));
         if (bound)
             bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
@@ -198,7 +207,7 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         std::vector<kt::Holder> holders = kt::HeldAtCeiling();
         if (holders.empty()) holders = kt::LargestHolders();
         for (const kt::Holder& h : holders)
-            if (const std::string by = SizedBy(h.sizedBy); !by.empty()) *heldBy += (heldBy->empty() ? "" : ", ") + by;
+            for (std::string& v : SizingValues(h.sizedBy)) heldBy->push_back(std::move(v));
     }
     return out;
 }
@@ -255,7 +264,8 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     std::string error;
     // For the value to try after a size refusal.
     std::vector<SizeRefusal> bound;
-    std::string heldBy, next;
+    std::vector<std::string> heldBy;
+    std::string next;
     const RunBytes start = MeasureRun({});
     RunBytes took;
     {

@@ -1,6 +1,6 @@
 // What a user should try after a size refusal: the one value that sized what bound, lowered so
-// that the run fits. Which value is read from the finished messages; how far down, from what the
-// run took.
+// that the run fits. Which value, from what sized the refusals; how far down, from what the run
+// took.
 #include "suggest.h"
 #include "sim_text.h"
 
@@ -38,7 +38,7 @@ constexpr double kDroppedMargin = 0.97;
 
 // What the arrays refused needed, each once however often the assignments asked for it again: at
 // the byte ceiling as the refusal says, past the ceiling on elements from what one element took.
-// `sized` tells whether one refused on elements was measured. A full journal keeps the first few.
+// `sized` tells whether one refused on elements was measured.
 double RefusedNeed(bool& sized)
 {
     static const std::regex needing(
@@ -69,16 +69,12 @@ double RefusedNeed(bool& sized)
     return sum;
 }
 
-// The values a message names ("NPTS=1000, NR=2"): each the user's integer value as given, or
-// `other` where one is not (a set, a real, what no --set gave).
-void Named(const std::string& by, const Options& opts, std::vector<std::pair<std::string, int>>& values, bool& other)
+// The values that sized a refusal or a holder: each the user's integer value as given, or `other`
+// where one is not (a set, a real, what no --set gave).
+void Named(const std::vector<std::string>& by, const Options& opts, std::vector<std::pair<std::string, int>>& values,
+           bool& other)
 {
-    size_t at = 0;
-    while (at < by.size()) {
-        size_t end = by.find(", ", at);
-        if (end == std::string::npos) end = by.size();
-        const std::string piece = by.substr(at, end - at);
-        at = end + 2;
+    for (const std::string& piece : by) {
         bool found = false;
         for (const auto& set : opts.sets) {
             const std::string& path = set.first;
@@ -107,8 +103,8 @@ long long PlainFigure(double v)
 
 }  // namespace
 
-std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::string& heldBy, const RunBytes& run,
-                       const Options& opts)
+std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy,
+                       const RunBytes& run, const Options& opts)
 {
     std::vector<std::pair<std::string, int>> values;
     bool other = false, bytes = false, journal = false;

@@ -24,13 +24,13 @@ RunBytes MeasureRun(const RunBytes& start);
 // A refusal as the host words it.
 struct SizeRefusal {
     enum Kind { Bytes, Journal, Elements } kind = Bytes;  // the 640 MiB, the journal's own, the ceiling on elements
-    std::string by;         // the user's values that sized it, as the message names them
+    std::vector<std::string> by;  // the user's values that sized it, each as it was given
     long long count = 0;    // Elements: the size refused
     long long ceiling = 0;  // Elements: the most one set or array holds
 };
 
 // `try --set NAME=VALUE`, or empty where no one integer value sized what bound.
-std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::string& heldBy, const RunBytes& run,
-                       const Options& opts);
+std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy,
+                       const RunBytes& run, const Options& opts);
 
 }  // namespace kt::sim
