@@ -101,6 +101,7 @@ struct Listing {
     int status = -1;
     long count = -1;        // the first block's `status count=N`
     std::string nonFinite;  // the first residual that is inf or NaN, with its block
+    std::string residuals;  // every residual line, each after its block's path
 };
 
 Listing ReadListing(const kt_test::HostResult& r)
@@ -112,12 +113,72 @@ Listing ReadListing(const kt_test::HostResult& r)
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("model ", 0) == 0) block = line.substr(6, line.find(' ', 6) - 6);
         else if (line.rfind("status count=", 0) == 0 && l.count < 0) l.count = std::atol(line.c_str() + 13);
-        else if (line.rfind("residual ", 0) == 0 && l.nonFinite.empty()) {
+        else if (line.rfind("residual ", 0) == 0) {
+            l.residuals += block + ": " + line + "\n";
             const std::string value = line.substr(line.find_last_of(' ') + 1);
-            if (value == "inf" || value == "-inf" || value == "nan" || value == "-nan") l.nonFinite = block + ": " + line;
+            const bool finite = value != "inf" && value != "-inf" && value != "nan" && value != "-nan";
+            if (!finite && l.nonFinite.empty()) l.nonFinite = block + ": " + line;
         }
     }
     return l;
+}
+
+// Host runs four at a time: a Debug run is cheap, but there are a couple of hundred of them.
+std::vector<Listing> RunAll(const std::vector<std::string>& args)
+{
+    std::vector<Listing> listings(args.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 4; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < args.size();) listings[i] = ReadListing(kt_test::RunHost(args[i]));
+        });
+    for (std::thread& t : pool) t.join();
+    return listings;
+}
+
+// The `--value` words of a command, each with where it starts and ends in the command as written
+// (a single-quoted value with its quotes), so that one can be left out and the rest run unchanged.
+struct ValueWord {
+    size_t begin, end;
+    std::string value;  // as the host reads it: PATH=NUMBER
+};
+
+std::vector<ValueWord> ValueWords(const std::string& args)
+{
+    static const std::string option = " --value ";
+    std::vector<ValueWord> words;
+    for (size_t at = args.find(option); at != std::string::npos; at = args.find(option, at + 1)) {
+        const size_t from = at + option.size();
+        const bool quoted = args[from] == '\'';
+        const size_t close = args.find(quoted ? '\'' : ' ', from + 1);
+        const size_t end = close == std::string::npos ? args.size() : close + (quoted ? 1 : 0);
+        const std::string word = args.substr(from, end - from);
+        words.push_back({at, end, quoted ? word.substr(1, word.size() - 2) : word});
+    }
+    return words;
+}
+
+// The commands of a README section, from its heading to the next heading of its level or above.
+std::vector<Command> SectionCommands(const std::string& readme, const std::string& heading)
+{
+    auto level = [](const std::string& line) { return line.find_first_not_of('#'); };
+    std::vector<int> lines;  // the section's line numbers
+    std::ifstream in(readme);
+    bool inSection = false, inBlock = false;
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        if (line.rfind("```", 0) == 0) inBlock = !inBlock;
+        if (line == heading) inSection = true;
+        else if (!inBlock && line.rfind('#', 0) == 0 && level(line) <= level(heading)) inSection = false;
+        if (inSection) lines.push_back(n);
+    }
+    std::vector<std::string> errors;
+    std::vector<Command> commands;
+    for (const Command& c : HostCommands(readme, errors))
+        if (std::binary_search(lines.begin(), lines.end(), c.line)) commands.push_back(c);
+    return commands;
 }
 
 #endif
@@ -170,16 +231,9 @@ TEST(Readme, EveryClassHasASensibleRun)
     for (const auto& [name, args] : s.commands)
         if (!s.rows.count(name)) ADD_FAILURE() << "a sensible run of " << name << ", which has no row";
 
-    // Four at a time: a Debug host run is cheap, but there are seventy of them.
-    std::vector<Listing> listings(classes.size());
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (int t = 0; t < 4; ++t)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < classes.size();)
-                listings[i] = ReadListing(kt_test::RunHost(classes[i] + s.commands.at(classes[i]) + " --residuals"));
-        });
-    for (std::thread& t : pool) t.join();
+    std::vector<std::string> runs;
+    for (const std::string& c : classes) runs.push_back(c + s.commands.at(c) + " --residuals");
+    const std::vector<Listing> listings = RunAll(runs);
 
     for (size_t i = 0; i < classes.size(); ++i) {
         const std::string& c = classes[i];
@@ -190,6 +244,65 @@ TEST(Readme, EveryClassHasASensibleRun)
         if (none) EXPECT_EQ(l.count, 0) << "the row says it states no equation";
         else EXPECT_GT(l.count, 0) << "its own block states no equation";
         EXPECT_EQ(l.nonFinite, "");
+    }
+#endif
+}
+
+// Each start value of a sensible run is needed: left out, the run lists another residual (one not
+// a number, or another figure), or the class's row names the value (`PATH=NUMBER`) and says why it
+// is given. A value nothing reads is a guess a user copies into a run of their own.
+TEST(Readme, EverySensibleValueIsNeeded)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the README's commands are for the Linux host";
+#else
+    std::vector<std::string> errors;
+    const ClassesSection s = ReadClassesSection(std::string(KT_PROJECT_ROOT) + "/README.md", errors);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    struct Drop {
+        std::string model, value;
+        size_t whole, without;  // the runs with every value and without this one
+    };
+    std::vector<std::string> runs;
+    std::vector<Drop> drops;
+    for (const auto& [model, args] : s.commands) {
+        const std::vector<ValueWord> words = ValueWords(args);
+        if (words.empty()) continue;
+        const size_t whole = runs.size();
+        runs.push_back(model + args + " --residuals");
+        for (const ValueWord& w : words) {
+            drops.push_back({model, w.value, whole, runs.size()});
+            runs.push_back(model + args.substr(0, w.begin) + args.substr(w.end) + " --residuals");
+        }
+    }
+    ASSERT_FALSE(drops.empty()) << "no sensible run gives a --value";
+    const std::vector<Listing> listings = RunAll(runs);
+    for (const Drop& d : drops) {
+        const Listing &whole = listings[d.whole], &without = listings[d.without];
+        const bool noticed = without.status != whole.status || without.residuals != whole.residuals;
+        const auto row = s.rows.find(d.model);
+        const bool told = row != s.rows.end() && row->second.find("`" + d.value + "`") != std::string::npos;
+        EXPECT_TRUE(noticed || told) << d.model << ": without --value " << d.value
+                                     << " every residual is the same, and its row does not say why it is given";
+    }
+#endif
+}
+
+// The runs of what the sub-models need that are written with --residuals list none that is
+// infinite or not a number: they give the start values a sub-model the command makes reads.
+TEST(Readme, SubModelRunsWithResidualsAreFinite)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the README's commands are for the Linux host";
+#else
+    std::vector<std::string> runs;
+    for (const Command& c : SectionCommands(std::string(KT_PROJECT_ROOT) + "/README.md", "### What the sub-models need"))
+        if (c.status == 0 && c.args.find(" --residuals") != std::string::npos) runs.push_back(c.args);
+    ASSERT_FALSE(runs.empty()) << "no run of what the sub-models need is written with --residuals";
+    const std::vector<Listing> listings = RunAll(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(listings[i].status, 0) << runs[i];
+        EXPECT_EQ(listings[i].nonFinite, "") << "modelhost" << runs[i];
     }
 #endif
 }
