@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -60,11 +61,26 @@ std::vector<Command> HostCommands(const std::string& readme, std::vector<std::st
 }
 
 // The classes section: each table row's class names with its last cell, and each command of the
-// block under the table by the class it runs.
+// block under the table by the class it runs. A row names a value of a run as `PATH=NUMBER`, for the
+// class it last named, or for every class of the row before it names one.
 struct ClassesSection {
     std::map<std::string, std::string> rows;
     std::map<std::string, std::string> commands;
+    std::map<std::string, std::set<std::string>> named;
 };
+
+void ReadNamedValues(const std::set<std::string>& classes, const std::string& cell, ClassesSection& s)
+{
+    static const std::regex quoted("`([^`]*)`");
+    static const std::regex value(R"([A-Za-z][A-Za-z0-9_.(),"]*=[-+]?[0-9][0-9.eE+-]*)");
+    std::set<std::string> current = classes;
+    for (std::sregex_iterator i(cell.begin(), cell.end(), quoted), end; i != end; ++i) {
+        const std::string word = (*i)[1];
+        if (classes.count(word)) current = {word};
+        else if (std::regex_match(word, value))
+            for (const std::string& c : current) s.named[c].insert(word);
+    }
+}
 
 ClassesSection ReadClassesSection(const std::string& readme, std::vector<std::string>& errors)
 {
@@ -90,8 +106,12 @@ ClassesSection ReadClassesSection(const std::string& readme, std::vector<std::st
             std::stringstream split(line.substr(1));
             for (std::string cell; std::getline(split, cell, '|');) cells.push_back(cell);
             if (cells.size() < 4) continue;
-            for (std::sregex_iterator i(cells[1].begin(), cells[1].end(), name), end; i != end; ++i)
+            std::set<std::string> classes;
+            for (std::sregex_iterator i(cells[1].begin(), cells[1].end(), name), end; i != end; ++i) {
                 s.rows[(*i)[1]] = cells[3];
+                classes.insert((*i)[1]);
+            }
+            ReadNamedValues(classes, cells[3], s);
         }
     }
     return s;
@@ -101,8 +121,13 @@ struct Listing {
     int status = -1;
     long count = -1;        // the first block's `status count=N`
     std::string nonFinite;  // the first residual that is inf or NaN, with its block
-    std::string residuals;  // every residual line, each after its block's path
+    std::map<std::string, std::string> residuals;  // "BLOCK INDEX" to the value as printed
 };
+
+bool IsNumber(const std::string& value)
+{
+    return value != "inf" && value != "-inf" && value != "nan" && value != "-nan" && value != "n/a";
+}
 
 Listing ReadListing(const kt_test::HostResult& r)
 {
@@ -114,10 +139,9 @@ Listing ReadListing(const kt_test::HostResult& r)
         if (line.rfind("model ", 0) == 0) block = line.substr(6, line.find(' ', 6) - 6);
         else if (line.rfind("status count=", 0) == 0 && l.count < 0) l.count = std::atol(line.c_str() + 13);
         else if (line.rfind("residual ", 0) == 0) {
-            l.residuals += block + ": " + line + "\n";
             const std::string value = line.substr(line.find_last_of(' ') + 1);
-            const bool finite = value != "inf" && value != "-inf" && value != "nan" && value != "-nan";
-            if (!finite && l.nonFinite.empty()) l.nonFinite = block + ": " + line;
+            l.residuals[block + " " + line.substr(9, line.find(' ', 9) - 9)] = value;
+            if (!IsNumber(value) && value != "n/a" && l.nonFinite.empty()) l.nonFinite = block + ": " + line;
         }
     }
     return l;
@@ -137,16 +161,16 @@ std::vector<Listing> RunAll(const std::vector<std::string>& args)
     return listings;
 }
 
-// The `--value` words of a command, each with where it starts and ends in the command as written
-// (a single-quoted value with its quotes), so that one can be left out and the rest run unchanged.
+// The `--value` (or `--set`) words of a command, each with where it starts and ends in the command
+// as written (a single-quoted value with its quotes), so that one can be left out and the rest run
+// unchanged.
 struct ValueWord {
     size_t begin, end;
-    std::string value;  // as the host reads it: PATH=NUMBER
+    std::string value;  // as the host reads it: PATH=VALUE
 };
 
-std::vector<ValueWord> ValueWords(const std::string& args)
+std::vector<ValueWord> ValueWords(const std::string& args, const std::string& option = " --value ")
 {
-    static const std::string option = " --value ";
     std::vector<ValueWord> words;
     for (size_t at = args.find(option); at != std::string::npos; at = args.find(option, at + 1)) {
         const size_t from = at + option.size();
@@ -248,9 +272,10 @@ TEST(Readme, EveryClassHasASensibleRun)
 #endif
 }
 
-// Each start value of a sensible run is needed: left out, the run lists another residual (one not
-// a number, or another figure), or the class's row names the value (`PATH=NUMBER`) and says why it
-// is given. A value nothing reads is a guess a user copies into a run of their own.
+// Each start value of a sensible run is needed: left out, a residual that was a number is not one
+// (inf, NaN or n/a) or the run ends otherwise, as `EveryClassHasASensibleRun` would tell. A value
+// given for what the run shows is named in its class's row instead, and not dropped here. A value
+// nothing needs is a guess a user copies into a run of their own.
 TEST(Readme, EverySensibleValueIsNeeded)
 {
 #if defined(_WIN32)
@@ -266,24 +291,53 @@ TEST(Readme, EverySensibleValueIsNeeded)
     std::vector<std::string> runs;
     std::vector<Drop> drops;
     for (const auto& [model, args] : s.commands) {
-        const std::vector<ValueWord> words = ValueWords(args);
-        if (words.empty()) continue;
+        const auto named = s.named.find(model);
         const size_t whole = runs.size();
-        runs.push_back(model + args + " --residuals");
-        for (const ValueWord& w : words) {
+        for (const ValueWord& w : ValueWords(args)) {
+            if (named != s.named.end() && named->second.count(w.value)) continue;
+            if (runs.size() == whole) runs.push_back(model + args + " --residuals");
             drops.push_back({model, w.value, whole, runs.size()});
             runs.push_back(model + args.substr(0, w.begin) + args.substr(w.end) + " --residuals");
         }
     }
-    ASSERT_FALSE(drops.empty()) << "no sensible run gives a --value";
+    ASSERT_FALSE(drops.empty()) << "no sensible run gives a --value its row does not name";
     const std::vector<Listing> listings = RunAll(runs);
     for (const Drop& d : drops) {
         const Listing &whole = listings[d.whole], &without = listings[d.without];
-        const bool noticed = without.status != whole.status || without.residuals != whole.residuals;
-        const auto row = s.rows.find(d.model);
-        const bool told = row != s.rows.end() && row->second.find("`" + d.value + "`") != std::string::npos;
-        EXPECT_TRUE(noticed || told) << d.model << ": without --value " << d.value
-                                     << " every residual is the same, and its row does not say why it is given";
+        bool noticed = without.status != whole.status;
+        for (const auto& [where, value] : whole.residuals) {
+            const auto other = without.residuals.find(where);
+            if (IsNumber(value) && (other == without.residuals.end() || !IsNumber(other->second))) noticed = true;
+        }
+        EXPECT_TRUE(noticed) << d.model << ": without --value " << d.value
+                             << " every residual that is a number stays one and the status is the same;"
+                                " leave it out, or name it in the row with why it is given";
+    }
+#endif
+}
+
+// A value a row names for its class is given in that class's run, with --value or --set: so a
+// named value, which the test above does not drop, is not left out of the run unseen either.
+TEST(Readme, ValuesARowNamesAreInItsRuns)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the README is read on the Linux host";
+#else
+    std::vector<std::string> errors;
+    const ClassesSection s = ReadClassesSection(std::string(KT_PROJECT_ROOT) + "/README.md", errors);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    ASSERT_FALSE(s.named.empty()) << "no row names a value";
+    for (const auto& [model, values] : s.named) {
+        const auto command = s.commands.find(model);
+        if (command == s.commands.end()) {
+            ADD_FAILURE() << "the row of " << model << " names values, and it has no sensible run";
+            continue;
+        }
+        std::set<std::string> given;
+        for (const char* option : {" --value ", " --set "})
+            for (const ValueWord& w : ValueWords(command->second, option)) given.insert(w.value);
+        for (const std::string& v : values)
+            EXPECT_TRUE(given.count(v)) << "the row of " << model << " names " << v << ", which its run does not give";
     }
 #endif
 }
