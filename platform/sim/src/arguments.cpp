@@ -395,7 +395,8 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                                                : std::string(" (") + o->name + " takes no value)"));
         } else if (!a.empty() && a[0] != '-' && valueAt && valueAt + 1 == i && valueOf != "--level" && valueOf != "--context" &&
                    valueOf != "--structure") {
-            // A word just after a value is most likely the rest of it, split off at a blank.
+            // A word just after a value is most likely the rest of it, split off at a blank (a level,
+            // a context or a structure's class holds none).
             return Refuse(error, "unknown option: " + Shown(a) + " (" +
                                      (TakesList(valueOf) ? "a list is one word, its names split by commas: "
                                                          : "a value with blanks is one word, quoted: ") +

@@ -422,9 +422,9 @@ bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::stri
         return false;
     };
     // A number with its unit written after it, as a user reads it off a data sheet. The host
-    // knows no item's unit, so the hint names no number: a kelvin typed for a degree Celsius would
-    // be read without a word. A count has no unit: what reads as a number there is a fraction or
-    // a number with letters after it.
+    // knows no item's unit, so the hint names no number: T=300 for 300K would be read as 300 °C
+    // without a word. A count has no unit: a fraction, or a number with letters after it, is a
+    // count mistyped.
     auto number = [&](bool integer) {
         double r = 0;
         const bool fraction = ReadReal(t, r) && std::isfinite(r) && r != std::floor(r);
@@ -718,8 +718,13 @@ std::string ItemHint(const std::string& path, const std::string& value, KT_Conta
             holder = found;
             continue;
         }
-        KT_Matrix* array = s && segs[s - 1].indices.empty() ? Through(holder)->AsMatrix() : nullptr;
+        KT_Containable* target = s && segs[s - 1].indices.empty() ? Through(holder) : nullptr;
+        KT_Matrix* array = target ? target->AsMatrix() : nullptr;
         if (array) {
+            // What the ceiling refused is named by its refusal, and holds nothing to show.
+            if (Refused(array)) return "";
+            for (const KT_Set* set : array->DimensionSets())
+                if (!set || set->Raw().Oversized() || Refused(set)) return "";
             if (array->ElementCount() == 0) return " (" + WholeArray(array, model, head, value) + ")";
             const std::string first = head + IndexList(array->ElementAt(0)->Indices());
             const std::string element = first + from(s);
