@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <future>
 #include <regex>
@@ -329,14 +330,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"STAGE --components A,B --list-option 'CHEMISTRY=\" C1\"'", 2,
                 "a member begins or ends with a blank in the set for the list option CHEMISTRY: \" C1\""},
     ReadingCase{"TUBRX_TCOOL --set 'NPOINTS={\" 1 \",2}'", 0, nullptr, "TUBRX_TCOOL --set 'NPOINTS={1,2}'"},
-    // A number with its unit after it: the number alone works. Other slips keep their message.
-    ReadingCase{"DECANTERKOL --components A,B --set T=300K", 2, "malformed value for T: 300K (no unit suffix is read: T=300)"},
+    // A number with its unit after it: the host knows no item's unit, so no number is named (T=300
+    // would be 300 °C, P=500 500 bar). A count has no unit: a fraction, or a number with letters
+    // after it, is told to be an integer. Other slips keep their message.
+    ReadingCase{"DECANTERKOL --components A,B --set T=300K", 2,
+                "malformed value for T: 300K (no unit is read or converted: T takes a number in its own unit; see Units in the README)"},
     ReadingCase{"DECANTERKOL --components A,B --value 'T=1.5e2 degC'", 2,
-                "malformed value for T: 1.5e2 degC (no unit suffix is read: T=1.5e2)"},
-    ReadingCase{"STRIPPER --components A,B --set NSTAGE=3st", 2, "malformed value for NSTAGE: 3st (no unit suffix is read: NSTAGE=3)"},
-    ReadingCase{"STRIPPER --components A,B --set NSTAGE=2.5st", 2, "malformed value for NSTAGE: 2.5st"},
+                "malformed value for T: 1.5e2 degC (no unit is read or converted: T takes a number in its own unit; see Units in the "
+                "README)"},
+    ReadingCase{"PSV_VAP --value P=500kPa", 2,
+                "malformed value for P: 500kPa (no unit is read or converted: P takes a number in its own unit; see Units in the README)"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1x", 2, "malformed value for NR: 1x (NR is an integer)"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1.5", 2, "malformed value for NR: 1.5 (NR is an integer)"},
+    ReadingCase{"STRIPPER --components A,B --set NSTAGE=3st", 2, "malformed value for NSTAGE: 3st (NSTAGE is an integer)"},
+    ReadingCase{"STRIPPER --components A,B --set NSTAGE=2.5st", 2, "malformed value for NSTAGE: 2.5st (NSTAGE is an integer)"},
     ReadingCase{"DECANTERKOL --components A,B --set T=1e", 2, "malformed value for T: 1e"},
     ReadingCase{"DECANTERKOL --components A,B --set T=0xF", 2, "malformed value for T: 0xF"},
+    ReadingCase{"STRIPPER --components A,B --set NSTAGE=3e9", 2, "malformed value for NSTAGE: 3e9"},
     // An element that is not there: the sets its array is over, and the element nearest it.
     ReadingCase{"DECANTERKOL --components A,B --set 'X1(\"D\")=1'", 2,
                 "unknown item: X1(\"D\") (X1 is over the components {A,B}, as X1(\"A\")=1)"},
@@ -351,10 +361,58 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "IN_F.CONNECTION(\"S1\").T=300)"},
     ReadingCase{"PIPE_CDP2 --components A,B --value 'PCALC(4).VOIDAGE=0.5'", 2,
                 "unknown item: PCALC(4).VOIDAGE (PCALC is over KT_PCALC_SET1 {1:2}, as PCALC(1).VOIDAGE=0.5)"},
+    // Indices too few or too many: the element shown has as many as the array's sets.
+    ReadingCase{"POWERLAW --components A,B --set NR=1 --set 'COEF(\"A\")=1'", 2,
+                "unknown item: COEF(\"A\") (COEF is over the components {A,B} and REACTIONS {1}, as COEF(\"A\",1)=1)"},
+    ReadingCase{"DECANTERKOL --components A,B --set 'X1(\"A\",\"B\")=1'", 2,
+                "unknown item: X1(\"A\",\"B\") (X1 is over the components {A,B}, as X1(\"A\")=1)"},
+    // A member of an array reached without an element's index: through the first element, where
+    // the member is there; with no element, the sets that would make them.
+    ReadingCase{"STAGE --components A,B --set NR=2 --set POW.NR=2", 2,
+                "unknown item: POW.NR (POW is an array of models: a value goes to an item of one of its elements, as POW(1).NR=2)"},
+    ReadingCase{"PSV_BASE --components A,B --value FSIMPLE.MW=30", 2,
+                "unknown item: FSIMPLE.MW (FSIMPLE is an array of models: a value goes to an item of one of its elements, as "
+                "FSIMPLE(1).MW=30)"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1 --set COEF.SPEC=1", 2,
+                "unknown item: COEF.SPEC (COEF is an array: a value goes to one of its elements, as COEF(\"A\",1).SPEC=1)"},
+    ReadingCase{"STAGE --components A,B --set NR=2 --set POW.NOPE=2", 2,
+                "unknown item: POW.NOPE (POW is an array of models: a value goes to an item of one of its elements, such as POW(1))"},
+    ReadingCase{"STAGE --components A,B --set POW.NR=2", 2,
+                "unknown item: POW.NR (POW is an array with no element: its elements are made over KT_POW_SET1, which is empty)"},
+    // A name mistyped: the nearest names its holder has, ranked as classes and options are.
+    ReadingCase{"CONDENSER --components A,B --value RHOLL=10", 2, "unknown item: RHOLL (the nearest: RHOL, RHOL1, RHOL2)"},
+    ReadingCase{"STRIPPER --components A,B --set NSTAG=3", 2, "unknown item: NSTAG (the nearest: NSTAGE)"},
+    ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NRR=2'", 2, "unknown item: POW(1).NRR (the nearest: POW(1).NR)"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1 --value 'COEFF(\"A\",1)=2'", 2,
+                "unknown item: COEFF(\"A\",1) (the nearest: COEF(\"A\",1))"},
+    ReadingCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NCOCATT=1", 2, "unknown item: RS.NCOCATT (the nearest: RS.NCOCAT)"},
     // An option mistyped: the nearest of the host's own, as for a class.
     ReadingCase{"INLETMIXER --compnents A,B", 2, "unknown option: --compnents (the nearest: --components)"},
     ReadingCase{"INLETMIXER --compnents=A,B,C", 2, "unknown option: --compnents=A,B,C (the nearest: --components)"},
     ReadingCase{"INLETMIXER --Residuals", 2, "unknown option: --Residuals (the nearest: --residuals)"},
+    // A shell's slips: a value split at its blanks, a blank for the '=', and each hint in shell
+    // words, as it is typed.
+    ReadingCase{"PSV_BASE --components A,B --set FLOW_CALC=Ideal HEM", 2,
+                "unknown option: HEM (a value with blanks is one word, quoted: --set 'FLOW_CALC=Ideal HEM')"},
+    ReadingCase{"PSV_BASE --components A,B --set FLOW_CALC=Compressible Fluid --residuals", 2,
+                "unknown option: Fluid (a value with blanks is one word, quoted: --set 'FLOW_CALC=Compressible Fluid')"},
+    ReadingCase{"INLETMIXER --components A B", 2, "unknown option: B (a list is one word, its names split by commas: --components A,B)"},
+    ReadingCase{"INLETMIXER --components A , B", 2, "unknown option: , (a list is one word, its names split by commas: --components A,B)"},
+    ReadingCase{"INLETMIXER --components A, B", 2,
+                "empty name in --components: A, (a list is one word, its names split by commas: --components A,B)"},
+    ReadingCase{"INLETMIXER --components A,B --connect IN_F=S1 S2", 2,
+                "unknown option: S2 (a list is one word, its names split by commas: --connect IN_F=S1,S2)"},
+    ReadingCase{"INLETMIXER --components A,B --level 4 5", 2, "unknown option: 5"},
+    ReadingCase{"POWERLAW --components A,B --set NR 2", 2, "malformed --set: NR (the form is --set PATH=VALUE, one word: --set NR=2)"},
+    ReadingCase{"POWERLAW --components A,B --set NR = 2 --residuals", 2,
+                "malformed --set: NR (the form is --set PATH=VALUE, one word: --set NR=2)"},
+    ReadingCase{"PSV_BASE --components A,B --set FLOW_CALC Ideal HEM", 2,
+                "malformed --set: FLOW_CALC (the form is --set PATH=VALUE, one word: --set 'FLOW_CALC=Ideal HEM')"},
+    ReadingCase{"INLETMIXER --components A,B --connect IN_F S1", 2,
+                "malformed --connect: IN_F (the form is --connect PORT=C1,C2, one word: --connect IN_F=S1)"},
+    ReadingCase{"PSV_BASE --components A,B '--set=FLOW_CALC=Ideal HEM (Simpson)'", 2,
+                "unknown option: --set=FLOW_CALC=Ideal HEM (Simpson) (the option and its value are two words: --set 'FLOW_CALC=Ideal "
+                "HEM (Simpson)')"},
     // A port the model does not have: the ports it has.
     ReadingCase{"INLETMIXER --components A,B --connect NOPE=S1", 2,
                 "NOPE is not a port of INLETMIXER: --connect takes the model's own ports (IN_F)"},
@@ -630,6 +688,15 @@ TEST(HostHelp, UsageOnStdoutAndStatusZero)
         EXPECT_EQ(r.status, 0) << args;
         EXPECT_EQ(r.out.rfind("usage: modelhost MODEL", 0), 0u) << args << "\n" << r.out;
     }
+    // The classes, for a user without the README: each one, as a word of the lines after the options.
+    const Result r = Host("--help");
+    const size_t classes = r.out.find("\nclasses, in any letter case:\n");
+    ASSERT_NE(classes, std::string::npos) << r.out;
+    std::istringstream words(r.out.substr(classes + 30));
+    std::vector<std::string> named{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    std::vector<std::string> all(std::begin(kt::test::kModelClasses), std::end(kt::test::kModelClasses));
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(named, all);
 }
 
 // Names are given back as the runtime holds them: trimmed of the blanks around them.
@@ -1042,7 +1109,7 @@ namespace {
 // Numbers read alike for every kind: an integer only where it is integral, hexadecimal for neither.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Numbers, HostRefusal, ::testing::Values(
-    RefusalCase{"INLETMIXER --set NC=1.5", "malformed value for NC: 1.5"},
+    RefusalCase{"INLETMIXER --set NC=1.5", "malformed value for NC: 1.5 (NC is an integer)"},
     RefusalCase{"INLETMIXER --set NC=0x10", "malformed value for NC: 0x10"},
     RefusalCase{"INLETMIXER --set NC=2147483648", "malformed value for NC: 2147483648"},
     RefusalCase{"INLETMIXER --set EPS=0x10", "malformed value for EPS: 0x10"},

@@ -392,7 +392,8 @@ TEST(Readme, HelpListsTheOptionsInTheReadmesWords)
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line.rfind("usage: modelhost MODEL [options]", 0), 0u) << line;
-    while (std::getline(lines, line)) printed.push_back(line.rfind("  ", 0) == 0 ? line.substr(2) : line);
+    // The classes follow the options.
+    while (std::getline(lines, line) && line.rfind("classes", 0) != 0) printed.push_back(line.rfind("  ", 0) == 0 ? line.substr(2) : line);
     EXPECT_EQ(printed, readme);
 #endif
 }

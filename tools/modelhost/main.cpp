@@ -107,11 +107,13 @@ int main(int argc, char** argv)
     // Asked for anywhere on the line, help is all the answer: nothing else is read.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            Put(stdout, kt::sim::HostUsage(), g_listingError);
+            const kt::sim::Library lib;
+            Put(stdout, kt::sim::HostUsage(lib.ClassNames()), g_listingError);
             return Finish(0, "the usage");
         }
     if (argc < 2) {
-        Put(stderr, kt::sim::HostUsage(), g_messageError);
+        const kt::sim::Library lib;
+        Put(stderr, kt::sim::HostUsage(lib.ClassNames()), g_messageError);
         return Finish(2);
     }
     kt::sim::HostArguments given;

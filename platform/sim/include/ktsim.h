@@ -287,8 +287,9 @@ struct HostArguments {
 // Reads the host's arguments after the program's name (the model first) as the host takes them;
 // false, and error the message the host ends with (status 2), for a malformed or unknown option.
 KTSIM_API bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error);
-// The host's usage: one line per option, in the README's words.
-KTSIM_API std::string HostUsage();
+// The host's usage: one line per option, in the README's words, then the classes given (those
+// of the library the host loads), so that a user finds them without the README.
+KTSIM_API std::string HostUsage(std::vector<std::string> classes = {});
 // The message for a model that is none of classes: it names the nearest of them, where one is
 // near enough to be a slip of the hand.
 KTSIM_API std::string UnknownModel(const std::vector<std::string>& classes, const std::string& model);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace kt::sim {
@@ -106,14 +107,6 @@ const OptionRow* FindOption(const std::string& name)
 
 std::string Form(const OptionRow& o) { return std::string(o.name) + (*o.form ? " " : "") + o.form; }
 
-// A malformed option is shown with the form it takes.
-std::string Malformed(const std::string& option, const char* given)
-{
-    const OptionRow* o = FindOption(option);
-    const std::string form = o ? " (the form is " + Form(*o) + ")" : "";
-    return given ? "malformed " + option + ": " + Shown(given) + form : option + " needs a value" + form;
-}
-
 bool Refuse(std::string& error, const std::string& message)
 {
     error = message;
@@ -134,6 +127,47 @@ std::string ShellWord(const std::string& w)
 // The host's options take their value from the next word; a word that is one of the options is
 // the value left out, not the value.
 bool IsOption(const std::string& w) { return FindOption(w) || w == "-h"; }
+
+bool TakesList(const std::string& option) { return option == "--components" || option == "--connect"; }
+
+// The words from one on that the shell may have split off a value at its blanks: up to the next
+// option, or anything written as one.
+std::vector<std::string> SplitOff(const std::vector<std::string>& args, size_t from)
+{
+    std::vector<std::string> out;
+    for (size_t k = from; k < args.size() && !IsOption(args[k]) && args[k].rfind("--", 0) != 0; ++k) out.push_back(args[k]);
+    return out;
+}
+
+// An option with a value and the words split off it made one word again, as it is typed: a list's
+// names joined by commas, any other value's words by a blank, and quoted.
+std::string Rejoined(const std::string& option, std::string value, const std::vector<std::string>& words)
+{
+    const bool list = TakesList(option);
+    for (const std::string& w : words) {
+        if (!list) value += ' ';
+        else if (!value.empty() && value.back() != ',' && !w.empty() && w.front() != ',') value += ',';
+        value += w;
+    }
+    return option + " " + Shown(ShellWord(value));
+}
+
+// A malformed option is shown with the form it takes. A NAME=VALUE given as NAME VALUE is shown
+// joined, from the words after it.
+std::string Malformed(const std::string& option, const char* given, std::vector<std::string> after = {})
+{
+    const OptionRow* o = FindOption(option);
+    std::string form = o ? " (the form is " + Form(*o) : "";
+    if (o && given && !std::strchr(given, '=') && std::strchr(o->form, '=')) {
+        // NAME =VALUE and NAME = VALUE are the same slip.
+        if (!after.empty() && !after[0].empty() && after[0][0] == '=') after[0].erase(0, 1);
+        if (!after.empty() && after[0].empty()) after.erase(after.begin());
+        if (!after.empty())
+            form += ", one word: " + Rejoined(option, given + ("=" + after[0]), std::vector<std::string>(after.begin() + 1, after.end()));
+    }
+    if (o) form += ")";
+    return given ? "malformed " + option + ": " + Shown(given) + form : option + " needs a value" + form;
+}
 
 // Options given before the class: the class comes first, and where a word that no option takes
 // is there, it is the class, shown in its place.
@@ -184,10 +218,7 @@ size_t Kept(const std::string& a, const std::string& b)
 
 }  // namespace
 
-namespace {
-
-// The names a slip of the hand away from what was typed, nearest first: a third of the name at
-// most, one letter in a short one; those as near as the nearest, a few at most.
+// A third of the name at most, one letter in a short one; those as near as the nearest.
 std::vector<std::string> Nearest(const std::vector<std::string>& names, const std::string& typed)
 {
     const size_t limit = std::max<size_t>(1, typed.size() / 3);
@@ -212,6 +243,8 @@ std::vector<std::string> Nearest(const std::vector<std::string>& names, const st
     }
     return out;
 }
+
+namespace {
 
 std::string Joined(const std::vector<std::string>& names)
 {
@@ -241,11 +274,24 @@ std::string UnknownModel(const std::vector<std::string>& classes, const std::str
     return message + (near.size() == 1 ? " (the nearest class: " : " (the nearest classes: ") + Joined(near) + ")";
 }
 
-std::string HostUsage()
+std::string HostUsage(std::vector<std::string> classes)
 {
-    std::string out = "usage: modelhost MODEL [options], MODEL one of the library's classes; options:\n";
+    std::string out = std::string("usage: modelhost MODEL [options], MODEL one of the library's classes") +
+                      (classes.empty() ? "" : " (below)") + "; options:\n";
     for (const OptionRow& o : kOptionRows) out += std::string("  ") + o.name + (*o.form ? " " : "") + o.form + ": " + o.summary + "\n";
-    return out;
+    if (classes.empty()) return out;
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    out += "classes, in any letter case:\n";
+    std::string line;
+    for (const std::string& c : classes) {
+        if (!line.empty() && line.size() + 1 + c.size() > 98) {
+            out += "  " + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + c;
+    }
+    return out + "  " + line + "\n";
 }
 
 bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error)
@@ -255,6 +301,9 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
     if (args[0][0] == '-') return Refuse(error, ClassComesFirst(args));
     out.model = args[0];
     Options& opts = out.options;
+    // The option whose value was read last, and where: a word after it may have been split off it.
+    std::string valueOf;
+    size_t valueAt = 0;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         // The option's value, the next word; none where the line ends or the next word is one of the
@@ -263,8 +312,19 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
         auto next = [&]() -> const char* {
             word = i + 1 < args.size() ? args[i + 1].c_str() : nullptr;
             if (!word || IsOption(word)) return nullptr;
-            ++i;
+            valueOf = args[i];
+            valueAt = ++i;
             return word;
+        };
+        // What the malformed value is shown with: the words after it, where there is one.
+        auto malformed = [&](const char* v) { return Malformed(a, word, v ? SplitOff(args, i + 1) : std::vector<std::string>()); };
+        // A list that ends at a comma, the next name in the next word (A, B), is one word rejoined.
+        auto splitList = [&](const std::string& list, std::vector<std::string>& names) {
+            if (SplitList(list, a, names, error)) return true;
+            const std::vector<std::string> after = SplitOff(args, i + 1);
+            if (!list.empty() && list.back() == ',' && !after.empty())
+                error += " (a list is one word, its names split by commas: " + Rejoined(a, args[i], after) + ")";
+            return false;
         };
         const size_t eq = a.find('=');
         if (a == "--residuals") {
@@ -284,14 +344,14 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                 for (const std::string& n : joined) list += (list.empty() ? "" : ",") + n;
                 return Refuse(error, "--components given twice: one list holds every component (--components " + ShellWord(list) + ")");
             }
-            if (!SplitList(v, "--components", opts.components, error)) return false;
+            if (!splitList(v, opts.components)) return false;
             opts.haveComponents = true;
         } else if (a == "--connect") {
             const char* v = next();
             std::string port, list;
-            if (!v || !SplitAssign(v, port, list)) return Refuse(error, Malformed(a, word));
+            if (!v || !SplitAssign(v, port, list)) return Refuse(error, malformed(v));
             std::vector<std::string> names;
-            if (!SplitList(list, "--connect", names, error)) return false;
+            if (!splitList(list, names)) return false;
             // A port given again joins its names to those given before, each still once in any case.
             auto given = std::find_if(opts.connections.begin(), opts.connections.end(),
                                       [&](const auto& c) { return SameName(c.first, port); });
@@ -304,21 +364,21 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
         } else if (a == "--set" || a == "--value") {
             const char* v = next();
             std::string path, value;
-            if (!v || !SplitAssign(v, path, value)) return Refuse(error, Malformed(a, word));
+            if (!v || !SplitAssign(v, path, value)) return Refuse(error, malformed(v));
             // A value is read trimmed of the blanks around it, as names are: " None" is "None".
             if (a == "--value") opts.setsBefore.push_back(opts.sets.size());
             (a == "--set" ? opts.sets : opts.values).emplace_back(path, Trimmed(value));
         } else if (a == "--list-option") {
             const char* v = next();
             std::string name, value;
-            if (!v || !SplitAssign(v, name, value)) return Refuse(error, Malformed(a, word));
+            if (!v || !SplitAssign(v, name, value)) return Refuse(error, malformed(v));
             if (NameRefused(name, a, error)) return false;
             opts.listOptions.emplace_back(name, value);
         } else if (a == "--structure") {
             const char* v = next();
             std::string name, type;
             if (!v || !SplitAssign(v, name, type) || Trimmed(type).empty())
-                return Refuse(error, Malformed(a, word));
+                return Refuse(error, malformed(v));
             if (NameRefused(name, a, error)) return false;
             opts.structures.emplace_back(name, Trimmed(type));
         } else if (a == "--level" || a == "--context") {
@@ -330,8 +390,17 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
             (a == "--level" ? opts.level : opts.context) = n;
         } else if (const OptionRow* o = eq == std::string::npos ? nullptr : FindOption(a.substr(0, eq))) {
             return Refuse(error, "unknown option: " + Shown(a) +
-                                     (*o->form ? std::string(" (the option and its value are two words: ") + o->name + " " + Shown(a.substr(eq + 1)) + ")"
+                                     (*o->form ? std::string(" (the option and its value are two words: ") + o->name + " " +
+                                                     Shown(ShellWord(a.substr(eq + 1))) + ")"
                                                : std::string(" (") + o->name + " takes no value)"));
+        } else if (!a.empty() && a[0] != '-' && valueAt && valueAt + 1 == i && valueOf != "--level" && valueOf != "--context" &&
+                   valueOf != "--structure") {
+            // A word just after a value is most likely the rest of it, split off at a blank (a level,
+            // a context or a structure's class holds none).
+            return Refuse(error, "unknown option: " + Shown(a) + " (" +
+                                     (TakesList(valueOf) ? "a list is one word, its names split by commas: "
+                                                         : "a value with blanks is one word, quoted: ") +
+                                     Rejoined(valueOf, args[valueAt], SplitOff(args, i)) + ")");
         } else {
             return Refuse(error, UnknownOption(a));
         }

@@ -409,7 +409,7 @@ std::string WholeArray(KT_Matrix* array, const KT_Containable* model, const std:
 
 // Defined with the number grammar below.
 int PastRealRange(const std::string& text);
-std::string BeforeUnit(const std::string& text, bool integer);
+bool NumberWithUnit(const std::string& text);
 
 bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::string& path, const std::string& text, bool lock,
              std::string& error)
@@ -421,10 +421,17 @@ bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::stri
         error = "malformed value for " + path + ": " + Shown(text) + hint;
         return false;
     };
-    // A number with its unit written after it, as a user reads it off a data sheet.
+    // A number with its unit written after it, as a user reads it off a data sheet. The host
+    // knows no item's unit, so the hint names no number: T=300 for 300K would be read as 300 °C
+    // without a word. A count has no unit: a fraction, or a number with letters after it, is a
+    // count mistyped.
     auto number = [&](bool integer) {
-        const std::string before = BeforeUnit(t, integer);
-        return bad(before.empty() ? "" : " (no unit suffix is read: " + path + "=" + before + ")");
+        double r = 0;
+        const bool fraction = ReadReal(t, r) && std::isfinite(r) && r != std::floor(r);
+        if (integer) return bad(fraction || NumberWithUnit(t) ? " (" + path + " is an integer)" : "");
+        return bad(NumberWithUnit(t) ? " (no unit is read or converted: " + path +
+                                           " takes a number in its own unit; see Units in the README)"
+                                     : "");
     };
     if (KT_Matrix* array = prop->AsMatrix()) {
         error = WholeArray(array, model, path, Shown(t));
@@ -687,6 +694,65 @@ std::string MissingElement(const std::string& path, const std::string& value, co
     return "";
 }
 
+// Why a path names no item, where it names no element that is not there: a member of an array
+// reached without an element's index is shown through the array's first element (POW.NR as
+// POW(1).NR), and a name that the model, sub-model or structure holding it does not have with the
+// nearest names it has, where one is a slip away. Empty where neither is so. resolve as for
+// MissingElement.
+std::string ItemHint(const std::string& path, const std::string& value, KT_Containable* model,
+                     const std::function<KT_Containable*(const std::string&)>& resolve)
+{
+    std::vector<Segment> segs;
+    if (path.empty() || path[0] == '$' || !ParsePath(path, segs)) return "";
+    auto from = [&](size_t first) {
+        std::string written;
+        for (size_t k = first; k < segs.size(); ++k) written += "." + Written(segs[k]);
+        return written;
+    };
+    std::string head;                // the segments before the one looked at
+    KT_Containable* holder = model;  // what head reaches
+    for (size_t s = 0; s < segs.size(); ++s) {
+        const std::string at = (s ? head + "." : "") + Written(segs[s]);
+        if (KT_Containable* found = resolve(at)) {
+            head = at;
+            holder = found;
+            continue;
+        }
+        KT_Containable* target = s && segs[s - 1].indices.empty() ? Through(holder) : nullptr;
+        KT_Matrix* array = target ? target->AsMatrix() : nullptr;
+        if (array) {
+            // What the ceiling refused is named by its refusal, and holds nothing to show.
+            if (Refused(array)) return "";
+            for (const KT_Set* set : array->DimensionSets())
+                if (!set || set->Raw().Oversized() || Refused(set)) return "";
+            if (array->ElementCount() == 0) return " (" + WholeArray(array, model, head, value) + ")";
+            const std::string first = head + IndexList(array->ElementAt(0)->Indices());
+            const std::string element = first + from(s);
+            const bool models = dynamic_cast<KT_ModelType*>(array->ElementAt(0)) != nullptr;
+            return " (" + head + " is an array" + (models ? " of models: a value goes to an item of one of its elements, "
+                                                        : ": a value goes to one of its elements, ") +
+                   (resolve(element) ? "as " + element + "=" + value : "such as " + first) + ")";
+        }
+        KT_Containable* within = s ? Designated(holder) : model;
+        KT_Container* c = within ? within->AsContainer() : nullptr;
+        if (!c) return "";
+        std::vector<std::string> names;
+        for (KT_Containable* p : c->Properties()) {
+            // A name it has is not mistyped: what is missing is another thing than the name.
+            if (SameName(p->Name(), segs[s].name)) return "";
+            names.push_back(p->Name());
+        }
+        std::string nearest;
+        for (const std::string& n : Nearest(names, segs[s].name)) {
+            Segment named = segs[s];
+            named.name = n;
+            nearest += (nearest.empty() ? "" : ", ") + (s ? head + "." : "") + Written(named) + from(s + 1);
+        }
+        return nearest.empty() ? "" : " (the nearest: " + nearest + ")";
+    }
+    return "";
+}
+
 // The ports a --connect may name: the model's own.
 std::string OwnPorts(KT_ModelType* model, const std::string& name)
 {
@@ -705,10 +771,12 @@ std::string Run::NeverSet(const std::string& path, const std::string& text) cons
     KT_Containable* obj = Resolve(path, error);
     KT_VarParamProp* prop = obj ? ValueTarget(obj) : nullptr;
     if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, value);
-    return "unknown item: " + path + MissingElement(path, value, m_model, [&](const std::string& p) {
-               bool missing = false;
-               return Resolve(p, error, missing);
-           });
+    const auto resolve = [&](const std::string& p) {
+        bool missing = false;
+        return Resolve(p, error, missing);
+    };
+    const std::string element = MissingElement(path, value, m_model, resolve);
+    return "unknown item: " + path + (element.empty() ? ItemHint(path, value, m_model, resolve) : element);
 }
 
 bool Run::OwnPort(const std::string& port, std::string& error) const
@@ -839,21 +907,19 @@ int PastRealRange(const std::string& text)
     return std::isinf(v) ? (v < 0 ? -1 : 1) : 0;
 }
 
-// The number a text is before the letters that end it (300K, 2 bar), read as the kind asks; empty
-// where the text is no such number. An exponent left without digits (1e) or a hexadecimal prefix
-// (0xF) is another slip than a unit.
-std::string BeforeUnit(const std::string& text, bool integer)
+// A number with letters after it (300K, 2 bar). An exponent left without digits (1e) or a
+// hexadecimal prefix (0xF) is another slip than a unit.
+bool NumberWithUnit(const std::string& text)
 {
     size_t end = text.size();
     while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1]))) --end;
-    if (end == 0 || end == text.size()) return "";
+    if (end == 0 || end == text.size()) return false;
     const std::string number = Trimmed(text.substr(0, end)), unit = text.substr(end);
     Decimal d;
-    if (!SplitDecimal(number, d)) return "";
-    if (unit == "e" || unit == "E" || ((unit[0] == 'x' || unit[0] == 'X') && d.digits == "0")) return "";
+    if (!SplitDecimal(number, d)) return false;
+    if (unit == "e" || unit == "E" || ((unit[0] == 'x' || unit[0] == 'X') && d.digits == "0")) return false;
     double r = 0;
-    int i = 0;
-    return (integer ? ReadInteger(number, i) : ReadReal(number, r)) ? number : "";
+    return ReadReal(number, r);
 }
 
 // A set that would pass the size ceiling: it holds nothing and is refused wherever it is given.

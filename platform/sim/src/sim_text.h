@@ -1,6 +1,7 @@
 #pragma once
 // Text as the harness reads what a user typed.
 #include <string>
+#include <vector>
 
 namespace kt::sim {
 
@@ -21,5 +22,9 @@ const char* UnlistedBy(const std::string& s);
 // A text as a message shows it, each control character escaped (`A\nB`), so that the message
 // stays one line.
 std::string Shown(const std::string& s);
+
+// The names a slip of the hand away from what was typed, nearest first, a few at most: one
+// ranking for a class, an option or an item mistyped.
+std::vector<std::string> Nearest(const std::vector<std::string>& names, const std::string& typed);
 
 }  // namespace kt::sim
