@@ -647,6 +647,15 @@ public:
         return holds;
     }
 
+    // The condition under which statements that size sets (a sub-model's, through what they give
+    // it) run at all: where it does not hold, what it read chose those sizes, though no statement
+    // takes it to name beside a refused one.
+    static bool sizesWhen(bool holds)
+    {
+        if (!holds) kt::SizedFromOrigin(kt::TakeReadOrigin());
+        return holds;
+    }
+
     // Reads left over when a run of statements ends belong to none of them.
     static void sectionEnds() { kt::TakeReadOrigin(); }
 

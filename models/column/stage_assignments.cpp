@@ -39,8 +39,9 @@ void KT_STAGE::IndexSets(kt::Assigner& a, int pass)
     a.indexSet(45, KT_PELIQSUB_SET1, OneIf(scopt() && Flash2(*this, "YES")), pass);
     a.indexSet(46, KT_PLLESUB_SET1, OneIf(scopt() && vll()), pass);
     a.indexSet(47, KT_PLWESUB_SET1, OneIf(scopt() && vlw()), pass);
-    a.indexSet(48, KT_PLLEDEC_SET1, OneIf(DECONE.v() == 1 && !scopt() && vll()), pass);
-    a.indexSet(49, KT_PLWEDEC_SET1, OneIf(DECONE.v() == 1 && !scopt() && vlw()), pass);
+    // The decanter's count decides only for the phases that have one.
+    a.indexSet(48, KT_PLLEDEC_SET1, OneIf(vll() && !scopt() && DECONE.v() == 1), pass);
+    a.indexSet(49, KT_PLWEDEC_SET1, OneIf(vlw() && !scopt() && DECONE.v() == 1), pass);
     a.indexSet(50, KT_TRAY_FLOOD_SET1, OneIf(NHYPASS.v() == 0 && flood()), pass);
     a.indexSet(51, KT_PACK_FLOOD_SET1, OneIf(NHYPASS.v() == 7 && flood()), pass);
     a.indexSet(52, KT_PVAPHYT_SET1,

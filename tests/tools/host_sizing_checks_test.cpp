@@ -39,9 +39,11 @@ struct Item {
 struct Outcome {
     std::map<std::string, std::set<std::pair<long long, int>>> sizes;
     std::map<std::string, std::set<std::string>> by;  // the paths of the values named
-    std::string made;                                  // every set's value and array's size, one a line
+    std::string made;              // every set's value and array's size, one a line
+    std::set<std::string> givers;  // each set given in the final run with the statement that gave it
     std::string error;
     std::vector<Item> items;
+    std::set<std::string> sizing;  // the current values given (--value) that the assignments read to size
 };
 
 Outcome RunOnce(const std::string& args)
@@ -61,6 +63,9 @@ Outcome RunOnce(const std::string& args)
         return o;
     }
     if (run.Apply(h.options, o.error)) run.Execute(h.options.level, h.options.context, &o.error);
+    // As the host tells them, each alone: the run names only the first.
+    for (const auto& [path, text] : h.options.values)
+        if (kt::SizedFromWatched(path)) o.sizing.insert(path);
     for (const kt::Event& e : kt::GetJournal().events) {
         if (e.kind != kt::Event::Missing || e.text.find("allocation failed") == std::string::npos) continue;
         const std::string text = e.text;
@@ -78,6 +83,13 @@ Outcome RunOnce(const std::string& args)
             at = end + 1;
         }
     }
+    const auto& events = kt::GetJournal().events;
+    for (const kt::sim::ModelRun& r : run.Models())
+        for (size_t i = r.assignBegin; i < r.assignEnd && i < events.size(); ++i) {
+            const kt::Event& e = events[i];
+            if ((e.kind == kt::Event::Assign || e.kind == kt::Event::IndexSet) && e.obj && dynamic_cast<const KT_Set*>(e.obj))
+                o.givers.insert(kt::sim::PathOf(e.obj, run.Model()) + " #" + std::to_string(e.a));
+        }
     kt::sim::Walk(run.Model(), [&](KT_Containable* obj) {
         if (KT_Matrix* array = obj->AsMatrix())
             o.made += kt::sim::PathOf(obj, run.Model()) + " #" + std::to_string(array->ElementCount()) + "\n";
@@ -190,25 +202,57 @@ TEST_P(EveryClass, ARefusedSizeNamesTheValuesThatChangeIt)
     }
 }
 
+// A set or an array of the run is made otherwise, or a statement that gave a set in the run gives
+// it no longer: what chose it chose the set, though the value it gives be the same. One that gives
+// a set only at the other value is no change of the run's: its reads are not the run's to watch.
+bool Changes(const Outcome& then, const Outcome& run)
+{
+    return then.made != run.made || !std::includes(then.givers.begin(), then.givers.end(), run.givers.begin(), run.givers.end());
+}
+
+// Most items change nothing: they are tried a few at a time, and one by one only in a group that
+// changed something (or where the group's answer disagrees with what the host does).
 TEST_P(EveryClass, ACurrentValueIsRefusedWhereALockChangesTheSets)
 {
+    constexpr size_t kGroup = 8;
     const std::string run = GetParam();
     Runner runs(run);
     const Outcome& base = runs();
     ASSERT_EQ(base.error, "");
-    for (const Item& item : base.items) {
-        if (GivenByTheRun(run, item)) continue;
-        const std::string now = Text(item);
-        const Outcome& current = runs(" --value " + item.path + "=" + now);
-        const bool refused = current.error.find("to size a set or an array") != std::string::npos;
-        std::string changedBy;
-        for (const std::string& other : OtherValues(item, now))
-            if (runs(" --set " + item.path + "=" + other).made != base.made) {
-                changedBy = other;
-                break;
-            }
-        if (refused) EXPECT_NE(changedBy, "") << "--value " << item.path << "=" << now << " is refused, and no lock of it changes a set or an array";
-        else EXPECT_EQ(changedBy, "") << "--value " << item.path << "=" << now << " is taken, and --set " << item.path << "=" << changedBy << " changes a set or an array";
+    std::vector<const Item*> items;
+    for (const Item& i : base.items)
+        if (!GivenByTheRun(run, i)) items.push_back(&i);
+    auto current = [](const Item& i) { return " --value " + i.path + "=" + Text(i); };
+    std::map<const Item*, bool> refused;
+    std::map<const Item*, std::string> changedBy;
+    std::map<const Item*, std::vector<std::string>> others;
+    for (const Item* i : items) others[i] = OtherValues(*i, Text(*i));
+    for (size_t g = 0; g < items.size(); g += kGroup) {
+        const std::vector<const Item*> group(items.begin() + g, items.begin() + std::min(items.size(), g + kGroup));
+        std::string values;
+        for (const Item* i : group) values += current(*i);
+        const Outcome& given = runs(values);
+        for (const Item* i : group) refused[i] = given.sizing.count(i->path) != 0;
+        for (size_t k = 0;; ++k) {
+            std::string locks;
+            std::vector<const Item*> tried;
+            for (const Item* i : group)
+                if (changedBy[i].empty() && k < others[i].size()) {
+                    locks += " --set " + i->path + "=" + others[i][k];
+                    tried.push_back(i);
+                }
+            if (tried.empty()) break;
+            if (!Changes(runs(locks), base)) continue;
+            for (const Item* i : tried)
+                if (Changes(runs(" --set " + i->path + "=" + others[i][k]), base)) changedBy[i] = others[i][k];
+        }
+    }
+    for (const Item* i : items) {
+        // The host asks of one value at a time.
+        if (refused[i] == changedBy[i].empty()) refused[i] = runs(current(*i)).sizing.count(i->path) != 0;
+        const std::string value = "--value " + i->path + "=" + Text(*i);
+        if (refused[i]) EXPECT_NE(changedBy[i], "") << value << " is refused, and no lock of it changes a set or an array";
+        else EXPECT_EQ(changedBy[i], "") << value << " is taken, and --set " << i->path << "=" << changedBy[i] << " changes a set or an array";
     }
 }
 
