@@ -18,15 +18,22 @@ namespace kt {
 template <class Self, class Base>
 long RunAssignments(Self& s, int level, int context)
 {
+    // What a section read after its last statement (a condition that was false, a read before a
+    // return) built nothing: the next section's first statement does not take it.
+    Assigner::sectionEnds();
     long status = s.Base::ExecuteAssignments(level - 1, context);
     Assigner a(s, level, context);
+    a.sectionEnds();
     s.AssignGlobalDefaults(a);
+    a.sectionEnds();
     int pass = 0;
     for (;;) {
         s.IndexSets(a, pass);
+        a.sectionEnds();
         int noted = pass++;
         if (noted != 0) break;
         s.Assignments(a);
+        a.sectionEnds();
     }
     return status;
 }

@@ -97,12 +97,13 @@ public:
     {
         if (m_pass.failed) return;
         kt::TakeReadOrigin();  // the sizes' reads alone tell what sized the argument
-        int n1 = Size(first);
-        int n2 = Size(second);
+        unsigned char o1, o2;
+        int n1 = SizeRead(first, o1);
+        int n2 = SizeRead(second, o2);
         if (m_pass.failed) return;
         m_proc.Argument();
-        m_proc.SetDimensionSize(n1);
-        m_proc.SetDimensionSize(n2);
+        Dimension(n1, o1);
+        Dimension(n2, o2);
         if (Refused() || n1 == 0 || n2 == 0) return;
         Elements([&](auto&& element) {
             second.walk(m_pass, [&](auto b) { first.walk(m_pass, [&](auto a) { element([&] { return at(a, b); }); }); });
@@ -116,14 +117,15 @@ public:
     {
         if (m_pass.failed) return;
         kt::TakeReadOrigin();  // the sizes' reads alone tell what sized the argument
-        int n1 = Size(first);
-        int n2 = Size(second);
-        int n3 = Size(third);
+        unsigned char o1, o2, o3;
+        int n1 = SizeRead(first, o1);
+        int n2 = SizeRead(second, o2);
+        int n3 = SizeRead(third, o3);
         if (m_pass.failed) return;
         m_proc.Argument();
-        m_proc.SetDimensionSize(n1);
-        m_proc.SetDimensionSize(n2);
-        m_proc.SetDimensionSize(n3);
+        Dimension(n1, o1);
+        Dimension(n2, o2);
+        Dimension(n3, o3);
         if (Refused() || n1 == 0 || n2 == 0 || n3 == 0) return;
         Elements([&](auto&& element) {
             third.walk(m_pass, [&](auto c) {
@@ -135,6 +137,21 @@ public:
     }
 
 private:
+    // A size with what its own reads came from: a size refused on its own (or with those before
+    // it) names what built it and those, not the sizes declared after it.
+    template <class R>
+    int SizeRead(const R& range, unsigned char& origin)
+    {
+        const int n = Size(range);
+        origin = kt::TakeReadOrigin();
+        return n;
+    }
+    void Dimension(int n, unsigned char origin)
+    {
+        kt::NoteOrigin(origin);
+        m_proc.SetDimensionSize(n);
+    }
+
     // An argument whose sizes the object refused (past the ceiling) fails the pass before a
     // lookup: walking it would cost the product of those sizes. An empty one has nothing to
     // walk, however large its other size.
@@ -621,6 +638,26 @@ public:
     KT_ModelType& model;
     int level;
     int context;
+
+    // The condition of a statement that has no other arm: where it does not hold, what it read
+    // chose nothing, and the statement after it does not take it.
+    static bool when(bool holds)
+    {
+        if (!holds) Skipped();
+        return holds;
+    }
+
+    // The condition under which statements that size sets (a sub-model's, through what they give
+    // it) run at all: where it does not hold, what it read chose those sizes, though no statement
+    // takes it to name beside a refused one.
+    static bool sizesWhen(bool holds)
+    {
+        if (!holds) kt::SizedFromOrigin(kt::TakeReadOrigin());
+        return holds;
+    }
+
+    // Reads left over when a run of statements ends belong to none of them.
+    static void sectionEnds() { kt::TakeReadOrigin(); }
 
 private:
     static void Skipped() { kt::TakeReadOrigin(); }

@@ -19,44 +19,46 @@ bool Flash2(KT_STAGE& m, const char* truecomps)
 
 void KT_STAGE::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* phases = VALIDPHASES.v();
-    const bool scopt = !Is(SCOPT.v(), "None");
-    const bool flood = Is(FLOOD_CALC.v(), "Yes") && STAGETYPE.v() == 0;
-    const int nhypass = NHYPASS.v();
-    const int stagetype = STAGETYPE.v();
-    const bool vl2 = Flash2(*this, "No"), evl2 = Flash2(*this, "Yes");
-    const bool vll = Is(phases, "Vapor-Liquid-Liquid"), vlw = Is(phases, "Vapor-Liquid-FreeWater");
+    // Each statement reads what it builds from, so that a size is known by its own statement's reads.
+    auto phases = [&](const char* p) { return Is(VALIDPHASES.v(), p); };
+    auto scopt = [&] { return !Is(SCOPT.v(), "None"); };
+    auto flood = [&] { return Is(FLOOD_CALC.v(), "Yes") && STAGETYPE.v() == 0; };
+    auto vl2 = [&] { return Flash2(*this, "No"); };
+    auto evl2 = [&] { return Flash2(*this, "Yes"); };
+    auto vll = [&] { return phases("Vapor-Liquid-Liquid"); };
+    auto vlw = [&] { return phases("Vapor-Liquid-FreeWater"); };
     a.indexSet(36, KT_INTV_SET1, KT_IntSetValue(1, NINT.v()), pass);
     a.indexSet(37, KT_REALV_SET1, KT_IntSetValue(1, NREAL.v()), pass);
     a.indexSet(38, KT_INTBV_SET1, KT_IntSetValue(1, NINTB.v()), pass);
     a.indexSet(39, KT_REALBV_SET1, KT_IntSetValue(1, NREALB.v()), pass);
-    a.indexSet(40, KT_PFLASH2_SET1, OneIf(vl2), pass);
-    a.indexSet(41, KT_PEFLASH2_SET1, OneIf(evl2), pass);
-    a.indexSet(42, KT_PFLASH3_SET1, OneIf(vll), pass);
-    a.indexSet(43, KT_PFLASH2W_SET1, OneIf(vlw), pass);
-    a.indexSet(44, KT_PLIQSUB_SET1, OneIf(scopt && Flash2(*this, "NO")), pass);
-    a.indexSet(45, KT_PELIQSUB_SET1, OneIf(scopt && Flash2(*this, "YES")), pass);
-    a.indexSet(46, KT_PLLESUB_SET1, OneIf(scopt && vll), pass);
-    a.indexSet(47, KT_PLWESUB_SET1, OneIf(scopt && vlw), pass);
-    a.indexSet(48, KT_PLLEDEC_SET1, OneIf(DECONE.v() == 1 && !scopt && vll), pass);
-    a.indexSet(49, KT_PLWEDEC_SET1, OneIf(DECONE.v() == 1 && !scopt && vlw), pass);
-    a.indexSet(50, KT_TRAY_FLOOD_SET1, OneIf(nhypass == 0 && flood), pass);
-    a.indexSet(51, KT_PACK_FLOOD_SET1, OneIf(nhypass == 7 && flood), pass);
+    a.indexSet(40, KT_PFLASH2_SET1, OneIf(vl2()), pass);
+    a.indexSet(41, KT_PEFLASH2_SET1, OneIf(evl2()), pass);
+    a.indexSet(42, KT_PFLASH3_SET1, OneIf(vll()), pass);
+    a.indexSet(43, KT_PFLASH2W_SET1, OneIf(vlw()), pass);
+    a.indexSet(44, KT_PLIQSUB_SET1, OneIf(scopt() && Flash2(*this, "NO")), pass);
+    a.indexSet(45, KT_PELIQSUB_SET1, OneIf(scopt() && Flash2(*this, "YES")), pass);
+    a.indexSet(46, KT_PLLESUB_SET1, OneIf(scopt() && vll()), pass);
+    a.indexSet(47, KT_PLWESUB_SET1, OneIf(scopt() && vlw()), pass);
+    // The decanter's count decides only for the phases that have one.
+    a.indexSet(48, KT_PLLEDEC_SET1, OneIf(vll() && !scopt() && DECONE.v() == 1), pass);
+    a.indexSet(49, KT_PLWEDEC_SET1, OneIf(vlw() && !scopt() && DECONE.v() == 1), pass);
+    a.indexSet(50, KT_TRAY_FLOOD_SET1, OneIf(NHYPASS.v() == 0 && flood()), pass);
+    a.indexSet(51, KT_PACK_FLOOD_SET1, OneIf(NHYPASS.v() == 7 && flood()), pass);
     a.indexSet(52, KT_PVAPHYT_SET1,
-               OneIf(((nhypass >= 1 && nhypass <= 6) || flood) && (stagetype == 0 || stagetype == 1) &&
+               OneIf(((NHYPASS.v() >= 1 && NHYPASS.v() <= 6) || flood()) && (STAGETYPE.v() == 0 || STAGETYPE.v() == 1) &&
                      NotEmpty(ONS.v())),
                pass);
     a.indexSet(53, KT_POW_SET1, OneIf(NR.v() != 0 && Is(RTYPE.v(), "POWERLAW")), pass);
     a.indexSet(54, KT_USR_SET1, OneIf(NR.v() != 0 && Is(RTYPE.v(), "USERREACTION")), pass);
-    a.indexSet(55, KT_PFLASH2AB_SET1, OneIf(vl2), pass);
-    a.indexSet(56, KT_PEFLASH2AB_SET1, OneIf(evl2), pass);
-    a.indexSet(57, KT_PFLASH3AB_SET1, OneIf(vll), pass);
-    a.indexSet(58, KT_PFLASH2WAB_SET1, OneIf(vlw), pass);
+    a.indexSet(55, KT_PFLASH2AB_SET1, OneIf(vl2()), pass);
+    a.indexSet(56, KT_PEFLASH2AB_SET1, OneIf(evl2()), pass);
+    a.indexSet(57, KT_PFLASH3AB_SET1, OneIf(vll()), pass);
+    a.indexSet(58, KT_PFLASH2WAB_SET1, OneIf(vlw()), pass);
     a.indexSet(59, KT_PVAPOUT_SET1, OneIf(NotEmpty(ABOVES.v())), pass);
-    a.indexSet(60, KT_PFLASH2ON_SET1, OneIf(vl2), pass);
-    a.indexSet(61, KT_PEFLASH2ON_SET1, OneIf(evl2), pass);
-    a.indexSet(62, KT_PFLASH3ON_SET1, OneIf(vll), pass);
-    a.indexSet(63, KT_PFLASH2WON_SET1, OneIf(vlw), pass);
+    a.indexSet(60, KT_PFLASH2ON_SET1, OneIf(vl2()), pass);
+    a.indexSet(61, KT_PEFLASH2ON_SET1, OneIf(evl2()), pass);
+    a.indexSet(62, KT_PFLASH3ON_SET1, OneIf(vll()), pass);
+    a.indexSet(63, KT_PFLASH2WON_SET1, OneIf(vlw()), pass);
 }
 
 void KT_STAGE::Assignments(kt::Assigner& a)

@@ -33,10 +33,9 @@ void KT_STAGECRD::IndexSets(kt::Assigner& a, int pass)
     a.indexSet(40, KT_PVAPOUT_SET1, OneIf(Is(THERMALEFFTYPE.v(), "Vapor")), pass);
     a.indexSet(41, KT_PVAPOUT2_SET1, OneIf(KT_SetValue(8) != ABOVES.v()), pass);
     a.indexSet(42, KT_PLIQOUT_SET1, OneIf(Is(THERMALEFFTYPE.v(), "Liquid")), pass);
-    a.indexSet(43, KT_TRAY_FLOOD_SET1,
-               OneIf(kt::stagecrd::TrayFlood(NHYPASS.v(), FLOOD_CALC.v(), STAGENUMBER.v(), NSTAGE.v())), pass);
-    a.indexSet(44, KT_PACK_FLOOD_SET1,
-               OneIf(kt::stagecrd::PackFlood(NHYPASS.v(), FLOOD_CALC.v(), STAGENUMBER.v(), NSTAGE.v())), pass);
+    auto belowLast = [&] { return STAGENUMBER.v() < NSTAGE.v(); };
+    a.indexSet(43, KT_TRAY_FLOOD_SET1, OneIf(kt::stagecrd::TrayFlood(NHYPASS.v(), FLOOD_CALC.v(), belowLast)), pass);
+    a.indexSet(44, KT_PACK_FLOOD_SET1, OneIf(kt::stagecrd::PackFlood(NHYPASS.v(), FLOOD_CALC.v(), belowLast)), pass);
     a.indexSet(45, KT_PVAPHYT_SET1,
                OneIf(kt::stagecrd::HydraulicVapour(NHYPASS.v(), EFFTYPE.v(), FLOOD_CALC.v())), pass);
     a.indexSet(46, KT_PFLASH2AB_SET1, OneIf(Is(FEEDVALIDPHASES.v(), "Vapor-Liquid")), pass);

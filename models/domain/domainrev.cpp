@@ -223,7 +223,7 @@ void KT_DOMAINREV::Assignments(kt::Assigner& a)
     }
 
     a.set(42, INTERIOR, KT_SetValue(UnionFn81091032()));
-    if (HIGHESTORDERDERIVATIVE.v() < 2)
+    if (a.when(HIGHESTORDERDERIVATIVE.v() < 2))
         a.set(43, INTERIOR, kt::SaturatedRange(1, static_cast<long long>(RealToInteger(Sigma84840688())) - 1));
     a.set(44, ENDNODE, RealToInteger(Sigma84617616()));
     if (KT_REALPARAMETER* first = start(1)) a.set(45, kt::at(values, 0), first->v());

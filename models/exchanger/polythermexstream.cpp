@@ -70,7 +70,7 @@ void KT_POLYTHERMEXSTREAM::Assignments(kt::Assigner& a)
     auto t = CurrentTests(*this);
     kt::attach::HandToElectrolyteFlash(a, *this, PELIQ_IN, t.InletCase(kTrueLiquid), 60);
     kt::attach::HandToElectrolyteFlash(a, *this, PEFLASH2_IN, t.InletCase(kTrueVapourLiquid), 62);
-    if (DECANT.v())
+    if (a.when(DECANT.v()))
         if (auto* last = kt::at(ZONE, static_cast<int>(NZ.v()))) a.set(64, last->DECANT, true);
     {
         KT_SetValue index(ZONES.v());
@@ -84,7 +84,8 @@ void KT_POLYTHERMEXSTREAM::Assignments(kt::Assigner& a)
     }
     a.set(67, POLYMERPROP, false);
     if (auto* segments = comps.Options()("SEGMENTS")) a.set(68, SEGMENTS, segments->v());
-    if (!POLYMERPROP.v()) return;
+    // The zones' polymer arrays follow the flag handed to them below.
+    if (!a.sizesWhen(POLYMERPROP.v())) return;
 
     // The first inlet case that holds hands its sub-model the segments. The liquid and
     // vapour-liquid cases need TRUECOMPS "No" as well: with "Yes" their sub-models do not exist.

@@ -16,13 +16,13 @@ void KT_PIPE_INT::IndexSets(kt::Assigner& a, int pass)
 {
     using kt::Is;
     using kt::OneIf;
-    const char* v = VALIDPHASES.v();
-    // NPTS read for each set: a size is known by what its statement read.
-    auto points = [&](const char* phase) { return KT_IntSetValue(1, Is(v, phase) ? NPTS.v() : 0); };
-    a.indexSet(22, KT_PVAPI_SET1, OneIf(Is(v, "Vapor-Only")), pass);
-    a.indexSet(23, KT_PLIQI_SET1, OneIf(Is(v, "Liquid-Only")), pass);
-    a.indexSet(24, KT_PFLASH2I_SET1, OneIf(Is(v, "Vapor-Liquid")), pass);
-    a.indexSet(25, KT_PFLASH3I_SET1, OneIf(Is(v, "Vapor-Liquid-Liquid")), pass);
+    // The phases and NPTS read for each set: a size is known by what its statement read.
+    auto is = [&](const char* phase) { return Is(VALIDPHASES.v(), phase); };
+    auto points = [&](const char* phase) { return KT_IntSetValue(1, is(phase) ? NPTS.v() : 0); };
+    a.indexSet(22, KT_PVAPI_SET1, OneIf(is("Vapor-Only")), pass);
+    a.indexSet(23, KT_PLIQI_SET1, OneIf(is("Liquid-Only")), pass);
+    a.indexSet(24, KT_PFLASH2I_SET1, OneIf(is("Vapor-Liquid")), pass);
+    a.indexSet(25, KT_PFLASH3I_SET1, OneIf(is("Vapor-Liquid-Liquid")), pass);
     a.indexSet(26, KT_PVAP__SET1, points("Vapor-Only"), pass);
     a.indexSet(27, KT_PLIQ__SET1, points("Liquid-Only"), pass);
     a.indexSet(28, KT_PFLASH2__SET1, points("Vapor-Liquid"), pass);

@@ -35,11 +35,10 @@ int Intervals(KT_External<KT_INTEGERPARAMETER>& npts)
 // 0..-NPTS: empty past node 0, and node 0 alone when NPTS is 0.
 void KT_PIPE_INT2::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* phases = Text(VALIDPHASES);
-    // NPTS read for each set: a size is known by what its statement read.
+    // The phases and NPTS read for each set: a size is known by what its statement read.
     auto nodes = [&](const char* phase) {
         const int n = Intervals(NPTS);
-        return kt::SaturatedRange(0, Is(phases, phase) ? n : -static_cast<long long>(n));
+        return kt::SaturatedRange(0, Is(Text(VALIDPHASES), phase) ? n : -static_cast<long long>(n));
     };
     a.indexSet(22, KT_PVAP__SET1, nodes("Vapor-Only"), pass);
     a.indexSet(23, KT_PLIQ__SET1, nodes("Liquid-Only"), pass);

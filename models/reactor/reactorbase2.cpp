@@ -39,34 +39,35 @@ KT_IntSetValue UpTo(int n) { return KT_IntSetValue(1, n); }
 // Pass 0 sees NS and TRUECOMPS as the previous call left them; pass 1 after this call's own.
 void KT_REACTORBASE2::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* v = VALIDPHASES.v();
-    const char* tc = TRUECOMPS.v();
+    // Each statement reads what it builds from, so that a size is known by its own statement's reads.
+    auto v = [&] { return VALIDPHASES.v(); };
+    auto tc = [&] { return TRUECOMPS.v(); };
     // The inlet sub-models serve only a plug-flow vessel with several feeds; NS is read last.
     auto inlet = [&](bool phases) { return phases && Is(RTYPE.v(), "PFR") && NS.v() > 1; };
-    a.indexSet(41, KT_PSOLI_SET1, UpTo(inlet(Phases(v, "Solid-Only"))), pass);
-    a.indexSet(42, KT_PVAPI_SET1, UpTo(inlet(Phases(v, "Vapor-Only"))), pass);
-    a.indexSet(43, KT_PLIQI_SET1, UpTo(inlet(Phases(v, "Liquid-Only", tc, "No"))), pass);
-    a.indexSet(44, KT_PELIQI_SET1, UpTo(inlet(Phases(v, "Liquid-Only", tc, "Yes"))), pass);
-    a.indexSet(45, KT_PLIQWI_SET1, UpTo(inlet(Phases(v, "Liquid-FreeWater"))), pass);
-    a.indexSet(46, KT_PFLASH2I_SET1, UpTo(inlet(Phases(v, "Vapor-Liquid", tc, "No"))), pass);
-    a.indexSet(47, KT_PEFLASH2I_SET1, UpTo(inlet(Phases(v, "Vapor-Liquid", tc, "Yes"))), pass);
-    a.indexSet(48, KT_PFLASH3I_SET1, UpTo(inlet(Phases(v, "Vapor-Liquid-Liquid"))), pass);
-    a.indexSet(49, KT_PFLASH2WI_SET1, UpTo(inlet(Phases(v, "Vapor-Liquid-FreeWater"))), pass);
-    a.indexSet(50, KT_PSOL_SET1, UpTo(Phases(v, "Solid-Only")), pass);
-    a.indexSet(51, KT_PVAP_SET1, UpTo(Phases(v, "Vapor-Only")), pass);
-    a.indexSet(52, KT_PLIQ_SET1, UpTo(Phases(v, "Liquid-Only", tc, "No")), pass);
-    a.indexSet(53, KT_PELIQ_SET1, UpTo(Phases(v, "Liquid-Only", tc, "Yes")), pass);
-    a.indexSet(54, KT_PLIQW_SET1, UpTo(Phases(v, "Liquid-FreeWater")), pass);
-    a.indexSet(55, KT_PFLASH2_SET1, UpTo(Phases(v, "Vapor-Liquid", tc, "No")), pass);
-    a.indexSet(56, KT_PEFLASH2_SET1, UpTo(Phases(v, "Vapor-Liquid", tc, "Yes")), pass);
-    a.indexSet(57, KT_PFLASH3_SET1, UpTo(Phases(v, "Vapor-Liquid-Liquid")), pass);
-    a.indexSet(58, KT_PFLASH2W_SET1, UpTo(Phases(v, "Vapor-Liquid-FreeWater")), pass);
-    const int nc = kt::ptr(NINTERVALSNC) ? static_cast<int>(kt::ptr(NINTERVALSNC)->v()) : 0;
-    const int ci = kt::ptr(NINTERVALSCI) ? static_cast<int>(kt::ptr(NINTERVALSCI)->v()) : 0;
-    a.indexSet(59, KT_PSD_NCOUT_SET1, UpTo(nc), pass);
-    a.indexSet(60, KT_PSD_CIOUT_SET1, UpTo(ci), pass);
-    a.indexSet(61, KT_WM_NC_SET1, UpTo(nc), pass);
-    a.indexSet(62, KT_WM_CI_SET1, UpTo(ci), pass);
+    a.indexSet(41, KT_PSOLI_SET1, UpTo(inlet(Phases(v(), "Solid-Only"))), pass);
+    a.indexSet(42, KT_PVAPI_SET1, UpTo(inlet(Phases(v(), "Vapor-Only"))), pass);
+    a.indexSet(43, KT_PLIQI_SET1, UpTo(inlet(Phases(v(), "Liquid-Only", tc(), "No"))), pass);
+    a.indexSet(44, KT_PELIQI_SET1, UpTo(inlet(Phases(v(), "Liquid-Only", tc(), "Yes"))), pass);
+    a.indexSet(45, KT_PLIQWI_SET1, UpTo(inlet(Phases(v(), "Liquid-FreeWater"))), pass);
+    a.indexSet(46, KT_PFLASH2I_SET1, UpTo(inlet(Phases(v(), "Vapor-Liquid", tc(), "No"))), pass);
+    a.indexSet(47, KT_PEFLASH2I_SET1, UpTo(inlet(Phases(v(), "Vapor-Liquid", tc(), "Yes"))), pass);
+    a.indexSet(48, KT_PFLASH3I_SET1, UpTo(inlet(Phases(v(), "Vapor-Liquid-Liquid"))), pass);
+    a.indexSet(49, KT_PFLASH2WI_SET1, UpTo(inlet(Phases(v(), "Vapor-Liquid-FreeWater"))), pass);
+    a.indexSet(50, KT_PSOL_SET1, UpTo(Phases(v(), "Solid-Only")), pass);
+    a.indexSet(51, KT_PVAP_SET1, UpTo(Phases(v(), "Vapor-Only")), pass);
+    a.indexSet(52, KT_PLIQ_SET1, UpTo(Phases(v(), "Liquid-Only", tc(), "No")), pass);
+    a.indexSet(53, KT_PELIQ_SET1, UpTo(Phases(v(), "Liquid-Only", tc(), "Yes")), pass);
+    a.indexSet(54, KT_PLIQW_SET1, UpTo(Phases(v(), "Liquid-FreeWater")), pass);
+    a.indexSet(55, KT_PFLASH2_SET1, UpTo(Phases(v(), "Vapor-Liquid", tc(), "No")), pass);
+    a.indexSet(56, KT_PEFLASH2_SET1, UpTo(Phases(v(), "Vapor-Liquid", tc(), "Yes")), pass);
+    a.indexSet(57, KT_PFLASH3_SET1, UpTo(Phases(v(), "Vapor-Liquid-Liquid")), pass);
+    a.indexSet(58, KT_PFLASH2W_SET1, UpTo(Phases(v(), "Vapor-Liquid-FreeWater")), pass);
+    auto nc = [&] { return kt::ptr(NINTERVALSNC) ? static_cast<int>(kt::ptr(NINTERVALSNC)->v()) : 0; };
+    auto ci = [&] { return kt::ptr(NINTERVALSCI) ? static_cast<int>(kt::ptr(NINTERVALSCI)->v()) : 0; };
+    a.indexSet(59, KT_PSD_NCOUT_SET1, UpTo(nc()), pass);
+    a.indexSet(60, KT_PSD_CIOUT_SET1, UpTo(ci()), pass);
+    a.indexSet(61, KT_WM_NC_SET1, UpTo(nc()), pass);
+    a.indexSet(62, KT_WM_CI_SET1, UpTo(ci()), pass);
 }
 
 void KT_REACTORBASE2::Assignments(kt::Assigner& a)

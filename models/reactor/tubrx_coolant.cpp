@@ -23,11 +23,10 @@ KT_DEFINE_WRAPPERS(KT_TEMPDIFFMODELTYPE_TUBRX_COOLANT)
 // 0..-NPTS, which is empty for one cell or more (and the single node 0 when NPTS is 0).
 void KT_TUBRX_COOLANT::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* phases = CVALIDPHASES.v();
-    // NPTS read for each set: a size is known by what its statement read.
+    // The phases and NPTS read for each set: a size is known by what its statement read.
     auto nodes = [&](const char* phase) {
         const int n = NPTS.v();
-        return kt::SaturatedRange(0, kt::Is(phase, phases) ? n : -static_cast<long long>(n));
+        return kt::SaturatedRange(0, kt::Is(phase, CVALIDPHASES.v()) ? n : -static_cast<long long>(n));
     };
     a.indexSet(9, KT_PVAP_SET1, nodes("Vapor-Only"), pass);
     a.indexSet(10, KT_PLIQ_SET1, nodes("Liquid-Only"), pass);

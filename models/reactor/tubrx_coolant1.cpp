@@ -45,24 +45,25 @@ double KT_TUBRX_COOLANT1::Sigma193035768(KT_IntegerSetIter& node)
 // 0..-ENDNODE: empty past node 0, and the single node 0 when the domain has no interval.
 void KT_TUBRX_COOLANT1::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* phases = CVALIDPHASES.v();
-    const char* truecomps = TRUECOMPS.v();
-    const bool electrolyte = Is(truecomps, "Yes") && ElectrolytePhases(phases);
+    // The phases, the component kind and ENDNODE read for each set: a size is known by what its
+    // statement read.
+    auto phases = [&](const char* p) { return Is(CVALIDPHASES.v(), p); };
+    auto truecomps = [&](const char* t) { return Is(TRUECOMPS.v(), t); };
+    auto electrolyte = [&] { return truecomps("Yes") && ElectrolytePhases(CVALIDPHASES.v()); };
     a.indexSet(9, KT_REALQ_SET1, KT_IntSetValue(1, NREALQ.v()), pass);
     a.indexSet(10, KT_INTQ_SET1, KT_IntSetValue(1, NINTQ.v()), pass);
-    a.indexSet(11, KT_FC_SET1, KT_IntSetValue(1, electrolyte ? 1 : 0), pass);
-    a.indexSet(12, KT_FH_SET1, KT_IntSetValue(1, electrolyte ? 1 : 0), pass);
-    // ENDNODE read for each set: a size is known by what its statement read.
+    a.indexSet(11, KT_FC_SET1, KT_IntSetValue(1, electrolyte() ? 1 : 0), pass);
+    a.indexSet(12, KT_FH_SET1, KT_IntSetValue(1, electrolyte() ? 1 : 0), pass);
     auto nodes = [&](bool on) {
         const int e = ENDNODE.v();
         return kt::SaturatedRange(0, on ? e : -static_cast<long long>(e));
     };
-    a.indexSet(13, KT_PVAP_SET1, nodes(Is(phases, "Vapor-Only")), pass);
-    a.indexSet(14, KT_PLIQ_SET1, nodes(Is(phases, "Liquid-Only") && Is(truecomps, "No")), pass);
-    a.indexSet(15, KT_PELIQ_SET1, nodes(Is(phases, "Liquid-Only") && Is(truecomps, "Yes")), pass);
-    a.indexSet(16, KT_PFLASH2_SET1, nodes(Is(phases, "Vapor-Liquid") && Is(truecomps, "No")), pass);
-    a.indexSet(17, KT_PEFLASH2_SET1, nodes(Is(phases, "Vapor-Liquid") && Is(truecomps, "Yes")), pass);
-    a.indexSet(18, KT_PFLASH3_SET1, nodes(Is(phases, "Vapor-Liquid-Liquid")), pass);
+    a.indexSet(13, KT_PVAP_SET1, nodes(phases("Vapor-Only")), pass);
+    a.indexSet(14, KT_PLIQ_SET1, nodes(phases("Liquid-Only") && truecomps("No")), pass);
+    a.indexSet(15, KT_PELIQ_SET1, nodes(phases("Liquid-Only") && truecomps("Yes")), pass);
+    a.indexSet(16, KT_PFLASH2_SET1, nodes(phases("Vapor-Liquid") && truecomps("No")), pass);
+    a.indexSet(17, KT_PEFLASH2_SET1, nodes(phases("Vapor-Liquid") && truecomps("Yes")), pass);
+    a.indexSet(18, KT_PFLASH3_SET1, nodes(phases("Vapor-Liquid-Liquid")), pass);
 }
 
 // The domain's method, order, length and spacing go first: its last node, read back, numbers the

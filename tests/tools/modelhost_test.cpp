@@ -428,6 +428,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "--value NBINT=3: the assignments read NBINT to size a set or an array, which a current value set after them "
                 "would not resize: give it with --set (--set NBINT=3)"},
     ReadingCase{"TUBRX_TCOOL --components A,B --set NPTS=3 --value NPTS=3", 0, nullptr, "TUBRX_TCOOL --components A,B --set NPTS=3"},
+    // Read in a condition that chose nothing sized (a statement that did not run, one after the last).
+    ReadingCase{"PIPE_INT --components A,B --value PDRIVEN=1", 0, nullptr, "PIPE_INT --components A,B --value PDRIVEN=true"},
+    ReadingCase{"COMPRPERFCURVE --components A,B --value LATESTVERSION=12", 0},
+    ReadingCase{"STAGECRD --components A,B --value NSTAGE=3", 0},
+    ReadingCase{"POLYTHERMEXSTREAM --components A,B --value DECANT=0", 0},
     ReadingCase{"PSV_SIMPLE --value RHO=1000", 0, nullptr, "PSV_SIMPLE --value RHO=1000.0"}));
 // clang-format on
 
@@ -1332,6 +1337,37 @@ TEST(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
           "modelhost: NPOINTS, sized by NPTS=20000000: set of 19999999" + past}},
         // The user's set itself: nothing built it.
         {"nothing", "TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'", {"modelhost: NPOINTS: set of 20000000" + past}},
+        // A value read for another statement is not named, nor one read in a condition that chose nothing.
+        {"a value read for another set", "STAGE --components A,B --set NHYPASS=0 --set NINT=20000000",
+         {"modelhost: KT_INTV_SET1, sized by NINT=20000000: set of 20000000" + past, "modelhost: try --set NINT=10000000"}},
+        {"each set by the count it reads", "REACTORBASE2 --components A,B --connect IN_F=S1 --set NINTERVALSNC=12345678",
+         {"modelhost: KT_PSD_NCOUT_SET1 and 1 more set, sized by NINTERVALSNC=12345678: set of 12345678" + past}},
+        {"beside a count read for another set",
+         "REACTORBASE2 --components A,B --connect IN_F=S1 --set NINTERVALSCI=20000000 --set NINTERVALSNC=5",
+         {"modelhost: KT_PSD_CIOUT_SET1 and 1 more set, sized by NINTERVALSCI=20000000: set of 20000000" + past}},
+        {"a condition read after the last statement",
+         zn + " --set 'RS.CATALYST(1)=CAT' --set RS.NSITES=1 --set RS.NCAT=20000000 --set 'RS.REACTION(\"PROPAGATION\")=Yes'",
+         {"modelhost: RS.KT_CATALYST_SET1, sized by RS.NCAT=20000000: set of 20000000" + past, "modelhost: unknown item: RS.CATALYST(1)"}},
+        // The order of derivative chose the formula of the section's nodes, not the size of the domain's values.
+        {"a condition that chose the statement", "DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2",
+         {"modelhost: SECTION(1).INTERIORNODES, sized by SPACINGPREFERENCE=1e-300, NUMPOLYPOINTS=1, HIGHESTORDERDERIVATIVE=2: set of",
+          "modelhost: KT_VALUE_SET1, sized by SPACINGPREFERENCE=1e-300, NUMPOLYPOINTS=1: set of"}},
+        // An argument refused at its first size is sized by what read that size.
+        {"an argument's first size", "PUMPPERFCURVE --components A,B --set NCT=20000000 --set NPOINT=2",
+         {"modelhost: KT_VOLFLOWTAB_SET1 and 14 more sets, sized by NCT=20000000: set of 20000000" + past,
+          "modelhost: procedure argument 7, sized by NCT=20000000: 20000000 elements refused"}},
+        // A text or a logical the statement read is named, and leaves the value to try to the integer.
+        {"a text in the size", "STRIPPER --components A,B --set REBOILERTYPE=Kettle --set NSTAGE=20000000",
+         {"modelhost: KT_STAGETEMP_SET1 and 1 more set, sized by NSTAGE=20000000: set of 20000000" + past,
+          "modelhost: STAGES, sized by REBOILERTYPE=Kettle, NSTAGE=20000000: set of 19999999" + past,
+          "modelhost: STRIPPER: counting pass failed: no element (1) of STAGE", "modelhost: try --set NSTAGE=10000000"}},
+        {"a text that chose the size", "PIPE_INT --components A,B --set VALIDPHASES=Vapor-Only --set NPTS=20000000",
+         {"modelhost: KT_PVAP__SET1, sized by VALIDPHASES=Vapor-Only, NPTS=20000000: set of 20000000" + past,
+          "modelhost: NPOINTS, sized by NPTS=20000000: set of 20000000" + past}},
+        {"a set's read", "USERREACTION --components A,B --set 'REACTIONS={1:6000000}'",
+         {"modelhost: RPHASE and 5 more arrays, sized by REACTIONS={1:6000000}: array of 6000000 elements refused",
+          "modelhost: CONC and 1 more array, sized by REACTIONS={1:6000000}: array of 12000000" + past,
+          "modelhost: procedure argument 11, sized by REACTIONS={1:6000000}: 12000000 elements refused"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

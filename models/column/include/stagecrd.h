@@ -29,13 +29,25 @@ KT_DECLARE_WRAPPERS(KT_STAGECRD)
 // Which conditional sub-models exist: the index sets, the assignments and both equation passes
 // ask these, each with the values it may read.
 namespace kt::stagecrd {
+// A flooding sub-model on a stage above the last; belowLast() is asked only where the rest holds,
+// so that the stage's place is read only where it decides.
+template <class F>
+bool TrayFlood(int nhypass, const char* floodCalc, F&& belowLast)
+{
+    return nhypass == 0 && kt::Is(floodCalc, "Yes") && belowLast();
+}
+template <class F>
+bool PackFlood(int nhypass, const char* floodCalc, F&& belowLast)
+{
+    return nhypass == 7 && kt::Is(floodCalc, "Yes") && belowLast();
+}
 inline bool TrayFlood(int nhypass, const char* floodCalc, int stage, int nstage)
 {
-    return nhypass == 0 && kt::Is(floodCalc, "Yes") && stage < nstage;
+    return TrayFlood(nhypass, floodCalc, [&] { return stage < nstage; });
 }
 inline bool PackFlood(int nhypass, const char* floodCalc, int stage, int nstage)
 {
-    return nhypass == 7 && kt::Is(floodCalc, "Yes") && stage < nstage;
+    return PackFlood(nhypass, floodCalc, [&] { return stage < nstage; });
 }
 // The hydraulic vapour state: procedure trays, a Murphree efficiency or flooding.
 inline bool HydraulicVapour(int nhypass, const char* efftype, const char* floodCalc)

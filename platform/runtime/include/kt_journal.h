@@ -195,7 +195,8 @@ struct Event {
         CondClose,      // model, a=index
         Overrun,        // model, cursor buffer too small
         Missing,        // obj=where looked, text=what; a lookup's: count=times missed by one model in one phase;
-                        // a refused size's: text2=the paths of the user's values read to build it, one a line
+                        // a refused size's: text2=the paths of the user's values read to build it, one a line,
+                        // a=the ordinal of the statement that gave a refused set (0 for none)
         ReadViolation,  // obj (may be null), a=1 for fv() outside the symbolic pass, 0 for v() inside it
         Connect,        // assignments: model, obj=connection, from, to, a=ordinal, b=level, c=context
         ConnectCount,   // counting pass: model, obj=connection, from, to, a=group, b=equations

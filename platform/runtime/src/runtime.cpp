@@ -34,11 +34,13 @@ inline void RecordEvent(Event::Kind k, const KT_Containable* model, const KT_Con
     if (kt::Recording()) RecordEventNow(k, model, obj, a, b, c);
 }
 
-void RecordMissing(const KT_Containable* where, std::string what, bool lookup = false, const std::string& sizedBy = "")
+void RecordMissing(const KT_Containable* where, std::string what, bool lookup = false, const std::string& sizedBy = "",
+                   int ordinal = 0)
 {
     if (!kt::Recording()) return;
     Event e{Event::Missing, kt::CurrentPhase()};
     e.obj = where;
+    e.a = ordinal;
     e.model = kt::CurrentModel();
     e.text = std::move(what);
     e.lookup = lookup;
@@ -49,7 +51,7 @@ void RecordMissing(const KT_Containable* where, std::string what, bool lookup = 
 
 // A set value past the size ceiling is refused like a failed allocation: nothing is stored. It
 // is named by its path, as a user finds it: a sub-model's set is not its container's.
-bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned char read)
+bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned char read, int ordinal = 0)
 {
     if (!v.Oversized()) return false;
     kt::SizedFromOrigin(kt::JoinOrigins(v.Origin(), read));
@@ -58,7 +60,7 @@ bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned ch
     RecordMissing(target,
                   path + " := set of " + std::to_string(v.WantedSize()) +
                       " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) + ")",
-                  false, kt::OriginText(kt::JoinOrigins(v.Origin(), read)));
+                  false, kt::OriginText(kt::JoinOrigins(v.Origin(), read)), ordinal);
     return true;
 }
 
@@ -526,7 +528,7 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
 {
     // What the statement read built what it gives.
     const unsigned char read = kt::TakeReadOrigin();
-    if (RefuseOversized(this, v->value, read)) return KT_ASSIGN_REFUSED;
+    if (RefuseOversized(this, v->value, read, v->ordinal)) return KT_ASSIGN_REFUSED;
     // While assignments run, a lower level does not replace what a higher one assigned: a
     // container's value for a sub-model item, or a derived class's, beats the own default that
     // runs after it. Outside those runs an Assign is a procedure writing a solved or perturbed
@@ -829,8 +831,19 @@ KT_LOGICALPARAMETER::KT_LOGICALPARAMETER(const KT_LOGICALPARAMETER& o) : KT_VarP
 {
     m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
 }
-bool KT_LOGICALPARAMETER::v() const { kt::NoteRead(false, this); return m_value.Logical(); }
-bool KT_LOGICALPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.Logical(); }
+// A logical or a text read chooses what a statement gives as a number does: it names its origin too.
+bool KT_LOGICALPARAMETER::v() const
+{
+    kt::NoteRead(false, this);
+    kt::NoteOrigin(m_value.Origin());
+    return m_value.Logical();
+}
+bool KT_LOGICALPARAMETER::fv() const
+{
+    kt::NoteRead(true, this);
+    kt::NoteOrigin(m_value.Origin());
+    return m_value.Logical();
+}
 
 KT_STRINGPARAMETER::KT_STRINGPARAMETER(bool)
 {
@@ -842,8 +855,18 @@ KT_STRINGPARAMETER::KT_STRINGPARAMETER(const KT_STRINGPARAMETER& o) : KT_VarPara
 {
     m_valueProp.SetIdentity(this, "VALUE", nullptr, 0);
 }
-const char* KT_STRINGPARAMETER::v() const { kt::NoteRead(false, this); return m_value.String(); }
-const char* KT_STRINGPARAMETER::fv() const { kt::NoteRead(true, this); return m_value.String(); }
+const char* KT_STRINGPARAMETER::v() const
+{
+    kt::NoteRead(false, this);
+    kt::NoteOrigin(m_value.Origin());
+    return m_value.String();
+}
+const char* KT_STRINGPARAMETER::fv() const
+{
+    kt::NoteRead(true, this);
+    kt::NoteOrigin(m_value.Origin());
+    return m_value.String();
+}
 
 XRValue KT_STRINGPARAMETER::Coerce(const XRValue& v) const
 {
@@ -1656,7 +1679,7 @@ void KT_Container::Unregister(KT_Containable* item)
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
 {
     const unsigned char read = kt::TakeReadOrigin();
-    if (RefuseOversized(&set, v->value, read)) return;
+    if (RefuseOversized(&set, v->value, read, v->ordinal)) return;
     bool refused = set.Locked();
     if (kt::Recording()) {
         Event e{Event::IndexSet, kt::CurrentPhase()};

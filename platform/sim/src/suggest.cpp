@@ -69,8 +69,8 @@ double RefusedNeed(bool& sized)
     return sum;
 }
 
-// The values that sized a refusal or a holder: each the user's integer value as given, or `other`
-// where one is not (a set, a real, what no --set gave).
+// The values that sized a refusal or a holder: each the user's integer value as given (a text or a
+// logical left out), or `other` where one is not (a set, a real, what no --set gave).
 void Named(const std::vector<std::string>& by, const Options& opts, std::vector<std::pair<std::string, int>>& values,
            bool& other)
 {
@@ -80,7 +80,13 @@ void Named(const std::vector<std::string>& by, const Options& opts, std::vector<
             const std::string& path = set.first;
             const std::string& value = set.second;
             int v = 0;
-            if (path + "=" + value != piece || !ReadInteger(value, v)) continue;
+            double real = 0;
+            if (path + "=" + value != piece) continue;
+            // A text or a logical chose the statement and grows no size: it leaves the value to try.
+            if (!ReadInteger(value, v)) {
+                found = found || !ReadReal(value, real);
+                continue;
+            }
             // One item named twice (a refusal and a holder) is one value, as the runtime compares names.
             auto same = std::find_if(values.begin(), values.end(), [&](const auto& n) { return SameName(n.first, path); });
             if (same == values.end()) values.push_back({path, v});
