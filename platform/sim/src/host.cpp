@@ -76,17 +76,18 @@ std::string MiB(double bytes, bool up)
     char text[48];
     if (m >= 10) std::snprintf(text, sizeof text, "%.0f MiB", up ? std::ceil(m) : std::round(m));
     else if (m >= 1) std::snprintf(text, sizeof text, "%.1f MiB", up ? std::ceil(m * 10) / 10 : m);
-    else std::snprintf(text, sizeof text, "%.0f bytes", bytes);
+    else if (bytes > 0) std::snprintf(text, sizeof text, "%.2f MiB", up ? std::ceil(m * 100) / 100 : std::max(m, 0.01));
+    else std::snprintf(text, sizeof text, "0 MiB");
     return text;
 }
 
 // The arrays that held most of the bytes when the byte ceiling was met, largest first, each with
-// what it held and the user's values that sized it: what to lower. Empty when the ceiling was not
-// met or nothing large was held.
-std::string HeldMost()
+// what it held and the user's values that sized it: what to lower. Empty when nothing large was
+// held then.
+std::string HeldMost(const std::vector<kt::Holder>& held)
 {
     std::string out;
-    for (const kt::Holder& h : kt::HeldAtCeiling()) {
+    for (const kt::Holder& h : held) {
         out += out.empty() ? "most of it held by " : "; ";
         out += h.name + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element, " : " elements, ") +
                MiB(static_cast<double>(h.bytes), false);
@@ -129,6 +130,7 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         bool atCeiling = true;  // met the byte ceiling (else the ceiling on elements, or the journal's own)
         size_t more = 0;
         long long count = 0, ceiling = 0;  // a size refused at the ceiling on elements, and that ceiling
+        std::vector<kt::Holder> held;  // what held the bytes when the line's first refusal met the ceiling
     };
     // A size refused from its count: the name, the count and the limit it passed.
     static const struct {
@@ -146,7 +148,8 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
     const auto& events = GetJournal().events;
     std::vector<Refusal> found;
     std::set<std::string> seen;
-    for (const Event& e : events) {
+    for (size_t at = 0; at < events.size(); ++at) {
+        const Event& e = events[at];
         bool refused = e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos;
         bool full = e.kind == Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
@@ -187,12 +190,16 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
             return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail && f.by == r.by;
         });
-        if (same == found.end()) found.push_back(r);
-        else ++same->more;
+        if (same != found.end()) {
+            ++same->more;
+            continue;
+        }
+        if (r.atCeiling) r.held = kt::HeldAtEvent(at);
+        found.push_back(std::move(r));
     }
-    const std::string held = found.empty() ? "" : HeldMost();
     std::vector<std::string> out;
     for (const Refusal& r : found) {
+        const std::string held = HeldMost(r.held);
         std::string names = r.name;
         if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
@@ -204,7 +211,9 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
     }
     if (heldBy && !found.empty()) {
         // A journal that met only its own ceiling took no holders: it grew with the largest arrays.
-        std::vector<kt::Holder> holders = kt::HeldAtCeiling();
+        std::vector<kt::Holder> holders;
+        for (const Refusal& r : found) holders.insert(holders.end(), r.held.begin(), r.held.end());
+        if (holders.empty()) holders = kt::HeldAtCeiling();
         if (holders.empty()) holders = kt::LargestHolders();
         for (const kt::Holder& h : holders)
             for (std::string& v : SizingValues(h.sizedBy)) heldBy->push_back(std::move(v));
