@@ -552,6 +552,8 @@ TVXEXP_API void CeilingMet();
 // The largest holders as they stood when the ceiling was last met, largest first, three at most,
 // whatever their share; empty when the ceiling was not met since the journal was cleared.
 TVXEXP_API std::vector<Holder> HeldAtCeiling();
+// Whether the byte ceiling was met since the journal was cleared, whatever was held then.
+TVXEXP_API bool CeilingWasMet();
 // The same as they stood when the ceiling was last met before the event at that place of the
 // journal was recorded: what held the bytes when that refusal was met. Empty where it met none.
 TVXEXP_API std::vector<Holder> HeldAtEvent(size_t event);

@@ -845,6 +845,7 @@ void CeilingMet()
 }
 
 std::vector<Holder> HeldAtCeiling() { return g_atCeiling; }
+bool CeilingWasMet() { return !g_moments.empty(); }
 
 std::vector<Holder> HeldAtEvent(size_t event)
 {

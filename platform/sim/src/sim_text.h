@@ -22,4 +22,7 @@ const char* UnlistedBy(const std::string& s);
 // stays one line.
 std::string Shown(const std::string& s);
 
+// A word as a shell reads it back: quoted where it holds anything but plain characters.
+std::string ShellWord(const std::string& w);
+
 }  // namespace kt::sim
