@@ -321,7 +321,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
     const long long top = std::min(next, given - 1);
-    Probe p1 = probe(std::max(1LL, top / 1024));
+    Probe p1 = probe(std::max(1LL, top / 65536));
     for (int tries = 0; p1.refused && p1.value > 1 && tries < 3; ++tries) p1 = probe(std::max(1LL, p1.value / 16));
     if (p1.refused) {
         // Refused at the smallest values too: nothing to scale from.
@@ -334,7 +334,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     if (p1.journal > 0) rough = std::min(rough, kFitMargin * ownCeiling * v0 / p1.journal);
     if (p1.largest > 0) rough = std::min(rough, elementCeiling * v0 / p1.largest);
     Probe p2 = p1;
-    for (long long high = static_cast<long long>(rough / 8); high > p1.value;) {
+    for (long long high = std::min(top, std::max(static_cast<long long>(rough / 8), 4 * p1.value)); high > p1.value;) {
         p2 = probe(high);
         if (!p2.refused) break;
         high = std::max(p1.value, high / 8);
