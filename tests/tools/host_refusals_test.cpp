@@ -190,6 +190,38 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
     EXPECT_GE(3 * value, c.largest);
 }
 
+// A sample of the chains tools/chain_sweep follows (each integer item of a class's sensible run,
+// given past a ceiling): the first value to try lists, where the value given sized the refusal.
+struct ChainCase {
+    const char* args;  // the class's sensible run
+    const char* name;
+    long long start;
+};
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.args << " --set " << c.name << "=" << c.start; }
+
+class HostChains : public ::testing::TestWithParam<ChainCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Sample, HostChains, ::testing::Values(
+        // Tables over two counts, the journal filling first.
+        ChainCase{"PUMPPERFCURVE --components A,B", "NPT", 1000000},
+        ChainCase{"COMPRPERFCURVE --components A,B", "NCT", 20000000},
+        ChainCase{"DECANTERKOL --components A,B --value RHOML1=800 --value RHOML2=1000", "MAXRET", 20000000}));
+
+TEST_P(HostChains, TheFirstValueToTryLists)
+{
+    const ChainCase& c = GetParam();
+    const std::string given = std::string(" --set ") + c.name + "=";
+    const kt_test::HostResult r = Messages(c.args + given + std::to_string(c.start));
+    ASSERT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find(std::string("sized by ") + c.name + "=" + std::to_string(c.start)), std::string::npos) << r.out;
+    const std::string last = LastLine(r.out), prefix = "modelhost: try" + given;
+    ASSERT_EQ(last.rfind(prefix, 0), 0u) << r.out;
+    const long long next = std::stoll(last.substr(prefix.size()));
+    EXPECT_LT(next, c.start);
+    const kt_test::HostResult followed = Messages(c.args + given + std::to_string(next));
+    EXPECT_NE(followed.status, 3) << next << ":\n" << followed.out;
+}
+
 // The messages at the 640 MiB of one run, each with what the run held when it was met.
 std::vector<std::string> AtTheBytes(const std::string& out)
 {
