@@ -154,7 +154,7 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         bool atCeiling = true;  // met the byte ceiling (else the ceiling on elements, or the journal's own)
         size_t more = 0;
         long long count = 0, ceiling = 0;  // a size refused at the ceiling on elements, and that ceiling
-        std::vector<kt::Holder> holders;  // what held the bytes when the line's first refusal met the ceiling
+        std::vector<kt::Holder> holders = {};  // what held the bytes when the line's first refusal met the ceiling
     };
     // A size refused from its count: the name, the count and the limit it passed.
     static const struct {
