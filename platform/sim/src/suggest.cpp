@@ -79,10 +79,11 @@ struct Given {
     std::vector<std::pair<bool, size_t>> entries;  // (a --value, its place in opts.sets or opts.values)
 };
 
-// The values that sized a refusal or a holder: each the user's integer value as given, or `other`
-// where one is not (a set, a real, what no --set or --value gave).
-void Named(const std::vector<std::string>& by, const Options& opts, std::vector<Given>& values, bool& other)
+// The user's integer values among those that sized a refusal or a holder, each as given; false
+// where there is none (only a set, a real, what no --set or --value gave).
+bool Named(const std::vector<std::string>& by, const Options& opts, std::vector<Given>& values)
 {
+    bool any = false;
     for (const std::string& piece : by) {
         bool found = false;
         for (int kind = 0; kind < 2 && !found; ++kind) {
@@ -94,10 +95,8 @@ void Named(const std::vector<std::string>& by, const Options& opts, std::vector<
                 break;
             }
         }
-        if (!found) {
-            other = true;
-            continue;
-        }
+        if (!found) continue;
+        any = true;
         const std::string path = piece.substr(0, piece.rfind('='));
         int v = 0;
         ReadInteger(piece.substr(piece.rfind('=') + 1), v);
@@ -119,6 +118,7 @@ void Named(const std::vector<std::string>& by, const Options& opts, std::vector<
             }
         }
     }
+    return any;
 }
 
 // Two significant figures, rounded down: a figure a user types, never more than the estimate.
@@ -270,9 +270,10 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         }
         if (r.kind == SizeRefusal::Bytes) bytes = true;
         if (r.kind == SizeRefusal::Journal) journal = true;
-        Named(r.by, opts, values, other);
+        // A set given beside an integer stays as given; one no integer sized, lowering none fixes.
+        if (!Named(r.by, opts, values) && !r.by.empty()) other = true;
     }
-    if (bytes || journal) Named(heldBy, opts, values, other);
+    if (bytes || journal) Named(heldBy, opts, values);
     if (other || values.empty() || !run.measured) return tried;
     // The largest is what grows; one given as large beside it, likely too (a sub-model's count
     // given as its container's): both go down together.
@@ -282,8 +283,13 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     for (const Given& g : values)
         if (g.value == given) lower.push_back(&g);
     if (given <= 1) return tried;
-    const long long kept = ElementsBound(elements, given);
-    if (kept < 1) return tried;
+    // A size refused on elements that does not grow so with the value (a union of its sets) has
+    // no exact bound: the runs below tell.
+    long long kept = ElementsBound(elements, given);
+    if (kept < 1) {
+        if (!factory) return tried;
+        kept = given - 1;
+    }
     // Read from the refused run's journal, before a run at another value clears it.
     long long next = Estimate(kept, bytes, journal, run, given);
 
