@@ -376,9 +376,12 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     fit = std::min(fit, static_cast<double>(kept));
     long long value = std::max(PlainFigure(fit), PlainFigure(v2));
     // Seen to fit where the time allows: lowered once more where it does not.
+    double lastSeconds = 0;
     for (int confirm = 0; confirm < 2 && value > p2.value; ++confirm) {
-        if (spent + std::max(time.At(static_cast<double>(value)), p2.seconds) > kSearchSeconds) break;
+        // A run refused near the ceiling took what the next one may take: its time bounds it too.
+        if (spent + std::max({time.At(static_cast<double>(value)), p2.seconds, lastSeconds}) > kSearchSeconds) break;
         const Probe seen = probe(value);
+        lastSeconds = seen.seconds;
         if (!seen.refused) {
             tried.confirmed = true;
             break;
