@@ -5,9 +5,13 @@
 #include "host_program.h"
 #include "model_run.h"
 
+#include "kt_journal.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,33 +48,16 @@ std::string LastLine(const std::string& out)
     return out.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
 }
 
-// At the ceiling on elements the figure is exact, and the value is written as the user gave it;
-// where no one integer value gave the size directly, nothing is suggested.
-TEST(HostSuggestion, AtTheCeilingOnElementsIsTheLargestSizeKept)
+// Where a value the user gave is not an integer (a set) and sized what was refused, lowering the
+// integer beside it would not do: nothing is suggested, and no run is made to look for it.
+TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
 {
-    const struct {
-        const char* args;
-        const char* last;  // the try line; null for none
-    } cases[] = {
-        {"USERREACTION --set NBINT=2000000000", "modelhost: try --set NBINT=10000000"},
-        {"LHHW --components A,B --set ntERM=1e8", "modelhost: try --set ntERM=10000000"},
-        // Two values sized what was refused.
-        {"USERREACTION --set NR=2000000000 --set NBINT=2000000000", nullptr},
-        // Sizes of NPTS+1 and NPTS-1: the largest both keep.
-        {"PIPE_INT2 --components A --set NPTS=2000000000", "modelhost: try --set NPTS=9999999"},
-        // A set the user gave, not a number; beside one sized by a number.
-        {"TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'", nullptr},
-        {"USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'", nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
-        const kt_test::HostResult r = kt_test::RunHost(c.args);
+    for (const char* args : {"TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'",
+                             "USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'"}) {
+        SCOPED_TRACE(args);
+        const kt_test::HostResult r = kt_test::RunHost(args);
         EXPECT_EQ(r.status, 3);
-        const std::string last = LastLine(r.out);
-        if (c.last) {
-            EXPECT_EQ(last, c.last);
-        }
-        EXPECT_EQ(r.out.find("modelhost: try "), c.last ? r.out.size() - last.size() - 1 : std::string::npos) << last;
+        EXPECT_EQ(r.out.find("modelhost: try "), std::string::npos) << LastLine(r.out);
     }
 }
 
@@ -96,18 +83,52 @@ kt_test::HostResult Messages(const std::string& args)
     return r;
 }
 
+std::vector<std::string> Lines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < out.size();) {
+        const size_t end = std::min(out.find('\n', at), out.size());
+        lines.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A figure in MiB that follows `after` in a message; -1 where there is none.
+double MiBAfter(const std::string& message, const std::string& after)
+{
+    const size_t at = message.find(after);
+    if (at == std::string::npos) return -1;
+    const size_t figure = at + after.size();
+    const size_t unit = message.find(" MiB", figure);
+    return unit == std::string::npos ? -1 : std::stod(message.substr(figure, unit - figure));
+}
+
 struct FollowCase {
-    const char* args;  // without the value
-    const char* name;
-    long long given;
+    std::string args;                // without the values lowered
+    std::vector<std::string> given;  // the values lowered together, each as given: "--set NPTS"
+    long long value;                 // what they are given
+    long long first;                 // the value to try
+    long long largest;               // the largest value that lists (Release, 64-bit; found by halving)
 };
 
 // A long component list shortened: the name is a test's name too.
 void PrintTo(const FollowCase& c, std::ostream* os)
 {
-    const std::string args = c.args;
-    *os << (args.size() > 100 ? args.substr(0, 40) + "..." + args.substr(args.size() - 30) : args) << " --set " << c.name
-        << "=" << c.given;
+    *os << (c.args.size() > 100 ? c.args.substr(0, 40) + "..." + c.args.substr(c.args.size() - 30) : c.args);
+    for (const std::string& g : c.given) *os << " " << g << "=" << c.value;
+}
+
+// The values at `value`, written as the host writes its value to try.
+std::string Given(const FollowCase& c, long long value)
+{
+    std::string out;
+    for (const std::string& g : c.given) {
+        const size_t space = g.find(' ');
+        const std::string word = g.substr(space + 1) + "=" + std::to_string(value);
+        out += " " + g.substr(0, space) + " " + (word.find('(') == std::string::npos ? word : "'" + word + "'");
+    }
+    return out;
 }
 
 // Each alone: every run fills the 640 MiB or the journal's 256, and ctest runs them side by side.
@@ -119,43 +140,201 @@ std::string ManyComponents(int n)
     for (int i = 1; i <= n; ++i) list += (i > 1 ? ",C" : "C") + std::to_string(i);
     return list;
 }
-const std::string kPowerLaw500 = "POWERLAW --components " + ManyComponents(500);
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // Arrays refused at the 640 MiB: the journal the passes would have made is not there to count.
-        FollowCase{"PIPE_INT --components A,B", "NPTS", 1000000},
-        // Only the journal's own 256 MiB is named: what it dropped tells how far past it went.
-        FollowCase{"PIPE_INT --components A,B", "NPTS", 6000},
-        // The same, with nothing sized named in the message.
-        FollowCase{"PIPE_INT2 --components A,B", "NPTS", 7500},
-        // The ceiling on elements first, then the bytes.
-        FollowCase{"USERREACTION", "NBINT", 2000000000},
-        // An array over the value's set and the components past the ceiling on elements, whose
-        // elements would not fit in the 640 MiB either: what one takes tells how far down.
-        FollowCase{kPowerLaw500.c_str(), "NR", 20001}));
+        FollowCase{"PIPE_INT --components A,B", {"--set NPTS"}, 1000000, 4900, 5512},
+        // Only the journal's own 256 MiB is named.
+        FollowCase{"PIPE_INT --components A,B", {"--set NPTS"}, 6000, 4900, 5512},
+        FollowCase{"PIPE_INT2 --components A,B", {"--set NPTS"}, 7500, 6600, 7321},
+        // The ceiling on elements first, where the bytes bind far below it.
+        FollowCase{"USERREACTION", {"--set NBINT"}, 2000000000, 600000, 665625},
+        FollowCase{"LHHW --components A,B --set NTERM=1 --set 'NTERMS(1)=1'", {"--set NR"}, 12345678, 7600, 8431},
+        FollowCase{"DOMAINREV", {"--set NUMSECTIONS"}, 12345678, 21000, 23953},
+        // Refused early, with twenty components: their arrays count.
+        FollowCase{"USERREACTION --components " + ManyComponents(20), {"--set NINT"}, 10000000, 190000, 219687},
+        // An array over the value's set and 500 components.
+        FollowCase{"POWERLAW --components " + ManyComponents(500), {"--set NR"}, 20001, 130, 152},
+        // The stages a stripper makes grow once their assignments run.
+        FollowCase{"STRIPPER --components A,B", {"--set NSTAGE"}, 4100, 1400, 1575},
+        // Several values sized it: the largest goes down, the others stay as given.
+        FollowCase{"LHHW --components A,B --set NR=1", {"--set NTERM"}, 3000000, 34000, 38781},
+        // Two as large, each sizing its own: both go down together.
+        FollowCase{"STAGE --components A,B", {"--set NR", "--set POW(1).NR"}, 20000000, 15000, 17343},
+        // One value given twice in two spellings is one value.
+        FollowCase{"USERREACTION", {"--set NBINT", "--value nbint"}, 20000000, 600000, 665625}));
 
-// From a refusal at a ceiling, the values it suggests in turn list within two more runs, each lower
-// than the last and a figure a user types.
+// From a refusal at a ceiling, the value to try is the one recorded, a third at least of the
+// largest that lists, and lists; a value to try it gives where it does not lists in turn.
 TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
 {
     const FollowCase& c = GetParam();
-    const std::string prefix = std::string("modelhost: try --set ") + c.name + "=";
-    long long value = c.given;
-    kt_test::HostResult r = Messages(std::string(c.args) + " --set " + c.name + "=" + std::to_string(value));
+    EXPECT_GE(3 * c.first, c.largest);
+    kt_test::HostResult r = Messages(c.args + Given(c, c.value));
     ASSERT_EQ(r.status, 3) << r.out;
+    EXPECT_EQ(LastLine(r.out), "modelhost: try" + Given(c, c.first)) << r.out;
+    long long value = c.value;
     for (int more = 1; more <= 2 && r.status == 3; ++more) {
         const std::string last = LastLine(r.out);
-        ASSERT_EQ(last.rfind(prefix, 0), 0u) << c.name << "=" << value << ":\n" << r.out;
-        const long long next = std::stoll(last.substr(prefix.size()));
-        EXPECT_GE(next, 1);
+        ASSERT_EQ(last.rfind("modelhost: try ", 0), 0u) << value << ":\n" << r.out;
+        const long long next = std::stoll(last.substr(last.find('=') + 1));
+        EXPECT_EQ(last, "modelhost: try" + Given(c, next));
         EXPECT_LT(next, value);
         // Two significant figures, or the ceiling on elements exactly.
         const std::string figure = std::to_string(next);
         EXPECT_TRUE(next == 10000000 || figure.find_first_not_of('0', 2) == std::string::npos) << figure;
         value = next;
-        r = Messages(std::string(c.args) + " --set " + c.name + "=" + std::to_string(value));
+        r = Messages(c.args + Given(c, value));
     }
-    EXPECT_EQ(r.status, 0) << c.name << "=" << value << ":\n" << r.out;
+    EXPECT_NE(r.status, 3) << value << ":\n" << r.out;
+    EXPECT_GE(3 * value, c.largest);
+}
+
+// A sample of the chains tools/chain_sweep follows (each integer item of a class's sensible run,
+// given past a ceiling): the first value to try lists, where the value given sized the refusal.
+struct ChainCase {
+    const char* args;  // the class's sensible run
+    const char* name;
+    long long start;
+};
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.args << " --set " << c.name << "=" << c.start; }
+
+class HostChains : public ::testing::TestWithParam<ChainCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Sample, HostChains, ::testing::Values(
+        // Tables over two counts, the journal filling first.
+        ChainCase{"PUMPPERFCURVE --components A,B", "NPT", 1000000},
+        ChainCase{"COMPRPERFCURVE --components A,B", "NCT", 20000000},
+        ChainCase{"DECANTERKOL --components A,B --value RHOML1=800 --value RHOML2=1000", "MAXRET", 20000000}));
+
+TEST_P(HostChains, TheFirstValueToTryLists)
+{
+    const ChainCase& c = GetParam();
+    const std::string given = std::string(" --set ") + c.name + "=";
+    const kt_test::HostResult r = Messages(c.args + given + std::to_string(c.start));
+    ASSERT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find(std::string("sized by ") + c.name + "=" + std::to_string(c.start)), std::string::npos) << r.out;
+    const std::string last = LastLine(r.out), prefix = "modelhost: try" + given;
+    ASSERT_EQ(last.rfind(prefix, 0), 0u) << r.out;
+    const long long next = std::stoll(last.substr(prefix.size()));
+    EXPECT_LT(next, c.start);
+    const kt_test::HostResult followed = Messages(c.args + given + std::to_string(next));
+    EXPECT_NE(followed.status, 3) << next << ":\n" << followed.out;
+}
+
+// The messages at the 640 MiB of one run, each with what the run held when it was met.
+std::vector<std::string> AtTheBytes(const std::string& out)
+{
+    std::vector<std::string> at;
+    for (const std::string& line : Lines(out))
+        if (line.find("would pass 640 MiB") != std::string::npos) at.push_back(line);
+    return at;
+}
+
+// Each message names what held the bytes when it was met: PVAP_ was refused before F_ was made,
+// with 4 MiB held; Z_ and T_ after it. Each grouped line tells whose need it gives: the run's,
+// from the runs that found the value to try.
+TEST(HostRefusalFigures, EachMessageNamesWhatHeldTheBytesWhenItWasMet)
+{
+    const kt_test::HostResult r = Messages("PIPE_INT --components A,B --set NPTS=1000000");
+    ASSERT_EQ(r.status, 3);
+    const std::vector<std::string> at = AtTheBytes(r.out);
+    ASSERT_EQ(at.size(), 3u) << r.out;
+    EXPECT_EQ(at[0].rfind("modelhost: PVAP_ and 21 more arrays, sized by NPTS=1000000: ", 0), 0u) << at[0];
+    EXPECT_EQ(at[0].find("most of it held by"), std::string::npos) << at[0];
+    double before = 0;
+    for (const std::string& m : at) {
+        SCOPED_TRACE(m);
+        const double held = MiBAfter(m, "; it held ");
+        EXPECT_GE(held, before);
+        EXPECT_LE(held, 640);
+        before = held;
+        EXPECT_NE(m.find(" more arrays, sized by NPTS=1000000: "), std::string::npos);
+        // About 4.6 KiB of blocks a point, and the journal's share beside them.
+        const double models = MiBAfter(m, "(the run would need about ");
+        EXPECT_GT(models, 40000);
+        EXPECT_LT(models, 80000);
+        EXPECT_GT(MiBAfter(m, " MiB for the models and "), 20000);
+    }
+    EXPECT_LT(MiBAfter(at[0], "; it held "), 10);
+    EXPECT_GT(MiBAfter(at[1], "; it held "), 380);
+    EXPECT_NE(at[1].find("; most of it held by F_, 1000000 elements, 381 MiB, sized by NPTS=1000000"), std::string::npos);
+}
+
+// A stripper refused at its 3493rd stage: the stages made so far hold the bytes, and are named
+// while the array is still being made.
+TEST(HostRefusalFigures, TheArrayBeingMadeHoldsWhatItMadeSoFar)
+{
+    const kt_test::HostResult r = Messages("STRIPPER --components A,B --set NSTAGE=4100");
+    ASSERT_EQ(r.status, 3);
+    const std::vector<std::string> at = AtTheBytes(r.out);
+    ASSERT_EQ(at.size(), 1u) << r.out;
+    const std::string holder = "; most of it held by STAGE, ";
+    const size_t named = at[0].find(holder);
+    ASSERT_NE(named, std::string::npos) << at[0];
+    const long long elements = std::stoll(at[0].substr(named + holder.size()));
+    EXPECT_GT(elements, 1000);
+    EXPECT_LT(elements, 4100);
+    EXPECT_GT(MiBAfter(at[0], holder + std::to_string(elements) + " elements, "), 400) << at[0];
+}
+
+// A zone builds its arrays over the components in a later run of the assignments: with fifty
+// components 20,000 zones take about 9 GiB, not what the zones took as they were first made.
+TEST(HostRefusalFigures, AGrownSubModelArrayNeedsWhatItsElementsCameToHold)
+{
+    const kt_test::HostResult r = Messages("POLYTHERMEXSTREAM --components " + ManyComponents(50) + " --set NZ=20000");
+    ASSERT_EQ(r.status, 3);
+    const std::vector<std::string> at = AtTheBytes(r.out);
+    ASSERT_FALSE(at.empty()) << r.out;
+    const double models = MiBAfter(at[0], "(the run would need about ");
+    EXPECT_GT(models, 8500) << at[0];
+    EXPECT_LT(models, 10500) << at[0];
+}
+
+// What the models' blocks of a run that fits hold once it is over, the journal apart.
+double ModelsHold(const std::string& args)
+{
+    const kt_test::HostArgs h = kt_test::ReadHostArgs(args);
+    EXPECT_EQ(h.error, "");
+    const double before = static_cast<double>(kt::BlockBytes(kt::GetAllocStats()));
+    double held = 0;
+    {
+        kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
+        std::string error;
+        EXPECT_TRUE(run.Apply(h.options, error)) << error;
+        run.Execute(h.options.level, h.options.context, &error);
+        EXPECT_FALSE(kt::CeilingWasMet());
+        held = static_cast<double>(kt::BlockBytes(kt::GetAllocStats())) - before;
+    }
+    return held / double(1 << 20);
+}
+
+// The need a stripper of 4100 stages is told is what 1000 stages really hold once their
+// assignments ran, scaled: not what the stages took as they were first made. (3000 stages and
+// their journal pass the 640 MiB; lifted, such a run takes minutes in a Debug build.)
+TEST(HostRefusalFigures, TheNeedIsWhatTheElementsHoldOnceTheAssignmentsSettle)
+{
+    const kt_test::HostResult r = Messages("STRIPPER --components A,B --set NSTAGE=4100");
+    ASSERT_EQ(r.status, 3);
+    const std::vector<std::string> at = AtTheBytes(r.out);
+    ASSERT_EQ(at.size(), 1u) << r.out;
+    const double told = MiBAfter(at[0], "(the run would need about ");
+    const double one = ModelsHold("STRIPPER --components A,B --set NSTAGE=1");
+    const double scaled = one + (ModelsHold("STRIPPER --components A,B --set NSTAGE=1000") - one) * 4099 / 999;
+    EXPECT_NEAR(told, scaled, 0.03 * scaled) << at[0];
+}
+
+// One unit: what the run held is in MiB below one MiB too.
+TEST(HostRefusalFigures, WhatTheRunHeldIsInMiB)
+{
+    const kt_test::HostResult r = Messages("DOMAINREV --set NUMSECTIONS=200000");
+    ASSERT_EQ(r.status, 3);
+    const std::vector<std::string> at = AtTheBytes(r.out);
+    ASSERT_EQ(at.size(), 1u) << r.out;
+    const double held = MiBAfter(at[0], "; it held ");
+    EXPECT_GT(held, 0.1) << at[0];
+    EXPECT_LT(held, 2) << at[0];
+    EXPECT_EQ(at[0].find(" bytes"), std::string::npos) << at[0];
 }
 
 }  // namespace

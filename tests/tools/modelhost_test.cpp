@@ -823,14 +823,15 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2", {3}, kBelow,
          1.0},
         {"LENGTHDOMAINREV --set NUMSECTIONS=2 --set NUMPOLYPOINTS=-1", {4}, kBelow, 1.0},
-        // Procedure arguments whose dimensions multiply past any int.
-        {"COMPRPERFCURVE --set NCURVE=2000000000", {3}, kBelow, 1.0},
-        {"COMPRPERFCURVE --set NCT=2000000000", {3}, kBelow, 1.0},
-        {"COMPRPERFCURVE --set NCP=2000000000", {3}, kBelow, 1.0},
-        {"PUMPPERFCURVE --set NCURVE=2000000000", {3}, kBelow, 1.0},
+        // Procedure arguments whose dimensions multiply past any int: refused at once, then the
+        // runs at smaller values that find the value to try take their own seconds.
+        {"COMPRPERFCURVE --set NCURVE=2000000000", {3}},
+        {"COMPRPERFCURVE --set NCT=2000000000", {3}},
+        {"COMPRPERFCURVE --set NCP=2000000000", {3}},
+        {"PUMPPERFCURVE --set NCURVE=2000000000", {3}},
         // Five hundred stages fit the ceiling and the journal: the whole column lists.
         {"STRIPPER --components A,B,C --set NSTAGE=500", {0}},
-        {"STRIPPER --components A,B,C --set NSTAGE=2000000000", {3}, kBelow, 1.0},
+        {"STRIPPER --components A,B,C --set NSTAGE=2000000000", {3}},
         // An array bound into a slot has no name of its own.
         {"KT_VP_TUBRX_COOLANT1 --set XDOMAIN.ENDNODE=7e5", {3}},
         // Reactions that fill the ceiling: the symbolic pass fails for want of room and says so, and
@@ -1414,14 +1415,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostAtTheByteCeiling, ::testing::Values(
          {"; most of it held by DBLKINT, 680000 elements, 259 MiB, sized by NBINT=680000"},
          "modelhost: an object of the symbolic pass not made: allocation failed past 640 MiB", "user NBINT := 680000 integer --set"},
         CeilingCase{"USERREACTION --set NBINT=10000000",
-         {", sized by NBINT=10000000", "would pass 640 MiB (they need ", " MiB; the run held "},
+         {", sized by NBINT=10000000", "would pass 640 MiB (the run would need about ", " MiB for the journal; it held "},
          "modelhost: DBLKINT, sized by NBINT=10000000: array of 10000000 elements refused", "user NBINT := 10000000 integer --set"},
-        CeilingCase{"PIPE_INT2 --components A,B --set NPTS=3000000", {", sized by NPTS=3000000", " MiB; the run held "}, "modelhost: ",
+        CeilingCase{"PIPE_INT2 --components A,B --set NPTS=3000000", {", sized by NPTS=3000000", " MiB for the journal; it held "}, "modelhost: ",
          "user NPTS := 3000000 integer --set"},
-        // The stages made tell what the rest need.
+        // Smaller runs tell what the stages need.
         CeilingCase{"STRIPPER --components A,B --set NSTAGE=4100", {", sized by NSTAGE=4100"},
                     "modelhost: STAGE, sized by NSTAGE=4100: array of 4100 elements refused: with the journal they would pass 640 MiB "
-                    "(they need ", "user NSTAGE := 4100 integer --set", "", 400},
+                    "(the run would need about ", "user NSTAGE := 4100 integer --set", "", 400},
         // The bytes spread over many arrays: the three largest, each with what it holds.
         CeilingCase{"POWERLAW --components " + Components(100) + " --set NR=110000",
                     {"; most of it held by CBASIS, 110000 elements, 60 MiB, sized by NR=110000; RPHASE, 110000 elements, 60 MiB, "
@@ -1462,9 +1463,10 @@ TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLow
             }
         }
     if (c.needMiB) {
-        const size_t at = messages.front().find("(they need ");
+        const std::string need = "(the run would need about ";
+        const size_t at = messages.front().find(need);
         ASSERT_NE(at, std::string::npos) << messages.front();
-        EXPECT_GE(std::atoi(messages.front().c_str() + at + 11), c.needMiB) << messages.front();
+        EXPECT_GE(std::atoi(messages.front().c_str() + at + need.size()), c.needMiB) << messages.front();
     }
     // The accessor that could not be made is named by its element; the journal, counted as the
     // models are, fills with them.

@@ -542,11 +542,25 @@ TVXEXP_API void NoteHolder(const void* array, const std::string& name, long long
 TVXEXP_API void ForgetHolder(const void* array);
 // Whether an array is kept as a holder (its sizes are worth telling).
 TVXEXP_API bool IsHolder(const void* array);
-// The byte ceiling was met (an allocation, an array or the journal refused under it).
+// An array making its elements holds what it made so far, though it is no holder until it is
+// done: `made` and `bytes` are its own counts, read when the ceiling is met. Ended in turn.
+TVXEXP_API void BeginMaking(const void* array, std::string (*name)(const void*), unsigned char origin, const size_t* made,
+                            const long long* bytes);
+TVXEXP_API void EndMaking();
+// The byte ceiling was met (an allocation, an array or the journal refused under it): the holders
+// of that moment are kept for the refusal journalled next.
 TVXEXP_API void CeilingMet();
 // The largest holders as they stood when the ceiling was last met, largest first, three at most,
 // whatever their share; empty when the ceiling was not met since the journal was cleared.
 TVXEXP_API std::vector<Holder> HeldAtCeiling();
+// Whether the byte ceiling was met since the journal was cleared, whatever was held then.
+TVXEXP_API bool CeilingWasMet();
+// The same as they stood when the ceiling was last met before the event at that place of the
+// journal was recorded: what held the bytes when that refusal was met. Empty where it met none.
+TVXEXP_API std::vector<Holder> HeldAtEvent(size_t event);
+// The most elements one array was made with (or asked for) since the journal was cleared.
+TVXEXP_API long long LargestArray();
+TVXEXP_API void NoteArraySize(long long elements);
 // The holders as they stand, largest first: what sized a journal that met its own ceiling.
 TVXEXP_API std::vector<Holder> LargestHolders();
 

@@ -193,6 +193,25 @@ std::vector<HolderEntry>& Holders()
 unsigned long long g_holdersChanged = 1;
 unsigned long long g_holdersSeen = 0;
 std::vector<Holder> g_atCeiling;
+// The holders of each moment the ceiling was met, from the journal's place then; a bound on how
+// many, as a run cut short may meet it once per element of an array.
+struct CeilingMoment {
+    size_t event;
+    std::vector<Holder> held;
+};
+constexpr size_t kMoments = 4096;
+std::vector<CeilingMoment> g_moments;
+// Arrays making their elements, innermost last.
+struct Making {
+    const void* array;
+    std::string (*name)(const void*);
+    unsigned char origin;
+    const size_t* made;
+    const long long* bytes;
+};
+std::vector<Making> g_making;
+long long g_madeSeen = -1;
+long long g_largestArray = 0;
 
 }  // namespace
 
@@ -553,6 +572,8 @@ void ForgetIfEmptied()
     g_keptPastFull = 0;
     g_journalDropped = 0;
     g_atCeiling.clear();
+    g_moments.clear();
+    g_largestArray = 0;
 }
 
 }  // namespace
@@ -570,6 +591,8 @@ void ClearJournal()
     g_keptPastFull = 0;
     g_journalDropped = 0;
     g_atCeiling.clear();
+    g_moments.clear();
+    g_largestArray = 0;
     g_misses = 0;
     g_nonZeros = 0;
     ForgetOrigins();
@@ -775,21 +798,64 @@ bool IsHolder(const void* array)
     return std::any_of(h.begin(), h.end(), [&](const HolderEntry& e) { return e.array == array; });
 }
 
+void BeginMaking(const void* array, std::string (*name)(const void*), unsigned char origin, const size_t* made,
+                 const long long* bytes)
+{
+    g_making.push_back({array, name, origin, made, bytes});
+}
+
+void EndMaking()
+{
+    if (!g_making.empty()) g_making.pop_back();
+}
+
 void CeilingMet()
 {
     // Each refusal at the ceiling sees the holders of its moment; they change far less often
-    // than refusals come.
-    if (g_holdersSeen == g_holdersChanged && !g_atCeiling.empty()) return;
+    // than refusals come. An array making its elements changes with each, and counts as it is.
+    long long making = 0;
+    for (const Making& m : g_making) making += *m.bytes;
+    if (g_holdersSeen == g_holdersChanged && g_madeSeen == making && !g_moments.empty()) return;
     g_holdersSeen = g_holdersChanged;
+    g_madeSeen = making;
     std::vector<Holder> top;
-    for (const HolderEntry& e : Holders()) top.push_back(e.held);
+    for (const HolderEntry& e : Holders()) {
+        auto m = std::find_if(g_making.begin(), g_making.end(), [&](const Making& k) { return k.array == e.array; });
+        // Made anew while it holds what it made before: both, under its one name.
+        if (m != g_making.end()) continue;
+        top.push_back(e.held);
+    }
+    for (const Making& m : g_making) {
+        long long bytes = *m.bytes, elements = static_cast<long long>(*m.made);
+        for (const HolderEntry& e : Holders())
+            if (e.array == m.array) {
+                bytes += e.held.bytes;
+                elements = std::max(elements, e.held.elements);
+            }
+        if (elements == 0 || bytes * 1024 < Alloc().byteCeiling) continue;
+        top.push_back(Holder{m.name(m.array), elements, bytes, OriginText(m.origin)});
+    }
     std::stable_sort(top.begin(), top.end(), [](const Holder& x, const Holder& y) { return x.bytes > y.bytes; });
     if (top.size() > 3) top.resize(3);
+    const size_t at = g_journal.events.size();
+    if (!g_moments.empty() && g_moments.back().event == at) g_moments.back().held = top;
+    else if (g_moments.size() < kMoments) g_moments.push_back({at, top});
     // Met with nothing large held: the last holders named stay.
     if (!top.empty() || g_atCeiling.empty()) g_atCeiling = std::move(top);
 }
 
 std::vector<Holder> HeldAtCeiling() { return g_atCeiling; }
+bool CeilingWasMet() { return !g_moments.empty(); }
+
+std::vector<Holder> HeldAtEvent(size_t event)
+{
+    auto after = std::upper_bound(g_moments.begin(), g_moments.end(), event,
+                                  [](size_t e, const CeilingMoment& m) { return e < m.event; });
+    return after == g_moments.begin() ? std::vector<Holder>{} : std::prev(after)->held;
+}
+
+long long LargestArray() { return g_largestArray; }
+void NoteArraySize(long long elements) { g_largestArray = std::max(g_largestArray, elements); }
 
 std::vector<Holder> LargestHolders()
 {

@@ -1133,6 +1133,17 @@ void KT_Matrix::DropDimension(KT_Set* s)
         if (d == s) d = nullptr;
 }
 
+namespace {
+// An array's name as its refusals write it, for a holder named while its elements are made.
+std::string MatrixPath(const void* array)
+{
+    const auto* a = static_cast<const KT_Matrix*>(array);
+    std::string own = kt::ItemPath(a);
+    if (!own.empty()) return own;
+    return a->Name() && *a->Name() ? std::string(a->Name()) : a->Owner() ? std::string(a->Owner()->Name()) : std::string();
+}
+}  // namespace
+
 void KT_Matrix::NewElements()
 {
     if (m_dims.empty()) return;
@@ -1174,6 +1185,7 @@ void KT_Matrix::NewElements()
         for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     };
     kt::SizedFromOrigin(origin);
+    kt::NoteArraySize(wanted > static_cast<double>(ceiling) ? ceiling + 1 : count);
     if (count > ceiling) {
         // What one element takes, so that a user can be told a size that fits: made unjournalled
         // and given back, as a refusal for want of bytes does with its first.
@@ -1201,6 +1213,15 @@ void KT_Matrix::NewElements()
     std::vector<int> pos(static_cast<size_t>(nDims), 0);
     std::vector<Key> keys(static_cast<size_t>(nDims));
     std::vector<char> taken(old.size(), 0);
+    // While its elements are made, what they take so far is held by the array.
+    size_t madeCount = 0;
+    struct Making {
+        Making(const KT_Matrix* a, unsigned char origin, const size_t* made, const long long* bytes)
+        {
+            kt::BeginMaking(a, &MatrixPath, origin, made, bytes);
+        }
+        ~Making() { kt::EndMaking(); }
+    } making(this, origin, &madeCount, &madeBytes);
     try {
         for (long long done = 0; done < count; ++done) {
             for (int d = 0; d < nDims; ++d) {
@@ -1262,6 +1283,7 @@ void KT_Matrix::NewElements()
             }
             made.push_back(found);
             madeBytes += each;
+            madeCount = made.size();
             found->SetElementOf(this, std::move(idx));
             LinkComponentList(found);
             kept.push_back(found);

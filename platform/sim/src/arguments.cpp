@@ -113,7 +113,8 @@ bool Refuse(std::string& error, const std::string& message)
     return false;
 }
 
-// A word as a shell reads it back: quoted where it holds anything but plain characters.
+}  // namespace
+
 std::string ShellWord(const std::string& w)
 {
     const bool plain = !w.empty() && w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_,.:=+-/@%") ==
@@ -123,6 +124,8 @@ std::string ShellWord(const std::string& w)
     for (char c : w) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
+
+namespace {
 
 // The host's options take their value from the next word; a word that is one of the options is
 // the value left out, not the value.

@@ -4,6 +4,7 @@
 #include "suggest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -76,17 +77,18 @@ std::string MiB(double bytes, bool up)
     char text[48];
     if (m >= 10) std::snprintf(text, sizeof text, "%.0f MiB", up ? std::ceil(m) : std::round(m));
     else if (m >= 1) std::snprintf(text, sizeof text, "%.1f MiB", up ? std::ceil(m * 10) / 10 : m);
-    else std::snprintf(text, sizeof text, "%.0f bytes", bytes);
+    else if (bytes > 0) std::snprintf(text, sizeof text, "%.2f MiB", up ? std::ceil(m * 100) / 100 : std::max(m, 0.01));
+    else std::snprintf(text, sizeof text, "0 MiB");
     return text;
 }
 
 // The arrays that held most of the bytes when the byte ceiling was met, largest first, each with
-// what it held and the user's values that sized it: what to lower. Empty when the ceiling was not
-// met or nothing large was held.
-std::string HeldMost()
+// what it held and the user's values that sized it: what to lower. Empty when nothing large was
+// held then.
+std::string HeldMost(const std::vector<kt::Holder>& held)
 {
     std::string out;
-    for (const kt::Holder& h : kt::HeldAtCeiling()) {
+    for (const kt::Holder& h : held) {
         out += out.empty() ? "most of it held by " : "; ";
         out += h.name + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element, " : " elements, ") +
                MiB(static_cast<double>(h.bytes), false);
@@ -108,6 +110,28 @@ std::string Within(const Run& run, const KT_Containable* model, const std::strin
     return path;
 }
 
+// A refusal's message, with the need of the arrays it names apart: runs at smaller values may
+// measure it better than the refused run could.
+struct Said {
+    std::string before, need, after;
+    std::string held;  // what the run held, where the message tells the need beside it
+};
+
+// The message: the need as the runs that found a value to try fitted it, where they did.
+std::string Text(const Said& s, const Tried* tried = nullptr)
+{
+    if (s.held.empty() || !tried || tried->modelsNeed <= 0) return s.before + s.need + s.after;
+    return s.before + " (the run would need about " + MiB(tried->modelsNeed, true) + " for the models and " +
+           MiB(tried->journalNeed, true) + " for the journal; it held " + s.held + ")" + s.after;
+}
+
+std::vector<std::string> Texts(const std::vector<Said>& said, const Tried* tried = nullptr)
+{
+    std::vector<std::string> out;
+    for (const Said& s : said) out.push_back(Text(s, tried));
+    return out;
+}
+
 // Allocation failures the journal holds, each once (the assignments may have run several times),
 // and a journal that filled up: both are sizes past what the runtime keeps. Arrays or sets refused
 // for the same reason and sized by the same values, as every array over one set too large to hold,
@@ -116,8 +140,8 @@ std::string Within(const Run& run, const KT_Containable* model, const std::strin
 // what a refusal names may have been freed since.
 // `bound`, where given, gets each line's refusal for a suggestion, and `heldBy` the values that
 // sized what held the bytes.
-std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nullptr,
-                                  std::vector<std::string>* heldBy = nullptr)
+std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nullptr,
+                           std::vector<std::string>* heldBy = nullptr)
 {
     struct Refusal {
         std::string head;  // before the name
@@ -126,9 +150,11 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         const char* noun = "";
         std::vector<std::string> by;  // the user's values that sized it
         std::string detail;  // after the tail, from the first refusal of the line (what it needed)
+        std::string held;    // what the run held then, where the detail tells the need
         bool atCeiling = true;  // met the byte ceiling (else the ceiling on elements, or the journal's own)
         size_t more = 0;
         long long count = 0, ceiling = 0;  // a size refused at the ceiling on elements, and that ceiling
+        std::vector<kt::Holder> holders = {};  // what held the bytes when the line's first refusal met the ceiling
     };
     // A size refused from its count: the name, the count and the limit it passed.
     static const struct {
@@ -146,13 +172,14 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
     const auto& events = GetJournal().events;
     std::vector<Refusal> found;
     std::set<std::string> seen;
-    for (const Event& e : events) {
+    for (size_t at = 0; at < events.size(); ++at) {
+        const Event& e = events[at];
         bool refused = e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos;
         bool full = e.kind == Event::Note && e.text.rfind("journal full", 0) == 0;
         if (!refused && !full) continue;
         const std::string text = e.text;
         const std::vector<std::string> by = refused && e.extended() ? SizingValues(e.extra().text2) : std::vector<std::string>{};
-        Refusal r{"", "", UserWords(text), "", {}, "", !full || text.find(" live bytes") != std::string::npos, 0};
+        Refusal r{"", "", UserWords(text), "", {}, "", "", !full || text.find(" live bytes") != std::string::npos, 0};
         size_t end = std::string::npos;
         std::smatch m;
         const bool mayBeSized = text.find("ceiling ") != std::string::npos || text.find("live bytes") != std::string::npos;
@@ -162,11 +189,10 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         if (form != std::end(sized)) {
             const std::string past = form->bytes ? ": with the journal they would pass " + Bytes(std::stoll(m[3].str()))
                                                  : ", past the ceiling of " + m[3].str() + " elements in one set or array";
-            const std::string need = form->bytes && m[4].matched ? " (they need " + MiB(std::stod(m[5].str()), true) +
-                                                                       "; the run held " + MiB(std::stod(m[6].str()), false) + ")"
-                                                                 : "";
+            const std::string held = form->bytes && m[4].matched ? MiB(std::stod(m[6].str()), false) : "";
+            const std::string need = held.empty() ? "" : " (they need " + MiB(std::stod(m[5].str()), true) + "; the run held " + held + ")";
             r = {"", Within(run, e.model, m[1]), std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past,
-                 form->noun, e.extended() ? SizingValues(e.extra().text2, m[1]) : std::vector<std::string>{}, need, form->bytes, 0};
+                 form->noun, e.extended() ? SizingValues(e.extra().text2, m[1]) : std::vector<std::string>{}, need, held, form->bytes, 0};
             if (!form->bytes) {
                 r.count = std::stoll(m[2].str());
                 r.ceiling = std::stoll(m[3].str());
@@ -174,37 +200,46 @@ std::vector<std::string> Refusals(const Run& run, std::vector<SizeRefusal>* boun
         } else if (refused && !by.empty() && std::regex_match(text, m, argument)) {
             // Named as an array is, where the user's values sized it.
             r = {"", "procedure argument " + m[1].str(),
-                 ": " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + " elements", "argument", by, "", false, 0};
+                 ": " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + " elements", "argument", by, "", "", false, 0};
         } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
                    text.size() > end + of.size() + notMade.size() &&
                    text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
             // A variable's SPEC, LOWER, ... made on first use.
             const size_t name = end + of.size();
-            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", {}, "", true, 0};
+            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", {}, "", "", true, 0};
         }
         // One refused again in a later run of the assignments is counted once.
         if (!seen.insert(r.head + r.name + r.tail + '\n' + SizedBy(r.by)).second) continue;
         auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
             return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail && f.by == r.by;
         });
-        if (same == found.end()) found.push_back(r);
-        else ++same->more;
+        if (same != found.end()) {
+            ++same->more;
+            continue;
+        }
+        if (r.atCeiling) r.holders = kt::HeldAtEvent(at);
+        found.push_back(std::move(r));
     }
-    const std::string held = found.empty() ? "" : HeldMost();
-    std::vector<std::string> out;
+    std::vector<Said> out;
     for (const Refusal& r : found) {
+        const std::string held = HeldMost(r.holders);
         std::string names = r.name;
         if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
         if (!r.by.empty()) names += ", sized by " + SizedBy(r.by);
-        out.push_back(r.head + names + r.tail + r.detail + (r.atCeiling && !held.empty() ? "; " + held : ""));
+        std::string need = r.detail;
+        // A line of several arrays tells the first one's need, from its first refusal: said so.
+        if (r.more && !r.held.empty()) need.replace(need.find("they need"), 9, r.name + " needs");
+        out.push_back({r.head + names + r.tail, need, (r.atCeiling && !held.empty() ? "; " + held : ""), r.held});
         if (bound)
             bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
                               r.by, r.count, r.ceiling});
     }
     if (heldBy && !found.empty()) {
         // A journal that met only its own ceiling took no holders: it grew with the largest arrays.
-        std::vector<kt::Holder> holders = kt::HeldAtCeiling();
+        std::vector<kt::Holder> holders;
+        for (const Refusal& r : found) holders.insert(holders.end(), r.holders.begin(), r.holders.end());
+        if (holders.empty()) holders = kt::HeldAtCeiling();
         if (holders.empty()) holders = kt::LargestHolders();
         for (const kt::Holder& h : holders)
             for (std::string& v : SizingValues(h.sizedBy)) heldBy->push_back(std::move(v));
@@ -260,12 +295,13 @@ std::vector<std::string> FailedPasses(const Run& run)
 int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bool residuals, const Writer& listing,
             const Writer& message)
 {
-    std::vector<std::string> refusals, failures;
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<Said> refusals;
+    std::vector<std::string> failures;
     std::string error;
     // For the value to try after a size refusal.
     std::vector<SizeRefusal> bound;
     std::vector<std::string> heldBy;
-    std::string next;
     const RunBytes start = MeasureRun({});
     RunBytes took;
     {
@@ -279,46 +315,50 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
         // mistyped whatever was refused: it is named first, and what was refused after it.
         auto mistaken = [&] {
             message(error);
-            for (const std::string& r : Refusals(run)) message(r);
+            for (const std::string& r : Texts(Refusals(run))) message(r);
             return 2;
         };
         if (!run.Apply(opts, error)) {
             if (run.Malformed()) return mistaken();
             took = MeasureRun(start);
             refusals = Refusals(run, &bound, &heldBy);
-            for (const std::string& r : refusals) message(r);
-            message(error);
-            if (refusals.empty()) return 2;
-            if (const std::string next = Suggestion(bound, heldBy, took, opts); !next.empty()) message(next);
-            return 3;
+            if (refusals.empty()) {
+                message(error);
+                return 2;
+            }
+        } else {
+            const bool executed = run.Execute(opts.level, opts.context, &error);
+            // What the run took, before the host's own work adds to it.
+            took = MeasureRun(start);
+            if (!executed && (run.Malformed() || Refusals(run).empty())) return mistaken();
+            // What the host does with the run is its own work: a run that filled the ceiling is still
+            // warned of, listed and reported, never ended by an allocation refused to the host.
+            OutsideCeiling lifted;
+            // Before the listing, so that a reader sees them first; they change no status.
+            for (const std::string& w : ValueWarnings(run, opts)) message("warning: " + w);
+            if (!run.Unsettled().empty())
+                message("warning: the assignments did not settle in " + std::to_string(Run::kSettleRuns) + " runs: " +
+                        run.Unsettled() + " still changes");
+            run.Listing(residuals, listing);
+            refusals = Refusals(run, &bound, &heldBy);
+            failures = FailedPasses(run);
         }
-        const bool executed = run.Execute(opts.level, opts.context, &error);
-        // What the run took, before the host's own work adds to it.
-        took = MeasureRun(start);
-        if (!executed && (run.Malformed() || Refusals(run).empty())) return mistaken();
-        // What the host does with the run is its own work: a run that filled the ceiling is still
-        // warned of, listed and reported, never ended by an allocation refused to the host.
-        OutsideCeiling lifted;
-        // Before the listing, so that a reader sees them first; they change no status.
-        for (const std::string& w : ValueWarnings(run, opts)) message("warning: " + w);
-        if (!run.Unsettled().empty())
-            message("warning: the assignments did not settle in " + std::to_string(Run::kSettleRuns) + " runs: " +
-                    run.Unsettled() + " still changes");
-        run.Listing(residuals, listing);
-        refusals = Refusals(run, &bound, &heldBy);
-        if (!refusals.empty()) next = Suggestion(bound, heldBy, took, opts);
-        failures = FailedPasses(run);
     }
+    // The refused run is gone: the runs that look for a value to try have the ceiling to themselves.
+    Tried tried;
+    if (!refusals.empty())
+        tried = Suggestion(bound, heldBy, took, opts, factory, model,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
     // the listing shows the rest. A refused size usually makes passes fail too, so it decides the
     // status and comes first: the failures are what follows from it, and so is a user value that
     // did not hold.
-    for (const std::string& r : refusals) message(r);
+    for (const Said& r : refusals) message(Text(r, &tried));
     if (!error.empty()) message(error);
     for (const std::string& f : failures) message(f);
     if (refusals.empty()) return !failures.empty() ? 4 : 0;
     // Last, where a reader past the listing looks first.
-    if (!next.empty()) message(next);
+    if (!tried.line.empty()) message(tried.line);
     return 3;
 }
 

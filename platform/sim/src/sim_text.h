@@ -27,4 +27,7 @@ std::string Shown(const std::string& s);
 // ranking for a class, an option or an item mistyped.
 std::vector<std::string> Nearest(const std::vector<std::string>& names, const std::string& typed);
 
+// A word as a shell reads it back: quoted where it holds anything but plain characters.
+std::string ShellWord(const std::string& w);
+
 }  // namespace kt::sim

@@ -7,8 +7,10 @@
 #include "kt_journal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <map>
 #include <regex>
 
@@ -23,7 +25,7 @@ RunBytes MeasureRun(const RunBytes& start)
     r.held = kt::BlockBytes(stats) + r.journal;
     r.dropped = kt::JournalDroppedBytes();
     r.overCeiling = stats.overCeiling - start.overCeiling;
-    r.metCeiling = !kt::HeldAtCeiling().empty();
+    r.metCeiling = kt::CeilingWasMet();
     r.measured = true;
     return r;
 }
@@ -69,32 +71,54 @@ double RefusedNeed(bool& sized)
     return sum;
 }
 
-// The values that sized a refusal or a holder: each the user's integer value as given (a text or a
-// logical left out), or `other` where one is not (a set, a real, what no --set gave).
-void Named(const std::vector<std::string>& by, const Options& opts, std::vector<std::pair<std::string, int>>& values,
-           bool& other)
+// A user's integer value that sized a refusal or a holder, with every spelling it was given in
+// (`--set NBINT=...` and `--value nbint=...` alike are one value).
+struct Given {
+    std::string path;
+    long long value = 0;
+    std::vector<std::pair<bool, size_t>> entries;  // (a --value, its place in opts.sets or opts.values)
+};
+
+// The user's integer values among those that sized a refusal or a holder, each as given; false
+// where there is none (only a set, a real, what no --set or --value gave).
+bool Named(const std::vector<std::string>& by, const Options& opts, std::vector<Given>& values)
 {
+    bool any = false;
     for (const std::string& piece : by) {
         bool found = false;
-        for (const auto& set : opts.sets) {
-            const std::string& path = set.first;
-            const std::string& value = set.second;
-            int v = 0;
-            double real = 0;
-            if (path + "=" + value != piece) continue;
-            // A text or a logical chose the statement and grows no size: it leaves the value to try.
-            if (!ReadInteger(value, v)) {
-                found = found || !ReadReal(value, real);
-                continue;
+        for (int kind = 0; kind < 2 && !found; ++kind) {
+            const auto& given = kind ? opts.values : opts.sets;
+            for (const auto& [path, text] : given) {
+                int v = 0;
+                if (path + "=" + text != piece || !ReadInteger(text, v)) continue;
+                found = true;
+                break;
             }
-            // One item named twice (a refusal and a holder) is one value, as the runtime compares names.
-            auto same = std::find_if(values.begin(), values.end(), [&](const auto& n) { return SameName(n.first, path); });
-            if (same == values.end()) values.push_back({path, v});
-            else *same = {path, v};
-            found = true;
         }
-        if (!found) other = true;
+        if (!found) continue;
+        any = true;
+        const std::string path = piece.substr(0, piece.rfind('='));
+        int v = 0;
+        ReadInteger(piece.substr(piece.rfind('=') + 1), v);
+        // One item named twice (a refusal and a holder, a --set and a --value) is one value, as
+        // the runtime compares names; the one in force is the last given.
+        const std::string& name = path;
+        auto same = std::find_if(values.begin(), values.end(), [&](const Given& g) { return SameName(g.path, name); });
+        if (same == values.end()) same = values.insert(values.end(), Given{path, v, {}});
+        same->value = v;
     }
+    // Every spelling of each, so that a run at a lower value gives it to each.
+    for (Given& g : values) {
+        g.entries.clear();
+        for (int kind = 0; kind < 2; ++kind) {
+            const auto& given = kind ? opts.values : opts.sets;
+            for (size_t i = 0; i < given.size(); ++i) {
+                int v = 0;
+                if (SameName(given[i].first, g.path) && ReadInteger(given[i].second, v)) g.entries.push_back({kind == 1, i});
+            }
+        }
+    }
+    return any;
 }
 
 // Two significant figures, rounded down: a figure a user types, never more than the estimate.
@@ -107,39 +131,102 @@ long long PlainFigure(double v)
     return n / scale * scale;
 }
 
-}  // namespace
+// A run at a lower value, as the host would make it: what it took at its most, and whether it
+// was refused anything.
+struct Probe {
+    long long value = 0;
+    double held = 0;     // the models' blocks and the journal at their most, as the ceiling counts them
+    double journal = 0;  // the journal's part
+    double largest = 0;  // the most elements of one array
+    double seconds = 0;
+    bool refused = false;
+};
 
-std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy,
-                       const RunBytes& run, const Options& opts)
+// The options with the values to lower at `value`, each where and as it was given.
+Options Lowered(const Options& opts, const std::vector<const Given*>& lower, long long value)
 {
-    std::vector<std::pair<std::string, int>> values;
-    bool other = false, bytes = false, journal = false;
-    std::vector<const SizeRefusal*> elements;
-    for (const SizeRefusal& r : refusals) {
-        if (r.kind == SizeRefusal::Elements) {
-            // Only a size the value gave directly has an exact figure.
-            if (r.by.empty()) other = true;
-            elements.push_back(&r);
+    Options o = opts;
+    for (const Given* g : lower)
+        for (const auto& [isValue, at] : g->entries) (isValue ? o.values : o.sets)[at].second = std::to_string(value);
+    return o;
+}
+
+bool RefusedAny()
+{
+    if (kt::JournalFull()) return true;
+    for (const Event& e : GetJournal().events)
+        if (e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos) return true;
+    return false;
+}
+
+Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, const std::vector<const Given*>& lower,
+            long long value)
+{
+    Probe p;
+    p.value = value;
+    const auto began = std::chrono::steady_clock::now();
+    const long long overBefore = kt::GetAllocStats().overCeiling;
+    kt::ResetAllocationPeak();
+    {
+        Run run(factory, model);
+        if (!run.Model()) {
+            p.refused = true;
+            return p;
         }
-        if (r.kind == SizeRefusal::Bytes) bytes = true;
-        if (r.kind == SizeRefusal::Journal) journal = true;
-        Named(r.by, opts, values, other);
+        std::string error;
+        const Options o = Lowered(opts, lower, value);
+        if (run.Apply(o, error)) run.Execute(o.level, o.context, &error);
+        const kt::AllocStats stats = kt::GetAllocStats();
+        p.journal = static_cast<double>(kt::JournalBytes());
+        p.held = std::max(static_cast<double>(stats.peakBytes), static_cast<double>(kt::BlockBytes(stats)) + p.journal);
+        p.largest = static_cast<double>(kt::LargestArray());
+        p.refused = stats.overCeiling != overBefore || RefusedAny();
     }
-    if (bytes || journal) Named(heldBy, opts, values, other);
-    if (other || values.size() != 1 || !run.measured) return "";
-    const auto& [path, given] = values.front();
-    if (given <= 1) return "";
-    const double n = given;
-    // The ceiling on elements is exact: the largest size it keeps, where the size grows with the
-    // value (a set of it, or that set times sets of their own sizes), maybe a few off (the nodes
-    // of so many intervals).
+    p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return p;
+}
+
+// A straight line through two runs: what a quantity takes at a value.
+struct Line {
+    double at0 = 0, per = 0;
+    double At(double v) const { return at0 + per * v; }
+    // The largest value it stays within bound at; `none` where it does not grow.
+    double Within(double bound, double none) const { return per > 0 ? (bound - at0) / per : none; }
+};
+Line Through(double v1, double y1, double v2, double y2)
+{
+    Line l;
+    l.per = (y2 - y1) / (v2 - v1);
+    l.at0 = y1 - l.per * v1;
+    return l;
+}
+
+// What the fitted value stays below the ceilings by: the runs at small values tell the growth,
+// not what a run near the ceiling adds (a block more of the journal, the pools).
+constexpr double kFitMargin = 0.9;
+// The refused run and the search together end within this, where the runs' own times allow.
+constexpr double kSearchSeconds = 10.0;
+
+// The ceiling on elements is exact: the largest size it keeps, where the size grows with the
+// value (a set of it, or that set times sets of their own sizes), maybe a few off (the nodes of so
+// many intervals). 0 where a size refused there does not grow so.
+long long ElementsBound(const std::vector<const SizeRefusal*>& elements, long long given)
+{
     long long next = given - 1;
     for (const SizeRefusal* r : elements) {
-        const long long times = std::llround(static_cast<double>(r->count) / given);
+        const long long times = std::llround(static_cast<double>(r->count) / static_cast<double>(given));
         const long long off = r->count - times * given;
-        if (times < 1 || std::llabs(off) * 100 >= given) return "";
+        if (times < 1 || std::llabs(off) * 100 >= given) return 0;
         next = std::min(next, (r->ceiling - off) / times);
     }
+    return next;
+}
+
+// The first guess, from the refused run alone: the ceiling on elements exactly, the bytes scaled
+// from what the run took and what it was refused.
+long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run, long long given)
+{
+    const double n = static_cast<double>(given);
     bool sized = false;
     const double refused = RefusedNeed(sized);
     // An array refused on elements whose elements would not fit either: its bytes bound too.
@@ -163,7 +250,149 @@ std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::vect
         if (cutShort) fit = std::min(fit, n * (ceiling - ownCeiling) / (kCutShortGrowth * models));
         next = std::min(next, PlainFigure(std::min(fit, n - 1)));
     }
-    return "try --set " + path + "=" + std::to_string(std::max(next, 1LL));
+    return std::max(next, 1LL);
+}
+
+}  // namespace
+
+Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy, const RunBytes& run,
+                 const Options& opts, FactoryFn factory, const std::string& model, double seconds)
+{
+    Tried tried;
+    std::vector<Given> values;
+    bool other = false, bytes = false, journal = false;
+    std::vector<const SizeRefusal*> elements;
+    for (const SizeRefusal& r : refusals) {
+        if (r.kind == SizeRefusal::Elements) {
+            // Only a size the value gave directly has an exact figure.
+            if (r.by.empty()) other = true;
+            elements.push_back(&r);
+        }
+        if (r.kind == SizeRefusal::Bytes) bytes = true;
+        if (r.kind == SizeRefusal::Journal) journal = true;
+        // A set given beside an integer stays as given; one no integer sized, lowering none fixes.
+        if (!Named(r.by, opts, values) && !r.by.empty()) other = true;
+    }
+    if (bytes || journal) Named(heldBy, opts, values);
+    if (other || values.empty() || !run.measured) return tried;
+    // The largest is what grows; one given as large beside it, likely too (a sub-model's count
+    // given as its container's): both go down together.
+    long long given = 0;
+    for (const Given& g : values) given = std::max(given, g.value);
+    std::vector<const Given*> lower;
+    for (const Given& g : values)
+        if (g.value == given) lower.push_back(&g);
+    if (given <= 1) return tried;
+    // A size refused on elements that does not grow so with the value (a union of its sets) has
+    // no exact bound: the runs below tell.
+    long long kept = ElementsBound(elements, given);
+    if (kept < 1) {
+        if (!factory) return tried;
+        kept = given - 1;
+    }
+    // Read from the refused run's journal, before a run at another value clears it.
+    long long next = Estimate(kept, bytes, journal, run, given);
+
+    // Runs at smaller values tell how what the run takes grows with the value; only where a
+    // ceiling refused it (an allocation the allocator was told to refuse is no size).
+    const bool ceiling = !elements.empty() || journal || run.metCeiling || run.overCeiling > 0;
+    double spent = seconds;
+    auto say = [&](long long v) {
+        std::string line = "try";
+        for (const auto& [isValue, at] : [&] {
+                 std::vector<std::pair<bool, size_t>> all;
+                 for (const Given* g : lower) all.insert(all.end(), g->entries.begin(), g->entries.end());
+                 // In the order given: the --set ones first, as the command line reads them.
+                 std::sort(all.begin(), all.end());
+                 return all;
+             }()) {
+            const auto& entry = (isValue ? opts.values : opts.sets)[at];
+            line += std::string(isValue ? " --value " : " --set ") + ShellWord(entry.first + "=" + std::to_string(v));
+        }
+        return line;
+    };
+    if (!ceiling || !factory) {
+        tried.line = say(next);
+        return tried;
+    }
+    std::vector<Probe> probes;
+    auto probe = [&](long long v) {
+        probes.push_back(RunAt(factory, model, opts, lower, v));
+        spent += probes.back().seconds;
+        return probes.back();
+    };
+    // A run far below the guess tells roughly what one more of the value takes (an upper bound:
+    // what does not grow is in it too); two runs well below what that allows tell the growth.
+    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+    const double ownCeiling = static_cast<double>(kt::JournalCeiling());
+    const double elementCeiling = static_cast<double>(kt::SizeCeiling());
+    const long long top = std::min(next, given - 1);
+    Probe p1 = probe(std::max(1LL, top / 65536));
+    for (int tries = 0; p1.refused && p1.value > 1 && tries < 3; ++tries) p1 = probe(std::max(1LL, p1.value / 16));
+    if (p1.refused) {
+        // Refused at the smallest values too: nothing to scale from.
+        tried.line = say(next);
+        return tried;
+    }
+    const double v0 = static_cast<double>(p1.value);
+    double rough = static_cast<double>(top);
+    if (p1.held > 0) rough = std::min(rough, kFitMargin * ceilingBytes * v0 / p1.held);
+    if (p1.journal > 0) rough = std::min(rough, kFitMargin * ownCeiling * v0 / p1.journal);
+    if (p1.largest > 0) rough = std::min(rough, elementCeiling * v0 / p1.largest);
+    Probe p2 = p1;
+    for (long long high = std::min(top, std::max(static_cast<long long>(rough / 8), 4 * p1.value)); high > p1.value;) {
+        p2 = probe(high);
+        if (!p2.refused) break;
+        high = std::max(p1.value, high / 8);
+        p2 = p1;
+    }
+    if (p2.value == p1.value) {
+        // Not a step above the first: that one is known to fit, and a run near it would tell no more.
+        if (p1.value >= 2) {
+            const Probe half = probe(p1.value / 2);
+            if (!half.refused) {
+                p2 = p1;
+                p1 = half;
+            }
+        }
+        if (p2.value == p1.value) {
+            tried.line = say(p1.value);
+            tried.confirmed = true;
+            return tried;
+        }
+    }
+    const double v1 = static_cast<double>(p1.value), v2 = static_cast<double>(p2.value);
+    const Line held = Through(v1, p1.held, v2, p2.held);
+    const Line journalled = Through(v1, p1.journal, v2, p2.journal);
+    const Line largest = Through(v1, p1.largest, v2, p2.largest);
+    const Line time = Through(v1, p1.seconds, v2, p2.seconds);
+    const double n = static_cast<double>(given);
+    tried.modelsNeed = std::max(0.0, held.At(n) - journalled.At(n));
+    tried.journalNeed = std::max(0.0, journalled.At(n));
+    const double none = n - 1;
+    double fit = std::min({none, held.Within(kFitMargin * ceilingBytes, none),
+                           journalled.Within(kFitMargin * ownCeiling, none), std::floor(largest.Within(elementCeiling, none))});
+    // The ceiling on elements the refused run met is exact.
+    fit = std::min(fit, static_cast<double>(kept));
+    long long value = std::max(PlainFigure(fit), PlainFigure(v2));
+    // Seen to fit where the time allows: lowered once more where it does not.
+    double lastSeconds = 0;
+    for (int confirm = 0; confirm < 2 && value > p2.value; ++confirm) {
+        // A run refused near the ceiling took what the next one may take: its time bounds it too.
+        if (spent + std::max({time.At(static_cast<double>(value)), p2.seconds, lastSeconds}) > kSearchSeconds) break;
+        const Probe seen = probe(value);
+        lastSeconds = seen.seconds;
+        if (!seen.refused) {
+            tried.confirmed = true;
+            break;
+        }
+        // Refused: what it took was cut short, so it tells no better line than a step down.
+        value = std::max(PlainFigure(0.6 * static_cast<double>(value)), PlainFigure(v2));
+        if (confirm == 1) value = PlainFigure(v2);
+    }
+    if (value <= p2.value) tried.confirmed = true;
+    tried.line = say(value);
+    return tried;
 }
 
 }  // namespace kt::sim

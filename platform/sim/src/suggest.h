@@ -29,8 +29,19 @@ struct SizeRefusal {
     long long ceiling = 0;  // Elements: the most one set or array holds
 };
 
-// `try --set NAME=VALUE`, or empty where no one integer value sized what bound.
-std::string Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy,
-                       const RunBytes& run, const Options& opts);
+// The value to try, and what the runs that found it measured.
+struct Tried {
+    std::string line;    // `try --set NAME=VALUE ...`; empty where no user's integer value sized what bound
+    bool confirmed = false;  // a run at it was seen to fit
+    // Fitted from runs at smaller values, at the value given: what the models' blocks and the
+    // journal would take. Zero where not measured.
+    double modelsNeed = 0, journalNeed = 0;
+};
+
+// The values to lower: where integer values the user gave sized what bound, the largest of them
+// (each spelling it was given in), the others kept. Runs the model again at a few smaller values
+// to find one that fits, and once more at it to see it fit; `seconds` is what the refused run took.
+Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy, const RunBytes& run,
+                 const Options& opts, FactoryFn factory, const std::string& model, double seconds);
 
 }  // namespace kt::sim
