@@ -552,11 +552,8 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
     bool refused = storage.m_locked || (ranked && storage.m_default && v->level < storage.m_level);
     // The copy the item keeps is a set value of its own, under the ceiling as any: one that does
     // not fit is refused before the assignment is told.
-    XRValue held;
-    if (!refused && !again) {
-        held = storage.Coerce(value);
-        if (RefuseOversized(this, held, read)) return KT_ASSIGN_REFUSED;
-    }
+    XRValue held = refused || again ? XRValue() : storage.Coerce(value);
+    if (RefuseOversized(this, held, read)) return KT_ASSIGN_REFUSED;
     if (kt::Recording()) {
         Event e{refused ? Event::Refused : Event::Assign, kt::CurrentPhase()};
         e.model = kt::CurrentModel();

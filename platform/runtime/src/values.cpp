@@ -52,6 +52,19 @@ long long BufferBytes(const std::vector<T>& v)
     return v.capacity() ? static_cast<long long>(v.capacity() * sizeof(T)) + kHeapBookkeeping : 0;
 }
 
+long long StringHeap(const std::vector<std::string>& strs)
+{
+    long long n = 0;
+    for (const std::string& e : strs) n += HeapBytes(e);
+    return n;
+}
+
+// Most values hold no set at all, and most changes of a set's room are none.
+void Count(long long change)
+{
+    if (change) kt::CountSetBytes(change);
+}
+
 template <class T>
 long long BufferBytes(size_t capacity)
 {
@@ -117,12 +130,7 @@ XRValue::XRValue(const XRValue& o)
     CopyElements(o);
 }
 
-long long XRValue::ElementBytes() const
-{
-    long long n = BufferBytes(m_ints) + BufferBytes(m_strs);
-    for (const std::string& e : m_strs) n += HeapBytes(e);
-    return n;
-}
+long long XRValue::ElementBytes() const { return BufferBytes(m_ints) + BufferBytes(m_strs) + StringHeap(m_strs); }
 
 void XRValue::CopyElements(const XRValue& o)
 {
@@ -160,6 +168,7 @@ XRValue& XRValue::operator=(const XRValue& o)
     m_d = o.m_d;
     m_s = o.m_s;
     m_wanted = o.m_wanted;
+    if (!m_ints.capacity() && !m_strs.capacity() && o.m_ints.empty() && o.m_strs.empty()) return *this;
     // What it held goes before the copy is counted: a value given again takes its room once.
     const long long before = ElementBytes();
     const bool same = keepStrings && m_ints == o.m_ints;
@@ -176,7 +185,7 @@ XRValue& XRValue::operator=(const XRValue& o)
     }
     if (!keepStrings) m_strs = o.m_strs;
     m_ints = o.m_ints;
-    kt::CountSetBytes(ElementBytes() - before);
+    Count(ElementBytes() - before);
     return *this;
 }
 
@@ -184,14 +193,17 @@ XRValue& XRValue::operator=(XRValue&& o) noexcept
 {
     if (this == &o) return *this;
     // The moved buffers keep their count; what either value gives up is no longer held.
-    const long long before = ElementBytes() + o.ElementBytes();
+    long long freed = 0;
     if (!m_index || m_strs != o.m_strs) {
         DropIndex();
+        if (m_strs.capacity()) freed += BufferBytes(m_strs) + StringHeap(m_strs);
         m_strs = std::move(o.m_strs);
         m_index = std::exchange(o.m_index, nullptr);
     }
+    if (!o.m_strs.empty()) freed += StringHeap(o.m_strs);
     o.m_strs.clear();
     o.DropIndex();
+    freed += BufferBytes(m_ints);
     m_type = o.m_type;
     m_b = o.m_b;
     m_origin = o.m_origin;
@@ -201,14 +213,14 @@ XRValue& XRValue::operator=(XRValue&& o) noexcept
     m_ints = std::move(o.m_ints);
     m_wanted = o.m_wanted;
     m_pastBytes = o.m_pastBytes;
-    kt::CountSetBytes(ElementBytes() + o.ElementBytes() - before);
+    Count(-freed);
     return *this;
 }
 
 XRValue::~XRValue()
 {
     DropIndex();
-    kt::CountSetBytes(-ElementBytes());
+    if (m_ints.capacity() || m_strs.capacity()) kt::CountSetBytes(-ElementBytes());
 }
 
 void XRValue::DropIndex() const
@@ -341,7 +353,7 @@ void XRValue::MakeSet(unsigned short elemType)
         m_pastBytes = false;
         m_b = false;
         DropIndex();
-        kt::CountSetBytes(ElementBytes() - before);
+        Count(ElementBytes() - before);
     }
     m_type = TSet | elemType;
 }
@@ -352,7 +364,7 @@ void XRValue::Oversize(long long wanted, bool bytes)
     m_pastBytes = bytes;
     m_b = false;
     DropIndex();
-    kt::CountSetBytes(-ElementBytes());
+    Count(-ElementBytes());
     std::vector<std::string>().swap(m_strs);
     std::vector<int>().swap(m_ints);
 }
@@ -390,7 +402,7 @@ void XRValue::Clear(int)
     const long long before = ElementBytes();
     m_strs.clear();
     m_ints.clear();
-    kt::CountSetBytes(ElementBytes() - before);
+    Count(ElementBytes() - before);
     m_wanted = 0;
     m_pastBytes = false;
     m_b = false;
@@ -412,7 +424,7 @@ XRValue& XRValue::operator+=(const char* e)
     }
     if (!(*this >= e) && !Overflows(1, true)) {
         m_strs.emplace_back(e);
-        kt::CountSetBytes(HeapBytes(m_strs.back()));
+        Count(HeapBytes(m_strs.back()));
         IndexAppended();
     }
     return *this;
@@ -440,7 +452,7 @@ XRValue& XRValue::operator-=(const char* e)
     if (gone == m_strs.end()) return *this;
     DropIndex();
     m_strs.erase(gone, m_strs.end());
-    kt::CountSetBytes(ElementBytes() - before);
+    Count(ElementBytes() - before);
     return *this;
 }
 
@@ -491,7 +503,7 @@ XRValue& XRValue::operator-=(const XRValue& o)
         const long long before = ElementBytes();
         m_strs.clear();
         m_ints.clear();
-        kt::CountSetBytes(ElementBytes() - before);
+        Count(ElementBytes() - before);
         m_wanted = 0;
         m_pastBytes = false;
         return *this;
@@ -504,7 +516,7 @@ XRValue& XRValue::operator-=(const XRValue& o)
     if (gone != m_strs.end()) {
         DropIndex();
         m_strs.erase(gone, m_strs.end());
-        kt::CountSetBytes(ElementBytes() - before);
+        Count(ElementBytes() - before);
     }
     m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int i) { return o >= i; }), m_ints.end());
     return *this;
@@ -520,7 +532,7 @@ XRValue& XRValue::operator*=(const XRValue& o)
     if (gone != m_strs.end()) {
         DropIndex();
         m_strs.erase(gone, m_strs.end());
-        kt::CountSetBytes(ElementBytes() - before);
+        Count(ElementBytes() - before);
     }
     m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int i) { return !(o >= i); }), m_ints.end());
     return *this;
