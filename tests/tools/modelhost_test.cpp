@@ -747,6 +747,11 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"COMPRINTEGRATION --components C01,C02,C03,C04,C05,C06,C07,C08,C09,C10,C11,C12,C13,C14,C15,"
          "C16,C17,C18,C19,C20,C21,C22,C23,C24,C25,C26,C27,C28,C29,C30 --set NINTERVALS=1000",
          {0, 3}},
+        // Tens of thousands of sections whose node sets fit one by one, not together: each counted as
+        // it is built, refused once they would pass the ceiling.
+        {"DOMAINREV --set DISCRETIZATIONMETHOD=-5 --set NUMSECTIONS=65536 --set NUMPOLYPOINTS=65536 "
+         "--set 'KT_POLYPOINT_SET1={0}'",
+         {3}},
         // A node set of a billion elements is refused before it is walked.
         {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2", {3}, kBelow,
          1.0},
