@@ -1265,6 +1265,25 @@ TEST_F(SetBytes, ASetRefusedForItsBytesIsJournalledWhereItIsGiven)
     EXPECT_EQ(Refusals(&stages), 1u);
     EXPECT_EQ(CountEvents(kt::Event::Assign), 0u);
     EXPECT_EQ(stages.Raw().SetSize(), 3);
+
+    // With no room for it, the range the set holds already is given again as it stands (a model
+    // builds its index sets anew on every run of its assignments); any other is refused.
+    kt::SetAllocationCeiling(0);
+    {
+        KT_Value held(KT_IntSetValue(1, 2000), 7, 5, 4);
+        ASSERT_EQ(stages.Assign(&held), KT_ASSIGN_OK);
+    }
+    kt::ClearJournal();
+    Leave(4096);
+    KT_Value again(KT_IntSetValue(1, 2000), 7, 5, 5), other(KT_IntSetValue(2, 2001), 7, 5, 6);
+    ASSERT_TRUE(again.value.PastBytes());
+    EXPECT_EQ(stages.Assign(&other), KT_ASSIGN_REFUSED);
+    EXPECT_EQ(Refusals(&stages), 1u);
+    EXPECT_EQ(stages.Assign(&again), KT_ASSIGN_OK);
+    owner.InitialiseInternalIndexSet(stages, &again, 0);
+    EXPECT_EQ(Refusals(&stages), 1u);
+    EXPECT_EQ(stages.Raw().SetSize(), 2000);
+    EXPECT_EQ(stages.Raw().Integer(0), 1);
 }
 
 }  // namespace
