@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -844,7 +845,9 @@ TEST_F(SizeCeiling, AnArrayPastTheAllocatorsBytesIsRefusedWhole)
         // The journal already holds room for the few events that journal the refusal.
         kt::ClearJournal();
         kt::Record(kt::Event{kt::Event::Note, kt::Phase::None});
-        long long one = kt::GetAllocStats().liveBytes + kt::JournalBytes() + 512;
+        // Beside the few copies of a small set that giving it makes on the way.
+        const long long copies = 4 * (5 * static_cast<long long>(sizeof(int)) + kt::kBlockBookkeeping);
+        long long one = kt::GetAllocStats().liveBytes + kt::GetAllocStats().setBytes + kt::JournalBytes() + 512 + copies;
         const long long blocks = kt::GetAllocStats().live + 2;
         kt::SetAllocationCeiling(one + 2 * static_cast<long long>(sizeof(KT_TEMPERATURE)) + blocks * kt::kBlockBookkeeping);
 
@@ -1097,6 +1100,190 @@ TEST_F(SharedCeiling, RecurringTextsAreKeptOnce)
     kt::ClearJournal();
     EXPECT_EQ(copy.text, "a name long enough to be held on the heap");
     EXPECT_EQ(copy.text + "!", "a name long enough to be held on the heap!");
+}
+
+}  // namespace
+
+namespace {
+
+// A set value's elements are held in blocks of their own, outside MyAllocate: they count against
+// the same byte ceiling, and a set that would pass it is refused before it is built, as an
+// allocation is, wherever it is built (a range, a literal, appends, a union, a copy).
+class SetBytes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kt::ClearJournal();
+        base = kt::GetAllocStats().setBytes;
+    }
+    void TearDown() override
+    {
+        kt::SetAllocationCeiling(0);
+        kt::ClearJournal();
+        EXPECT_EQ(kt::GetAllocStats().setBytes, base) << "what the set values held comes back";
+    }
+    // A ceiling that leaves this many bytes beside what is held now.
+    static void Leave(long long bytes)
+    {
+        kt::SetAllocationCeiling(kt::BlockBytes(kt::GetAllocStats()) + kt::JournalBytes() + bytes);
+    }
+    static size_t Refusals(const KT_Containable* obj)
+    {
+        size_t n = 0;
+        for (const kt::Event& e : kt::GetJournal().events)
+            if (e.kind == kt::Event::Missing && e.obj == obj && e.text.find("allocation failed") != std::string::npos) ++n;
+        return n;
+    }
+    long long base = 0;
+};
+
+TEST_F(SetBytes, ASetPastTheCeilingIsRefusedBeforeItIsBuilt)
+{
+    constexpr int kMany = 100000;  // 400 kB of integers, past the 64 kB left
+    // Operands built while the ceiling leaves room for them.
+    const KT_IntSetValue low(1, kMany / 2), high(kMany / 2 + 1, kMany);
+    const KT_IntSetValue many(1, kMany);
+    KT_StrSetValue names("");
+    for (int i = 0; i < 4000; ++i) names += ("component number " + std::to_string(i)).c_str();
+    const struct {
+        const char* what;
+        std::function<XRValue()> build;
+        long long wanted;  // 0: fits
+    } cases[] = {
+        {"a range that fits", [] { return XRValue(KT_IntSetValue(1, 1000)); }, 0},
+        {"a range", [] { return XRValue(KT_IntSetValue(1, kMany)); }, kMany},
+        {"a literal range", [] { return XRValue(KT_IntSetValue(("1\":" + std::to_string(kMany) + "\"").c_str())); }, kMany},
+        {"a union appended whole", [&] { XRValue v = KT_IntSetValue(1, 10); v += high; return v; }, 10 + kMany / 2},
+        {"a union element by element", [&] { XRValue v = KT_IntSetValue(50, 60); v += low; return v; }, -1},
+        {"a union with a set refused", [] { XRValue v = KT_IntSetValue(1, 10); v += KT_IntSetValue(11, kMany); return v; }, kMany},
+        {"a copy", [&] { return XRValue(many); }, kMany},
+        {"a copy given", [&] { XRValue v = KT_IntSetValue(1, 2); v = many; return v; }, kMany},
+        {"a string set's copy", [&] { return XRValue(names); }, 4000},
+        {"appends", [] {
+             XRValue v = KT_IntSetValue(1, 0);
+             for (int i = 1; i <= kMany && !v.Oversized(); ++i) v += i;
+             return v;
+         }, -1},
+        {"string appends and their index", [] {
+             XRValue v = KT_StrSetValue("");
+             for (int i = 0; i < kMany && !v.Oversized(); ++i) v += ("C" + std::to_string(i)).c_str();
+             return v;
+         }, -1},
+    };
+    for (const auto& c : cases) {
+        Leave(64 * 1024);
+        kt::ResetAllocationPeak();
+        const XRValue v = c.build();
+        // Refused before it was built: never held past the ceiling on the way.
+        EXPECT_LE(kt::GetAllocStats().peakBytes, kt::AllocationCeiling()) << c.what;
+        kt::SetAllocationCeiling(0);
+        EXPECT_EQ(v.Oversized(), c.wanted != 0) << c.what;
+        EXPECT_EQ(v.PastBytes(), c.wanted != 0) << c.what;
+        if (c.wanted > 0) {
+            EXPECT_EQ(v.WantedSize(), c.wanted) << c.what;
+        }
+        if (c.wanted) {
+            EXPECT_EQ(v.SetSize(), 0) << c.what;
+        }
+    }
+    // Past the ceiling on elements it is that refusal, whatever the bytes.
+    kt::SetSizeCeiling(kMany / 2);
+    const KT_IntSetValue past(1, kMany);
+    kt::SetSizeCeiling(0);
+    EXPECT_TRUE(past.Oversized());
+    EXPECT_FALSE(past.PastBytes());
+}
+
+TEST_F(SetBytes, WhatTheElementsHoldLeavesTheAllocatorLessRoomUntilTheyGo)
+{
+    {
+        const KT_IntSetValue many(1, 100000);
+        EXPECT_GE(kt::GetAllocStats().setBytes - base, 400000);
+        EXPECT_EQ(kt::GetAllocStats().setBytes - base, many.ElementBytes());
+        // A block that fits beside the blocks alone does not beside the set's elements.
+        kt::SetAllocationCeiling(kt::GetAllocStats().liveBytes + (kt::GetAllocStats().live + 1) * kt::kBlockBookkeeping +
+                                 kt::JournalBytes() + 1000);
+        void* block = MyAllocate(100);
+        EXPECT_EQ(block, nullptr);
+        MyFree(block);
+        kt::SetAllocationCeiling(0);
+
+        // A set given to an item is held once by the item; the journal's copy is the journal's.
+        KT_Container owner;
+        KT_INTEGERSET stages;
+        stages.SetIdentity(&owner, "STAGES", nullptr, 0);
+        const long long journal = kt::JournalBytes();
+        KT_Value given(many, 7, 5, 2);
+        ASSERT_EQ(stages.Assign(&given), KT_ASSIGN_OK);
+        EXPECT_GE(kt::JournalBytes() - journal, 400000);
+        EXPECT_EQ(kt::GetAllocStats().setBytes - base,
+                  many.ElementBytes() + given.value.ElementBytes() + stages.Raw().ElementBytes());
+        // A value cleared keeps its room for the next run, as a union a model holds in a static
+        // does; what the journal dropped with its copy is no longer counted either way.
+        XRValue kept = many;
+        kept.Clear(0);
+        kt::ClearJournal();
+        EXPECT_EQ(kt::GetAllocStats().setBytes - base,
+                  many.ElementBytes() + given.value.ElementBytes() + stages.Raw().ElementBytes() + kept.ElementBytes());
+    }
+}
+
+TEST_F(SetBytes, ASetRefusedForItsBytesIsJournalledWhereItIsGiven)
+{
+    KT_Container owner;
+    KT_INTEGERSET stages;
+    stages.SetIdentity(&owner, "STAGES", nullptr, 0);
+    {
+        KT_Value few(KT_IntSetValue(1, 3), 7, 5, 1);
+        ASSERT_EQ(stages.Assign(&few), KT_ASSIGN_OK);
+    }
+    kt::ClearJournal();
+    Leave(64 * 1024);
+    KT_Value tooMany(KT_IntSetValue(1, 100000), 7, 5, 2);
+    ASSERT_TRUE(tooMany.value.PastBytes());
+    // An assignment, an index set and the harness's own value alike.
+    EXPECT_EQ(stages.Assign(&tooMany), KT_ASSIGN_REFUSED);
+    owner.InitialiseInternalIndexSet(stages, &tooMany, 0);
+    stages.SetRaw(tooMany.value);
+    EXPECT_EQ(Refusals(&stages), 3u);
+    const std::string& text = kt::GetJournal().events.front().text;
+    EXPECT_EQ(text.rfind("elements of STAGES (100000 of them past " + std::to_string(kt::AllocationCeiling()) +
+                             " live bytes, needing 400000 with ",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(CountEvents(kt::Event::Assign), 0u);
+    EXPECT_EQ(stages.Raw().SetSize(), 3);
+
+    // A value that fits while the item's own copy of it does not is refused all the same, before
+    // the assignment is told.
+    kt::SetAllocationCeiling(0);
+    kt::ClearJournal();
+    KT_Value fits(KT_IntSetValue(1, 20000), 7, 5, 3);
+    Leave(60 * 1024);
+    EXPECT_EQ(stages.Assign(&fits), KT_ASSIGN_REFUSED);
+    EXPECT_EQ(Refusals(&stages), 1u);
+    EXPECT_EQ(CountEvents(kt::Event::Assign), 0u);
+    EXPECT_EQ(stages.Raw().SetSize(), 3);
+
+    // With no room for it, the range the set holds already is given again as it stands (a model
+    // builds its index sets anew on every run of its assignments); any other is refused.
+    kt::SetAllocationCeiling(0);
+    {
+        KT_Value held(KT_IntSetValue(1, 2000), 7, 5, 4);
+        ASSERT_EQ(stages.Assign(&held), KT_ASSIGN_OK);
+    }
+    kt::ClearJournal();
+    Leave(4096);
+    KT_Value again(KT_IntSetValue(1, 2000), 7, 5, 5), other(KT_IntSetValue(2, 2001), 7, 5, 6);
+    ASSERT_TRUE(again.value.PastBytes());
+    EXPECT_EQ(stages.Assign(&other), KT_ASSIGN_REFUSED);
+    EXPECT_EQ(Refusals(&stages), 1u);
+    EXPECT_EQ(stages.Assign(&again), KT_ASSIGN_OK);
+    owner.InitialiseInternalIndexSet(stages, &again, 0);
+    EXPECT_EQ(Refusals(&stages), 1u);
+    EXPECT_EQ(stages.Raw().SetSize(), 2000);
+    EXPECT_EQ(stages.Raw().Integer(0), 1);
 }
 
 }  // namespace

@@ -819,6 +819,11 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         {"COMPRINTEGRATION --components C01,C02,C03,C04,C05,C06,C07,C08,C09,C10,C11,C12,C13,C14,C15,"
          "C16,C17,C18,C19,C20,C21,C22,C23,C24,C25,C26,C27,C28,C29,C30 --set NINTERVALS=1000",
          {0, 3}},
+        // Tens of thousands of sections whose node sets fit one by one, not together: each counted as
+        // it is built, refused once they would pass the ceiling.
+        {"DOMAINREV --set DISCRETIZATIONMETHOD=-5 --set NUMSECTIONS=65536 --set NUMPOLYPOINTS=65536 "
+         "--set 'KT_POLYPOINT_SET1={0}'",
+         {3}},
         // A node set of a billion elements is refused before it is walked.
         {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2", {3}, kBelow,
          1.0},
@@ -955,7 +960,7 @@ const SizeProduct kSizeProducts[] = {
     AllAt65536("COMPRINTEGRATION", "NINTERVALS", {3}),
     AllAt65536("GASTRAINCOOLER", "NC", {0}),
     AllAt65536("FRGLOBAL", "NMON NCAT NINI NCINI NINH NSOL NAG N_SI", {0}),
-    AllAt65536("ZNGLOBAL", "NAG NBYP NCAT NCOCAT NDONOR NMON NPOI NPRECAT NSITES NSOL", {0}),
+    AllAt65536("ZNGLOBAL", "NAG NBYP NCAT NCOCAT NDONOR NMON NPOI NPRECAT NSITES NSOL", {3}),
     AllAt65536("FRGLOBAL2", "NMON NCAT NINI NCINI NINH NSOL NAG N_SI NGEL", {3}),
     // The polymer kinetics are sized by their reaction set.
     AllAt65536("ZIEGLERNATTA4", "NSITES " KT_ZN_SIZES, {3}, "--structure RS=ZNGLOBAL --set ZN=RS"),
@@ -977,7 +982,7 @@ const SizeProduct kSizeProducts[] = {
     AllAt65536("KT_VFH_TUBRX_COOLANT1", "XDOMAIN.ENDNODE", {0}),
     AllAt65536("KT_VH_TUBRX_COOLANT1", "XDOMAIN.ENDNODE", {0}),
     AllAt65536("KT_VP_TUBRX_COOLANT1", "XDOMAIN.ENDNODE HIGHESTORDERXDERIVATIVE", {0}),
-    AllAt65536("TUBRX_COOLANT1", "ENDNODE NINTQ NREALQ NIWORKQ NRWORKQ", {0}),
+    AllAt65536("TUBRX_COOLANT1", "ENDNODE NINTQ NREALQ NIWORKQ NRWORKQ", {3}),
     AllAt65536("PIPE_INT2", "NPTS", {3}),
     AllAt65536("PSV_SPECVOLC", "", {0}),
     AllAt65536("PSV_HEMS", "", {0}),
@@ -1411,9 +1416,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostAtTheByteCeiling, ::testing::Values(
         CeilingCase{"USERREACTION --set NBINT=1300000",
          {"; most of it held by DBLKINT, 1300000 elements, 496 MiB, sized by NBINT=1300000"},
          "modelhost: SPEC of DBLKINT(", "user NBINT := 1300000 integer --set"},
-        CeilingCase{"USERREACTION --set NBINT=680000",
-         {"; most of it held by DBLKINT, 680000 elements, 259 MiB, sized by NBINT=680000"},
-         "modelhost: an object of the symbolic pass not made: allocation failed past 640 MiB", "user NBINT := 680000 integer --set"},
+        CeilingCase{"USERREACTION --set NBINT=672000",
+         {"; most of it held by DBLKINT, 672000 elements, 256 MiB, sized by NBINT=672000"},
+         "modelhost: an object of the symbolic pass not made: allocation failed past 640 MiB", "user NBINT := 672000 integer --set"},
         CeilingCase{"USERREACTION --set NBINT=10000000",
          {", sized by NBINT=10000000", "would pass 640 MiB (the run would need about ", " MiB for the journal; it held "},
          "modelhost: DBLKINT, sized by NBINT=10000000: array of 10000000 elements refused", "user NBINT := 10000000 integer --set"},

@@ -124,18 +124,29 @@ private:
 // A journalled value, held apart: most events carry none, and those that do carry few distinct
 // values (one default given to every element), so the journal keeps each distinct value once and
 // its events share it. Reads as an XRValue; the shared value never changes.
+// The journal's copy of a value is the journal's bytes (JournalBytes): taken whatever the
+// models hold, and not counted again with their set values.
+struct JournalHeld {
+    XRValue value;
+    TVXEXP_API explicit JournalHeld(const XRValue& v);
+    JournalHeld(JournalHeld&& o) noexcept = default;
+    JournalHeld(const JournalHeld&) = delete;
+    JournalHeld& operator=(const JournalHeld&) = delete;
+    TVXEXP_API ~JournalHeld();
+};
+
 class JournalValue {
 public:
     JournalValue() = default;
-    JournalValue(const XRValue& v) : m_value(v) {}
+    JournalValue(const XRValue& v) : m_value(JournalHeld(v)) {}
     JournalValue& operator=(const XRValue& v)
     {
-        m_value = Counted<XRValue>(v);
+        m_value = Counted<JournalHeld>(JournalHeld(v));
         return *this;
     }
 
     bool held() const { return m_value.get() != nullptr; }
-    const XRValue& get() const { return m_value.get() ? *m_value.get() : Empty(); }
+    const XRValue& get() const { return m_value.get() ? m_value.get()->value : Empty(); }
     operator const XRValue&() const { return get(); }
     unsigned short ValueType() const { return get().ValueType(); }
     bool IsSet() const { return get().IsSet(); }
@@ -163,7 +174,7 @@ private:
         static const XRValue none;
         return none;
     }
-    Counted<XRValue> m_value;
+    Counted<JournalHeld> m_value;
 };
 
 struct Event {
@@ -441,6 +452,9 @@ struct AllocStats {
     long long liveBytes = 0;
     long long overCeiling = 0;  // failures because the live bytes would pass the ceiling
     long long peakBytes = 0;    // the most held at once, as the ceiling counts it, since ResetAllocationPeak
+    // What the elements of set values take (their own heap blocks, not MyAllocate's), bookkeeping
+    // and all: held beside the blocks, under the same ceiling.
+    long long setBytes = 0;
 };
 TVXEXP_API AllocStats GetAllocStats();
 TVXEXP_API void ResetAllocationPeak();
@@ -472,8 +486,14 @@ constexpr long long kDefaultAllocationCeiling = 640LL << 20;
 TVXEXP_API long long AllocationCeiling();
 // What keeping one block costs beyond its bytes: counted against the ceiling with them.
 constexpr long long kBlockBookkeeping = 64;
-// What the ceiling counts the live blocks as: their bytes and their bookkeeping.
-inline long long BlockBytes(const AllocStats& s) { return s.liveBytes + s.live * kBlockBookkeeping; }
+// What the ceiling counts the live blocks as: their bytes and their bookkeeping, and the set
+// values' elements.
+inline long long BlockBytes(const AllocStats& s) { return s.liveBytes + s.live * kBlockBookkeeping + s.setBytes; }
+// A set value's elements are held in blocks of their own: whether a block of this many bytes more
+// fits under the ceiling beside what the run holds (a refusal meets the ceiling as MyAllocate's
+// does), and what the set values hold changed by.
+TVXEXP_API bool SetBytesFit(long long bytes);
+TVXEXP_API void CountSetBytes(long long change);
 TVXEXP_API void SetAllocationCeiling(long long bytes);
 // What a host does once a run is over (its warnings, the listing, the residuals) is its own work,
 // not the models': a run that filled the ceiling must still be reported. While a scope lifts the

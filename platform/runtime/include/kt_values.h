@@ -68,6 +68,15 @@ public:
     bool Oversized() const { return m_wanted > 0; }
     // The number of elements it would have held.
     long long WantedSize() const { return m_wanted; }
+    // Refused for the bytes its elements would have taken beside what the run held, not for
+    // their number.
+    bool PastBytes() const { return m_pastBytes; }
+    // A range refused for its bytes that held holds whole already: given again, it needs nothing
+    // new (a model builds its index sets afresh on every run of its assignments).
+    bool RangeHeldBy(const XRValue& held) const;
+    // What its elements take on the heap beside the value itself, each block with its
+    // bookkeeping, as the byte ceiling counts them (the membership index apart).
+    long long ElementBytes() const;
 
     // Which of the user's values this one was computed from: an id the journal interns (0 for
     // none). It travels with copies, so a size knows what built it wherever it is handed on.
@@ -83,16 +92,22 @@ public:
 
 protected:
     void MakeSet(unsigned short elemType);
-    // Gives up the elements: the set would hold wanted of them, past the ceiling.
-    void Oversize(long long wanted);
-    // Whether n more elements would pass the ceiling; the set is then oversized.
-    bool Overflows(long long n);
+    // Gives up the elements: the set would hold wanted of them, past the ceiling on elements or,
+    // with bytes, past the bytes the run may hold.
+    void Oversize(long long wanted, bool bytes = false);
+    // Whether n more elements (strings, else integers) would pass a ceiling; the set is then
+    // oversized. Else room is made for them at once and counted, so that the vector does not
+    // grow behind the count.
+    bool Overflows(long long n, bool strings = false);
     // The string elements changed other than by an append: the index no longer fits.
     void DropIndex() const;
 
-    unsigned short m_type = TNone;
+    // The type codes fit a byte: the layout keeps a byte for the refusal's kind.
+    unsigned char m_type = TNone;
     bool m_b = false;
-    unsigned char m_origin = 0;  // in the byte the layout leaves free: a value takes no more room
+    unsigned char m_origin = 0;  // in the bytes the layout leaves free: a value takes no more room
+    bool m_pastBytes = false;
+    // m_b set on a range refused for its bytes: m_i is where it starts.
     int m_i = 0;
     double m_d = 0.0;
     std::string m_s;
@@ -105,7 +120,15 @@ private:
     // large enough to pay for it and kept up by appends.
     struct Index;
     bool IndexHolds(const char* e) const;
+    // Builds the index a set of this many strings looks up through; false where it would pass
+    // the byte ceiling (the set is then scanned).
+    bool BuildIndex() const;
     void IndexAppended() const;
+    // The elements copied from o, each buffer counted; none where they would pass the byte
+    // ceiling, and the value oversized.
+    void CopyElements(const XRValue& o);
+    // The copy of o that did not fit: oversized, as o's range where o is one.
+    void RefuseCopyOf(const XRValue& o);
     mutable Index* m_index = nullptr;
 };
 

@@ -944,6 +944,35 @@ void LiftCeiling(bool on)
 }
 bool CeilingLifted() { return Alloc().lifted > 0; }
 
+bool SetBytesFit(long long bytes)
+{
+    auto& a = Alloc();
+    if (a.lifted) return true;
+    if (BlockBytes(a.stats) + JournalBytes() + bytes <= a.byteCeiling) return true;
+    ++a.stats.failed;
+    ++a.stats.overCeiling;
+    CeilingMet();
+    return false;
+}
+
+void CountSetBytes(long long change)
+{
+    auto& a = Alloc();
+    a.stats.setBytes += change;
+    if (change > 0) a.stats.peakBytes = std::max(a.stats.peakBytes, BlockBytes(a.stats) + JournalBytes());
+}
+
+JournalHeld::JournalHeld(const XRValue& v)
+{
+    {
+        OutsideCeiling lifted;
+        value = v;
+    }
+    CountSetBytes(-value.ElementBytes());
+}
+
+JournalHeld::~JournalHeld() { CountSetBytes(value.ElementBytes()); }
+
 EventLog::EventLog(const EventLog& o)
 {
     for (const Event& e : o) push_back(e);
@@ -1004,7 +1033,7 @@ void* MyAllocate(unsigned int size)
     }
     // The journal's bytes count against the same ceiling, and so does what keeping each block
     // costs (the C library's header, its own): together they are what the stand-in holds.
-    const long long held = a.stats.liveBytes + (a.stats.live + 1) * kt::kBlockBookkeeping + kt::JournalBytes();
+    const long long held = kt::BlockBytes(a.stats) + kt::kBlockBookkeeping + kt::JournalBytes();
     bool over = !fail && !a.lifted && held + size > a.byteCeiling;
     if (fail || over) {
         ++a.stats.failed;

@@ -57,12 +57,27 @@ bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned ch
     kt::SizedFromOrigin(kt::JoinOrigins(v.Origin(), read));
     std::string path = kt::ItemPath(target);
     if (path.empty()) path = target->Name();
-    RecordMissing(target,
-                  path + " := set of " + std::to_string(v.WantedSize()) +
-                      " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) + ")",
-                  false, kt::OriginText(kt::JoinOrigins(v.Origin(), read)), ordinal);
+    std::string what;
+    if (v.PastBytes()) {
+        // Refused for want of bytes, as an array is: what its elements needed beside what the run
+        // held lets a user scale the size down.
+        const double each = v.IsStringSet() ? static_cast<double>(sizeof(std::string)) : static_cast<double>(sizeof(int));
+        char text[160];
+        std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held", v.WantedSize(),
+                      kt::AllocationCeiling(), each * static_cast<double>(v.WantedSize()),
+                      kt::BlockBytes(kt::GetAllocStats()) + kt::JournalBytes());
+        what = "elements of " + path + " (" + text + ") not created: allocation failed";
+    } else {
+        what = path + " := set of " + std::to_string(v.WantedSize()) + " elements not made: allocation failed (ceiling " +
+               std::to_string(kt::SizeCeiling()) + ")";
+    }
+    RecordMissing(target, what, false, kt::OriginText(kt::JoinOrigins(v.Origin(), read)), ordinal);
     return true;
 }
+
+// What a statement gives: a range refused for its bytes that the target holds already is the
+// target's own value, given again.
+const XRValue& Given(const XRValue& v, const XRValue& now) { return v.Oversized() && v.RangeHeldBy(now) ? now : v; }
 
 struct CILess {
     using is_transparent = void;
@@ -528,13 +543,19 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
 {
     // What the statement read built what it gives.
     const unsigned char read = kt::TakeReadOrigin();
-    if (RefuseOversized(this, v->value, read, v->ordinal)) return KT_ASSIGN_REFUSED;
+    const XRValue& value = Given(v->value, storage.m_value);
+    const bool again = &value == &storage.m_value;
+    if (RefuseOversized(this, value, read, v->ordinal)) return KT_ASSIGN_REFUSED;
     // While assignments run, a lower level does not replace what a higher one assigned: a
     // container's value for a sub-model item, or a derived class's, beats the own default that
     // runs after it. Outside those runs an Assign is a procedure writing a solved or perturbed
     // value back; it lands whatever its level and keeps the level the value was assigned at.
     bool ranked = kt::CurrentPhase() == kt::Phase::Assign;
     bool refused = storage.m_locked || (ranked && storage.m_default && v->level < storage.m_level);
+    // The copy the item keeps is a set value of its own, under the ceiling as any: one that does
+    // not fit is refused before the assignment is told.
+    XRValue held = refused || again ? XRValue() : storage.Coerce(value);
+    if (RefuseOversized(this, held, read)) return KT_ASSIGN_REFUSED;
     if (kt::Recording()) {
         Event e{refused ? Event::Refused : Event::Assign, kt::CurrentPhase()};
         e.model = kt::CurrentModel();
@@ -548,11 +569,11 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
         e.b = v->level;
         e.c = v->context;
         e.extend().d = v->kind;
-        e.extend().value = v->value;
+        e.extend().value = value;
         kt::Record(std::move(e));
     }
     if (refused) return KT_ASSIGN_REFUSED;
-    storage.m_value = storage.Coerce(v->value);
+    if (!again) storage.m_value = std::move(held);
     storage.m_value.SetOrigin(kt::JoinOrigins(v->value.Origin(), read));
     if (storage.m_value.IsSet()) kt::SizedFromOrigin(storage.m_value.Origin());
     if (ranked || !storage.m_default) storage.m_level = v->level;
@@ -567,8 +588,13 @@ void KT_VarParamProp::SetRaw(const XRValue& v) { SetRaw(v, v.Origin()); }
 
 void KT_VarParamProp::SetRaw(const XRValue& v, unsigned char origin)
 {
-    if (RefuseOversized(this, v, origin)) return;
-    m_value = Coerce(v);
+    const XRValue& value = Given(v, m_value);
+    if (RefuseOversized(this, value, origin)) return;
+    if (&value != &m_value) {
+        XRValue held = Coerce(value);
+        if (RefuseOversized(this, held, origin)) return;
+        m_value = std::move(held);
+    }
     m_value.SetOrigin(origin);
     m_default = false;
     ValueChanged();
@@ -1062,7 +1088,12 @@ void KT_COMPONENTLISTNAME::EndPropertiesCall()
 void KT_COMPONENTLISTNAME::Inherit(const XRValue& v)
 {
     m_inheriting = true;
-    m_value = Coerce(v);
+    XRValue held = Coerce(v);
+    if (RefuseOversized(this, held, 0)) {
+        m_inheriting = false;
+        return;
+    }
+    m_value = std::move(held);
     ValueChanged();
     m_inheriting = false;
 }
@@ -1701,7 +1732,8 @@ void KT_Container::Unregister(KT_Containable* item)
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
 {
     const unsigned char read = kt::TakeReadOrigin();
-    if (RefuseOversized(&set, v->value, read, v->ordinal)) return;
+    const XRValue& value = Given(v->value, set.Raw());
+    if (RefuseOversized(&set, value, read, v->ordinal)) return;
     bool refused = set.Locked();
     if (kt::Recording()) {
         Event e{Event::IndexSet, kt::CurrentPhase()};
@@ -1711,13 +1743,13 @@ void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass
         e.b = v->level;
         e.c = v->context;
         e.extend().d = pass;
-        e.extend().value = kt::JournalCopy(v->value);
+        e.extend().value = kt::JournalCopy(value);
         if (refused) e.extend().text2 = "refused";
         kt::Record(std::move(e));
     }
     if (refused) return;
     // The origin goes in before the arrays over the set make their elements: they take it.
-    set.SetRaw(v->value, kt::JoinOrigins(v->value.Origin(), read));
+    set.SetRaw(value, kt::JoinOrigins(v->value.Origin(), read));
     kt::SizedFromOrigin(set.Value().Origin());
 }
 

@@ -34,6 +34,43 @@ std::uint32_t FoldedHash(const char* s)
 // Below this a scan is as quick as a lookup and builds nothing.
 constexpr size_t kIndexedFrom = 8;
 
+// A set's elements are held in the C library's blocks, not MyAllocate's: each costs what that
+// library keeps beside it, not the allocator's own header too.
+constexpr long long kHeapBookkeeping = 16;
+
+// What a string element takes past the string itself: a block of its own once it outgrows the
+// string's own room.
+long long HeapBytes(const std::string& s)
+{
+    static const size_t inPlace = std::string().capacity();
+    return s.capacity() > inPlace ? static_cast<long long>(s.capacity()) + 1 + kHeapBookkeeping : 0;
+}
+
+template <class T>
+long long BufferBytes(const std::vector<T>& v)
+{
+    return v.capacity() ? static_cast<long long>(v.capacity() * sizeof(T)) + kHeapBookkeeping : 0;
+}
+
+long long StringHeap(const std::vector<std::string>& strs)
+{
+    long long n = 0;
+    for (const std::string& e : strs) n += HeapBytes(e);
+    return n;
+}
+
+// Most values hold no set at all, and most changes of a set's room are none.
+void Count(long long change)
+{
+    if (change) kt::CountSetBytes(change);
+}
+
+template <class T>
+long long BufferBytes(size_t capacity)
+{
+    return capacity ? static_cast<long long>(capacity * sizeof(T)) + kHeapBookkeeping : 0;
+}
+
 }  // namespace
 
 // Open addressing over the element positions, at most half full.
@@ -45,10 +82,18 @@ struct XRValue::Index {
     std::vector<Slot> slots;
     size_t count = 0;
 
-    void Build(const std::vector<std::string>& strs, size_t atLeast)
+    static size_t SlotsFor(size_t atLeast)
     {
         size_t n = 16;
         while (n < 2 * atLeast) n *= 2;
+        return n;
+    }
+    static long long BytesFor(size_t slots) { return static_cast<long long>(sizeof(Index)) + kHeapBookkeeping + BufferBytes<Slot>(slots); }
+    long long Bytes() const { return BytesFor(slots.capacity()); }
+
+    void Build(const std::vector<std::string>& strs, size_t atLeast)
+    {
+        const size_t n = SlotsFor(atLeast);
         slots.assign(n, Slot{});
         count = 0;
         for (size_t i = 0; i < strs.size(); ++i) Place(FoldedHash(strs[i].c_str()), static_cast<int>(i));
@@ -79,15 +124,32 @@ XRValue::XRValue(const char* text) : m_type(TText), m_s(text ? text : "") {}
 XRValue::XRValue(KT_SpecType s) : m_type(TSpec), m_i(static_cast<int>(s)) {}
 
 XRValue::XRValue(const XRValue& o)
-    : m_type(o.m_type), m_b(o.m_b), m_origin(o.m_origin), m_i(o.m_i), m_d(o.m_d), m_s(o.m_s), m_strs(o.m_strs),
-      m_ints(o.m_ints), m_wanted(o.m_wanted)
+    : m_type(o.m_type), m_b(o.m_b), m_origin(o.m_origin), m_pastBytes(o.m_pastBytes), m_i(o.m_i), m_d(o.m_d), m_s(o.m_s),
+      m_wanted(o.m_wanted)
 {
+    CopyElements(o);
+}
+
+long long XRValue::ElementBytes() const { return BufferBytes(m_ints) + BufferBytes(m_strs) + StringHeap(m_strs); }
+
+void XRValue::CopyElements(const XRValue& o)
+{
+    if (o.m_ints.empty() && o.m_strs.empty()) return;
+    long long bytes = BufferBytes<int>(o.m_ints.size()) + BufferBytes<std::string>(o.m_strs.size());
+    for (const std::string& e : o.m_strs) bytes += HeapBytes(e);
+    if (!kt::SetBytesFit(bytes)) {
+        RefuseCopyOf(o);
+        return;
+    }
+    m_ints = o.m_ints;
+    m_strs = o.m_strs;
+    kt::CountSetBytes(ElementBytes());
 }
 
 // The index names positions, which a moved vector keeps: it moves along.
 XRValue::XRValue(XRValue&& o) noexcept
-    : m_type(o.m_type), m_b(o.m_b), m_origin(o.m_origin), m_i(o.m_i), m_d(o.m_d), m_s(std::move(o.m_s)),
-      m_strs(std::move(o.m_strs)),
+    : m_type(o.m_type), m_b(o.m_b), m_origin(o.m_origin), m_pastBytes(o.m_pastBytes), m_i(o.m_i), m_d(o.m_d),
+      m_s(std::move(o.m_s)), m_strs(std::move(o.m_strs)),
       m_ints(std::move(o.m_ints)), m_wanted(o.m_wanted), m_index(std::exchange(o.m_index, nullptr))
 {
     o.m_strs.clear();
@@ -97,31 +159,51 @@ XRValue::XRValue(XRValue&& o) noexcept
 XRValue& XRValue::operator=(const XRValue& o)
 {
     if (this == &o) return *this;
-    if (!m_index || m_strs != o.m_strs) {
-        DropIndex();
-        m_strs = o.m_strs;
-    }
+    const bool keepStrings = m_index && m_strs == o.m_strs;
     m_type = o.m_type;
     m_b = o.m_b;
     m_origin = o.m_origin;
+    m_pastBytes = o.m_pastBytes;
     m_i = o.m_i;
     m_d = o.m_d;
     m_s = o.m_s;
-    m_ints = o.m_ints;
     m_wanted = o.m_wanted;
+    if (!m_ints.capacity() && !m_strs.capacity() && o.m_ints.empty() && o.m_strs.empty()) return *this;
+    // What it held goes before the copy is counted: a value given again takes its room once.
+    const long long before = ElementBytes();
+    const bool same = keepStrings && m_ints == o.m_ints;
+    if (same) return *this;
+    if (!keepStrings) DropIndex();
+    long long bytes = BufferBytes<int>(o.m_ints.size() > m_ints.capacity() ? o.m_ints.size() : 0);
+    if (!keepStrings) {
+        bytes += BufferBytes<std::string>(o.m_strs.size() > m_strs.capacity() ? o.m_strs.size() : 0);
+        for (const std::string& e : o.m_strs) bytes += HeapBytes(e);
+    }
+    if (bytes > 0 && !kt::SetBytesFit(bytes)) {
+        RefuseCopyOf(o);
+        return *this;
+    }
+    if (!keepStrings) m_strs = o.m_strs;
+    m_ints = o.m_ints;
+    Count(ElementBytes() - before);
     return *this;
 }
 
 XRValue& XRValue::operator=(XRValue&& o) noexcept
 {
     if (this == &o) return *this;
+    // The moved buffers keep their count; what either value gives up is no longer held.
+    long long freed = 0;
     if (!m_index || m_strs != o.m_strs) {
         DropIndex();
+        if (m_strs.capacity()) freed += BufferBytes(m_strs) + StringHeap(m_strs);
         m_strs = std::move(o.m_strs);
         m_index = std::exchange(o.m_index, nullptr);
     }
+    if (!o.m_strs.empty()) freed += StringHeap(o.m_strs);
     o.m_strs.clear();
     o.DropIndex();
+    freed += BufferBytes(m_ints);
     m_type = o.m_type;
     m_b = o.m_b;
     m_origin = o.m_origin;
@@ -130,28 +212,44 @@ XRValue& XRValue::operator=(XRValue&& o) noexcept
     m_s = std::move(o.m_s);
     m_ints = std::move(o.m_ints);
     m_wanted = o.m_wanted;
+    m_pastBytes = o.m_pastBytes;
+    Count(-freed);
     return *this;
 }
 
-XRValue::~XRValue() { DropIndex(); }
+XRValue::~XRValue()
+{
+    DropIndex();
+    if (m_ints.capacity() || m_strs.capacity()) kt::CountSetBytes(-ElementBytes());
+}
 
 void XRValue::DropIndex() const
 {
+    if (!m_index) return;
+    kt::CountSetBytes(-m_index->Bytes());
     delete m_index;
     m_index = nullptr;
 }
 
+bool XRValue::BuildIndex() const
+{
+    if (m_index) return true;
+    if (!kt::SetBytesFit(Index::BytesFor(Index::SlotsFor(m_strs.size())))) return false;
+    try {
+        auto* index = new Index;
+        m_index = index;
+        index->Build(m_strs, m_strs.size());
+        kt::CountSetBytes(index->Bytes());
+    } catch (const std::bad_alloc&) {
+        delete m_index;
+        m_index = nullptr;
+    }
+    return m_index != nullptr;
+}
+
 bool XRValue::IndexHolds(const char* e) const
 {
-    if (!m_index && m_strs.size() >= kIndexedFrom) {
-        try {
-            auto* index = new Index;
-            m_index = index;
-            index->Build(m_strs, m_strs.size());
-        } catch (const std::bad_alloc&) {
-            DropIndex();
-        }
-    }
+    if (!m_index && m_strs.size() >= kIndexedFrom) BuildIndex();
     if (m_index) return m_index->Holds(m_strs, e);
     for (const auto& s : m_strs)
         if (EqualCI(s, e)) return true;
@@ -161,11 +259,24 @@ bool XRValue::IndexHolds(const char* e) const
 void XRValue::IndexAppended() const
 {
     if (!m_index) return;
-    try {
-        if (2 * (m_index->count + 1) > m_index->slots.size()) m_index->Build(m_strs, 2 * m_strs.size());
-        else m_index->Place(FoldedHash(m_strs.back().c_str()), static_cast<int>(m_strs.size() - 1));
-    } catch (const std::bad_alloc&) {
+    if (2 * (m_index->count + 1) <= m_index->slots.size()) {
+        m_index->Place(FoldedHash(m_strs.back().c_str()), static_cast<int>(m_strs.size() - 1));
+        return;
+    }
+    // Built anew, twice as large; where that would pass the byte ceiling the set is scanned.
+    const size_t slots = Index::SlotsFor(2 * m_strs.size());
+    if (!kt::SetBytesFit(BufferBytes<Index::Slot>(slots))) {
         DropIndex();
+        return;
+    }
+    const long long before = m_index->Bytes();
+    try {
+        m_index->Build(m_strs, 2 * m_strs.size());
+        kt::CountSetBytes(m_index->Bytes() - before);
+    } catch (const std::bad_alloc&) {
+        kt::CountSetBytes(-before);
+        delete m_index;
+        m_index = nullptr;
     }
 }
 
@@ -235,37 +346,66 @@ void XRValue::MakeSet(unsigned short elemType)
         return;
     }
     if (!IsSet()) {
+        const long long before = ElementBytes();
         m_strs.clear();
         m_ints.clear();
         m_wanted = 0;
+        m_pastBytes = false;
+        m_b = false;
         DropIndex();
+        Count(ElementBytes() - before);
     }
     m_type = TSet | elemType;
 }
 
-void XRValue::Oversize(long long wanted)
+void XRValue::Oversize(long long wanted, bool bytes)
 {
     m_wanted = wanted;
+    m_pastBytes = bytes;
+    m_b = false;
     DropIndex();
+    Count(-ElementBytes());
     std::vector<std::string>().swap(m_strs);
     std::vector<int>().swap(m_ints);
 }
 
-bool XRValue::Overflows(long long n)
+bool XRValue::Overflows(long long n, bool strings)
 {
     if (Oversized()) return true;
     long long size = static_cast<long long>(m_strs.size() + m_ints.size());
-    if (n <= kt::SizeCeiling() - size) return false;
-    Oversize(size + n);
-    return true;
+    if (n > kt::SizeCeiling() - size) {
+        Oversize(size + n);
+        return true;
+    }
+    const size_t had = strings ? m_strs.size() : m_ints.size();
+    const size_t room = strings ? m_strs.capacity() : m_ints.capacity();
+    const size_t need = had + static_cast<size_t>(n);
+    if (need <= room) return false;
+    // As the vector itself would grow, so that appends one at a time stay cheap; the new block is
+    // asked beside the old, as an allocation is.
+    const size_t grown = std::max(need, 2 * room);
+    const long long bytes = strings ? BufferBytes<std::string>(grown) : BufferBytes<int>(grown);
+    if (!kt::SetBytesFit(bytes)) {
+        Oversize(size + n, true);
+        return true;
+    }
+    const long long before = strings ? BufferBytes(m_strs) : BufferBytes(m_ints);
+    if (strings) m_strs.reserve(grown);
+    else m_ints.reserve(grown);
+    kt::CountSetBytes(bytes - before);
+    return false;
 }
 
 void XRValue::Clear(int)
 {
     DropIndex();
+    const long long before = ElementBytes();
     m_strs.clear();
     m_ints.clear();
+    Count(ElementBytes() - before);
     m_wanted = 0;
+    m_pastBytes = false;
+    m_b = false;
     m_type = TSet;
     // Emptied, it holds nothing that was built from anything.
     m_origin = 0;
@@ -275,8 +415,16 @@ XRValue& XRValue::operator+=(const char* e)
 {
     if (!e) return *this;
     MakeSet(TText);
-    if (!(*this >= e) && !Overflows(1)) {
+    if (Oversized()) return *this;
+    // Appends look each element up: a set too large for its index would be scanned once an
+    // element, so it is refused as its index is.
+    if (m_strs.size() >= kIndexedFrom && !BuildIndex()) {
+        Oversize(static_cast<long long>(m_strs.size() + m_ints.size()) + 1, true);
+        return *this;
+    }
+    if (!(*this >= e) && !Overflows(1, true)) {
         m_strs.emplace_back(e);
+        Count(HeapBytes(m_strs.back()));
         IndexAppended();
     }
     return *this;
@@ -299,10 +447,12 @@ XRValue& XRValue::operator+=(int e)
 XRValue& XRValue::operator-=(const char* e)
 {
     if (!e) return *this;
+    const long long before = ElementBytes();
     auto gone = std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return EqualCI(s, e); });
     if (gone == m_strs.end()) return *this;
     DropIndex();
     m_strs.erase(gone, m_strs.end());
+    Count(ElementBytes() - before);
     return *this;
 }
 
@@ -323,7 +473,8 @@ XRValue& XRValue::operator+=(const XRValue& o)
     if (&o == this) return *this;
     if (o.Oversized()) {
         if (!IsSet()) m_type = o.m_type;
-        Overflows(o.m_wanted);
+        // Its elements are not known: neither is the union.
+        if (!Oversized()) Oversize(static_cast<long long>(m_strs.size() + m_ints.size()) + o.m_wanted, o.m_pastBytes);
         return *this;
     }
     if (o.m_strs.empty() && !o.m_ints.empty() && m_strs.empty() && !Oversized() &&
@@ -349,18 +500,23 @@ XRValue& XRValue::operator-=(const XRValue& o)
     }
     if (&o == this) {
         DropIndex();
+        const long long before = ElementBytes();
         m_strs.clear();
         m_ints.clear();
+        Count(ElementBytes() - before);
         m_wanted = 0;
+        m_pastBytes = false;
         return *this;
     }
     // What is left of a set after an operand that was never built is not known either.
-    if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted);
+    if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted, o.m_pastBytes);
     // Each element asks the other set once, through its index: the elements it holds go.
+    const long long before = ElementBytes();
     auto gone = std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return o >= s.c_str(); });
     if (gone != m_strs.end()) {
         DropIndex();
         m_strs.erase(gone, m_strs.end());
+        Count(ElementBytes() - before);
     }
     m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int i) { return o >= i; }), m_ints.end());
     return *this;
@@ -370,11 +526,13 @@ XRValue& XRValue::operator*=(const XRValue& o)
 {
     m_origin = kt::JoinOrigins(m_origin, o.m_origin);
     if (&o == this) return *this;
-    if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted);
+    if (o.Oversized() && SetSize() > 0) Oversize(o.m_wanted, o.m_pastBytes);
+    const long long before = ElementBytes();
     auto gone = std::remove_if(m_strs.begin(), m_strs.end(), [&](const std::string& s) { return !(o >= s.c_str()); });
     if (gone != m_strs.end()) {
         DropIndex();
         m_strs.erase(gone, m_strs.end());
+        Count(ElementBytes() - before);
     }
     m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int i) { return !(o >= i); }), m_ints.end());
     return *this;
@@ -410,6 +568,27 @@ bool XRValue::operator==(const XRValue& o) const
     }
 }
 
+void XRValue::RefuseCopyOf(const XRValue& o)
+{
+    Oversize(static_cast<long long>(o.m_ints.size() + o.m_strs.size()), true);
+    m_type = o.m_type;
+    // A copy of a range is that range: a set that holds it already can still be told.
+    if (o.m_type == TIntSet && o.m_strs.empty() && !o.m_ints.empty() &&
+        static_cast<long long>(o.m_ints.back()) - o.m_ints.front() + 1 == static_cast<long long>(o.m_ints.size())) {
+        m_b = true;
+        m_i = o.m_ints.front();
+    }
+}
+
+bool XRValue::RangeHeldBy(const XRValue& held) const
+{
+    if (!m_pastBytes || !m_b || m_type != TIntSet || held.m_type != TIntSet || !held.m_strs.empty()) return false;
+    const auto& ints = held.m_ints;
+    // Sorted and distinct: as many as the range, from its first to its last, is the range.
+    return static_cast<long long>(ints.size()) == m_wanted && ints.front() == m_i &&
+           static_cast<long long>(ints.back()) == static_cast<long long>(m_i) + m_wanted - 1;
+}
+
 int XRValue::CompareCI(const char* a, const char* b)
 {
     return strcasecmp(a ? a : "", b ? b : "");
@@ -424,9 +603,19 @@ KT_IntSetValue::KT_IntSetValue(int lo, int hi)
     m_type = TIntSet;
     // A range is built from the values just read: what they came from built its size.
     m_origin = kt::TakeReadOrigin();
-    if (hi < lo || Overflows(static_cast<long long>(hi) - lo + 1)) return;
-    m_ints.reserve(static_cast<size_t>(static_cast<long long>(hi) - lo + 1));
-    for (long long i = lo; i <= hi; ++i) m_ints.push_back(static_cast<int>(i));
+    const long long n = static_cast<long long>(hi) - lo + 1;
+    if (hi < lo) return;
+    if (Overflows(n)) {
+        if (PastBytes()) {
+            m_b = true;
+            m_i = lo;
+        }
+        return;
+    }
+    // Written in one sweep: a model may build a range of millions only to find its target gone.
+    m_ints.resize(static_cast<size_t>(n));
+    int* at = m_ints.data();
+    for (long long k = 0; k < n; ++k) at[k] = static_cast<int>(lo + k);
 }
 
 KT_IntSetValue::KT_IntSetValue(const char* literal)
