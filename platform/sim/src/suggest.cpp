@@ -166,6 +166,9 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
     p.value = value;
     const auto began = std::chrono::steady_clock::now();
     const long long overBefore = kt::GetAllocStats().overCeiling;
+    // The last run's journal goes first: the peak is this run's own, not what the journal held
+    // before it was cleared.
+    ClearJournal();
     kt::ResetAllocationPeak();
     {
         Run run(factory, model);
