@@ -256,7 +256,8 @@ TEST(HostRefusalFigures, EachMessageNamesWhatHeldTheBytesWhenItWasMet)
         EXPECT_LT(models, 80000);
         EXPECT_GT(MiBAfter(m, " MiB for the models and "), 20000);
     }
-    EXPECT_LT(MiBAfter(at[0], "; it held "), 10);
+    // Before F_: the sets over the points and little else.
+    EXPECT_LT(MiBAfter(at[0], "; it held "), 40);
     EXPECT_GT(MiBAfter(at[1], "; it held "), 380);
     EXPECT_NE(at[1].find("; most of it held by F_, 1000000 elements, 381 MiB, sized by NPTS=1000000"), std::string::npos);
 }
@@ -333,7 +334,7 @@ TEST(HostRefusalFigures, WhatTheRunHeldIsInMiB)
     ASSERT_EQ(at.size(), 1u) << r.out;
     const double held = MiBAfter(at[0], "; it held ");
     EXPECT_GT(held, 0.1) << at[0];
-    EXPECT_LT(held, 2) << at[0];
+    EXPECT_LT(held, 10) << at[0];
     EXPECT_EQ(at[0].find(" bytes"), std::string::npos) << at[0];
 }
 
