@@ -48,12 +48,14 @@ std::string LastLine(const std::string& out)
     return out.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
 }
 
-// Where a value the user gave is not an integer (a set) and sized what was refused, lowering the
-// integer beside it would not do: nothing is suggested, and no run is made to look for it.
+// Where a value the user gave is not an integer (a set, a real) and sized what was refused, lowering
+// the integer beside it would not do: nothing is suggested, where the run at the least value is
+// refused too.
 TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
 {
     for (const char* args : {"TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'",
-                             "USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'"}) {
+                             "USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
+                             "DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2"}) {
         SCOPED_TRACE(args);
         const kt_test::HostResult r = kt_test::RunHost(args);
         EXPECT_EQ(r.status, 3);

@@ -332,11 +332,9 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     const long long top = std::min(next, given - 1);
     Probe p1 = probe(std::max(1LL, top / 65536));
     for (int tries = 0; p1.refused && p1.value > 1 && tries < 3; ++tries) p1 = probe(std::max(1LL, p1.value / 16));
-    if (p1.refused) {
-        // Refused at the smallest values too: nothing to scale from.
-        tried.line = say(next);
-        return tried;
-    }
+    // Refused at the smallest values too: lowering this value is not what makes the run fit (a real
+    // or another size sized it), so there is nothing to try.
+    if (p1.refused) return tried;
     const double v0 = static_cast<double>(p1.value);
     double rough = static_cast<double>(top);
     if (p1.held > 0) rough = std::min(rough, kFitMargin * ceilingBytes * v0 / p1.held);
