@@ -11,7 +11,7 @@
 #include "host_args.h"
 #include "host_program.h"
 #include "kt_journal.h"
-#include "readme_runs.h"
+#include "readme_classes.h"
 
 #include <algorithm>
 #include <map>

@@ -4,6 +4,7 @@
 
 #include "host_program.h"
 #include "model_classes.h"
+#include "readme_classes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -60,60 +61,12 @@ std::vector<Command> HostCommands(const std::string& readme, std::vector<std::st
     return commands;
 }
 
-// The classes section: each table row's class names with its last cell, and each command of the
-// block under the table by the class it runs. A row names a value of a run as `PATH=NUMBER`, for the
-// class it last named, or for every class of the row before it names one.
-struct ClassesSection {
-    std::map<std::string, std::string> rows;
-    std::map<std::string, std::string> commands;
-    std::map<std::string, std::set<std::string>> named;
-};
-
-void ReadNamedValues(const std::set<std::string>& classes, const std::string& cell, ClassesSection& s)
+// The classes section, its errors each a failure.
+kt_test::ClassesSection ReadmeClasses()
 {
-    static const std::regex quoted("`([^`]*)`");
-    static const std::regex value(R"([A-Za-z][A-Za-z0-9_.(),"]*=[-+]?[0-9][0-9.eE+-]*)");
-    std::set<std::string> current = classes;
-    for (std::sregex_iterator i(cell.begin(), cell.end(), quoted), end; i != end; ++i) {
-        const std::string word = (*i)[1];
-        if (classes.count(word)) current = {word};
-        else if (std::regex_match(word, value))
-            for (const std::string& c : current) s.named[c].insert(word);
-    }
-}
-
-ClassesSection ReadClassesSection(const std::string& readme, std::vector<std::string>& errors)
-{
-    std::ifstream in(readme);
-    if (!in) errors.push_back("cannot read " + readme);
-    static const std::regex command(R"(build/bin/modelhost (\S+)((?:\s.*\S)?)\s+# exit 0\s*)");
-    static const std::regex name("`([A-Z0-9_]+)`");
-    ClassesSection s;
-    bool inSection = false, inBlock = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("## Classes", 0) == 0) inSection = true;
-        // The section's own subheadings ("### The runs") stay in it; the sub-models' needs follow it.
-        else if (inSection && (line.rfind("## ", 0) == 0 || line == "### What the sub-models need")) break;
-        if (!inSection) continue;
-        if (line.rfind("```", 0) == 0) inBlock = !inBlock;
-        std::smatch m;
-        if (inBlock && std::regex_match(line, m, command)) {
-            if (!s.commands.emplace(m[1], m[2]).second) errors.push_back("two sensible runs of " + m[1].str());
-        } else if (inBlock && line.find("modelhost") != std::string::npos) {
-            errors.push_back("a sensible run that does not end with exit 0: " + line);
-        } else if (!inBlock && line.rfind("| ", 0) == 0 && line.rfind("| Family", 0) != 0) {
-            std::vector<std::string> cells;
-            std::stringstream split(line.substr(1));
-            for (std::string cell; std::getline(split, cell, '|');) cells.push_back(cell);
-            if (cells.size() < 4) continue;
-            std::set<std::string> classes;
-            for (std::sregex_iterator i(cells[1].begin(), cells[1].end(), name), end; i != end; ++i) {
-                s.rows[(*i)[1]] = cells[3];
-                classes.insert((*i)[1]);
-            }
-            ReadNamedValues(classes, cells[3], s);
-        }
-    }
+    std::vector<std::string> errors;
+    kt_test::ClassesSection s = kt_test::ReadClassesSection(std::string(KT_PROJECT_ROOT) + "/README.md", errors);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
     return s;
 }
 
@@ -236,9 +189,7 @@ TEST(Readme, EveryClassHasASensibleRun)
 #if defined(_WIN32)
     GTEST_SKIP() << "the README's commands are for the Linux host";
 #else
-    std::vector<std::string> errors;
-    const ClassesSection s = ReadClassesSection(std::string(KT_PROJECT_ROOT) + "/README.md", errors);
-    for (const std::string& e : errors) ADD_FAILURE() << e;
+    const kt_test::ClassesSection s = ReadmeClasses();
     std::vector<std::string> classes;
     for (const char* c : kt::test::kModelClasses) {
         const auto row = s.rows.find(c);
@@ -281,9 +232,7 @@ TEST(Readme, EverySensibleValueIsNeeded)
 #if defined(_WIN32)
     GTEST_SKIP() << "the README's commands are for the Linux host";
 #else
-    std::vector<std::string> errors;
-    const ClassesSection s = ReadClassesSection(std::string(KT_PROJECT_ROOT) + "/README.md", errors);
-    for (const std::string& e : errors) ADD_FAILURE() << e;
+    const kt_test::ClassesSection s = ReadmeClasses();
     struct Drop {
         std::string model, value;
         size_t whole, without;  // the runs with every value and without this one
@@ -323,9 +272,7 @@ TEST(Readme, ValuesARowNamesAreInItsRuns)
 #if defined(_WIN32)
     GTEST_SKIP() << "the README is read on the Linux host";
 #else
-    std::vector<std::string> errors;
-    const ClassesSection s = ReadClassesSection(std::string(KT_PROJECT_ROOT) + "/README.md", errors);
-    for (const std::string& e : errors) ADD_FAILURE() << e;
+    const kt_test::ClassesSection s = ReadmeClasses();
     ASSERT_FALSE(s.named.empty()) << "no row names a value";
     for (const auto& [model, values] : s.named) {
         const auto command = s.commands.find(model);
