@@ -252,7 +252,7 @@ TEST(HostRefusalFigures, EachMessageNamesWhatHeldTheBytesWhenItWasMet)
         EXPECT_LE(held, 640);
         before = held;
         EXPECT_NE(m.find(" more arrays, sized by NPTS=1000000: "), std::string::npos);
-        // About 4.6 KiB of blocks a point, and the journal's share beside them.
+        // Some 58 KiB of blocks a point, and the journal beside them.
         const double models = MiBAfter(m, "(the run would need about ");
         EXPECT_GT(models, 40000);
         EXPECT_LT(models, 80000);
