@@ -1247,8 +1247,8 @@ TEST_F(SetBytes, ASetRefusedForItsBytesIsJournalledWhereItIsGiven)
     stages.SetRaw(tooMany.value);
     EXPECT_EQ(Refusals(&stages), 3u);
     const std::string& text = kt::GetJournal().events.front().text;
-    EXPECT_EQ(text.rfind("elements of STAGES (100000 of them past " + std::to_string(kt::AllocationCeiling()) +
-                             " live bytes, needing 400000 with ",
+    EXPECT_EQ(text.rfind("STAGES := set of 100000 elements not made: allocation failed (100000 of them past " +
+                             std::to_string(kt::AllocationCeiling()) + " live bytes, needing 400000 with ",
                          0),
               0u)
         << text;

@@ -784,6 +784,7 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         std::vector<int> statuses;
         long peakKB = kBelow;
         double seconds = 10.0;  // optimised
+        const char* says = nullptr;  // what a message holds
     } cases[] = {
         {"LHHW --set NR=1 --set NTERM=1000000", {3}},
         {"CUSTOMREACTION --set NR=1000000", {3}},
@@ -820,10 +821,11 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
          "C16,C17,C18,C19,C20,C21,C22,C23,C24,C25,C26,C27,C28,C29,C30 --set NINTERVALS=1000",
          {0, 3}},
         // Tens of thousands of sections whose node sets fit one by one, not together: each counted as
-        // it is built, refused once they would pass the ceiling.
+        // it is built, refused once they would pass the ceiling, and named as sets.
         {"DOMAINREV --set DISCRETIZATIONMETHOD=-5 --set NUMSECTIONS=65536 --set NUMPOLYPOINTS=65536 "
          "--set 'KT_POLYPOINT_SET1={0}'",
-         {3}},
+         {3}, kBelow, 10.0, " more sets, sized by DISCRETIZATIONMETHOD=-5, NUMSECTIONS=65536, NUMPOLYPOINTS=65536: set of 65536 "
+                            "elements refused: with the journal they would pass 640 MiB ("},
         // A node set of a billion elements is refused before it is walked.
         {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2", {3}, kBelow,
          1.0},
@@ -883,6 +885,7 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
         }
         // Every refused array is named.
         EXPECT_EQ(said.find("elements of  "), std::string::npos) << c.args << "\n" << said;
+        if (c.says) EXPECT_NE(said.find(c.says), std::string::npos) << c.args << "\n" << said;
         // A pass that failed for want of room says so, unless the journal had no room to say it.
         EXPECT_EQ(said.find("no cause journalled\n"), std::string::npos) << c.args << "\n" << said;
 #if defined(NDEBUG)

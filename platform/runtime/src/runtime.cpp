@@ -59,14 +59,14 @@ bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned ch
     if (path.empty()) path = target->Name();
     std::string what;
     if (v.PastBytes()) {
-        // Refused for want of bytes, as an array is: what its elements needed beside what the run
-        // held lets a user scale the size down.
+        // Refused for want of bytes, with what an array says then: what its elements needed beside
+        // what the run held lets a user scale the size down.
         const double each = v.IsStringSet() ? static_cast<double>(sizeof(std::string)) : static_cast<double>(sizeof(int));
         char text[160];
         std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held", v.WantedSize(),
                       kt::AllocationCeiling(), each * static_cast<double>(v.WantedSize()),
                       kt::BlockBytes(kt::GetAllocStats()) + kt::JournalBytes());
-        what = "elements of " + path + " (" + text + ") not created: allocation failed";
+        what = path + " := set of " + std::to_string(v.WantedSize()) + " elements not made: allocation failed (" + text + ")";
     } else {
         what = path + " := set of " + std::to_string(v.WantedSize()) + " elements not made: allocation failed (ceiling " +
                std::to_string(kt::SizeCeiling()) + ")";

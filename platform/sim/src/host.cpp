@@ -166,6 +166,8 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         {std::regex(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)(, each [0-9]+)?\) not created: allocation failed)"), "array", false},
         {std::regex(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)?\) not created: allocation failed)"),
          "array", true},
+        {std::regex(R"((.+) := set of ([0-9]+) elements not made: allocation failed \([0-9]+ of them past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)\))"),
+         "set", true},
     };
     static const std::string of = " of ", notMade = " not made: allocation failed";
     static const std::regex argument(R"(procedure argument ([0-9]+) of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))");
