@@ -43,8 +43,9 @@ constexpr double kDroppedMargin = 0.97;
 // `sized` tells whether one refused on elements was measured.
 double RefusedNeed(bool& sized)
 {
+    // An array's elements, or a set value's.
     static const std::regex needing(
-        R"(elements of .+ \([0-9]+ of them past [0-9]+ live bytes, needing ([0-9]+) with [0-9]+ held\) not created: allocation failed)");
+        R"((?:elements of .+ \(|.+ := set of [0-9]+ elements not made: allocation failed \()[0-9]+ of them past [0-9]+ live bytes, needing ([0-9]+) with [0-9]+ held\)(?: not created: allocation failed)?)");
     static const std::regex each(R"(elements of .+ \(([0-9]+), ceiling [0-9]+, each ([0-9]+)\) not created: allocation failed)");
     std::map<std::pair<const void*, std::string>, double> need;
     sized = false;
@@ -378,7 +379,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     long long value = std::max(PlainFigure(fit), PlainFigure(v2));
     // Seen to fit where the time allows: lowered once more where it does not.
     double lastSeconds = 0;
-    for (int confirm = 0; confirm < 2 && value > p2.value; ++confirm) {
+    for (int confirm = 0; confirm < 3 && value > p2.value; ++confirm) {
         // A run refused near the ceiling took what the next one may take: its time bounds it too.
         if (spent + std::max({time.At(static_cast<double>(value)), p2.seconds, lastSeconds}) > kSearchSeconds) break;
         const Probe seen = probe(value);
@@ -387,9 +388,13 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
             tried.confirmed = true;
             break;
         }
-        // Refused: what it took was cut short, so it tells no better line than a step down.
-        value = std::max(PlainFigure(0.6 * static_cast<double>(value)), PlainFigure(v2));
-        if (confirm == 1) value = PlainFigure(v2);
+        // Refused: what it took was cut short, so it tells no better line than a step down. Refused
+        // twice, the growth is steeper than a line (two values that multiply): halfway, on a
+        // logarithmic scale, to the value known to fit.
+        const double refused = static_cast<double>(value);
+        value = std::max(PlainFigure(0.6 * refused), PlainFigure(v2));
+        if (confirm == 1) value = std::max(PlainFigure(std::sqrt(refused * v2)), PlainFigure(v2));
+        if (confirm == 2) value = PlainFigure(v2);
     }
     if (value <= p2.value) tried.confirmed = true;
     tried.line = say(value);
