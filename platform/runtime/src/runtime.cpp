@@ -57,20 +57,19 @@ bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned ch
     kt::SizedFromOrigin(kt::JoinOrigins(v.Origin(), read));
     std::string path = kt::ItemPath(target);
     if (path.empty()) path = target->Name();
-    std::string what;
+    // Past the ceiling on elements, or for want of bytes with what an array says then: what its
+    // elements needed beside what the run held lets a user scale the size down.
+    std::string why = "ceiling " + std::to_string(kt::SizeCeiling());
     if (v.PastBytes()) {
-        // Refused for want of bytes, with what an array says then: what its elements needed beside
-        // what the run held lets a user scale the size down.
         const double each = v.IsStringSet() ? static_cast<double>(sizeof(std::string)) : static_cast<double>(sizeof(int));
         char text[160];
         std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held", v.WantedSize(),
                       kt::AllocationCeiling(), each * static_cast<double>(v.WantedSize()),
                       kt::BlockBytes(kt::GetAllocStats()) + kt::JournalBytes());
-        what = path + " := set of " + std::to_string(v.WantedSize()) + " elements not made: allocation failed (" + text + ")";
-    } else {
-        what = path + " := set of " + std::to_string(v.WantedSize()) + " elements not made: allocation failed (ceiling " +
-               std::to_string(kt::SizeCeiling()) + ")";
+        why = text;
     }
+    const std::string what =
+        path + " := set of " + std::to_string(v.WantedSize()) + " elements not made: allocation failed (" + why + ")";
     RecordMissing(target, what, false, kt::OriginText(kt::JoinOrigins(v.Origin(), read)), ordinal);
     return true;
 }

@@ -157,17 +157,20 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         std::vector<kt::Holder> holders = {};  // what held the bytes when the line's first refusal met the ceiling
     };
     // A size refused from its count: the name, the count and the limit it passed.
-    static const struct {
+    struct Form {
         std::regex pattern;
         const char* noun;
         bool bytes;  // the limit is the allocator's, in bytes; else the ceiling on elements
-    } sized[] = {
-        {std::regex(R"((.+) := set of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))"), "set", false},
+    };
+    // A set's path and count, and what passed the ceiling in bytes (the ceiling, then what was
+    // needed and held), as arrays and sets alike write it.
+    static const std::string setOf = R"((.+) := set of ([0-9]+) elements not made: allocation failed \()";
+    static const std::string pastBytes = R"( past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)?\))";
+    static const Form sized[] = {
+        {std::regex(setOf + R"(ceiling ([0-9]+)\))"), "set", false},
         {std::regex(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)(, each [0-9]+)?\) not created: allocation failed)"), "array", false},
-        {std::regex(R"(elements of (.+) \(([0-9]+) of them past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)?\) not created: allocation failed)"),
-         "array", true},
-        {std::regex(R"((.+) := set of ([0-9]+) elements not made: allocation failed \([0-9]+ of them past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)\))"),
-         "set", true},
+        {std::regex(R"(elements of (.+) \(([0-9]+) of them)" + pastBytes + " not created: allocation failed"), "array", true},
+        {std::regex(setOf + "[0-9]+ of them" + pastBytes), "set", true},
     };
     static const std::string of = " of ", notMade = " not made: allocation failed";
     static const std::regex argument(R"(procedure argument ([0-9]+) of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))");

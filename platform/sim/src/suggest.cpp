@@ -43,9 +43,8 @@ constexpr double kDroppedMargin = 0.97;
 // `sized` tells whether one refused on elements was measured.
 double RefusedNeed(bool& sized)
 {
-    // An array's elements, or a set value's.
-    static const std::regex needing(
-        R"((?:elements of .+ \(|.+ := set of [0-9]+ elements not made: allocation failed \()[0-9]+ of them past [0-9]+ live bytes, needing ([0-9]+) with [0-9]+ held\)(?: not created: allocation failed)?)");
+    // An array's elements or a set value's, refused for want of bytes.
+    static const std::regex needing(R"( of them past [0-9]+ live bytes, needing ([0-9]+) with [0-9]+ held\))");
     static const std::regex each(R"(elements of .+ \(([0-9]+), ceiling [0-9]+, each ([0-9]+)\) not created: allocation failed)");
     std::map<std::pair<const void*, std::string>, double> need;
     sized = false;
@@ -56,7 +55,7 @@ double RefusedNeed(bool& sized)
         if (!bytes && text.find(", each ") == std::string::npos) continue;
         std::smatch m;
         double n = 0;
-        if (bytes && std::regex_match(text, m, needing)) {
+        if (bytes && std::regex_search(text, m, needing)) {
             n = std::stod(m[1].str());
         } else if (!bytes && std::regex_match(text, m, each)) {
             n = std::stod(m[1].str()) * std::stod(m[2].str());
