@@ -23,19 +23,19 @@ struct Row {
 const Row kRows[] = {
     {"Zero and Spec4 (Nest) over a table", "FRGLOBAL2 --components A,B --set NGEL=400", 1000, 0, 40},
     {"Zero and Spec4 over a set the user gave", "FRGLOBAL2 --components A,B --set 'GELIDSET={1:400}'", 1000, 0, 40},
-    {"ValueThenScale and RateBlock of a mechanism",
+    {"a structure's Zero and Spec4 under a mechanism",
      "FREERADICAL2 --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}' --structure RS=FRGLOBAL2 --set FR=RS "
      "--set RS.NGEL=400",
      1000, 0, 40},
-    {"the reaction set's loops and unions over the sites",
+    {"the Ziegler-Natta loops and unions over the sites",
      "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
      "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
      "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option SITES=20000 "
      "--list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' --set 'RS.REACTION(\"PROPAGATION\")=Yes'",
      0, 4 << 20, 400},
-    {"a performance curve's cells", "PUMPPERFCURVE --components A,B --set NCURVE=40 --set NPOINT=40", 1000, 0, 40},
-    {"Assigner::each and a loop handing its iterator on", "LHHW --components A,B --set NR=20000 --set NTERM=1", 0, 2 << 20, 200},
-    {"the stripper's inner stages", "STRIPPER --components A,B --set NSTAGE=400", 0, 8 << 20, 40},
+    {"a performance curve's cells (Cells)", "PUMPPERFCURVE --components A,B --set NCURVE=40 --set NPOINT=40", 1000, 0, 40},
+    {"a loop that hands its iterator on (LHHW's scales)", "LHHW --components A,B --set NR=20000 --set NTERM=1", 0, 2 << 20, 200},
+    {"the stripper's connections over its inner stages", "STRIPPER --components A,B --set NSTAGE=400", 0, 8 << 20, 40},
 };
 
 TEST(AssignmentLoops, EachHelpersLoopStopsAtARefusedArray)
