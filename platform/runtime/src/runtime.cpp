@@ -1366,6 +1366,10 @@ void KT_Matrix::NewElements()
     std::vector<int> pos(static_cast<size_t>(nDims), 0);
     std::vector<Key> keys(static_cast<size_t>(nDims));
     std::vector<char> taken(old.size(), 0);
+    // What the elements held before, their own arrays and sets among it, for those kept.
+    const auto priorAt = ArrayHolds().find(this);
+    const long long prior = priorAt == ArrayHolds().end() ? 0 : std::max(priorAt->second, 0LL);
+    size_t keptOld = 0;
     // While its elements are made, what they take so far is held by the array.
     size_t madeCount = 0;
     struct Making {
@@ -1386,6 +1390,7 @@ void KT_Matrix::NewElements()
             int at = Locate(keys.data(), nDims);
             if (at >= 0 && !taken[at]) {
                 taken[at] = 1;
+                ++keptOld;
                 kept.push_back(old[at]);
                 old[at] = nullptr;
                 continue;
@@ -1416,11 +1421,14 @@ void KT_Matrix::NewElements()
                     // Out of room for the whole array: none of it, rather than a part. What it
                     // needed beside what the run held lets a user scale the size down.
                     const long long held = kt::BlockBytes(after) + kt::JournalBytes();
-                    // From what the elements made took, or, with none made, what the first took
-                    // before it was given back; one that could not be made tells nothing.
-                    const double per = !made.empty() ? static_cast<double>(madeBytes) / static_cast<double>(made.size())
-                                       : noRoom           ? static_cast<double>(each)
-                                                          : 0.0;
+                    // From what the elements took: those made now, or, with none made, the first
+                    // before it was given back, and those kept with what they came to hold. One
+                    // that could not be made tells nothing.
+                    const double keptHeld =
+                        old.empty() ? 0.0 : static_cast<double>(prior) * static_cast<double>(keptOld) / static_cast<double>(old.size());
+                    const double per = !made.empty() ? (static_cast<double>(madeBytes) + keptHeld) / static_cast<double>(made.size() + keptOld)
+                                       : noRoom ? (static_cast<double>(each) + keptHeld) / static_cast<double>(1 + keptOld)
+                                                : 0.0;
                     char text[160];
                     if (per > 0)
                         std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held",
