@@ -333,16 +333,14 @@ TEST(HostRefusalFigures, TheNeedIsWhatTheElementsHoldOnceTheAssignmentsSettle)
 // not name itself as sizing it. Before, neither run named a holder.
 TEST(HostRefusalFigures, ASetHoldingTheMostIsNamed)
 {
-    std::string sections = "DOMAINREV --set NUMSECTIONS=6";
-    for (int n = 1; n <= 6; ++n) sections += " --set 'SECTION(" + std::to_string(n) + ").INTERIORNODES={1:9900000}'";
     const struct {
-        std::string args, named;
+        const char* args;
+        const char* named;
     } cases[] = {
         {"TUBRX_TCOOL --components A,B --set NPTS=10000000",
-         "; it held 153 MiB); most of it held by NPOINTS, 10000000 elements, 38 MiB, sized by NPTS=10000000"},
-        {sections, "journal full: events past 640 MiB, the journal's and the models' together, dropped; most of it "
-                   "held by SECTION(1).INTERIORNODES, 9900000 elements, 38 MiB; SECTION(2).INTERIORNODES, 9900000 "
-                   "elements, 38 MiB; SECTION(3).INTERIORNODES, 9900000 elements, 38 MiB\n"},
+         "; it held 153 MiB); most of it held by NPOINTS, 10000000 elements, 38 MiB, sized by NPTS=10000000\n"},
+        {"TUBRX_TCOOL --components A,B --set 'NPOINTS={1:9000000}'",
+         "; the run held 69 MiB); most of it held by NPOINTS, 9000000 elements, 34 MiB\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
