@@ -63,6 +63,13 @@ TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
     }
 }
 
+std::string ManyComponents(int n)
+{
+    std::string list;
+    for (int i = 1; i <= n; ++i) list += (i > 1 ? ",C" : "C") + std::to_string(i);
+    return list;
+}
+
 }  // namespace
 
 #if !defined(_WIN32) && !defined(KT_HOST_ASAN)
@@ -135,13 +142,6 @@ std::string Given(const FollowCase& c, long long value)
 
 // Each alone: every run fills the 640 MiB or the journal's 256, and ctest runs them side by side.
 class HostSuggestionFollowed : public ::testing::TestWithParam<FollowCase> {};
-
-std::string ManyComponents(int n)
-{
-    std::string list;
-    for (int i = 1; i <= n; ++i) list += (i > 1 ? ",C" : "C") + std::to_string(i);
-    return list;
-}
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // Arrays refused at the 640 MiB: the journal the passes would have made is not there to count.
@@ -234,7 +234,7 @@ std::vector<std::string> AtTheBytes(const std::string& out)
 }
 
 // Each message names what held the bytes when it was met: PVAP_ was refused before F_ was made,
-// with 4 MiB held; Z_ and T_ after it. Each grouped line tells whose need it gives: the run's,
+// with 4 MiB held, most of it by the set over the points; Z_ and T_ after it. Each grouped line tells whose need it gives: the run's,
 // from the runs that found the value to try.
 TEST(HostRefusalFigures, EachMessageNamesWhatHeldTheBytesWhenItWasMet)
 {
@@ -243,7 +243,9 @@ TEST(HostRefusalFigures, EachMessageNamesWhatHeldTheBytesWhenItWasMet)
     const std::vector<std::string> at = AtTheBytes(r.out);
     ASSERT_EQ(at.size(), 3u) << r.out;
     EXPECT_EQ(at[0].rfind("modelhost: PVAP_ and 21 more arrays, sized by NPTS=1000000: ", 0), 0u) << at[0];
-    EXPECT_EQ(at[0].find("most of it held by"), std::string::npos) << at[0];
+    EXPECT_NE(at[0].find("; most of it held by KT_PVAP__SET1, 1000000 elements, 3.8 MiB, sized by NPTS=1000000"),
+              std::string::npos)
+        << at[0];
     double before = 0;
     for (const std::string& m : at) {
         SCOPED_TRACE(m);
@@ -327,6 +329,46 @@ TEST(HostRefusalFigures, TheNeedIsWhatTheElementsHoldOnceTheAssignmentsSettle)
     EXPECT_NEAR(told, scaled, 0.03 * scaled) << at[0];
 }
 
+// A set that holds the most is named as an array is, with what sized it; one the user gave does
+// not name itself as sizing it. Before, neither run named a holder.
+TEST(HostRefusalFigures, ASetHoldingTheMostIsNamed)
+{
+    const struct {
+        const char* args;
+        const char* named;
+    } cases[] = {
+        {"TUBRX_TCOOL --components A,B --set NPTS=10000000",
+         "; it held 153 MiB); most of it held by NPOINTS, 10000000 elements, 38 MiB, sized by NPTS=10000000\n"},
+        {"TUBRX_TCOOL --components A,B --set 'NPOINTS={1:9000000}'",
+         "; the run held 69 MiB); most of it held by NPOINTS, 9000000 elements, 34 MiB\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const kt_test::HostResult r = Messages(c.args);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
+    }
+}
+
+// A set the user gave sized the stages, so no value to try: the need told is what the stages made
+// took, scaled to the 4100 asked, as the holder named tells it.
+TEST(HostRefusalFigures, AnArraysNeedIsWhatItsElementsTook)
+{
+    const kt_test::HostResult r = Messages("STRIPPER --components A,B --set 'STAGES={1:4100}'");
+    ASSERT_EQ(r.status, 3);
+    EXPECT_EQ(r.out.find("modelhost: try "), std::string::npos) << r.out;
+    const std::vector<std::string> at = AtTheBytes(r.out);
+    ASSERT_EQ(at.size(), 1u) << r.out;
+    const std::string holder = "; most of it held by STAGE, ";
+    const size_t named = at[0].find(holder);
+    ASSERT_NE(named, std::string::npos) << at[0];
+    const long long elements = std::stoll(at[0].substr(named + holder.size()));
+    ASSERT_GT(elements, 1000) << at[0];
+    const double held = MiBAfter(at[0], holder + std::to_string(elements) + " elements, ");
+    const double scaled = held * 4100 / static_cast<double>(elements);
+    EXPECT_NEAR(MiBAfter(at[0], "(they need "), scaled, 0.02 * scaled) << at[0];
+}
+
 // One unit: what the run held is in MiB below one MiB too.
 TEST(HostRefusalFigures, WhatTheRunHeldIsInMiB)
 {
@@ -344,6 +386,69 @@ TEST(HostRefusalFigures, WhatTheRunHeldIsInMiB)
 #endif
 
 namespace {
+
+// A run in-process under a lower ceiling, to the moment it was met: what held the bytes then, and
+// the models' blocks at their most (the journal apart), in bytes.
+struct AtTheCeiling {
+    std::vector<kt::Holder> held;
+    double models = 0;
+};
+
+AtTheCeiling RunToTheCeiling(const std::string& args, long long ceiling)
+{
+    const kt_test::HostArgs h = kt_test::ReadHostArgs(args);
+    EXPECT_EQ(h.error, "");
+    AtTheCeiling out;
+    kt::SetAllocationCeiling(ceiling);
+    {
+        kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
+        const long long before = kt::BlockBytes(kt::GetAllocStats());
+        kt::ResetAllocationPeak();
+        std::string error;
+        if (run.Apply(h.options, error)) run.Execute(h.options.level, h.options.context, &error);
+        EXPECT_TRUE(kt::CeilingWasMet());
+        out.held = kt::HeldAtCeiling();
+        out.models = static_cast<double>(kt::GetAllocStats().peakBytes - kt::JournalBytes() - before);
+    }
+    kt::SetAllocationCeiling(0);
+    return out;
+}
+
+// Each zone's own assignments make arrays over the fifty components, each far below what names an
+// array: the zones hold them, and what the zones are named with is what the models held when the
+// ceiling was met, not what making the zones took (a fifth of it).
+TEST(HoldersWhole, AnArrayOfSubModelsHoldsWhatItsElementsArraysHold)
+{
+    const AtTheCeiling at = RunToTheCeiling("POLYTHERMEXSTREAM --components " + ManyComponents(50) + " --set NZ=150", 64 << 20);
+    ASSERT_FALSE(at.held.empty());
+    EXPECT_EQ(at.held[0].name, "ZONE");
+    EXPECT_EQ(at.held[0].elements, 150);
+    EXPECT_EQ(at.held[0].sizedBy, "NZ=150");
+    EXPECT_NEAR(static_cast<double>(at.held[0].bytes), at.models, 0.1 * at.models);
+}
+
+// Sets are holders as arrays are, by their path, with what sized them; each section's set holds
+// its own, and the sections holding them do not count them again.
+TEST(HoldersWhole, SetsHoldTheirElementsAndAreNamedApart)
+{
+    std::string sections = "DOMAINREV --set NUMSECTIONS=6";
+    for (int n = 1; n <= 6; ++n) sections += " --set 'SECTION(" + std::to_string(n) + ").INTERIORNODES={1:990000}'";
+    const AtTheCeiling at = RunToTheCeiling(sections, 64 << 20);
+    ASSERT_EQ(at.held.size(), 3u);
+    for (const kt::Holder& h : at.held) {
+        EXPECT_EQ(h.name.rfind("SECTION(", 0), 0u) << h.name;
+        EXPECT_NE(h.name.find(").INTERIORNODES"), std::string::npos) << h.name;
+        EXPECT_EQ(h.elements, 990000);
+        // Its elements' buffer, and no more.
+        EXPECT_GE(h.bytes, 990000 * static_cast<long long>(sizeof(int)));
+        EXPECT_LT(h.bytes, 1000000 * static_cast<long long>(sizeof(int)));
+    }
+    const AtTheCeiling points = RunToTheCeiling("TUBRX_TCOOL --components A,B --set NPTS=1000000", 64 << 20);
+    ASSERT_FALSE(points.held.empty());
+    EXPECT_EQ(points.held[0].name, "NPOINTS");
+    EXPECT_EQ(points.held[0].elements, 1000000);
+    EXPECT_EQ(points.held[0].sizedBy, "NPTS=1000000");
+}
 
 // What a full journal dropped is counted near what it would have held, so that a refusal can scale
 // a size by it; a run made after it starts the count anew.

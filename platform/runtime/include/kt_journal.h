@@ -551,9 +551,10 @@ TVXEXP_API bool SizedFromWatched(const std::string& mark);
 // The user's values of an origin as they were given, one a line, in the order given; empty for none.
 TVXEXP_API std::string OriginText(unsigned char origin);
 
-// The arrays that hold most of the bytes, for a refusal at the byte ceiling to name. An array
-// tells how many elements it holds and what making or dropping them took (bytes: the change)
-// each time; only the large ones are kept.
+// The arrays and sets that hold most of the bytes, for a refusal at the byte ceiling to name. Each
+// tells how many elements it holds and what it came to hold or gave back (bytes: the change) each
+// time; an array of sub-models holds what its elements' own arrays and sets hold, where those are
+// not large enough to be named themselves. Only the large ones are kept.
 struct Holder {
     std::string name;
     long long elements = 0;

@@ -11,6 +11,7 @@
 #include <new>
 #include <strings.h>
 #include <typeinfo>
+#include <unordered_map>
 
 using kt::Event;
 
@@ -170,6 +171,103 @@ std::string IndexText(const KT_Index* idx, int n)
         s += idx[i].isString ? "\"" + idx[i].s + "\"" : std::to_string(idx[i].i);
     }
     return s;
+}
+
+// ---- what holds the bytes --------------------------------------------------
+// An array of sub-models holds what making its elements took and what their own arrays and sets
+// hold, to any depth: what a user lowers to make room. What is large enough to be named holds its
+// own bytes, and the arrays around it do not count them again; what is not is counted into the
+// array of sub-models one of whose elements contains it, whatever the depth.
+
+bool Named(long long bytes) { return bytes > 0 && bytes * 1024 >= kt::AllocationCeiling(); }
+long long PassedOn(long long bytes) { return Named(bytes) ? 0 : bytes; }
+
+// What each array holds so far, as the holders count it; an entry goes with its array.
+std::unordered_map<const KT_Matrix*, long long>& ArrayHolds()
+{
+    static auto* held = new std::unordered_map<const KT_Matrix*, long long>();
+    return *held;
+}
+
+// Arrays between the start and the end of making their elements: what changes inside them then
+// is in what they measure already, but for what is named apart.
+std::vector<const KT_Matrix*> g_measuring;
+
+bool Measuring(const KT_Matrix* a) { return std::find(g_measuring.begin(), g_measuring.end(), a) != g_measuring.end(); }
+
+// The array one of whose elements holds the item, however deep.
+KT_Matrix* Containing(const KT_Containable* item)
+{
+    for (const KT_Containable* c = item; c; c = c->Owner())
+        if (c->IsElement() && c->Owner()) return const_cast<KT_Containable*>(c->Owner())->AsMatrix();
+    return nullptr;
+}
+
+std::string MatrixPath(const void* array);
+void ArrayHeld(KT_Matrix* a, long long change);
+
+// An item went from holding `before` bytes to `after`: what it passes on, the array containing
+// it holds.
+void PassOn(const KT_Containable* item, long long before, long long after)
+{
+    KT_Matrix* in = Containing(item);
+    if (!in) return;
+    long long more = PassedOn(after) - PassedOn(before);
+    if (Measuring(in)) more -= after - before;
+    if (more) ArrayHeld(in, more);
+}
+
+// A holder as large as it is: named while large, forgotten once not.
+void NameHolder(const void* item, long long before, long long after, const std::string& path, long long elements,
+                unsigned char origin)
+{
+    if (!Named(after)) {
+        if (Named(before)) kt::ForgetHolder(item);
+        return;
+    }
+    // An entry is told the change; one not kept (others were larger) is offered whole again.
+    if (Named(before) && kt::IsHolder(item)) kt::NoteHolder(item, path, elements, after - before, "");
+    else kt::NoteHolder(item, path, elements, after, kt::OriginText(origin));
+}
+
+unsigned char SizeOrigin(const KT_Matrix* a)
+{
+    unsigned char origin = 0;
+    for (const KT_Set* s : a->DimensionSets())
+        if (s) origin = kt::JoinOrigins(origin, s->Value().Origin());
+    return origin;
+}
+
+void ArrayHeld(KT_Matrix* a, long long change)
+{
+    long long& held = ArrayHolds()[a];
+    const long long before = held;
+    held += change;
+    const long long after = held;
+    NameHolder(a, before, after, MatrixPath(a), a->ElementCount(), SizeOrigin(a));
+    PassOn(a, before, after);
+}
+
+// A set's value changed from one of `before` bytes.
+void SetHeld(const KT_Containable* set, long long before, const XRValue& now)
+{
+    const long long after = now.IsSet() ? now.ElementBytes() : 0;
+    if (after == before) return;
+    if (Named(after) || Named(before)) {
+        std::string path = kt::ItemPath(set);
+        if (path.empty()) path = set->Name();
+        NameHolder(set, before, after, path, now.IsSet() ? now.SetSize() : 0, now.Origin());
+    }
+    PassOn(set, before, after);
+}
+
+// An array or a set going with the model that holds it: where the array containing it measures
+// its going, what it held apart is not that array's to lose.
+void HolderGone(const KT_Containable* item, long long held)
+{
+    if (!Named(held)) return;
+    kt::ForgetHolder(item);
+    if (KT_Matrix* in = Containing(item); in && Measuring(in)) ArrayHeld(in, held);
 }
 
 }  // namespace
@@ -573,8 +671,10 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
         kt::Record(std::move(e));
     }
     if (refused) return KT_ASSIGN_REFUSED;
+    const long long was = storage.m_value.IsSet() ? storage.m_value.ElementBytes() : 0;
     if (!again) storage.m_value = std::move(held);
     storage.m_value.SetOrigin(kt::JoinOrigins(v->value.Origin(), read));
+    if (!again) SetHeld(&storage, was, storage.m_value);
     if (storage.m_value.IsSet()) kt::SizedFromOrigin(storage.m_value.Origin());
     if (ranked || !storage.m_default) storage.m_level = v->level;
     storage.m_default = true;
@@ -590,12 +690,15 @@ void KT_VarParamProp::SetRaw(const XRValue& v, unsigned char origin)
 {
     const XRValue& value = Given(v, m_value);
     if (RefuseOversized(this, value, origin)) return;
-    if (&value != &m_value) {
+    const long long was = m_value.IsSet() ? m_value.ElementBytes() : 0;
+    const bool changed = &value != &m_value;
+    if (changed) {
         XRValue held = Coerce(value);
         if (RefuseOversized(this, held, origin)) return;
         m_value = std::move(held);
     }
     m_value.SetOrigin(origin);
+    if (changed) SetHeld(this, was, m_value);
     m_default = false;
     ValueChanged();
 }
@@ -918,6 +1021,7 @@ KT_Set& KT_Set::operator=(const KT_Set& o)
 
 KT_Set::~KT_Set()
 {
+    HolderGone(this, Value().ElementBytes());
     // Arrays still dimensioned over this set drop it rather than keep a dangling pointer.
     auto deps = m_dependents;
     for (KT_Matrix* m : deps) m->DropDimension(this);
@@ -1141,6 +1245,11 @@ KT_Matrix& KT_Matrix::operator=(const KT_Matrix& o)
 KT_Matrix::~KT_Matrix()
 {
     kt::ForgetHolder(this);
+    if (auto it = ArrayHolds().find(this); it != ArrayHolds().end()) {
+        const long long held = it->second;
+        ArrayHolds().erase(it);
+        HolderGone(this, held);
+    }
     for (KT_Set* s : m_dims)
         if (s) s->RemoveDependent(this);
     for (auto it = m_elems.rbegin(); it != m_elems.rend(); ++it) delete *it;
@@ -1203,6 +1312,17 @@ void KT_Matrix::NewElements()
         return own.empty() ? name : own;
     };
     const long long heldBefore = kt::BlockBytes(kt::GetAllocStats());
+    struct Measure {
+        const KT_Matrix* array;
+        explicit Measure(const KT_Matrix* a) : array(a) { g_measuring.push_back(a); }
+        ~Measure() { End(); }
+        void End()
+        {
+            if (!array) return;
+            g_measuring.erase(std::find(g_measuring.begin(), g_measuring.end(), array));
+            array = nullptr;
+        }
+    } measure(this);
     auto refuse = [&](const std::string& why) {
         RecordMissing(this, "elements of " + path() + " (" + why + ") not created: allocation failed", false,
                       kt::OriginText(origin));
@@ -1214,6 +1334,9 @@ void KT_Matrix::NewElements()
         // Kept holds what was made and what was matched so far; old the rest.
         for (auto it = kept.rbegin(); it != kept.rend(); ++it) delete *it;
         for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
+        // None held now, nor anything inside.
+        measure.End();
+        if (auto it = ArrayHolds().find(this); it != ArrayHolds().end() && it->second) ArrayHeld(this, -it->second);
     };
     kt::SizedFromOrigin(origin);
     kt::NoteArraySize(wanted > static_cast<double>(ceiling) ? ceiling + 1 : count);
@@ -1244,6 +1367,10 @@ void KT_Matrix::NewElements()
     std::vector<int> pos(static_cast<size_t>(nDims), 0);
     std::vector<Key> keys(static_cast<size_t>(nDims));
     std::vector<char> taken(old.size(), 0);
+    // What the elements held before, their own arrays and sets among it, for those kept.
+    const auto priorAt = ArrayHolds().find(this);
+    const long long prior = priorAt == ArrayHolds().end() ? 0 : std::max(priorAt->second, 0LL);
+    size_t keptOld = 0;
     // While its elements are made, what they take so far is held by the array.
     size_t madeCount = 0;
     struct Making {
@@ -1264,6 +1391,7 @@ void KT_Matrix::NewElements()
             int at = Locate(keys.data(), nDims);
             if (at >= 0 && !taken[at]) {
                 taken[at] = 1;
+                ++keptOld;
                 kept.push_back(old[at]);
                 old[at] = nullptr;
                 continue;
@@ -1294,11 +1422,14 @@ void KT_Matrix::NewElements()
                     // Out of room for the whole array: none of it, rather than a part. What it
                     // needed beside what the run held lets a user scale the size down.
                     const long long held = kt::BlockBytes(after) + kt::JournalBytes();
-                    // From what the elements made took, or, with none made, what the first took
-                    // before it was given back; one that could not be made tells nothing.
-                    const double per = !made.empty() ? static_cast<double>(madeBytes) / static_cast<double>(made.size())
-                                       : noRoom           ? static_cast<double>(each)
-                                                          : 0.0;
+                    // From what the elements took: those made now, or, with none made, the first
+                    // before it was given back, and those kept with what they came to hold. One
+                    // that could not be made tells nothing.
+                    const double keptHeld =
+                        old.empty() ? 0.0 : static_cast<double>(prior) * static_cast<double>(keptOld) / static_cast<double>(old.size());
+                    const double per = !made.empty() ? (static_cast<double>(madeBytes) + keptHeld) / static_cast<double>(made.size() + keptOld)
+                                       : noRoom ? (static_cast<double>(each) + keptHeld) / static_cast<double>(1 + keptOld)
+                                                : 0.0;
                     char text[160];
                     if (per > 0)
                         std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held",
@@ -1330,8 +1461,8 @@ void KT_Matrix::NewElements()
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     // What the elements took, for a refusal at the byte ceiling to name the arrays that hold it.
     const long long change = kt::BlockBytes(kt::GetAllocStats()) - heldBefore;
-    if (change != 0 && (change * 1024 >= kt::AllocationCeiling() || kt::IsHolder(this)))
-        kt::NoteHolder(this, path(), static_cast<long long>(m_elems.size()), change, kt::OriginText(origin));
+    measure.End();
+    if (change != 0) ArrayHeld(this, change);
     if (!made.empty()) kt::ElementsMade(this);
 }
 

@@ -82,9 +82,9 @@ std::string MiB(double bytes, bool up)
     return text;
 }
 
-// The arrays that held most of the bytes when the byte ceiling was met, largest first, each with
-// what it held and the user's values that sized it: what to lower. Empty when nothing large was
-// held then.
+// The arrays and sets that held most of the bytes when the byte ceiling was met, largest first,
+// each with what it held and the user's values that sized it: what to lower. Empty when nothing
+// large was held then.
 std::string HeldMost(const std::vector<kt::Holder>& held)
 {
     std::string out;
@@ -92,7 +92,7 @@ std::string HeldMost(const std::vector<kt::Holder>& held)
         out += out.empty() ? "most of it held by " : "; ";
         out += h.name + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element, " : " elements, ") +
                MiB(static_cast<double>(h.bytes), false);
-        const std::string by = SizedBy(SizingValues(h.sizedBy));
+        const std::string by = SizedBy(SizingValues(h.sizedBy, h.name));
         if (!by.empty()) out += ", sized by " + by;
     }
     return out;
