@@ -17,6 +17,40 @@
 
 namespace {
 
+// A message line holds a quote: its parts between `…` in order, the first at the line's start or
+// after a ": " unless the quote starts with `…`, the last at its end unless it ends with one. So a
+// figure is matched whole: `try --set NSTAGE=1500` is not a line that offers 15000.
+bool Holds(const std::string& line, const std::string& quote)
+{
+    static const std::string ellipsis = "…";
+    std::vector<std::string> parts;
+    for (size_t at = 0;;) {
+        const size_t next = quote.find(ellipsis, at);
+        parts.push_back(quote.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos) break;
+        at = next + ellipsis.size();
+    }
+    const std::string& last = parts.back();
+    const bool openEnd = parts.size() > 1 && last.empty();
+    for (size_t start = line.find(parts.front()); start != std::string::npos; start = line.find(parts.front(), start + 1)) {
+        if (!parts.front().empty() && start != 0 && (start < 2 || line.compare(start - 2, 2, ": ") != 0)) continue;
+        size_t at = start + parts.front().size();
+        bool found = true;
+        for (size_t k = 1; k < parts.size() && found; ++k) {
+            size_t next = line.find(parts[k], at);
+            if (k + 1 == parts.size() && !openEnd)
+                next = line.size() >= at + last.size() && line.compare(line.size() - last.size(), last.size(), last) == 0
+                           ? line.size() - last.size()
+                           : std::string::npos;
+            found = next != std::string::npos;
+            if (found) at = next + parts[k].size();
+        }
+        if (found && (openEnd || at == line.size())) return true;
+    }
+    return false;
+}
+
+#if !defined(_WIN32)
 struct Quote {
     int line;          // where the README says it
     bool last;         // "ends": the last message; "gives": any
@@ -114,50 +148,15 @@ std::vector<Claim> ReadmeClaims()
     return claims;
 }
 
-// A message line holds a quote: its parts between `…` in order, the first at the line's start or
-// after a ": " unless the quote starts with `…`, the last at its end unless it ends with one. So a
-// figure is matched whole: `try --set NSTAGE=1500` is not a line that offers 15000.
-bool Holds(const std::string& line, const std::string& quote)
-{
-    static const std::string ellipsis = "…";
-    std::vector<std::string> parts;
-    for (size_t at = 0;;) {
-        const size_t next = quote.find(ellipsis, at);
-        parts.push_back(quote.substr(at, next == std::string::npos ? std::string::npos : next - at));
-        if (next == std::string::npos) break;
-        at = next + ellipsis.size();
-    }
-    const std::string& last = parts.back();
-    const bool openEnd = parts.size() > 1 && last.empty();
-    for (size_t start = line.find(parts.front()); start != std::string::npos; start = line.find(parts.front(), start + 1)) {
-        if (!parts.front().empty() && start != 0 && (start < 2 || line.compare(start - 2, 2, ": ") != 0)) continue;
-        size_t at = start + parts.front().size();
-        bool found = true;
-        for (size_t k = 1; k < parts.size() && found; ++k) {
-            size_t next = line.find(parts[k], at);
-            if (k + 1 == parts.size() && !openEnd)
-                next = line.size() >= at + last.size() && line.compare(line.size() - last.size(), last.size(), last) == 0
-                           ? line.size() - last.size()
-                           : std::string::npos;
-            found = next != std::string::npos;
-            if (found) at = next + parts[k].size();
-        }
-        if (found && (openEnd || at == line.size())) return true;
-    }
-    return false;
-}
-
 // The host's messages, each without its "modelhost: ", the listing dropped: a run at the ceiling
 // lists a million lines.
-std::vector<std::string> Messages(const std::string& args, int& status)
+std::vector<std::string> Messages(const std::string& args)
 {
     std::string err;
-    FILE* p = popen((kt_test::ProgramDir() + "/modelhost " + args + " 2>&1 >/dev/null").c_str(), "r");
-    if (p) {
+    if (FILE* p = popen((kt_test::ProgramDir() + "/modelhost " + args + " 2>&1 >/dev/null").c_str(), "r")) {
         std::array<char, 4096> chunk;
         for (size_t got; (got = fread(chunk.data(), 1, chunk.size(), p)) > 0;) err.append(chunk.data(), got);
-        const int st = pclose(p);
-        status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        pclose(p);
     }
     std::vector<std::string> lines;
     for (size_t at = 0; at < err.size();) {
@@ -178,17 +177,15 @@ std::vector<std::string> Messages(const std::string& args, int& status)
 
 class ReadmeQuote : public ::testing::TestWithParam<Claim> {};
 
+// The Windows host is not run: the README quotes the Linux one, and a 32-bit build's figures are
+// smaller.
 TEST_P(ReadmeQuote, IsWhatTheHostPrints)
 {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the README quotes the Linux host; a 32-bit build's figures are smaller";
-#else
     const Claim& c = GetParam();
 #if defined(KT_HOST_ASAN)
     if (AtTheCeilings(c)) GTEST_SKIP() << "a run at the ceilings";
 #endif
-    int status = -1;
-    const std::vector<std::string> messages = Messages(c.command, status);
+    const std::vector<std::string> messages = Messages(c.command);
     std::string printed;
     for (const std::string& m : messages) printed += "\n  " + m;
     for (const Quote& q : c.quotes) {
@@ -199,13 +196,14 @@ TEST_P(ReadmeQuote, IsWhatTheHostPrints)
         EXPECT_TRUE(held) << "README line " << q.line << ": " << c.command << (q.last ? " ends `" : " gives `") << q.text
                           << "`; the host printed:" << printed;
     }
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeQuote, ::testing::ValuesIn(ReadmeClaims()));
 
-// A reworded claim the reader no longer sees would drop out unseen: the README quotes 13 messages
-// of 10 commands in the forms above.
+#endif
+
+// A reworded claim the reader no longer sees would drop out unseen: the README quotes 15 messages
+// of 12 commands in the forms above.
 TEST(ReadmeQuotes, NoneKnownIsLost)
 {
 #if defined(_WIN32)
@@ -214,8 +212,8 @@ TEST(ReadmeQuotes, NoneKnownIsLost)
     const std::vector<Claim> claims = ReadmeClaims();
     size_t quotes = 0;
     for (const Claim& c : claims) quotes += c.quotes.size();
-    EXPECT_GE(claims.size(), 10u);
-    EXPECT_GE(quotes, 13u);
+    EXPECT_GE(claims.size(), 12u);
+    EXPECT_GE(quotes, 15u);
 #endif
 }
 
