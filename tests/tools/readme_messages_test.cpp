@@ -1,0 +1,244 @@
+// What the README quotes the host as printing for a command is what the host prints for it. The
+// README writes such a claim as "`CMD` ends `TEXT`" (the last message), "`CMD` gives `TEXT`" (any
+// message), chained with "and" ("`CMD` gives `A` and ends `B`"), or "`CMD` gives:" before a code
+// block of messages. A `…` in TEXT stands for any text; the figures move with the host, the form
+// does not.
+#include <gtest/gtest.h>
+
+#include "host_program.h"
+#include "model_classes.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A message line holds a quote: its parts between `…` in order, the first at the line's start or
+// after a ": " unless the quote starts with `…`, the last at its end unless it ends with one. So a
+// figure is matched whole: `try --set NSTAGE=1500` is not a line that offers 15000.
+bool Holds(const std::string& line, const std::string& quote)
+{
+    static const std::string ellipsis = "…";
+    std::vector<std::string> parts;
+    for (size_t at = 0;;) {
+        const size_t next = quote.find(ellipsis, at);
+        parts.push_back(quote.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos) break;
+        at = next + ellipsis.size();
+    }
+    const std::string& last = parts.back();
+    const bool openEnd = parts.size() > 1 && last.empty();
+    for (size_t start = line.find(parts.front()); start != std::string::npos; start = line.find(parts.front(), start + 1)) {
+        if (!parts.front().empty() && start != 0 && (start < 2 || line.compare(start - 2, 2, ": ") != 0)) continue;
+        size_t at = start + parts.front().size();
+        bool found = true;
+        for (size_t k = 1; k < parts.size() && found; ++k) {
+            size_t next = line.find(parts[k], at);
+            if (k + 1 == parts.size() && !openEnd)
+                next = line.size() >= at + last.size() && line.compare(line.size() - last.size(), last.size(), last) == 0
+                           ? line.size() - last.size()
+                           : std::string::npos;
+            found = next != std::string::npos;
+            if (found) at = next + parts[k].size();
+        }
+        if (found && (openEnd || at == line.size())) return true;
+    }
+    return false;
+}
+
+#if !defined(_WIN32)
+struct Quote {
+    int line;          // where the README says it
+    bool last;         // "ends": the last message; "gives": any
+    std::string text;  // without a leading "modelhost: "
+};
+
+struct Claim {
+    std::string command;  // the host's arguments, written for a POSIX shell
+    std::vector<Quote> quotes;
+};
+
+void PrintTo(const Claim& c, std::ostream* os) { *os << c.command; }
+
+const std::string kPrefix = "modelhost: ";
+
+std::string Unprefixed(const std::string& s) { return s.rfind(kPrefix, 0) == 0 ? s.substr(kPrefix.size()) : s; }
+
+bool IsClass(const std::string& name)
+{
+    for (const char* c : kt::test::kModelClasses)
+        if (name == c) return true;
+    return false;
+}
+
+// The README's claims by command, each command once however many places quote it. Prose lines are
+// joined into paragraphs, so that a quote wrapped over two lines reads as one.
+std::vector<Claim> ReadmeClaims()
+{
+    struct Paragraph {
+        int line;
+        std::string text;
+        std::vector<std::string> block;  // the code block right after it
+        bool blockRead = false;
+    };
+    std::vector<Paragraph> paragraphs;
+    std::ifstream in(std::string(KT_PROJECT_ROOT) + "/README.md");
+    bool inBlock = false, open = false;
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        if (line.rfind("```", 0) == 0) {
+            if (inBlock && !paragraphs.empty()) paragraphs.back().blockRead = true;
+            inBlock = !inBlock;
+            open = false;
+        } else if (inBlock) {
+            if (!paragraphs.empty() && !paragraphs.back().blockRead) paragraphs.back().block.push_back(line);
+        } else if (line.find_first_not_of(' ') == std::string::npos) {
+            open = false;
+        } else if (open) {
+            paragraphs.back().text += " " + line.substr(line.find_first_not_of(' '));
+        } else {
+            paragraphs.push_back({n, line, {}});
+            open = true;
+        }
+    }
+
+    std::map<std::string, Claim> byCommand;
+    std::vector<std::string> order;
+    for (const Paragraph& p : paragraphs) {
+        struct Span {
+            size_t begin, end;  // the text between the backticks
+        };
+        std::vector<Span> spans;
+        for (size_t at = p.text.find('`'); at != std::string::npos;) {
+            const size_t close = p.text.find('`', at + 1);
+            if (close == std::string::npos) break;
+            spans.push_back({at + 1, close});
+            at = p.text.find('`', close + 1);
+        }
+        auto between = [&](size_t i) {
+            return i + 1 < spans.size() ? p.text.substr(spans[i].end + 1, spans[i + 1].begin - 1 - spans[i].end - 1) : p.text.substr(spans[i].end + 1);
+        };
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const std::string command = p.text.substr(spans[i].begin, spans[i].end - spans[i].begin);
+            if (command.find(' ') == std::string::npos || !IsClass(command.substr(0, command.find(' ')))) continue;
+            std::vector<Quote> quotes;
+            if (i + 1 == spans.size() && between(i) == " gives:")
+                for (const std::string& m : p.block) quotes.push_back({p.line, false, Unprefixed(m)});
+            for (size_t j = i; j + 1 < spans.size(); ++j) {
+                std::string verb = between(j);
+                if (verb.rfind(" and", 0) == 0 && j > i) verb = verb.substr(4);
+                if (verb != " ends " && verb != " gives ") break;
+                const Span& q = spans[j + 1];
+                quotes.push_back({p.line, verb == " ends ", Unprefixed(p.text.substr(q.begin, q.end - q.begin))});
+            }
+            if (quotes.empty()) continue;
+            if (!byCommand.count(command)) order.push_back(command);
+            Claim& c = byCommand[command];
+            c.command = command;
+            c.quotes.insert(c.quotes.end(), quotes.begin(), quotes.end());
+        }
+    }
+    std::vector<Claim> claims;
+    for (const std::string& c : order) claims.push_back(byCommand[c]);
+    return claims;
+}
+
+// The host's messages, each without its "modelhost: ", the listing dropped: a run at the ceiling
+// lists a million lines.
+std::vector<std::string> Messages(const std::string& args)
+{
+    std::string err;
+    if (FILE* p = popen((kt_test::ProgramDir() + "/modelhost " + args + " 2>&1 >/dev/null").c_str(), "r")) {
+        std::array<char, 4096> chunk;
+        for (size_t got; (got = fread(chunk.data(), 1, chunk.size(), p)) > 0;) err.append(chunk.data(), got);
+        pclose(p);
+    }
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < err.size();) {
+        const size_t end = std::min(err.find('\n', at), err.size());
+        lines.push_back(Unprefixed(err.substr(at, end - at)));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A value to try or a figure in MiB comes from runs at the ceilings, seconds each.
+[[maybe_unused]] bool AtTheCeilings(const Claim& c)
+{
+    for (const Quote& q : c.quotes)
+        if (q.text.find("try ") != std::string::npos || q.text.find(" MiB") != std::string::npos) return true;
+    return false;
+}
+
+class ReadmeQuote : public ::testing::TestWithParam<Claim> {};
+
+// The Windows host is not run: the README quotes the Linux one, and a 32-bit build's figures are
+// smaller.
+TEST_P(ReadmeQuote, IsWhatTheHostPrints)
+{
+    const Claim& c = GetParam();
+#if defined(KT_HOST_ASAN)
+    if (AtTheCeilings(c)) GTEST_SKIP() << "a run at the ceilings";
+#endif
+    const std::vector<std::string> messages = Messages(c.command);
+    std::string printed;
+    for (const std::string& m : messages) printed += "\n  " + m;
+    for (const Quote& q : c.quotes) {
+        bool held = false;
+        if (q.last) held = !messages.empty() && Holds(messages.back(), q.text);
+        else
+            for (const std::string& m : messages) held = held || Holds(m, q.text);
+        EXPECT_TRUE(held) << "README line " << q.line << ": " << c.command << (q.last ? " ends `" : " gives `") << q.text
+                          << "`; the host printed:" << printed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, ReadmeQuote, ::testing::ValuesIn(ReadmeClaims()));
+
+#endif
+
+// A reworded claim the reader no longer sees would drop out unseen: the README quotes 15 messages
+// of 12 commands in the forms above.
+TEST(ReadmeQuotes, NoneKnownIsLost)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the README is read on the Linux host";
+#else
+    const std::vector<Claim> claims = ReadmeClaims();
+    size_t quotes = 0;
+    for (const Claim& c : claims) quotes += c.quotes.size();
+    EXPECT_GE(claims.size(), 12u);
+    EXPECT_GE(quotes, 15u);
+#endif
+}
+
+// The matching itself, on lines as the host writes them.
+TEST(ReadmeQuotes, MatchWholeFiguresAndPartsInOrder)
+{
+    const std::string tryLine = "try --set NSTAGE=15000";
+    const std::string failed = "STAGE: counting pass failed: no element (1) of POW(1).MW";
+    struct Case {
+        std::string line, quote;
+        bool holds;
+    } cases[] = {
+        {tryLine, "try --set NSTAGE=15000", true},
+        {tryLine, "try --set NSTAGE=1500", false},  // a figure is matched whole
+        {"try --set NSTAGE=1500 --set X=2", "try --set NSTAGE=1500", false},
+        {failed, "no element (1) of POW(1).MW", true},
+        {failed, "element (1) of POW(1).MW", false},
+        {failed, "STAGE: counting pass failed: …", true},
+        {failed, "… pass failed: …", true},
+        {failed, "…failed: no element (1) of POW", false},
+        {failed, "STAGE: … no element (1) of POW(1).MW", true},
+        {failed, "POW(1).MW … STAGE", false},  // parts in order
+        {"A, 3492 elements, 478 MiB; B", "…; most of it held by …", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Holds(c.line, c.quote), c.holds) << c.line << " / " << c.quote;
+}
+
+}  // namespace
