@@ -547,6 +547,8 @@ TVXEXP_API void SizedFromOrigin(unsigned char origin);
 TVXEXP_API bool SizedFromWatched(const std::string& mark);
 // The user's values of an origin as they were given, one a line, in the order given; empty for none.
 TVXEXP_API std::string OriginText(unsigned char origin);
+// The marks of the watched items whose reads an origin holds, in the order they were first watched.
+TVXEXP_API std::vector<std::string> WatchedIn(unsigned char origin);
 
 // The arrays that hold most of the bytes, for a refusal at the byte ceiling to name. An array
 // tells how many elements it holds and what making or dropping them took (bytes: the change)
