@@ -413,6 +413,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"STAGE --components A,B --set NR=2 --set RTYPE=USERREACTION --set 'POW(1).NR=2'", 2,
                 "unknown item: POW(1).NR (POW is an array with no element: its elements are made over KT_POW_SET1, which NR and RTYPE "
                 "leave empty)"},
+    // The set of a sub-model's own: the value by its path from the model run.
+    ReadingCase{"STRIPPER --components A,B --set REBOILERTYPE=Kettle --set 'REBOILER(1).PVAPOUT2(1).T=1'", 2,
+                "unknown item: REBOILER(1).PVAPOUT2(1).T (REBOILER(1).PVAPOUT2 is an array with no element: its elements are made over "
+                "REBOILER(1).KT_PVAPOUT2_SET1, which REBOILER(1).ABOVES leaves empty)", nullptr,
+                "STRIPPER --components A,B --set REBOILERTYPE=Kettle --set 'REBOILER(1).ABOVES={S1}' --set 'REBOILER(1).PVAPOUT2(1).T=1'", 0},
     // A name mistyped: the nearest names its holder has, ranked as classes and options are.
     ReadingCase{"CONDENSER --components A,B --value RHOLL=10", 2, "unknown item: RHOLL (the nearest: RHOL, RHOL1, RHOL2)"},
     ReadingCase{"STRIPPER --components A,B --set NSTAG=3", 2, "unknown item: NSTAG (the nearest: NSTAGE)"},
