@@ -115,7 +115,7 @@ TEST(UserValues, AppliedAsTheAssignmentsCreateTheirPaths)
          "",
          "",
          {{"RATEL(1)", "2.5", false}}},
-        {"a path that never appears", {{"NR", "1"}, {"NTERMS(5)", "1"}}, {}, "", "unknown item: NTERMS(5) (NTERMS is over REACTIONS {1}, as NTERMS(1)=1)", {}},
+        {"a path that never appears", {{"NR", "1"}, {"NTERMS(5)", "1"}}, {}, "", "unknown item: NTERMS(5) (NTERMS is over REACTIONS {1}, as 'NTERMS(1)=1')", {}},
         {"a malformed value of a late path",
          {{"NR", "1"}, {"NTERMS(1)", "x"}},
          {},
@@ -168,7 +168,7 @@ TEST(UserValues, AChainOfPathsIsFollowedToItsEnd)
         const char* error;
     } cases[] = {
         {{{"L(1)", "5"}, {"K(1)", "1"}, {"NA", "1"}}, ""},
-        {{{"L(2)", "5"}, {"K(1)", "1"}, {"NA", "1"}}, "unknown item: L(2) (L is over SB {1}, as L(1)=5)"},
+        {{{"L(2)", "5"}, {"K(1)", "1"}, {"NA", "1"}}, "unknown item: L(2) (L is over SB {1}, as 'L(1)=5')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

@@ -151,8 +151,8 @@ TEST(HostUserValues, AValueInAFormItsItemDoesNotTakeIsRefusedSayingWhatItTakes)
         {"TEEMIXER --components A,B --value 'POLYMER={PE}'",
          "--value POLYMER={PE}: POLYMER holds a set, --value a number (texts, options and sets are given with --set)"},
         // An array takes its values element by element; a set is written in braces.
-        {"STAGE --components A,B --set X=1", "X is an array: a value goes to one of its elements, as X(\"A\")=1"},
-        {"TEEMIXER --components A,B --set POLYMER=PE", "POLYMER is a set, written in braces: POLYMER={PE}"},
+        {"STAGE --components A,B --set X=1", "X is an array: a value goes to one of its elements, as 'X(\"A\")=1'"},
+        {"TEEMIXER --components A,B --set POLYMER=PE", "POLYMER is a set, written in braces: 'POLYMER={PE}'"},
         // An option without its value is shown with the form it takes.
         {"STRIPPER --components A,B --set NSTAGE", "malformed --set: NSTAGE (the form is --set PATH=VALUE)"},
         {"INLETMIXER --value FIN", "malformed --value: FIN (the form is --value PATH=NUMBER)"},

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --set NC=abc", "malformed value for NC: abc"},
     RefusalCase{"INLETMIXER --set PDRIVEN=maybe", "malformed value for PDRIVEN: maybe (a logical is true, false, yes, no, 1 or 0)"},
     RefusalCase{"INLETMIXER --components A --set 'ZIN(\"B\")=0.5'",
-                "unknown item: ZIN(\"B\") (ZIN is over the components {A}, as ZIN(\"A\")=0.5)"},
+                "unknown item: ZIN(\"B\") (ZIN is over the components {A}, as 'ZIN(\"A\")=0.5')"},
     RefusalCase{"INLETMIXER --set 'ZIN(A=1'", "malformed path: ZIN(A"},
     RefusalCase{"INLETMIXER --connect FIN=S1", "FIN is not a port of INLETMIXER: --connect takes the model's own ports (IN_F)"},
     RefusalCase{"INLETMIXER --connect IN_F", "malformed --connect: IN_F (the form is --connect PORT=C1,C2)"},
@@ -189,10 +189,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
     RefusalCase{"INLETMIXER --connect IN_F=", "empty name in --connect"},
     RefusalCase{"INLETMIXER --frobnicate", "unknown option: --frobnicate"},
     // Values wait for the assignments to create their paths; these never appear, or read wrong.
-    RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5) (NTERMS is over REACTIONS {1}, as NTERMS(1)=1)"},
-    RefusalCase{"LHHW --components A,B --set NR=1 --value 'RATEL(2)=1'", "unknown item: RATEL(2) (RATEL is over REACTIONS {1}, as RATEL(1)=1)"},
+    RefusalCase{"LHHW --components A,B --set NR=1 --set 'NTERMS(5)=1'", "unknown item: NTERMS(5) (NTERMS is over REACTIONS {1}, as 'NTERMS(1)=1')"},
+    RefusalCase{"LHHW --components A,B --set NR=1 --value 'RATEL(2)=1'", "unknown item: RATEL(2) (RATEL is over REACTIONS {1}, as 'RATEL(1)=1')"},
     RefusalCase{"LHHW --components A,B --set 'NTERMS(1)=x' --set NR=1", "malformed value for NTERMS(1): x"},
-    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30) (VALUE is over KT_VALUE_SET1 {0:8}, as VALUE(0)=2)"},
+    RefusalCase{"DISTRIBUTION1DREV --value 'VALUE(30)=2'", "unknown item: VALUE(30) (VALUE is over KT_VALUE_SET1 {0:8}, as 'VALUE(0)=2')"},
     // A run's global structures: made by a structure's factory, once per name.
     RefusalCase{"INLETMIXER --structure RS=NOSUCHMODEL", "unknown model: NOSUCHMODEL"},
     RefusalCase{"INLETMIXER --structure RS=INLETMIXER", "not a structure: INLETMIXER"},
@@ -208,6 +208,8 @@ struct ReadingCase {
     int status;
     const char* message = nullptr;  // the whole of what it says, with no listing
     const char* sameAs = nullptr;   // the command it lists as
+    const char* hinted = nullptr;   // the command with the form the message shows, pasted as shown
+    int hintedStatus = 0;           // which ends as the class does with it, never as a slip (2)
 };
 void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.args; }
 
@@ -224,6 +226,10 @@ TEST_P(HostReading, EndsWithItsStatusAndMessageOrListsAsThePlainerForm)
         EXPECT_EQ(plain.status, c.status) << c.sameAs;
         EXPECT_EQ(r.out, plain.out);
     }
+    if (c.hinted) {
+        const Result followed = Host(c.hinted);
+        EXPECT_EQ(followed.status, c.hintedStatus) << c.hinted << "\n" << followed.out.substr(0, 2000);
+    }
 }
 
 const char kModelPorts[] = "IN_SF, OUT_B, OUT_OVERHEAD, OUT_RELIEF, IN_STEAM, IN_RHS, OUT_RHS, INPUTSIGNAL2, INPUTSIGNAL3, "
@@ -236,9 +242,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     // A list option's set is read as --set reads one: no listing could show a member holding a
     // comma or a brace, and a quoted member is one member.
     ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM,SFLOW'", 2,
-                "the list option POLY-ATT is a set, written in braces: POLY-ATT={ZMOM,SFLOW}"},
+                "the list option POLY-ATT is a set, written in braces: 'POLY-ATT={ZMOM,SFLOW}'", nullptr,
+                "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'", 0},
     ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM}'", 2,
-                "opening brace missing in the set for the list option POLY-ATT: POLY-ATT={ZMOM}"},
+                "opening brace missing in the set for the list option POLY-ATT: 'POLY-ATT={ZMOM}'"},
     ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={\"ZMOM,SFLOW\"}'", 2,
                 "a member holds a comma in the set for the list option POLY-ATT: {\"ZMOM,SFLOW\"}"},
     ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={\"ZMOM,SFLOW\"}'", 2,
@@ -250,17 +257,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,zmom}'", 2,
                 "member given twice in the set for FRM.POLYATTSEL: ZMOM and zmom"},
     ReadingCase{"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --set 'POLYMER={PE'", 2,
-                "closing brace missing in the set for POLYMER: POLYMER={PE}"},
+                "closing brace missing in the set for POLYMER: 'POLYMER={PE}'", nullptr,
+                "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --set 'POLYMER={PE}'", 0},
     ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={\"ZMOM\", SFLOW }'", 0, nullptr,
                 "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'"},
     // A value on a whole array shows an element that exists, as the listing writes it, or an
     // item of one where the elements are models; with no element, the set that would make them.
     ReadingCase{"PIPE_CDP2 --components A,B --value PCALC=0.5", 2,
-                "PCALC is an array of models: a value goes to an item of one of its elements, as PCALC(1).VOIDAGE=0.5"},
+                "PCALC is an array of models: a value goes to an item of one of its elements, as 'PCALC(1).VOIDAGE=0.5'", nullptr,
+                "PIPE_CDP2 --components A,B --value 'PCALC(1).VOIDAGE=0.5'", 0},
     ReadingCase{"POWERLAW --components A,B --set NR=1 --value COEF=1", 2,
-                "COEF is an array: a value goes to one of its elements, as COEF(\"A\",1)=1"},
+                "COEF is an array: a value goes to one of its elements, as 'COEF(\"A\",1)=1'"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1 --value COEF=abc", 2,
+                "COEF is an array: a value goes to one of its elements, such as COEF(\"A\",1)"},
+    ReadingCase{"PIPE_CDP2 --components A,B --value PCALC=x", 2,
+                "PCALC is an array of models: a value goes to an item of one of its elements, such as PCALC(1)"},
     ReadingCase{"PIPE_CDP2 --components A,B --value 'PVAPI(1).Z=1'", 2,
-                "PVAPI(1).Z is an array: a value goes to one of its elements, as PVAPI(1).Z(\"A\")=1"},
+                "PVAPI(1).Z is an array: a value goes to one of its elements, as 'PVAPI(1).Z(\"A\")=1'"},
     ReadingCase{"POWERLAW --components A,B --value COEF=1", 2,
                 "COEF is an array with no element: its elements are made over REACTIONS, which is empty"},
     ReadingCase{"STRIPPER --components A,B --set REBOILERTYPE=Kettle --connect 'REBOILER(1).IN_HS=H1'", 2, kSubModelPort.c_str()},
@@ -340,6 +353,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "README)"},
     ReadingCase{"PSV_VAP --value P=500kPa", 2,
                 "malformed value for P: 500kPa (no unit is read or converted: P takes a number in its own unit; see Units in the README)"},
+    // A unit after a blank is the same slip, whether the shell split it off or not: quoting the two
+    // words would only be refused for the unit. So is a blank for the '=' before a number and unit.
+    ReadingCase{"DECANTERKOL --components A,B --set T=300 K", 2,
+                "malformed value for T: 300 K (no unit is read or converted: T takes a number in its own unit; see Units in the README)"},
+    ReadingCase{"DECANTERKOL --components A,B --set 'T=300 K'", 2,
+                "malformed value for T: 300 K (no unit is read or converted: T takes a number in its own unit; see Units in the README)"},
+    ReadingCase{"PSV_VAP --value P=5 bar --residuals", 2,
+                "malformed value for P: 5 bar (no unit is read or converted: P takes a number in its own unit; see Units in the README)"},
+    ReadingCase{"DECANTERKOL --components A,B --set T 300 K", 2,
+                "malformed --set: T (the form is --set PATH=VALUE; no unit is read or converted: T takes a number in its own unit; see "
+                "Units in the README)"},
+    ReadingCase{"DECANTERKOL --components A,B --set 'T=1e+'", 2, "malformed value for T: 1e+"},
     ReadingCase{"POWERLAW --components A,B --set NR=1x", 2, "malformed value for NR: 1x (NR is an integer)"},
     ReadingCase{"POWERLAW --components A,B --set NR=1.5", 2, "malformed value for NR: 1.5 (NR is an integer)"},
     ReadingCase{"STRIPPER --components A,B --set NSTAGE=3st", 2, "malformed value for NSTAGE: 3st (NSTAGE is an integer)"},
@@ -349,36 +374,50 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"STRIPPER --components A,B --set NSTAGE=3e9", 2, "malformed value for NSTAGE: 3e9"},
     // An element that is not there: the sets its array is over, and the element nearest it.
     ReadingCase{"DECANTERKOL --components A,B --set 'X1(\"D\")=1'", 2,
-                "unknown item: X1(\"D\") (X1 is over the components {A,B}, as X1(\"A\")=1)"},
+                "unknown item: X1(\"D\") (X1 is over the components {A,B}, as 'X1(\"A\")=1')", nullptr,
+                "DECANTERKOL --components A,B --set 'X1(\"A\")=1'", 0},
+    ReadingCase{"DECANTERKOL --components A,B --set 'X1(\"D\")=x'", 2, "unknown item: X1(\"D\") (X1 is over the components {A,B})"},
     ReadingCase{"DECANTERKOL --components C1,C2,C3,C4,C5,C6,C7,C8,C9,C10 --set 'X1(\"D\")=1'", 2,
-                "unknown item: X1(\"D\") (X1 is over the components {C1,C2,C3,C4,...,C10}, as X1(\"C1\")=1)"},
+                "unknown item: X1(\"D\") (X1 is over the components {C1,C2,C3,C4,...,C10}, as 'X1(\"C1\")=1')"},
     ReadingCase{"POWERLAW --components A,B --set NR=1 --set 'COEF(\"B\",5)=1'", 2,
-                "unknown item: COEF(\"B\",5) (COEF is over the components {A,B} and REACTIONS {1}, as COEF(\"B\",1)=1)"},
+                "unknown item: COEF(\"B\",5) (COEF is over the components {A,B} and REACTIONS {1}, as 'COEF(\"B\",1)=1')"},
     ReadingCase{"POWERLAW --components A,B --set 'COEF(\"A\",1)=1'", 2,
                 "unknown item: COEF(\"A\",1) (COEF is an array with no element: its elements are made over REACTIONS, which is empty)"},
     ReadingCase{"INLETMIXERFWD --components A,B --connect IN_F=S1,S2 --set 'IN_F.CONNECTION(\"S9\").T=300'", 2,
                 "unknown item: IN_F.CONNECTION(\"S9\").T (IN_F.CONNECTION is over IN_F.CONNECTIONSET {S1,S2}, as "
-                "IN_F.CONNECTION(\"S1\").T=300)"},
+                "'IN_F.CONNECTION(\"S1\").T=300')"},
     ReadingCase{"PIPE_CDP2 --components A,B --value 'PCALC(4).VOIDAGE=0.5'", 2,
-                "unknown item: PCALC(4).VOIDAGE (PCALC is over KT_PCALC_SET1 {1:2}, as PCALC(1).VOIDAGE=0.5)"},
+                "unknown item: PCALC(4).VOIDAGE (PCALC is over KT_PCALC_SET1 {1:2}, as 'PCALC(1).VOIDAGE=0.5')"},
     // Indices too few or too many: the element shown has as many as the array's sets.
     ReadingCase{"POWERLAW --components A,B --set NR=1 --set 'COEF(\"A\")=1'", 2,
-                "unknown item: COEF(\"A\") (COEF is over the components {A,B} and REACTIONS {1}, as COEF(\"A\",1)=1)"},
+                "unknown item: COEF(\"A\") (COEF is over the components {A,B} and REACTIONS {1}, as 'COEF(\"A\",1)=1')"},
     ReadingCase{"DECANTERKOL --components A,B --set 'X1(\"A\",\"B\")=1'", 2,
-                "unknown item: X1(\"A\",\"B\") (X1 is over the components {A,B}, as X1(\"A\")=1)"},
+                "unknown item: X1(\"A\",\"B\") (X1 is over the components {A,B}, as 'X1(\"A\")=1')"},
     // A member of an array reached without an element's index: through the first element, where
     // the member is there; with no element, the sets that would make them.
     ReadingCase{"STAGE --components A,B --set NR=2 --set POW.NR=2", 2,
-                "unknown item: POW.NR (POW is an array of models: a value goes to an item of one of its elements, as POW(1).NR=2)"},
+                "unknown item: POW.NR (POW is an array of models: a value goes to an item of one of its elements, as 'POW(1).NR=2')",
+                nullptr, "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2'", 0},
     ReadingCase{"PSV_BASE --components A,B --value FSIMPLE.MW=30", 2,
                 "unknown item: FSIMPLE.MW (FSIMPLE is an array of models: a value goes to an item of one of its elements, as "
-                "FSIMPLE(1).MW=30)"},
+                "'FSIMPLE(1).MW=30')"},
     ReadingCase{"POWERLAW --components A,B --set NR=1 --set COEF.SPEC=1", 2,
-                "unknown item: COEF.SPEC (COEF is an array: a value goes to one of its elements, as COEF(\"A\",1).SPEC=1)"},
+                "unknown item: COEF.SPEC (COEF is an array: a value goes to one of its elements, as 'COEF(\"A\",1).SPEC=1')"},
     ReadingCase{"STAGE --components A,B --set NR=2 --set POW.NOPE=2", 2,
                 "unknown item: POW.NOPE (POW is an array of models: a value goes to an item of one of its elements, such as POW(1))"},
+    // A set the model gives itself is named with the values its statement read, as it read them:
+    // RTYPE only once NR is not 0.
     ReadingCase{"STAGE --components A,B --set POW.NR=2", 2,
-                "unknown item: POW.NR (POW is an array with no element: its elements are made over KT_POW_SET1, which is empty)"},
+                "unknown item: POW.NR (POW is an array with no element: its elements are made over KT_POW_SET1, which NR leaves empty)",
+                nullptr, "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2'", 0},
+    ReadingCase{"STAGE --components A,B --set NR=2 --set RTYPE=USERREACTION --set 'POW(1).NR=2'", 2,
+                "unknown item: POW(1).NR (POW is an array with no element: its elements are made over KT_POW_SET1, which NR and RTYPE "
+                "leave empty)"},
+    // The set of a sub-model's own: the value by its path from the model run.
+    ReadingCase{"STRIPPER --components A,B --set REBOILERTYPE=Kettle --set 'REBOILER(1).PVAPOUT2(1).T=1'", 2,
+                "unknown item: REBOILER(1).PVAPOUT2(1).T (REBOILER(1).PVAPOUT2 is an array with no element: its elements are made over "
+                "REBOILER(1).KT_PVAPOUT2_SET1, which REBOILER(1).ABOVES leaves empty)", nullptr,
+                "STRIPPER --components A,B --set REBOILERTYPE=Kettle --set 'REBOILER(1).ABOVES={S1}' --set 'REBOILER(1).PVAPOUT2(1).T=1'", 0},
     // A name mistyped: the nearest names its holder has, ranked as classes and options are.
     ReadingCase{"CONDENSER --components A,B --value RHOLL=10", 2, "unknown item: RHOLL (the nearest: RHOL, RHOL1, RHOL2)"},
     ReadingCase{"STRIPPER --components A,B --set NSTAG=3", 2, "unknown item: NSTAG (the nearest: NSTAGE)"},
@@ -386,6 +425,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"POWERLAW --components A,B --set NR=1 --value 'COEFF(\"A\",1)=2'", 2,
                 "unknown item: COEFF(\"A\",1) (the nearest: COEF(\"A\",1))"},
     ReadingCase{"INLETMIXER --structure RS=ZNGLOBAL --set RS.NCOCATT=1", 2, "unknown item: RS.NCOCATT (the nearest: RS.NCOCAT)"},
+    // Only a path the host takes with the value given: PI is no array, FR (a structure reference)
+    // holds no POLYATTSEL, NSTAGE takes no text.
+    ReadingCase{"STAGE --components A,B --set NR=2 --set 'PIW(1).NR=2'", 2, "unknown item: PIW(1).NR (the nearest: POW(1).NR)", nullptr,
+                "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2'", 0},
+    ReadingCase{"FREERADICAL --components A,B --set 'FRN.POLYATTSEL={ZMOM,SFLOW}'", 2,
+                "unknown item: FRN.POLYATTSEL (the nearest: FRM.POLYATTSEL)", nullptr,
+                "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'", 0},
+    ReadingCase{"STRIPPER --components A,B --set NSTAG=abc", 2, "unknown item: NSTAG"},
     // An option mistyped: the nearest of the host's own, as for a class.
     ReadingCase{"INLETMIXER --compnents A,B", 2, "unknown option: --compnents (the nearest: --components)"},
     ReadingCase{"INLETMIXER --compnents=A,B,C", 2, "unknown option: --compnents=A,B,C (the nearest: --components)"},
@@ -403,6 +450,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"INLETMIXER --components A,B --connect IN_F=S1 S2", 2,
                 "unknown option: S2 (a list is one word, its names split by commas: --connect IN_F=S1,S2)"},
     ReadingCase{"INLETMIXER --components A,B --level 4 5", 2, "unknown option: 5"},
+    // An unquoted set, NAME={A,B}, reaches the host as bash expands it, NAME=A NAME=B: shown as the
+    // set, quoted, or as a list where the option takes one; a current value takes no set.
+    ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM POLY-ATT=SFLOW", 2,
+                "unknown option: POLY-ATT=SFLOW (a set is one word, quoted: --list-option 'POLY-ATT={ZMOM,SFLOW}')", nullptr,
+                "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'", 0},
+    ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM FRM.POLYATTSEL=SFLOW --residuals", 2,
+                "unknown option: FRM.POLYATTSEL=SFLOW (a set is one word, quoted: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}')", nullptr,
+                "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --residuals", 0},
+    ReadingCase{"INLETMIXER --components A,B --connect IN_F=S1 IN_F=S2 IN_F=S3", 2,
+                "unknown option: IN_F=S2 (a list is one word, its names split by commas: --connect IN_F=S1,S2,S3)", nullptr,
+                "INLETMIXER --components A,B --connect IN_F=S1,S2,S3", 0},
+    ReadingCase{"PSV_SIMPLE --value RHO=1 RHO=2", 2, "unknown option: RHO=2"},
     ReadingCase{"POWERLAW --components A,B --set NR 2", 2, "malformed --set: NR (the form is --set PATH=VALUE, one word: --set NR=2)"},
     ReadingCase{"POWERLAW --components A,B --set NR = 2 --residuals", 2,
                 "malformed --set: NR (the form is --set PATH=VALUE, one word: --set NR=2)"},
@@ -427,6 +486,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"USERREACTION --value NBINT=3", 2,
                 "--value NBINT=3: the assignments read NBINT to size a set or an array, which a current value set after them "
                 "would not resize: give it with --set (--set NBINT=3)"},
+    ReadingCase{"STAGE --components A,B --set NR=2 --value 'POW(1).NR=2'", 2,
+                "--value POW(1).NR=2: the assignments read POW(1).NR to size a set or an array, which a current value set after them "
+                "would not resize: give it with --set (--set 'POW(1).NR=2')", nullptr,
+                "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2'", 0},
     ReadingCase{"TUBRX_TCOOL --components A,B --set NPTS=3 --value NPTS=3", 0, nullptr, "TUBRX_TCOOL --components A,B --set NPTS=3"},
     // Read in a condition that chose nothing sized (a statement that did not run, one after the last).
     ReadingCase{"PIPE_INT --components A,B --value PDRIVEN=1", 0, nullptr, "PIPE_INT --components A,B --value PDRIVEN=true"},
@@ -434,6 +497,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"STAGECRD --components A,B --value NSTAGE=3", 0},
     ReadingCase{"POLYTHERMEXSTREAM --components A,B --value DECANT=0", 0},
     ReadingCase{"PSV_SIMPLE --value RHO=1000", 0, nullptr, "PSV_SIMPLE --value RHO=1000.0"}));
+
+#if !defined(_WIN32)
+// A unit written with a degree sign, after the number or a blank, split off by the shell or not.
+// Windows hands a program its arguments in its own code page, not as UTF-8: POSIX systems only.
+INSTANTIATE_TEST_SUITE_P(Degrees, HostReading, ::testing::Values(
+    ReadingCase{"DECANTERKOL --components A,B --set T=80°C", 2,
+                "malformed value for T: 80°C (no unit is read or converted: T takes a number in its own unit; see Units in the README)"},
+    ReadingCase{"DECANTERKOL --components A,B --set 'T=300 °C'", 2,
+                "malformed value for T: 300 °C (no unit is read or converted: T takes a number in its own unit; see Units in the README)"},
+    ReadingCase{"DECANTERKOL --components A,B --set T=300 °C", 2,
+                "malformed value for T: 300 °C (no unit is read or converted: T takes a number in its own unit; see Units in the README)"}));
+#endif
 // clang-format on
 
 // A component list's options as the host reads them.

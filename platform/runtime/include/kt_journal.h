@@ -550,6 +550,8 @@ TVXEXP_API void SizedFromOrigin(unsigned char origin);
 TVXEXP_API bool SizedFromWatched(const std::string& mark);
 // The user's values of an origin as they were given, one a line, in the order given; empty for none.
 TVXEXP_API std::string OriginText(unsigned char origin);
+// The marks of the watched items whose reads an origin holds, in the order they were first watched.
+TVXEXP_API std::vector<std::string> WatchedIn(unsigned char origin);
 
 // The arrays and sets that hold most of the bytes, for a refusal at the byte ceiling to name. Each
 // tells how many elements it holds and what it came to hold or gave back (bytes: the change) each

@@ -757,6 +757,16 @@ std::string OriginText(unsigned char origin)
     return out;
 }
 
+std::vector<std::string> WatchedIn(unsigned char origin)
+{
+    std::vector<std::string> out;
+    const auto& sets = OriginSets();
+    if (!origin || origin == kUntold || origin >= sets.size()) return out;
+    for (unsigned short g : sets[origin])
+        if (Givens()[g].front() == kWatchMark) out.push_back(Givens()[g].substr(1));
+    return out;
+}
+
 void NoteHolder(const void* array, const std::string& name, long long elements, long long bytes,
                 const std::string& sizedBy)
 {

@@ -221,8 +221,9 @@ private:
     // met (when given) receives the structures it went into.
     KT_Containable* Resolve(const std::string& path, std::string& error, bool& missing, const Route* pinned = nullptr,
                             Route* met = nullptr) const;
-    // Why a kept path was never set: it names nothing, or an array that never had an element.
-    std::string NeverSet(const std::string& path, const std::string& text) const;
+    // Why a kept path was never set: it names nothing, or an array that never had an element. lock
+    // tells a --set from a --value, context is the assignments', which telling it may run again.
+    std::string NeverSet(const std::string& path, const std::string& text, bool lock, int context) const;
     // false (and error) for a --connect PORT that is not one of the model's own ports but a
     // member of something it holds: that port is bound by the model's connection statements.
     bool OwnPort(const std::string& port, std::string& error) const;

@@ -155,8 +155,19 @@ std::string Rejoined(const std::string& option, std::string value, const std::ve
     return option + " " + Shown(ShellWord(value));
 }
 
+// Whether an option gives an item its value (--set, --value): a number there may carry a unit.
+bool GivesItem(const std::string& option) { return option == "--set" || option == "--value"; }
+
+// A value's words joined at blanks, as they were typed before the shell split them.
+std::string Spaced(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
 // A malformed option is shown with the form it takes. A NAME=VALUE given as NAME VALUE is shown
-// joined, from the words after it.
+// joined, from the words after it; a number with a unit is not, as the host would refuse it joined.
 std::string Malformed(const std::string& option, const char* given, std::vector<std::string> after = {})
 {
     const OptionRow* o = FindOption(option);
@@ -165,11 +176,49 @@ std::string Malformed(const std::string& option, const char* given, std::vector<
         // NAME =VALUE and NAME = VALUE are the same slip.
         if (!after.empty() && !after[0].empty() && after[0][0] == '=') after[0].erase(0, 1);
         if (!after.empty() && after[0].empty()) after.erase(after.begin());
-        if (!after.empty())
+        if (!after.empty() && GivesItem(option) && NumberWithUnit(Spaced(after)))
+            form += "; " + UnitNote(Trimmed(given));
+        else if (!after.empty())
             form += ", one word: " + Rejoined(option, given + ("=" + after[0]), std::vector<std::string>(after.begin() + 1, after.end()));
     }
     if (o) form += ")";
     return given ? "malformed " + option + ": " + Shown(given) + form : option + " needs a value" + form;
+}
+
+// A value the shell split into words, the first of them the value read and the others after it: the
+// word that may not stand, and the one word it most likely was. Words that repeat the value's NAME=
+// are the shell's expansion of an unquoted set (NAME={A,B} reaches the host as NAME=A NAME=B),
+// shown as that set, quoted (a list's names joined by commas); a number followed by a unit is told
+// that no unit is read, as joined it would be refused for it.
+std::string SplitValue(const std::string& option, const std::string& value, const std::vector<std::string>& after)
+{
+    const std::string word = "unknown option: " + Shown(after.front()) + " (";
+    const size_t eq = value.find('=');
+    const std::string name = eq == std::string::npos || eq == 0 ? "" : value.substr(0, eq + 1);
+    size_t repeated = 0;
+    while (!name.empty() && repeated < after.size() && after[repeated].compare(0, name.size(), name) == 0) ++repeated;
+    const std::vector<std::string> rest(after.begin() + static_cast<std::ptrdiff_t>(repeated), after.end());
+    if (repeated && TakesList(option)) {
+        std::string list = value;
+        for (size_t k = 0; k < repeated; ++k) list += "," + after[k].substr(name.size());
+        return word + "a list is one word, its names split by commas: " + Rejoined(option, list, rest) + ")";
+    }
+    // A current value is a number: it takes no set to show.
+    if (repeated && option != "--value") {
+        std::string set = name + "{" + value.substr(name.size());
+        for (size_t k = 0; k < repeated; ++k) set += "," + after[k].substr(name.size());
+        return word + "a set is one word, quoted: " + Rejoined(option, set + "}", rest) + ")";
+    }
+    if (repeated) return word.substr(0, word.size() - 2);
+    // A word holding '=' is more likely a NAME=VALUE with its option left out than a unit.
+    const bool assigns = std::any_of(after.begin(), after.end(), [](const std::string& w) { return w.find('=') != std::string::npos; });
+    if (GivesItem(option) && !name.empty() && !assigns && NumberWithUnit(value.substr(name.size()) + " " + Spaced(after))) {
+        const std::string path = Trimmed(name.substr(0, name.size() - 1));
+        return "malformed value for " + path + ": " + Shown(Trimmed(value.substr(name.size())) + " " + Spaced(after)) + " (" +
+               UnitNote(path) + ")";
+    }
+    return word + (TakesList(option) ? "a list is one word, its names split by commas: " : "a value with blanks is one word, quoted: ") +
+           Rejoined(option, value, after) + ")";
 }
 
 // Options given before the class: the class comes first, and where a word that no option takes
@@ -400,10 +449,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                    valueOf != "--structure") {
             // A word just after a value is most likely the rest of it, split off at a blank (a level,
             // a context or a structure's class holds none).
-            return Refuse(error, "unknown option: " + Shown(a) + " (" +
-                                     (TakesList(valueOf) ? "a list is one word, its names split by commas: "
-                                                         : "a value with blanks is one word, quoted: ") +
-                                     Rejoined(valueOf, args[valueAt], SplitOff(args, i)) + ")");
+            return Refuse(error, SplitValue(valueOf, args[valueAt], SplitOff(args, i)));
         } else {
             return Refuse(error, UnknownOption(a));
         }

@@ -1,4 +1,5 @@
 #include "ktsim.h"
+#include "sim_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -649,13 +650,16 @@ bool Run::Execute(int level, int context, std::string* error)
     // assignments point at a structure) is set after a round, and the assignments run again. A
     // round goes on only when it set a value, so there are at most as many rounds as kept values.
     std::string problem = m_waitingError;
+    // A value whose path never appeared: why is told once the passes are done, as telling it may
+    // run a block's assignments again.
+    std::optional<UserValue> unset;
     while (problem.empty() && Waiting()) {
         bool applied = false;
         if (!ApplyWaitingValues(applied, problem)) break;
         if (!applied) {
             for (auto& u : m_userValues)
                 if (!u.done) {
-                    problem = NeverSet(u.path, u.text);
+                    unset = u;
                     break;
                 }
             break;
@@ -666,9 +670,10 @@ bool Run::Execute(int level, int context, std::string* error)
     {
         // The user's values are the host's to check and set again, whatever room the assignments left.
         OutsideCeiling lifted;
-        if (problem.empty()) problem = UserValueConflict();
-        if (problem.empty()) problem = SizingCurrentValue();
-        if (problem.empty() && UserValuesHold(problem)) HoldCurrentValues();
+        const bool checked = problem.empty() && !unset;
+        if (checked) problem = UserValueConflict();
+        if (checked && problem.empty()) problem = SizingCurrentValue();
+        if (checked && problem.empty() && UserValuesHold(problem)) HoldCurrentValues();
         m_lockedTargets.clear();
         const std::vector<KT_VarParamProp*> targets = UserTargets();
         for (size_t k = 0; k < m_userValues.size(); ++k)
@@ -680,6 +685,7 @@ bool Run::Execute(int level, int context, std::string* error)
     Count();
     Symbolic();
     m_ran = true;
+    if (unset) problem = NeverSet(unset->path, unset->text, unset->lock, context);
     if (error) *error = problem;
     return problem.empty();
 }
@@ -795,7 +801,7 @@ std::string Run::SizingCurrentValue() const
         if (const UserValue& u = m_userValues[k]; !u.lock && u.done && !locked(targets[k]) && kt::SizedFromWatched(u.path))
             return "--value " + u.path + "=" + u.text + ": the assignments read " + u.path +
                    " to size a set or an array, which a current value set after them would not resize: give it with --set (--set " +
-                   u.path + "=" + u.text + ")";
+                   ShellWord(u.path + "=" + u.text) + ")";
     return "";
 }
 

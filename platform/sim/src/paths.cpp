@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <unordered_set>
 
 namespace kt::sim {
 
@@ -352,9 +354,9 @@ bool Braced(const std::string& t) { return t.size() >= 2 && t.front() == '{' && 
 std::string BracesMissing(const std::string& what, const std::string& name, const std::string& t)
 {
     const bool opens = !t.empty() && t.front() == '{', closes = !t.empty() && t.back() == '}';
-    if (opens && !closes) return "closing brace missing in the set for " + what + ": " + name + "=" + Shown(t) + "}";
-    if (closes && !opens) return "opening brace missing in the set for " + what + ": " + name + "={" + Shown(t);
-    return what + " is a set, written in braces: " + name + "={" + Shown(t) + "}";
+    if (opens && !closes) return "closing brace missing in the set for " + what + ": " + ShellWord(name + "=" + Shown(t) + "}");
+    if (closes && !opens) return "opening brace missing in the set for " + what + ": " + ShellWord(name + "={" + Shown(t));
+    return what + " is a set, written in braces: " + ShellWord(name + "={" + Shown(t) + "}");
 }
 
 // A logical as a user may write it, in any letter case: true or false, yes or no, or the
@@ -380,42 +382,84 @@ const KT_Containable* FirstNumberItem(KT_Containable* model)
     return nullptr;
 }
 
+bool TakesNumber(const KT_VarParamProp* prop);
+bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string& text, XRValue& v, std::string& error);
+
+// A value a user gave, as a hint is to show it: every form a hint shows is one the host takes with
+// it. lock tells --set from --value, which takes a number only. filledBy names the values the user
+// gives that fill a set no user gives (a model's own index set); nothing where none can be told.
+struct Given {
+    std::string text;
+    bool lock = true;
+    std::function<std::vector<std::string>(const KT_Set*)> filledBy;
+    // The value as a hint writes it: trimmed, its quotes dropped, on one line.
+    std::string shown() const { return Shown(Unquoted(Trimmed(text))); }
+};
+
+// Whether the item a path reaches takes the value given, as --set or --value would set it.
+bool Takes(KT_Containable* obj, const std::string& path, const Given& g)
+{
+    KT_VarParamProp* prop = obj ? ValueTarget(obj) : nullptr;
+    if (!prop || prop->AsMatrix() || (!g.lock && !TakesNumber(prop))) return false;
+    XRValue v;
+    std::string error;
+    return ReadText(prop, path, g.text, v, error);
+}
+
+// PATH=VALUE as a hint shows it: one word for the shell.
+std::string Form(const std::string& path, const Given& g) { return ShellWord(path + "=" + g.shown()); }
+
+std::string Listed(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (size_t k = 0; k < names.size(); ++k) out += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    return out;
+}
+
 // A value given to a whole array: the form that takes, with the array's first element as the
-// listing writes it, or, while it has none, the sets whose members would make them.
-std::string WholeArray(KT_Matrix* array, const KT_Containable* model, const std::string& path, const std::string& value)
+// listing writes it, or, while it has none, the sets whose members would make them; a set no
+// user gives by the values that fill it, where they can be told.
+std::string WholeArray(KT_Matrix* array, const KT_Containable* model, const std::string& path, const Given& g)
 {
     if (array->ElementCount() == 0) {
-        std::string empty;
-        size_t count = 0;
+        std::vector<std::string> empty, told;
+        bool filled = false;
         for (const KT_Set* set : array->DimensionSets())
             if (set && set->Raw().SetSize() == 0) {
-                empty += std::string(count++ ? " and " : "") + PathOf(set, model);
+                const std::vector<std::string> by = g.filledBy ? g.filledBy(set) : std::vector<std::string>();
+                empty.push_back(PathOf(set, model));
+                told.push_back(empty.back() + (by.empty() ? ", which is empty"
+                                                          : ", which " + Listed(by) + (by.size() == 1 ? " leaves" : " leave") + " empty"));
+                filled = filled || !by.empty();
             }
-        if (!count) return path + " is an array with no element";
-        return path + " is an array with no element: its elements are made over " + empty + ", " +
-               (count == 1 ? "which is empty" : "which are empty");
+        if (empty.empty()) return path + " is an array with no element";
+        std::string sets;
+        if (filled)
+            for (size_t k = 0; k < told.size(); ++k) sets += (k ? ", and " : "") + told[k];
+        else
+            sets = Listed(empty) + (empty.size() == 1 ? ", which is empty" : ", which are empty");
+        return path + " is an array with no element: its elements are made over " + sets;
     }
     KT_Type* first = array->ElementAt(0);
     const std::string element = path + IndexList(first->Indices());
     if (auto* m = dynamic_cast<KT_ModelType*>(first)) {
         const std::string kind = std::string("an array of ") + m->KindWord() + "s";
-        if (const KT_Containable* item = FirstNumberItem(m))
-            return path + " is " + kind + ": a value goes to an item of one of its elements, as " + element + "." + item->Name() +
-                   "=" + value;
+        const KT_Containable* item = FirstNumberItem(m);
+        const std::string member = item ? element + "." + item->Name() : "";
+        if (item && Takes(const_cast<KT_Containable*>(item), member, g))
+            return path + " is " + kind + ": a value goes to an item of one of its elements, as " + Form(member, g);
         return path + " is " + kind + ": a value goes to an item of one of its elements, such as " + element;
     }
-    return path + " is an array: a value goes to one of its elements, as " + element + "=" + value;
+    if (!Takes(first, element, g)) return path + " is an array: a value goes to one of its elements, such as " + element;
+    return path + " is an array: a value goes to one of its elements, as " + Form(element, g);
 }
 
 // Defined with the number grammar below.
 int PastRealRange(const std::string& text);
-bool NumberWithUnit(const std::string& text);
 
-bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::string& path, const std::string& text, bool lock,
-             std::string& error)
+bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string& text, XRValue& v, std::string& error)
 {
     const std::string t = Unquoted(Trimmed(text));
-    XRValue v;
     const XRValue& now = prop->Raw();
     auto bad = [&](const std::string& hint = "") {
         error = "malformed value for " + path + ": " + Shown(text) + hint;
@@ -429,14 +473,8 @@ bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::stri
         double r = 0;
         const bool fraction = ReadReal(t, r) && std::isfinite(r) && r != std::floor(r);
         if (integer) return bad(fraction || NumberWithUnit(t) ? " (" + path + " is an integer)" : "");
-        return bad(NumberWithUnit(t) ? " (no unit is read or converted: " + path +
-                                           " takes a number in its own unit; see Units in the README)"
-                                     : "");
+        return bad(NumberWithUnit(t) ? " (" + UnitNote(path) + ")" : "");
     };
-    if (KT_Matrix* array = prop->AsMatrix()) {
-        error = WholeArray(array, model, path, Shown(t));
-        return false;
-    }
     switch (now.ValueType()) {
     case XRValue::TReal: {
         double d;
@@ -485,6 +523,18 @@ bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::stri
         if (!ReadSetLiteral(t, now.ValueType() == XRValue::TIntSet, path, v, error)) return false;
         break;
     }
+    return true;
+}
+
+bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::string& path, const std::string& text, bool lock,
+             std::string& error)
+{
+    if (KT_Matrix* array = prop->AsMatrix()) {
+        error = WholeArray(array, model, path, Given{text, lock, {}});
+        return false;
+    }
+    XRValue v;
+    if (!ReadText(prop, path, text, v, error)) return false;
     // The value is its own origin, written as the user gave it: what is built from it names it.
     prop->SetRaw(v, kt::UserOrigin(path + "=" + text));
     if (lock) prop->Lock(true);
@@ -644,9 +694,9 @@ bool Refused(const KT_Containable* item)
 
 // Why a path names no element, where it names an element of an array that is not there: the sets
 // the array is over, with their members, and an element it has, the nearest to the one given
-// (prefixed with a blank and in parentheses); empty where the path names no array. resolve finds a
-// path as the run does, null where it finds nothing.
-std::string MissingElement(const std::string& path, const std::string& value, const KT_Containable* model,
+// (prefixed with a blank and in parentheses), where it takes the value given; empty where the path
+// names no array. resolve finds a path as the run does, null where it finds nothing.
+std::string MissingElement(const std::string& path, const Given& g, const KT_Containable* model,
                            const std::function<KT_Containable*(const std::string&)>& resolve)
 {
     std::vector<Segment> segs;
@@ -665,7 +715,7 @@ std::string MissingElement(const std::string& path, const std::string& value, co
         if (Refused(array)) return "";
         for (const KT_Set* set : dims)
             if (!set || set->Raw().Oversized() || Refused(set)) return "";
-        if (array->ElementCount() == 0) return " (" + WholeArray(array, model, item, value) + ")";
+        if (array->ElementCount() == 0) return " (" + WholeArray(array, model, item, g) + ")";
         std::string sets;
         for (size_t k = 0; k < dims.size(); ++k) {
             const bool components = dynamic_cast<const KT_COMPONENTLISTNAME*>(dims[k]) != nullptr;
@@ -689,7 +739,7 @@ std::string MissingElement(const std::string& path, const std::string& value, co
         KT_Type* e = fits ? array->FindIndexed(idx.data(), static_cast<int>(idx.size())) : nullptr;
         std::string element = e ? head + Written(nearest) : item + IndexList(array->ElementAt(0)->Indices());
         for (size_t r = s + 1; r < segs.size(); ++r) element += "." + Written(segs[r]);
-        return " (" + item + " is over " + sets + ", as " + element + "=" + value + ")";
+        return " (" + item + " is over " + sets + (Takes(resolve(element), element, g) ? ", as " + Form(element, g) : "") + ")";
     }
     return "";
 }
@@ -697,9 +747,9 @@ std::string MissingElement(const std::string& path, const std::string& value, co
 // Why a path names no item, where it names no element that is not there: a member of an array
 // reached without an element's index is shown through the array's first element (POW.NR as
 // POW(1).NR), and a name that the model, sub-model or structure holding it does not have with the
-// nearest names it has, where one is a slip away. Empty where neither is so. resolve as for
-// MissingElement.
-std::string ItemHint(const std::string& path, const std::string& value, KT_Containable* model,
+// nearest names it has that take the value given, where one is a slip away. Empty where neither is
+// so. resolve as for MissingElement.
+std::string ItemHint(const std::string& path, const Given& g, KT_Containable* model,
                      const std::function<KT_Containable*(const std::string&)>& resolve)
 {
     std::vector<Segment> segs;
@@ -725,29 +775,34 @@ std::string ItemHint(const std::string& path, const std::string& value, KT_Conta
             if (Refused(array)) return "";
             for (const KT_Set* set : array->DimensionSets())
                 if (!set || set->Raw().Oversized() || Refused(set)) return "";
-            if (array->ElementCount() == 0) return " (" + WholeArray(array, model, head, value) + ")";
+            if (array->ElementCount() == 0) return " (" + WholeArray(array, model, head, g) + ")";
             const std::string first = head + IndexList(array->ElementAt(0)->Indices());
             const std::string element = first + from(s);
             const bool models = dynamic_cast<KT_ModelType*>(array->ElementAt(0)) != nullptr;
             return " (" + head + " is an array" + (models ? " of models: a value goes to an item of one of its elements, "
                                                         : ": a value goes to one of its elements, ") +
-                   (resolve(element) ? "as " + element + "=" + value : "such as " + first) + ")";
+                   (Takes(resolve(element), element, g) ? "as " + Form(element, g) : "such as " + first) + ")";
         }
         KT_Containable* within = s ? Designated(holder) : model;
         KT_Container* c = within ? within->AsContainer() : nullptr;
         if (!c) return "";
+        // The path with another name in place of the one typed.
+        auto named = [&](const std::string& name) {
+            Segment other = segs[s];
+            other.name = name;
+            return (s ? head + "." : "") + Written(other) + from(s + 1);
+        };
+        // Only the names whose path the host takes with the value: a near name that is no array, or
+        // holds no such member, or takes no such value, would only be refused in turn.
         std::vector<std::string> names;
         for (KT_Containable* p : c->Properties()) {
             // A name it has is not mistyped: what is missing is another thing than the name.
             if (SameName(p->Name(), segs[s].name)) return "";
-            names.push_back(p->Name());
+            const std::string other = named(p->Name());
+            if (Takes(resolve(other), other, g)) names.push_back(p->Name());
         }
         std::string nearest;
-        for (const std::string& n : Nearest(names, segs[s].name)) {
-            Segment named = segs[s];
-            named.name = n;
-            nearest += (nearest.empty() ? "" : ", ") + (s ? head + "." : "") + Written(named) + from(s + 1);
-        }
+        for (const std::string& n : Nearest(names, segs[s].name)) nearest += (nearest.empty() ? "" : ", ") + named(n);
         return nearest.empty() ? "" : " (the nearest: " + nearest + ")";
     }
     return "";
@@ -762,21 +817,110 @@ std::string OwnPorts(KT_ModelType* model, const std::string& name)
     return "--connect takes the model's own ports" + (own.empty() ? ", and " + name + " has none" : " (" + own + ")");
 }
 
+// The path of a value as the user gave it (`POW(1).NR=2` gives POW(1).NR): up to its first '='
+// outside quotes.
+std::string GivenPath(const std::string& given)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < given.size(); ++i) {
+        if (given[i] == '"') quoted = !quoted;
+        else if (given[i] == '=' && !quoted) return given.substr(0, i);
+    }
+    return given;
+}
+
+// The values a user gives that fill a set the model's own statement gives (an index set, which no
+// user gives), by the paths the user writes: what that statement read, and not what the model
+// computed from another of them. The assignments of the block that gives it run once more, the
+// journal aside, with the reads of the block's own values (and of the globals it reads) watched:
+// a read adds its item to the origin of what the statement gives, whatever value it held. Told
+// only of a run that settled with nothing refused, which the run again leaves as it was; empty
+// where the set is no index set or nothing can be told.
+std::vector<std::string> FilledBy(const Run& run, const KT_Set* set, int context)
+{
+    if (!run.Unsettled().empty() || kt::JournalFull()) return {};
+    const KT_Containable* giver = nullptr;
+    std::unordered_set<const KT_Containable*> indexSets;
+    for (const Event& e : GetJournal().events) {
+        if (e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos) return {};
+        if (e.kind == Event::IndexSet) {
+            indexSets.insert(e.obj);
+            if (e.obj == set) giver = e.model;
+        }
+    }
+    const ModelRun* r = giver ? run.Find(dynamic_cast<const KT_ModelType*>(giver)) : nullptr;
+    if (!r) return {};
+    // The values a statement may fill a set from; the index sets themselves are no user's.
+    struct Watched {
+        KT_VarParamProp* item;
+        std::string path;
+    };
+    std::vector<Watched> watched;
+    for (KT_Containable* p : r->model->Properties()) {
+        const bool global = dynamic_cast<KT_GlobalBase*>(p) != nullptr;
+        if (p != Through(p) && !global) continue;
+        auto* item = dynamic_cast<KT_VarParamProp*>(Through(p));
+        if (!item || item->AsMatrix() || dynamic_cast<KT_Variable*>(item) || indexSets.count(item)) continue;
+        watched.push_back({item, global ? std::string(p->Name()) : PathOf(p, run.Model())});
+    }
+    for (const Watched& w : watched) kt::WatchReads(w.item, w.path);
+    Journal& journal = GetJournal();
+    const bool recording = journal.enabled;
+    const Phase phase = CurrentPhase();
+    const KT_Containable* current = CurrentModel();
+    journal.enabled = false;
+    SetPhase(Phase::Assign);
+    SetCurrentModel(r->model);
+    const long long refused = GetAllocStats().failed;
+    bool ran = true;
+    try {
+        r->model->ExecuteAssignments(r->assignLevel, context);
+    } catch (const std::bad_alloc&) {
+        ran = false;
+    }
+    SetCurrentModel(current);
+    SetPhase(phase);
+    journal.enabled = recording;
+    for (const Watched& w : watched) kt::ForgetWatched(w.item);
+    const unsigned char origin = set->Raw().Origin();
+    if (!ran || GetAllocStats().failed != refused || origin == kt::kUntold) return {};
+    // An item the statement read is named unless it holds what other values gave it (a user's
+    // own value, or one the model computed from what was watched): those are named instead.
+    std::vector<std::string> out;
+    auto add = [&](const std::string& path) {
+        if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return SameName(o, path); })) out.push_back(path);
+    };
+    const std::string given = kt::OriginText(origin);
+    for (size_t at = 0; at < given.size();) {
+        const size_t end = std::min(given.find('\n', at), given.size());
+        add(GivenPath(given.substr(at, end - at)));
+        at = end + 1;
+    }
+    for (const std::string& mark : kt::WatchedIn(origin)) {
+        const auto w = std::find_if(watched.begin(), watched.end(), [&](const Watched& x) { return x.path == mark; });
+        if (w == watched.end()) continue;
+        const unsigned char own = w->item->Raw().Origin();
+        if (own && own != kt::kUntold) continue;
+        add(mark);
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string Run::NeverSet(const std::string& path, const std::string& text) const
+std::string Run::NeverSet(const std::string& path, const std::string& text, bool lock, int context) const
 {
     std::string error;
-    const std::string value = Shown(Unquoted(Trimmed(text)));
+    Given given{text, lock, [&](const KT_Set* set) { return FilledBy(*this, set, context); }};
     KT_Containable* obj = Resolve(path, error);
     KT_VarParamProp* prop = obj ? ValueTarget(obj) : nullptr;
-    if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, value);
+    if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, given);
     const auto resolve = [&](const std::string& p) {
         bool missing = false;
         return Resolve(p, error, missing);
     };
-    const std::string element = MissingElement(path, value, m_model, resolve);
-    return "unknown item: " + path + (element.empty() ? ItemHint(path, value, m_model, resolve) : element);
+    const std::string element = MissingElement(path, given, m_model, resolve);
+    return "unknown item: " + path + (element.empty() ? ItemHint(path, given, m_model, resolve) : element);
 }
 
 bool Run::OwnPort(const std::string& port, std::string& error) const
@@ -907,20 +1051,57 @@ int PastRealRange(const std::string& text)
     return std::isinf(v) ? (v < 0 ? -1 : 1) : 0;
 }
 
-// A number with letters after it (300K, 2 bar). An exponent left without digits (1e) or a
-// hexadecimal prefix (0xF) is another slip than a unit.
+// The length of the longest start of s that is a decimal number as SplitDecimal reads one, blanks
+// before it and all; 0 where none is.
+size_t DecimalPrefix(const std::string& s)
+{
+    const size_t n = s.size();
+    size_t i = 0, digits = 0;
+    auto digit = [&](size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+    while (i < n && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    for (; digit(i); ++i) ++digits;
+    if (i < n && s[i] == '.')
+        for (++i; digit(i); ++i) ++digits;
+    if (!digits) return 0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+        if (digit(j)) {
+            while (digit(j)) ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
+// A unit begins with a letter, a sign such as ° or µ, or %, after the number or a blank. An
+// exponent left without digits (1e, 1e+) or a hexadecimal prefix (0xF) is another slip than a unit.
 bool NumberWithUnit(const std::string& text)
 {
-    size_t end = text.size();
-    while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1]))) --end;
-    if (end == 0 || end == text.size()) return false;
-    const std::string number = Trimmed(text.substr(0, end)), unit = text.substr(end);
-    Decimal d;
-    if (!SplitDecimal(number, d)) return false;
-    if (unit == "e" || unit == "E" || ((unit[0] == 'x' || unit[0] == 'X') && d.digits == "0")) return false;
+    const std::string t = Trimmed(text);
+    const size_t end = DecimalPrefix(t);
+    if (!end) return false;
+    const std::string unit = Trimmed(t.substr(end));
+    std::string number = Trimmed(t.substr(0, end));
+    if (unit.empty()) return false;
+    const auto first = static_cast<unsigned char>(unit[0]);
+    if (!std::isalpha(first) && first < 0x80 && first != '%') return false;
+    if ((first == 'e' || first == 'E') && (unit.size() == 1 || unit[1] == '+' || unit[1] == '-')) return false;
+    if (number[0] == '+' || number[0] == '-') number.erase(0, 1);
+    if ((first == 'x' || first == 'X') && number == "0") return false;
     double r = 0;
     return ReadReal(number, r);
 }
+
+std::string UnitNote(const std::string& path)
+{
+    return "no unit is read or converted: " + path + " takes a number in its own unit; see Units in the README";
+}
+
+namespace {
 
 // A set that would pass the size ceiling: it holds nothing and is refused wherever it is given.
 struct RefusedIntSet : KT_SetValue {

@@ -30,4 +30,10 @@ std::vector<std::string> Nearest(const std::vector<std::string>& names, const st
 // A word as a shell reads it back: quoted where it holds anything but plain characters.
 std::string ShellWord(const std::string& w);
 
+// A number with a unit written after it, however it is written (300K, 2 bar, 80°C, 300 °C).
+bool NumberWithUnit(const std::string& text);
+
+// What a number given with its unit is told, for the item at path: the host reads no unit.
+std::string UnitNote(const std::string& path);
+
 }  // namespace kt::sim
