@@ -529,6 +529,44 @@ private:
     long long m_from = RefusedLookups();
 };
 
+// The one walk of the assignments' loops, whichever helper writes them: over the elements of a set
+// value (Term says which: a text each where it takes const char*, an int each where it takes int),
+// stopping after the first element whose body met a refused array. A loop around it stops there
+// too: its own watch saw the same refusal.
+template <class Term, class F>
+void EachUntilRefused(const XRValue& set, F&& body)
+{
+    RefusalWatch watch;
+    agg::ForEachWhile<Term>(set, [&](auto e) {
+        body(e);
+        return !watch.met();
+    });
+}
+
+// The same with the loop's own iterator, for a body that hands it on (to an aggregate member).
+template <class It, class F>
+    requires std::is_base_of_v<KT_SetIter, It>
+void EachUntilRefused(It& it, F&& body)
+{
+    RefusalWatch watch;
+    while (it.Next()) {
+        body(it);
+        if (watch.met()) return;
+    }
+}
+
+// The same over first..last, for a loop over a count: no set value is built, so nothing is read
+// or refused for the range itself.
+template <class F>
+void EachUntilRefused(int first, int last, F&& body)
+{
+    RefusalWatch watch;
+    for (long long i = first; i <= last; ++i) {
+        body(static_cast<int>(i));
+        if (watch.met()) return;
+    }
+}
+
 // Writes a class's assignments: each value carries the call's context and level and the
 // statement's ordinal. A target that does not exist is skipped (the runtime journals it).
 class Assigner {
@@ -613,15 +651,10 @@ public:
     template <class S, class F>
     void each(S&& set, F&& body)
     {
-        RefusalWatch watch;
-        auto step = [&](auto e) {
-            body(e);
-            return !watch.met();
-        };
         using D = std::decay_t<S>;
         if constexpr (std::is_base_of_v<XRValue, D>) {
             Skipped();
-            agg::ForEachWhile<F>(set, step);
+            EachUntilRefused<F>(set, body);
         } else {
             auto* s = ptr(set);
             if (!s) return Skipped();
@@ -629,9 +662,9 @@ public:
             const auto& over = s->v();
             Skipped();
             if constexpr (std::is_base_of_v<KT_INTEGERSET, std::remove_pointer_t<decltype(s)>>)
-                agg::EachIntegerWhile(over, step);
+                EachUntilRefused<void(int)>(over, body);
             else
-                agg::EachStringWhile(over, step);
+                EachUntilRefused<void(const char*)>(over, body);
         }
     }
 

@@ -48,8 +48,7 @@ void KT_PACK_FLOOD::Assignments(kt::Assigner& a)
     if (!water) return;
     KT_SetValue others(ComponentList().v());
     others -= water->v();
-    KT_StringSetIter it(others);
-    while (it.Next()) a.set(33, kt::at(Z_H2O, it.v()), 0.0);
+    kt::EachUntilRefused<void(const char*)>(others, [&](const char* c) { a.set(33, kt::at(Z_H2O, c), 0.0); });
     a.set(34, kt::at(Z_H2O, water->v()), 1.0);
 }
 

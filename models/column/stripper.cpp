@@ -35,6 +35,9 @@ struct AssignLinks {
     void top(F&& f) { f(); }
     template <class F>
     void each(KT_STRINGSET& set, F&& f) { a.each(set, f); }
+    // Over the numbers of a set the statement built, stopping as every loop of the assignments does.
+    template <class F>
+    void ints(const KT_SetValue& set, F&& f) { kt::EachUntilRefused<void(int)>(set, f); }
     template <class C, class A, class B>
     void join(int ordinal, const char*, C&& connection, A&& from, B&& to)
     {
@@ -53,6 +56,11 @@ struct PassLinks {
     void top(F&& f) { x.stmt(f); }
     template <class F>
     void each(KT_STRINGSET& set, F&& f) { x.each(kt::Over(set), f); }
+    template <class F>
+    void ints(const KT_SetValue& set, F&& f)
+    {
+        for (int i : set.Ints()) f(i);
+    }
     template <class C, class A, class B>
     void join(int, const char* name, C&& connection, A&& from, B&& to)
     {
@@ -191,10 +199,10 @@ void KT_STRIPPER::JoinPorts(Link& link)
     });
     link.top([&] {
         const KT_SetValue inner = InnerStages(link.read(STAGES), nstage);
-        for (int i : inner.Ints()) {
+        link.ints(inner, [&](int i) {
             link.join(40, "KT_Connect2", at(IS6, i), stage(i - 1, &Stage::OUT_LIQ), stage(i, &Stage::IN_LIQ));
             link.join(41, "KT_Connect3", at(IS7, i), stage(i, &Stage::OUT_VAP), stage(i - 1, &Stage::IN_VAP));
-        }
+        });
     });
     link.top([&] {
         if (!reboiler) {

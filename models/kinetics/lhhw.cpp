@@ -112,16 +112,16 @@ void KT_LHHW::Assignments(kt::Assigner& a)
         return basis && Is(basis->v(), "Partial pressure");
     };
     {
-        KT_IntegerSetIter i(REACTIONS.v());
-        while (i.Next()) {
+        KT_IntegerSetIter over(REACTIONS.v());
+        kt::EachUntilRefused(over, [&](KT_IntegerSetIter& i) {
             auto* bar = kt::ptr(BAR_TO_N_M2);
             if (partialPressure(i.v()) && bar) a.set(55, at(DRVSCALE, i.v()), std::pow(bar->v(), Sigma100970096(i)));
-        }
+        });
     }
     {
-        KT_IntegerSetIter i(REACTIONS.v());
-        while (i.Next()) {
-            if (!partialPressure(i.v())) continue;
+        KT_IntegerSetIter over(REACTIONS.v());
+        kt::EachUntilRefused(over, [&](KT_IntegerSetIter& i) {
+            if (!partialPressure(i.v())) return;
             auto* nterms = at(NTERMS, i.v());
             auto* ck = kt::ptr(C_TO_K);
             // A term the arrays do not hold leaves the adsorption scale as it was.
@@ -144,7 +144,7 @@ void KT_LHHW::Assignments(kt::Assigner& a)
             auto* power = at(ADS_POW, i.v());
             if (complete && power && n > 0)
                 a.set(57, at(ADSSCALE, i.v()), MaxReal(1.0, std::pow(Sigma100981664(i), power->v())));
-        }
+        });
     }
     if (KBASE.v() == 1) {
         reactions([&](int i) {

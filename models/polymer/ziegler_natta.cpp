@@ -153,7 +153,7 @@ KT_SetValue& KT_ZIEGLERNATTA4::UnionFn129721736()
     KT_ZNGLOBAL* zn = kt::ptr(ZN);
     if (!zn) return result;
     int n = 0;
-    kt::agg::EachString(zn->MONSET.v(), [&](const char* m) {
+    kt::EachUntilRefused<void(const char*)>(zn->MONSET.v(), [&](const char* m) {
         if (auto* segment = at(zn->SEGMON, m)) Unite(result, n, segment->v());
     });
     return result;

@@ -1373,6 +1373,9 @@ TEST(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
         {"a text that chose the size", "PIPE_INT --components A,B --set VALIDPHASES=Vapor-Only --set NPTS=20000000",
          {"modelhost: KT_PVAP__SET1, sized by VALIDPHASES=Vapor-Only, NPTS=20000000: set of 20000000" + past,
           "modelhost: NPOINTS, sized by NPTS=20000000: set of 20000000" + past}},
+        // Each of the six node sets reads the phases itself: read once ahead of them, only the first would name them.
+        {"a text each set reads itself", "PIPE_INT2 --components A,B --set VALIDPHASES=Vapor-Liquid-Liquid --set NPTS=20000000",
+         {"modelhost: KT_PFLASH3__SET1, sized by VALIDPHASES=Vapor-Liquid-Liquid, NPTS=20000000: set of 20000001" + past}},
         {"a set's read", "USERREACTION --components A,B --set 'REACTIONS={1:6000000}'",
          {"modelhost: RPHASE and 5 more arrays, sized by REACTIONS={1:6000000}: array of 6000000 elements refused",
           "modelhost: CONC and 1 more array, sized by REACTIONS={1:6000000}: array of 12000000" + past,

@@ -65,7 +65,7 @@ KT_SetValue& SamplePointUnion(KT_SetValue& result, M& m)
 {
     result.Clear(0);
     bool first = true;
-    agg::EachInteger(KT_IntSetValue(1, SamplePoints(m)), [&](int i) {
+    EachUntilRefused<void(int)>(KT_IntSetValue(1, SamplePoints(m)), [&](int i) {
         auto* point = at(m.RARRAY, i);
         if (!point) return;
         const int r = point->v();

@@ -31,12 +31,7 @@ void Cells(T& table, const S1& set1, const S2& set2, int n1, int n2, F&& body)
 {
     n1 = std::min(n1, set1.v().SetSize() + 1);
     n2 = std::min(n2, set2.v().SetSize() + 1);
-    RefusalWatch watch;
-    for (int i = 1; i <= n1; ++i)
-        for (int j = 1; j <= n2; ++j) {
-            body(i, j, at(table, i, j));
-            if (watch.met()) return;
-        }
+    EachUntilRefused(1, n1, [&](int i) { EachUntilRefused(1, n2, [&](int j) { body(i, j, at(table, i, j)); }); });
 }
 
 // Elements i in 1..n of a one-index array, with the same guards as Cells.
@@ -44,11 +39,7 @@ template <class T, class S, class F>
 void Cells(T& array, const S& set, int n, F&& body)
 {
     n = std::min(n, set.v().SetSize() + 1);
-    RefusalWatch watch;
-    for (int i = 1; i <= n; ++i) {
-        body(i, at(array, i));
-        if (watch.met()) return;
-    }
+    EachUntilRefused(1, n, [&](int i) { body(i, at(array, i)); });
 }
 
 // Every element of a table fixed by the user: SPEC code 4.

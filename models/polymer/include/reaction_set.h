@@ -47,7 +47,7 @@ KT_SetValue& NamesUnion(KT_SetValue& result, KT_INTEGERPARAMETER& count, A& name
 {
     result.Clear(0);
     int n = 0;
-    agg::EachInteger(KT_IntSetValue(1, count.v()), [&](int k) {
+    EachUntilRefused<void(int)>(KT_IntSetValue(1, count.v()), [&](int k) {
         if (auto* e = at(names, k)) Unite(result, n, e->v());
     });
     return result;
@@ -59,7 +59,7 @@ KT_SetValue& TextsUnion(KT_SetValue& result, KT_STRINGSET& over, A& texts)
 {
     result.Clear(0);
     int n = 0;
-    agg::EachString(over.v(), [&](const char* s) {
+    EachUntilRefused<void(const char*)>(over.v(), [&](const char* s) {
         if (auto* e = at(texts, s)) Unite(result, n, e->v());
     });
     return result;
@@ -76,7 +76,8 @@ inline const XRValue& WithoutEmpty(KT_SetValue& result)
 inline bool SwitchedOn(const char* value) { return XRValue::CompareCI("No", value ? value : "") != 0; }
 
 // Nested loops of one looped assignment over the sets of an array, first set outermost; each
-// loop takes its set's value when it is entered.
+// loop takes its set's value when it is entered, and all stop at an element that met a refused
+// array, as every loop of the assignments does.
 template <class F>
 void Nest(F&& f)
 {
@@ -86,8 +87,8 @@ template <class F, class S, class... R>
 void Nest(F&& f, S& set, R&... rest)
 {
     auto inner = [&](auto e) { Nest([&](auto... more) { f(e, more...); }, rest...); };
-    if constexpr (std::is_base_of_v<KT_INTEGERSET, S>) agg::EachInteger(set.v(), inner);
-    else agg::EachString(set.v(), inner);
+    if constexpr (std::is_base_of_v<KT_INTEGERSET, S>) EachUntilRefused<void(int)>(set.v(), inner);
+    else EachUntilRefused<void(const char*)>(set.v(), inner);
 }
 
 // A species role's assignments from one ordinal: the count's default, the valid names of each

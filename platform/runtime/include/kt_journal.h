@@ -479,6 +479,9 @@ TVXEXP_API void SetSizeCeiling(long long n);
 // Lookups of an array whose elements were refused, counted since the process began: such an
 // array answers each at once, and a loop that met one has nothing left to find in it.
 TVXEXP_API long long RefusedLookups();
+// Times an array's index of its elements was built anew, over every array since the process
+// began: an open array that grows one element at a time rebuilds only as its table doubles.
+TVXEXP_API long long IndexRebuilds();
 // Ceiling on the bytes MyAllocate and the journal keep live at once; n <= 0 restores the default.
 // What the allocator and the models keep beside it adds up to a quarter: 640 MiB keeps a whole run
 // under 1 GB.

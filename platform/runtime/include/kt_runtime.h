@@ -621,6 +621,11 @@ private:
     static constexpr int kMaxDims = 8;
     void Reindex();
     bool IndexDensely();
+    // The element last appended joins the index in place; a table that must grow doubles.
+    void IndexAdded();
+    void AddRecord(size_t e);
+    bool ExtendsDensely(const KT_Type& added);
+    void ForgetLastFound();
     // Lowest index and extent of each dimension when the elements fill that box in order;
     // empty otherwise, and then the records below serve lookups.
     std::vector<int> m_dense;

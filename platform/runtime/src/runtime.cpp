@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 #include <strings.h>
@@ -1472,41 +1473,103 @@ bool KT_Matrix::IndexDensely()
     return true;
 }
 
-void KT_Matrix::Reindex()
+namespace {
+long long g_indexRebuilds = 0;
+}  // namespace
+
+long long kt::IndexRebuilds() { return g_indexRebuilds; }
+
+void KT_Matrix::ForgetLastFound()
 {
-    m_slots.clear();
-    m_keys.clear();
-    m_recordAt.clear();
     m_lastKeys = 0;
     m_nextKeys = 0;
     m_lastAt = -1;
     m_prevAt = -1;
     m_step = 0;
+}
+
+void KT_Matrix::Reindex()
+{
+    m_slots.clear();
+    m_keys.clear();
+    m_recordAt.clear();
+    ForgetLastFound();
     m_dense.clear();
     if (m_elems.empty()) return;
+    ++g_indexRebuilds;
     if (IndexDensely()) return;
     size_t size = 8;
     while (size < 2 * m_elems.size()) size *= 2;
     m_slots.assign(size, Slot{0, -1, 0});
     m_recordAt.reserve(m_elems.size());
-    for (size_t e = 0; e < m_elems.size(); ++e) {
-        const auto& idx = m_elems[e]->Indices();
-        Key keys[kMaxDims];
-        int n = static_cast<int>(std::min(idx.size(), std::size(keys)));
-        for (int i = 0; i < n; ++i) keys[i] = KeyOf(idx[i]);
-        auto begin = static_cast<unsigned>(m_keys.size());
-        m_recordAt.push_back(begin);
-        const RecordHead head{m_elems[e], static_cast<int>(e), begin};
-        const char* hb = reinterpret_cast<const char*>(&head);
-        m_keys.insert(m_keys.end(), hb, hb + sizeof head);
-        // An element with more indices than a lookup can give is never found.
-        if (idx.size() > std::size(keys)) m_keys.push_back(kTooManyTag);
-        AppendKeys(m_keys, keys, n);
-        unsigned h = HashKeys(keys, n);
-        size_t at = h & (size - 1);
-        while (m_slots[at].elem >= 0) at = (at + 1) & (size - 1);
-        m_slots[at] = Slot{h, static_cast<int>(e), begin};
+    for (size_t e = 0; e < m_elems.size(); ++e) AddRecord(e);
+}
+
+void KT_Matrix::AddRecord(size_t e)
+{
+    const auto& idx = m_elems[e]->Indices();
+    Key keys[kMaxDims];
+    int n = static_cast<int>(std::min(idx.size(), std::size(keys)));
+    for (int i = 0; i < n; ++i) keys[i] = KeyOf(idx[i]);
+    auto begin = static_cast<unsigned>(m_keys.size());
+    m_recordAt.push_back(begin);
+    const RecordHead head{m_elems[e], static_cast<int>(e), begin};
+    const char* hb = reinterpret_cast<const char*>(&head);
+    m_keys.insert(m_keys.end(), hb, hb + sizeof head);
+    // An element with more indices than a lookup can give is never found.
+    if (idx.size() > std::size(keys)) m_keys.push_back(kTooManyTag);
+    AppendKeys(m_keys, keys, n);
+    unsigned h = HashKeys(keys, n);
+    const size_t mask = m_slots.size() - 1;
+    size_t at = h & mask;
+    while (m_slots[at].elem >= 0) at = (at + 1) & mask;
+    m_slots[at] = Slot{h, static_cast<int>(e), begin};
+}
+
+bool KT_Matrix::ExtendsDensely(const KT_Type& added)
+{
+    // One more element keeps the box filled in order only where it lengthens the one dimension
+    // that may be longer than one, by one past its end.
+    const auto& idx = added.Indices();
+    const int n = static_cast<int>(m_dense.size() / 2);
+    if (static_cast<int>(idx.size()) != n) return false;
+    int grows = -1;
+    for (int d = 0; d < n; ++d) {
+        if (idx[d].isString) return false;
+        const long long lo = m_dense[2 * d], extent = m_dense[2 * d + 1];
+        if (idx[d].i == lo + extent && grows < 0 && extent < std::numeric_limits<int>::max()) grows = d;
+        else if (idx[d].i != lo || extent != 1) return false;
     }
+    if (grows < 0) return false;
+    for (int d = 0; d < n; ++d)
+        if (d != grows && m_dense[2 * d + 1] != 1) return false;
+    ++m_dense[2 * grows + 1];
+    return true;
+}
+
+void KT_Matrix::IndexAdded()
+{
+    // Indexed as it comes: a table that must grow doubles, so making n elements one at a time
+    // rebuilds about log n times rather than n.
+    if (m_elems.size() == 1 || (m_dense.empty() && m_slots.empty())) return Reindex();
+    ForgetLastFound();
+    if (!m_dense.empty()) {
+        if (!ExtendsDensely(*m_elems.back())) Reindex();
+        return;
+    }
+    if (2 * m_elems.size() > m_slots.size()) {
+        ++g_indexRebuilds;
+        std::vector<Slot> old(2 * m_slots.size(), Slot{0, -1, 0});
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot& s : old) {
+            if (s.elem < 0) continue;
+            size_t at = s.hash & mask;
+            while (m_slots[at].elem >= 0) at = (at + 1) & mask;
+            m_slots[at] = s;
+        }
+    }
+    AddRecord(m_elems.size() - 1);
 }
 
 int KT_Matrix::Locate(const Key* keys, int n, KT_Type** found) const
@@ -1654,7 +1717,7 @@ KT_Type* KT_Matrix::CreateAtLookup(const Key* keys, int n)
     made->SetElementOf(this, std::move(idx));
     LinkComponentList(made);
     m_elems.push_back(made);
-    Reindex();
+    IndexAdded();
     ElementsChanged();
     if (kt::Recording()) {
         Event e{Event::Note, kt::CurrentPhase()};
