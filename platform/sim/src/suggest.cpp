@@ -442,7 +442,9 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     tried.modelsNeed = std::max(held.At(n) - journalled.At(n),
                                 static_cast<double>(std::max(run.held, run.peak) - run.journal) + refusedNeed);
     // Seen to fit where the bound allows: lowered where it is refused, toward the last run that
-    // fit, as far as what that run took says the ceiling lies, then to that run's value.
+    // fit, as far as what that run took says the ceiling lies; refused again, the growth is not
+    // what the runs told (a size that jumps): halfway to that run's value on a logarithmic scale,
+    // then to that value.
     const Probe below = fits.back();
     const double vc = static_cast<double>(below.value);
     long long value = std::max(PlainFigure(fit), PlainFigure(vc));
@@ -458,7 +460,8 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         for (const auto& [took, ceilingOf] : {std::pair{below.held, ceilingBytes}, std::pair{below.journal, ownCeiling}})
             if (took > 0 && took < kFitMargin * ceilingOf)
                 lowered = std::min(lowered, vc * std::pow(refused / vc, std::log(kFitMargin * ceilingOf / took) / std::log(ceilingOf / took)));
-        value = std::max(PlainFigure(confirm == 0 ? lowered : vc), PlainFigure(vc));
+        if (confirm == 1) lowered = std::sqrt(refused * vc);
+        value = std::max(PlainFigure(confirm < 2 ? lowered : vc), PlainFigure(vc));
     }
     if (value <= below.value) tried.confirmed = true;
     tried.line = say(value);
