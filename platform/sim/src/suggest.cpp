@@ -437,10 +437,12 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         probe(v);
         fit = fitted();
     }
-    // Never below what the refused run held, dropped or was refused: it needed that much at least.
+    // Never below what the refused run journalled and dropped, nor what its models held or an
+    // array refused needed, the more of the two: that need counts the elements the array had
+    // made, which the run held.
     tried.journalNeed = std::max(journalled.At(n), static_cast<double>(run.journal + run.dropped));
-    tried.modelsNeed = std::max(held.At(n) - journalled.At(n),
-                                static_cast<double>(std::max(run.held, run.peak) - run.journal) + refusedNeed);
+    tried.modelsNeed = std::max({held.At(n) - journalled.At(n), static_cast<double>(std::max(run.held, run.peak) - run.journal),
+                                 refusedNeed});
     // Seen to fit where the bound allows: lowered where it is refused, toward the last run that
     // fit, as far as what that run took says the ceiling lies; refused again, the growth is not
     // what the runs told (a size that jumps): halfway to that run's value on a logarithmic scale,
