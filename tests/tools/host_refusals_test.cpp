@@ -143,6 +143,13 @@ std::string Given(const FollowCase& c, long long value)
 // Each alone: every run fills the 640 MiB or the journal's 256, and ctest runs them side by side.
 class HostSuggestionFollowed : public ::testing::TestWithParam<FollowCase> {};
 
+// The README's Ziegler-Natta run, its sites listed whole.
+const std::string kZieglerNatta =
+    "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+    "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+    "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+    "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+
 INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // Arrays refused at the 640 MiB: the journal the passes would have made is not there to count.
         FollowCase{"PIPE_INT --components A,B", {"--set NPTS"}, 1000000, 4900, 5512},
@@ -164,10 +171,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // Two as large, each sizing its own: both go down together.
         FollowCase{"STAGE --components A,B", {"--set NR", "--set POW(1).NR"}, 20000000, 15000, 17343},
         // One value given twice in two spellings is one value.
-        FollowCase{"USERREACTION", {"--set NBINT", "--value nbint"}, 20000000, 600000, 665625}));
+        FollowCase{"USERREACTION", {"--set NBINT", "--value nbint"}, 20000000, 600000, 665625},
+        // Two values that multiply into a size: a power through three runs, not a line through two.
+        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 3000, 180, 195},
+        // Its refused run filled the journal: what is left of the bound makes no run at the value.
+        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 490, 180, 195},
+        FollowCase{"PUMPPERFCURVE --components A,B --set NPOINT=1000", {"--set NCURVE", "--set NPT"}, 1000, 250, 257},
+        // Each site's sums run over the sites: the journal grows as their square. The value
+        // fitted, 1100, is refused and lowered.
+        FollowCase{kZieglerNatta, {"--set NSITES", "--set RS.NSITES"}, 10000000, 1000, 1089}));
 
 // From a refusal at a ceiling, the value to try is the one recorded, a third at least of the
-// largest that lists, and lists; a value to try it gives where it does not lists in turn.
+// largest that lists, and lists; a value to try it gives where it does not lists in turn. The
+// need the runs fitted is never below what the refused run held or was refused for.
 TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
 {
     const FollowCase& c = GetParam();
@@ -175,6 +191,14 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
     kt_test::HostResult r = Messages(c.args + Given(c, c.value));
     ASSERT_EQ(r.status, 3) << r.out;
     EXPECT_EQ(LastLine(r.out), "modelhost: try" + Given(c, c.first)) << r.out;
+    for (const std::string& m : Lines(r.out)) {
+        const double models = MiBAfter(m, "(the run would need about ");
+        if (models < 0) continue;
+        SCOPED_TRACE(m);
+        const double need = models + MiBAfter(m, " MiB for the models and ");
+        EXPECT_GE(need, MiBAfter(m, "; it held "));
+        if (m.find("would pass 640 MiB") != std::string::npos) EXPECT_GT(need, 640);
+    }
     long long value = c.value;
     for (int more = 1; more <= 2 && r.status == 3; ++more) {
         const std::string last = LastLine(r.out);

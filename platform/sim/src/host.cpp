@@ -4,7 +4,6 @@
 #include "suggest.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -300,7 +299,6 @@ std::vector<std::string> FailedPasses(const Run& run)
 int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bool residuals, const Writer& listing,
             const Writer& message)
 {
-    const auto began = std::chrono::steady_clock::now();
     std::vector<Said> refusals;
     std::vector<std::string> failures;
     std::string error;
@@ -352,8 +350,7 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     // The refused run is gone: the runs that look for a value to try have the ceiling to themselves.
     Tried tried;
     if (!refusals.empty())
-        tried = Suggestion(bound, heldBy, took, opts, factory, model,
-                           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        tried = Suggestion(bound, heldBy, took, opts, factory, model);
     // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
     // the listing shows the rest. A refused size usually makes passes fail too, so it decides the
     // status and comes first: the failures are what follows from it, and so is a user value that

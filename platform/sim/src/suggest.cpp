@@ -7,7 +7,6 @@
 #include "kt_journal.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -23,6 +22,7 @@ RunBytes MeasureRun(const RunBytes& start)
     const kt::AllocStats stats = kt::GetAllocStats();
     r.journal = kt::JournalBytes();
     r.held = kt::BlockBytes(stats) + r.journal;
+    r.peak = stats.peakBytes;
     r.dropped = kt::JournalDroppedBytes();
     r.overCeiling = stats.overCeiling - start.overCeiling;
     r.metCeiling = kt::CeilingWasMet();
@@ -138,9 +138,15 @@ struct Probe {
     double held = 0;     // the models' blocks and the journal at their most, as the ceiling counts them
     double journal = 0;  // the journal's part
     double largest = 0;  // the most elements of one array
-    double seconds = 0;
+    double charge = 0;   // what it counts against the search's bound
     bool refused = false;
 };
+
+std::function<void(const SearchRun&)>& Watcher()
+{
+    static std::function<void(const SearchRun&)> each;
+    return each;
+}
 
 // The options with the values to lower at `value`, each where and as it was given.
 Options Lowered(const Options& opts, const std::vector<const Given*>& lower, long long value)
@@ -164,7 +170,6 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
 {
     Probe p;
     p.value = value;
-    const auto began = std::chrono::steady_clock::now();
     const long long overBefore = kt::GetAllocStats().overCeiling;
     // The last run's journal goes first: the peak is this run's own, not what the journal held
     // before it was cleared.
@@ -184,31 +189,61 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
         p.held = std::max(static_cast<double>(stats.peakBytes), static_cast<double>(kt::BlockBytes(stats)) + p.journal);
         p.largest = static_cast<double>(kt::LargestArray());
         p.refused = stats.overCeiling != overBefore || RefusedAny();
+        // What a full journal dropped was made and counted all the same.
+        p.charge = p.held + static_cast<double>(kt::JournalDroppedBytes());
     }
-    p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (Watcher()) Watcher()({p.value, p.charge, p.refused});
     return p;
 }
 
-// A straight line through two runs: what a quantity takes at a value.
-struct Line {
-    double at0 = 0, per = 0;
-    double At(double v) const { return at0 + per * v; }
+// How a figure grows with the value, c + b v^k with k at least 1: a line through two runs, a
+// power through three where the line through the first two passes below the third (two values
+// that multiply, elements that grow with another value).
+struct Growth {
+    double c = 0, b = 0, k = 1;
+    double At(double v) const { return c + b * std::pow(v, k); }
     // The largest value it stays within bound at; `none` where it does not grow.
-    double Within(double bound, double none) const { return per > 0 ? (bound - at0) / per : none; }
+    double Within(double bound, double none) const
+    {
+        if (!(b > 0)) return none;
+        return bound > c ? std::pow((bound - c) / b, 1 / k) : 0;
+    }
 };
-Line Through(double v1, double y1, double v2, double y2)
+// The steepest growth a fit takes: more than what four values multiplied give is no size of ours.
+constexpr double kSteepest = 4.0;
+
+Growth Through(const std::vector<Probe>& runs, double Probe::*figure)
 {
-    Line l;
-    l.per = (y2 - y1) / (v2 - v1);
-    l.at0 = y1 - l.per * v1;
-    return l;
+    const size_t n = runs.size();
+    const double v2 = static_cast<double>(runs[n - 2].value), y2 = runs[n - 2].*figure;
+    const double v3 = static_cast<double>(runs[n - 1].value), y3 = runs[n - 1].*figure;
+    Growth g;
+    g.b = (y3 - y2) / (v3 - v2);
+    g.c = y2 - g.b * v2;
+    if (n < 3 || !(g.b > 0)) return g;
+    const double v1 = static_cast<double>(runs[n - 3].value), y1 = runs[n - 3].*figure;
+    if (!(y2 > y1)) return g;
+    // On a line, or bending below it: the line through the last two is the more cautious.
+    const double rise = (y3 - y2) / (y2 - y1);
+    auto ratio = [&](double k) { return (std::pow(v3, k) - std::pow(v2, k)) / (std::pow(v2, k) - std::pow(v1, k)); };
+    if (!(rise > ratio(1))) return g;
+    double lo = 1, hi = kSteepest;
+    if (rise >= ratio(hi)) lo = hi;
+    for (int i = 0; i < 60 && hi - lo > 1e-9; ++i) (ratio((lo + hi) / 2) < rise ? lo : hi) = (lo + hi) / 2;
+    g.k = lo;
+    g.b = (y3 - y2) / (std::pow(v3, g.k) - std::pow(v2, g.k));
+    g.c = y3 - g.b * std::pow(v3, g.k);
+    return g;
 }
 
 // What the fitted value stays below the ceilings by: the runs at small values tell the growth,
 // not what a run near the ceiling adds (a block more of the journal, the pools).
 constexpr double kFitMargin = 0.9;
-// The refused run and the search together end within this, where the runs' own times allow.
-constexpr double kSearchSeconds = 10.0;
+// How far past the largest run that fit a growth that bends is trusted: the terms that grow
+// fastest take over further up, so the runs go on until the value to try is within this of the
+// last of them (more where the growth is nearly a line).
+constexpr double kNearRun = 3.0;
+double Near(double k) { return k > 1 ? std::max(kNearRun, std::pow(2.0, 1 / (k - 1))) : HUGE_VAL; }
 
 // The ceiling on elements is exact: the largest size it keeps, where the size grows with the
 // value (a set of it, or that set times sets of their own sizes), maybe a few off (the nodes of so
@@ -227,11 +262,11 @@ long long ElementsBound(const std::vector<const SizeRefusal*>& elements, long lo
 
 // The first guess, from the refused run alone: the ceiling on elements exactly, the bytes scaled
 // from what the run took and what it was refused.
-long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run, long long given)
+long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run, long long given, double& refused)
 {
     const double n = static_cast<double>(given);
     bool sized = false;
-    const double refused = RefusedNeed(sized);
+    refused = RefusedNeed(sized);
     // An array refused on elements whose elements would not fit either: its bytes bound too.
     if (sized && static_cast<double>(run.held + run.dropped) + refused > static_cast<double>(kt::AllocationCeiling()))
         bytes = true;
@@ -259,7 +294,7 @@ long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run
 }  // namespace
 
 Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy, const RunBytes& run,
-                 const Options& opts, FactoryFn factory, const std::string& model, double seconds)
+                 const Options& opts, FactoryFn factory, const std::string& model)
 {
     Tried tried;
     std::vector<Given> values;
@@ -294,12 +329,12 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         kept = given - 1;
     }
     // Read from the refused run's journal, before a run at another value clears it.
-    long long next = Estimate(kept, bytes, journal, run, given);
+    double refusedNeed = 0;
+    long long next = Estimate(kept, bytes, journal, run, given, refusedNeed);
 
     // Runs at smaller values tell how what the run takes grows with the value; only where a
     // ceiling refused it (an allocation the allocator was told to refuse is no size).
     const bool ceiling = !elements.empty() || journal || run.metCeiling || run.overCeiling > 0;
-    double spent = seconds;
     auto say = [&](long long v) {
         std::string line = "try";
         for (const auto& [isValue, at] : [&] {
@@ -318,20 +353,34 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         tried.line = say(next);
         return tried;
     }
-    std::vector<Probe> probes;
-    auto probe = [&](long long v) {
-        probes.push_back(RunAt(factory, model, opts, lower, v));
-        spent += probes.back().seconds;
-        return probes.back();
-    };
-    // A run far below the guess tells roughly what one more of the value takes (an upper bound:
-    // what does not grow is in it too); two runs well below what that allows tell the growth.
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
+    // What the runs may make, the refused run's share first: the bound is work, never time.
+    const double budget = kSearchCeilings * ceilingBytes;
+    double spent = std::min(static_cast<double>(std::max(run.held, run.peak) + run.dropped), kRefusedRunCeilings * ceilingBytes);
+    int runs = 0;
+    // A run is made only where what it is expected to hold fits what is left (a run that fits
+    // holds less than the ceiling).
+    auto affords = [&](double expected) {
+        return runs < kSearchRuns && spent + std::clamp(expected, 0.0, ceilingBytes) <= budget;
+    };
+    // The runs that fit, in rising order, and the least value seen refused.
+    std::vector<Probe> fits;
+    long long refusedAt = given;
+    auto probe = [&](long long v) {
+        ++runs;
+        const Probe p = RunAt(factory, model, opts, lower, v);
+        spent += p.charge;
+        if (p.refused) refusedAt = std::min(refusedAt, v);
+        else fits.insert(std::upper_bound(fits.begin(), fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
+        return p;
+    };
+    // A run far below the guess tells roughly what one more of the value takes (an upper bound:
+    // what does not grow is in it too); two runs well below what that allows tell the growth.
     const long long top = std::min(next, given - 1);
     Probe p1 = probe(std::max(1LL, top / 65536));
-    for (int tries = 0; p1.refused && p1.value > 1 && tries < 3; ++tries) p1 = probe(std::max(1LL, p1.value / 16));
+    for (int tries = 0; p1.refused && p1.value > 1 && tries < 3 && affords(0); ++tries) p1 = probe(std::max(1LL, p1.value / 16));
     // Refused at the smallest values too: lowering this value is not what makes the run fit (a real
     // or another size sized it), so there is nothing to try.
     if (p1.refused) return tried;
@@ -340,64 +389,87 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     if (p1.held > 0) rough = std::min(rough, kFitMargin * ceilingBytes * v0 / p1.held);
     if (p1.journal > 0) rough = std::min(rough, kFitMargin * ownCeiling * v0 / p1.journal);
     if (p1.largest > 0) rough = std::min(rough, elementCeiling * v0 / p1.largest);
-    Probe p2 = p1;
-    for (long long high = std::min(top, std::max(static_cast<long long>(rough / 8), 4 * p1.value)); high > p1.value;) {
-        p2 = probe(high);
-        if (!p2.refused) break;
+    // Where the guess allows no more than the first, a step above it all the same: a run cut short
+    // at the ceiling tells too little to rule the larger values out.
+    const long long second = std::max(static_cast<long long>(rough / 8), 4 * p1.value);
+    for (long long high = top > p1.value ? std::min(top, second) : std::min(given - 1, second); high > p1.value;) {
+        if (!affords(p1.held * static_cast<double>(high) / v0)) break;
+        if (!probe(high).refused) break;
         high = std::max(p1.value, high / 8);
-        p2 = p1;
     }
-    if (p2.value == p1.value) {
+    if (fits.size() < 2) {
         // Not a step above the first: that one is known to fit, and a run near it would tell no more.
-        if (p1.value >= 2) {
-            const Probe half = probe(p1.value / 2);
-            if (!half.refused) {
-                p2 = p1;
-                p1 = half;
-            }
-        }
-        if (p2.value == p1.value) {
+        if (p1.value >= 2 && affords(p1.held)) probe(p1.value / 2);
+        if (fits.size() < 2) {
             tried.line = say(p1.value);
             tried.confirmed = true;
             return tried;
         }
     }
-    const double v1 = static_cast<double>(p1.value), v2 = static_cast<double>(p2.value);
-    const Line held = Through(v1, p1.held, v2, p2.held);
-    const Line journalled = Through(v1, p1.journal, v2, p2.journal);
-    const Line largest = Through(v1, p1.largest, v2, p2.largest);
-    const Line time = Through(v1, p1.seconds, v2, p2.seconds);
+    // The value each figure allows, the least of them, and how steeply the one that binds grows.
     const double n = static_cast<double>(given);
-    tried.modelsNeed = std::max(0.0, held.At(n) - journalled.At(n));
-    tried.journalNeed = std::max(0.0, journalled.At(n));
     const double none = n - 1;
-    double fit = std::min({none, held.Within(kFitMargin * ceilingBytes, none),
-                           journalled.Within(kFitMargin * ownCeiling, none), std::floor(largest.Within(elementCeiling, none))});
-    // The ceiling on elements the refused run met is exact.
-    fit = std::min(fit, static_cast<double>(kept));
-    long long value = std::max(PlainFigure(fit), PlainFigure(v2));
-    // Seen to fit where the time allows: lowered once more where it does not.
-    double lastSeconds = 0;
-    for (int confirm = 0; confirm < 3 && value > p2.value; ++confirm) {
-        // A run refused near the ceiling took what the next one may take: its time bounds it too.
-        if (spent + std::max({time.At(static_cast<double>(value)), p2.seconds, lastSeconds}) > kSearchSeconds) break;
-        const Probe seen = probe(value);
-        lastSeconds = seen.seconds;
-        if (!seen.refused) {
+    Growth held, journalled, largest;
+    double power = 1;
+    auto fitted = [&] {
+        held = Through(fits, &Probe::held);
+        journalled = Through(fits, &Probe::journal);
+        largest = Through(fits, &Probe::largest);
+        const std::pair<double, double> each[] = {{held.Within(kFitMargin * ceilingBytes, none), held.k},
+                                                  {journalled.Within(kFitMargin * ownCeiling, none), journalled.k},
+                                                  {std::floor(largest.Within(elementCeiling, none)), largest.k}};
+        const auto least = *std::min_element(std::begin(each), std::end(each));
+        power = least.second;
+        // The ceiling on elements the refused run met is exact; a value seen refused is too many.
+        return std::min({least.first, none, static_cast<double>(kept), static_cast<double>(refusedAt - 1)});
+    };
+    // More runs, each a few times the last, until three tell the growth and the value to try is
+    // near enough the last of them to trust it.
+    double fit = fitted();
+    while (fit > static_cast<double>(fits.back().value)) {
+        const double last = static_cast<double>(fits.back().value);
+        const bool bends = fits.size() >= 3;
+        if (bends && fit <= Near(power) * last) break;
+        // Never past half the value to try: that run is the one that tells.
+        const double step = std::min(std::clamp(fit / (bends ? Near(power) : 8.0), 2 * last, 8 * last), fit / 2);
+        const long long v = std::min(static_cast<long long>(step), refusedAt - 1);
+        if (v <= fits.back().value || !affords(held.At(static_cast<double>(v)))) break;
+        probe(v);
+        fit = fitted();
+    }
+    // Never below what the refused run journalled and dropped, nor what its models held or an
+    // array refused needed, the more of the two: that need counts the elements the array had
+    // made, which the run held.
+    tried.journalNeed = std::max(journalled.At(n), static_cast<double>(run.journal + run.dropped));
+    tried.modelsNeed = std::max({held.At(n) - journalled.At(n), static_cast<double>(std::max(run.held, run.peak) - run.journal),
+                                 refusedNeed});
+    // Seen to fit where the bound allows: lowered where it is refused, toward the last run that
+    // fit, as far as what that run took says the ceiling lies; refused again, the growth is not
+    // what the runs told (a size that jumps): halfway to that run's value on a logarithmic scale,
+    // then to that value.
+    const Probe below = fits.back();
+    const double vc = static_cast<double>(below.value);
+    long long value = std::max(PlainFigure(fit), PlainFigure(vc));
+    for (int confirm = 0; value > below.value && affords(held.At(static_cast<double>(value))); ++confirm) {
+        if (!probe(value).refused) {
             tried.confirmed = true;
             break;
         }
-        // Refused: what it took was cut short, so it tells no better line than a step down. Refused
-        // twice, the growth is steeper than a line (two values that multiply): halfway, on a
-        // logarithmic scale, to the value known to fit.
+        // Where each figure of the last run that fit lies between it and its ceiling, on
+        // logarithmic scales, the ceiling taken as met just at the value refused.
         const double refused = static_cast<double>(value);
-        value = std::max(PlainFigure(0.6 * refused), PlainFigure(v2));
-        if (confirm == 1) value = std::max(PlainFigure(std::sqrt(refused * v2)), PlainFigure(v2));
-        if (confirm == 2) value = PlainFigure(v2);
+        double lowered = refused;
+        for (const auto& [took, ceilingOf] : {std::pair{below.held, ceilingBytes}, std::pair{below.journal, ownCeiling}})
+            if (took > 0 && took < kFitMargin * ceilingOf)
+                lowered = std::min(lowered, vc * std::pow(refused / vc, std::log(kFitMargin * ceilingOf / took) / std::log(ceilingOf / took)));
+        if (confirm == 1) lowered = std::sqrt(refused * vc);
+        value = std::max(PlainFigure(confirm < 2 ? lowered : vc), PlainFigure(vc));
     }
-    if (value <= p2.value) tried.confirmed = true;
+    if (value <= below.value) tried.confirmed = true;
     tried.line = say(value);
     return tried;
 }
+
+void WatchSearch(std::function<void(const SearchRun&)> each) { Watcher() = std::move(each); }
 
 }  // namespace kt::sim

@@ -3,6 +3,7 @@
 // fits, from what the run measured.
 #include "ktsim.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace kt::sim {
 // `start` as taken before it began, for what is counted since the process began.
 struct RunBytes {
     long long held = 0;     // the models' blocks and the journal, as the ceiling counts them
+    long long peak = 0;     // the most they held at once
     long long journal = 0;  // the journal's part
     long long dropped = 0;  // what the events a full journal dropped would have taken
     long long overCeiling = 0;     // allocations refused at the byte ceiling
@@ -40,8 +42,26 @@ struct Tried {
 
 // The values to lower: where integer values the user gave sized what bound, the largest of them
 // (each spelling it was given in), the others kept. Runs the model again at a few smaller values
-// to find one that fits, and once more at it to see it fit; `seconds` is what the refused run took.
+// to find one that fits, and once more at it to see it fit.
 Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy, const RunBytes& run,
-                 const Options& opts, FactoryFn factory, const std::string& model, double seconds);
+                 const Options& opts, FactoryFn factory, const std::string& model);
+
+// What bounds the search, the same on every machine: what its runs may make together, in byte
+// ceilings (each run charged what it held at its most, as the ceiling counts it, and what a full
+// journal dropped: that was made too), the refused run's share counted first but never all of it,
+// so that the small runs are made; and how many runs it makes at most.
+constexpr double kSearchCeilings = 2.5;
+constexpr double kRefusedRunCeilings = 2.0;
+constexpr int kSearchRuns = 8;
+
+// One run the search made, as a test sees it when it ends.
+struct SearchRun {
+    long long value = 0;
+    double charge = 0;  // what it counts against the search's bound, in bytes
+    bool refused = false;
+};
+// Called at the end of each run of the search, until given an empty one: a test counts them, or
+// slows them to show that what the host says does not depend on how long they take.
+KTSIM_API void WatchSearch(std::function<void(const SearchRun&)> each);
 
 }  // namespace kt::sim

@@ -1,0 +1,131 @@
+// The search for a value to try, run in the test's own process at a tenth of the host's byte
+// ceilings, so that each of its runs is cheap and each can be seen as it ends: how many it makes,
+// what each counts against the bound, which were refused.
+#include "host_args.h"
+
+#include "../../platform/sim/src/suggest.h"
+
+#include "kt_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr long long kCeiling = 64LL << 20;
+
+struct Searched {
+    int status = -1;
+    std::string last;  // the last message: where the value to try is
+    std::vector<kt::sim::SearchRun> runs;
+};
+
+// The host's run, its listing dropped, with the journal's ceiling in the host's proportion; `slow`
+// is called after each run of the search.
+Searched Search(const std::string& args, const std::function<void()>& slow = {})
+{
+    const kt_test::HostArgs h = kt_test::ReadHostArgs(args);
+    EXPECT_EQ(h.error, "");
+    Searched s;
+    kt::SetAllocationCeiling(kCeiling);
+    kt::SetJournalCeiling(kCeiling * 2 / 5);
+    kt::sim::WatchSearch([&](const kt::sim::SearchRun& r) {
+        s.runs.push_back(r);
+        if (slow) slow();
+    });
+    s.status = kt::sim::HostRun(
+        kt::sim::LinkedFactory(h.model), h.model, h.options, false, [](const std::string&) {},
+        [&](const std::string& m) { s.last = m; });
+    kt::sim::WatchSearch({});
+    kt::SetAllocationCeiling(0);
+    kt::SetJournalCeiling(0);
+    return s;
+}
+
+long long ValueTried(const Searched& s)
+{
+    const size_t at = s.last.rfind('=');
+    return s.last.rfind("try ", 0) == 0 && at != std::string::npos ? std::stoll(s.last.substr(at + 1)) : -1;
+}
+
+struct SearchCase {
+    const char* args;
+    const char* line;  // the value to try (64-bit)
+    std::vector<long long> values;  // the runs the search made, in order (64-bit)
+    long long refusedAt;  // the one refused, 0 for none
+};
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.args; }
+
+class HostSuggestionSearch : public ::testing::TestWithParam<SearchCase> {};
+
+INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
+        // Two values that multiply: runs each a few times the last, then one at the value fitted.
+        SearchCase{"PUMPPERFCURVE --components A,B --set NCURVE=1000 --set NPOINT=1000 --set NPT=1000",
+                   "try --set NCURVE=76 --set NPT=76", {1, 3, 24, 41, 76}, 0},
+        // The value fitted, 61, is refused and lowered; what is left of the bound makes no run at 57.
+        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57", {1, 4, 32, 61}, 61},
+        // One value that grows as a line: a third run on the line, then the value fitted.
+        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", {1, 15, 58, 490}, 0}));
+
+// Whatever the build counts: no more runs than the bound allows, none made once what the runs
+// before it made passed the bound, and the value given below every value seen refused and, where
+// the last run was made at it, seen to fit.
+TEST_P(HostSuggestionSearch, StaysWithinItsBound)
+{
+    const SearchCase& c = GetParam();
+    const Searched s = Search(c.args);
+    ASSERT_EQ(s.status, 3);
+    const long long value = ValueTried(s);
+    ASSERT_GT(value, 0) << s.last;
+    ASSERT_FALSE(s.runs.empty());
+    EXPECT_LE(s.runs.size(), static_cast<size_t>(kt::sim::kSearchRuns));
+    double before = 0;
+    for (size_t i = 0; i + 1 < s.runs.size(); ++i) before += s.runs[i].charge;
+    EXPECT_LE(before, kt::sim::kSearchCeilings * static_cast<double>(kCeiling));
+    for (const kt::sim::SearchRun& r : s.runs) {
+        if (r.refused) {
+            EXPECT_LT(value, r.value);
+        }
+    }
+    if (s.runs.back().value == value) {
+        EXPECT_FALSE(s.runs.back().refused);
+    }
+#if !defined(_WIN32)
+    // As a 64-bit build counts its blocks.
+    EXPECT_EQ(s.last, c.line);
+    std::vector<long long> values;
+    for (const kt::sim::SearchRun& r : s.runs) {
+        values.push_back(r.value);
+        EXPECT_EQ(r.refused, r.value == c.refusedAt) << r.value;
+    }
+    EXPECT_EQ(values, c.values);
+#endif
+}
+
+// The search reads no clock: with its first run slower than the whole refused command was once
+// allowed, it makes the same runs and says the same. (A search on the clock would give the
+// fitted value unseen, 61 where 64-bit builds count, and it is refused.)
+TEST(HostSuggestionSearchClock, SaysTheSameWhateverItsRunsTake)
+{
+    const char* args = "LHHW --components A,B --set NR=3000 --set NTERM=3000";
+    const Searched quick = Search(args);
+    bool slowed = false;
+    const Searched slow = Search(args, [&] {
+        if (!slowed) std::this_thread::sleep_for(std::chrono::milliseconds(10500));
+        slowed = true;
+    });
+    EXPECT_EQ(slow.status, quick.status);
+    EXPECT_EQ(slow.last, quick.last);
+    ASSERT_EQ(slow.runs.size(), quick.runs.size());
+    for (size_t i = 0; i < quick.runs.size(); ++i) {
+        EXPECT_EQ(slow.runs[i].value, quick.runs[i].value);
+        EXPECT_EQ(slow.runs[i].refused, quick.runs[i].refused);
+    }
+}
+
+}  // namespace
