@@ -197,7 +197,9 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
         SCOPED_TRACE(m);
         const double need = models + MiBAfter(m, " MiB for the models and ");
         EXPECT_GE(need, MiBAfter(m, "; it held "));
-        if (m.find("would pass 640 MiB") != std::string::npos) EXPECT_GT(need, 640);
+        if (m.find("would pass 640 MiB") != std::string::npos) {
+            EXPECT_GT(need, 640);
+        }
     }
     long long value = c.value;
     for (int more = 1; more <= 2 && r.status == 3; ++more) {
@@ -290,6 +292,17 @@ TEST(HostRefusalFigures, EachMessageNamesWhatHeldTheBytesWhenItWasMet)
     EXPECT_NE(at[1].find("; most of it held by F_, 1000000 elements, 381 MiB, sized by NPTS=1000000"), std::string::npos);
 }
 
+// The stripper's stages as a message names them holding the bytes: their elements and MiB, 0 where
+// they are not named.
+std::pair<long long, double> StagesHeld(const std::string& message)
+{
+    const std::string holder = "; most of it held by STAGE, ";
+    const size_t named = message.find(holder);
+    if (named == std::string::npos) return {0, 0};
+    const long long elements = std::stoll(message.substr(named + holder.size()));
+    return {elements, MiBAfter(message, holder + std::to_string(elements) + " elements, ")};
+}
+
 // A stripper refused at its 3493rd stage: the stages made so far hold the bytes, and are named
 // while the array is still being made.
 TEST(HostRefusalFigures, TheArrayBeingMadeHoldsWhatItMadeSoFar)
@@ -298,13 +311,10 @@ TEST(HostRefusalFigures, TheArrayBeingMadeHoldsWhatItMadeSoFar)
     ASSERT_EQ(r.status, 3);
     const std::vector<std::string> at = AtTheBytes(r.out);
     ASSERT_EQ(at.size(), 1u) << r.out;
-    const std::string holder = "; most of it held by STAGE, ";
-    const size_t named = at[0].find(holder);
-    ASSERT_NE(named, std::string::npos) << at[0];
-    const long long elements = std::stoll(at[0].substr(named + holder.size()));
-    EXPECT_GT(elements, 1000);
+    const auto [elements, held] = StagesHeld(at[0]);
+    EXPECT_GT(elements, 1000) << at[0];
     EXPECT_LT(elements, 4100);
-    EXPECT_GT(MiBAfter(at[0], holder + std::to_string(elements) + " elements, "), 400) << at[0];
+    EXPECT_GT(held, 400) << at[0];
 }
 
 // A zone builds its arrays over the components in a later run of the assignments: with fifty
@@ -383,12 +393,8 @@ TEST(HostRefusalFigures, AnArraysNeedIsWhatItsElementsTook)
     EXPECT_EQ(r.out.find("modelhost: try "), std::string::npos) << r.out;
     const std::vector<std::string> at = AtTheBytes(r.out);
     ASSERT_EQ(at.size(), 1u) << r.out;
-    const std::string holder = "; most of it held by STAGE, ";
-    const size_t named = at[0].find(holder);
-    ASSERT_NE(named, std::string::npos) << at[0];
-    const long long elements = std::stoll(at[0].substr(named + holder.size()));
+    const auto [elements, held] = StagesHeld(at[0]);
     ASSERT_GT(elements, 1000) << at[0];
-    const double held = MiBAfter(at[0], holder + std::to_string(elements) + " elements, ");
     const double scaled = held * 4100 / static_cast<double>(elements);
     EXPECT_NEAR(MiBAfter(at[0], "(they need "), scaled, 0.02 * scaled) << at[0];
 }
