@@ -1378,14 +1378,17 @@ std::string Components(int n)
 // At the ceilings a refusal names the values a user gave that its size was computed from, as they
 // were given, and no other: not one the size equals or one read nearby; sets sized by different
 // values stay apart, and a sub-model's set is named by its path. Each message begins as given.
-TEST(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
+struct SizedByCase {
+    std::string what, args;
+    std::vector<std::string> messages;  // how the first ones after the listing begin, in order
+};
+void PrintTo(const SizedByCase& c, std::ostream* os) { *os << c.what << ": " << c.args.substr(0, 120); }
+
+std::vector<SizedByCase> SizedByCases()
 {
     const std::string past = " elements refused, past the ceiling of 10000000 elements in one set or array";
     const std::string zn = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS";
-    const struct {
-        std::string what, args;
-        std::vector<std::string> messages;  // how the first ones after the listing begin, in order
-    } cases[] = {
+    return {
         {"directly", "USERREACTION --set NBINT=20000000",
          {"modelhost: KT_DBLKINT_SET1, sized by NBINT=20000000: set of 20000000" + past}},
         {"the value in force", "USERREACTION --set NBINT=5 --set NBINT=20000000",
@@ -1456,18 +1459,24 @@ TEST(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
           "modelhost: CONC and 1 more array, sized by REACTIONS={1:6000000}: array of 12000000" + past,
           "modelhost: procedure argument 11, sized by REACTIONS={1:6000000}: 12000000 elements refused"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Result r = Host(c.args);
-        EXPECT_EQ(r.status, 3) << r.out.substr(0, 2000);
-        const std::string listed = AfterWarnings(r.out);
-        size_t at = listed.find("\nmodelhost: ");
-        for (const std::string& m : c.messages) {
-            ASSERT_NE(at, std::string::npos);
-            const size_t end = listed.find('\n', at + 1);
-            EXPECT_EQ(listed.substr(at + 1, std::min(end - at - 1, m.size())), m);
-            at = end;
-        }
+}
+
+// Each row alone: a refused run and its search for a value to try take seconds, more under the sanitizers.
+class HostSizedBy : public ::testing::TestWithParam<SizedByCase> {};
+INSTANTIATE_TEST_SUITE_P(Rows, HostSizedBy, ::testing::ValuesIn(SizedByCases()));
+
+TEST_P(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
+{
+    const SizedByCase& c = GetParam();
+    Result r = Host(c.args);
+    EXPECT_EQ(r.status, 3) << r.out.substr(0, 2000);
+    const std::string listed = AfterWarnings(r.out);
+    size_t at = listed.find("\nmodelhost: ");
+    for (const std::string& m : c.messages) {
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = listed.find('\n', at + 1);
+        EXPECT_EQ(listed.substr(at + 1, std::min(end - at - 1, m.size())), m);
+        at = end;
     }
 }
 
