@@ -1461,12 +1461,17 @@ std::vector<SizedByCase> SizedByCases()
     };
 }
 
-// Each row alone: a refused run and its search for a value to try take seconds, more under the sanitizers.
+// Each row alone: a refused run and its search for a value to try take seconds. Under the
+// sanitizers and wine a row takes minutes and over a GiB, so side by side they would exhaust the
+// machine: the g++ build covers them.
 class HostSizedBy : public ::testing::TestWithParam<SizedByCase> {};
 INSTANTIATE_TEST_SUITE_P(Rows, HostSizedBy, ::testing::ValuesIn(SizedByCases()));
 
 TEST_P(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
 {
+#if defined(_WIN32) || defined(KT_HOST_ASAN)
+    GTEST_SKIP() << "each row fills the ceilings";
+#endif
     const SizedByCase& c = GetParam();
     Result r = Host(c.args);
     EXPECT_EQ(r.status, 3) << r.out.substr(0, 2000);
