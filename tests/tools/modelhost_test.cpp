@@ -1228,7 +1228,12 @@ TEST(HostTypedSizes, ExponentFormsAndSetRangesAreRefusedAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
+#if defined(NDEBUG) && !defined(_WIN32)
+        constexpr int kRuns = 3;  // the best of three is the time
+#else
+        constexpr int kRuns = 1;  // the time is not looked at: each run searches for its value to try
+#endif
+        for (int run = 0; run < kRuns; ++run) {
             auto start = std::chrono::steady_clock::now();
             Result r = Host(c.args);
             best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
