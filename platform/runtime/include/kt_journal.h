@@ -177,6 +177,37 @@ private:
     Counted<JournalHeld> m_value;
 };
 
+// What the runtime refused for want of room, as facts set where it refused it: the host and the
+// value to try read these, and the journal's text is written from them.
+struct Refusal {
+    enum What : unsigned char {
+        Object,    // one object not made (an element, a global, a pass's object): `path` says which
+        Set,       // a set value's elements
+        Elements,  // an array's elements
+        Argument,  // a procedure argument's elements; `path` is its number
+        Accessor,  // a variable's part made on first use (`part` of `path`)
+        Pattern,   // the Jacobian pattern's non-zeros, two cursors each, of the model at `path`
+        Journal,   // the journal's events past its ceiling (`bytes`: the one it shares with the models)
+    };
+    Refusal() = default;
+    explicit Refusal(What w, bool pastBytes = false, std::string what = {})
+        : what(w), bytes(pastBytes), path(std::move(what))
+    {
+    }
+
+    What what = Object;
+    bool bytes = false;   // past the byte ceiling, `limit` in bytes; else the ceiling on elements
+    std::string path;     // what was refused, by its path (an Object: what the journal says of it)
+    std::string part;     // an Accessor's part (SPEC, LOWER, ...)
+    double count = 0;     // the elements (non-zeros) asked for; a product of sizes may pass any integer
+    long long limit = 0;  // the ceiling it passed
+    long long each = 0;   // what one element takes, where measured
+    double need = 0;      // the bytes it needed, where known
+    long long held = -1;  // the bytes the run held then, where known
+};
+// The journal's text of a refusal, as the runtime words it.
+TVXEXP_API std::string RefusalText(const Refusal& r);
+
 struct Event {
     enum Kind : unsigned char {
         Declare,        // model=owner, obj=item, text=name, text2=desc, a=dir, b=has desc, c=registrar
@@ -257,6 +288,8 @@ struct Event {
         return *m_extra;
     }
     bool extended() const { return m_extra != nullptr; }
+    // A refusal's facts, as the journal holds them; null for any other event, and for a copy.
+    const Refusal* refusal() const;
 
     Kind kind;
     Phase phase;
@@ -416,6 +449,12 @@ struct QuietMisses {
 };
 TVXEXP_API void ClearJournal();
 TVXEXP_API void Record(Event&& e);
+// Records a refusal: its text written from its facts, which the journal keeps beside it. The
+// facts restate the text, which the journal counts: they take nothing more of its ceiling, so a
+// refusal fits where its text alone would.
+TVXEXP_API void RecordRefusal(Event&& e, Refusal facts);
+TVXEXP_API const Refusal* RefusalOf(const Event& e);
+inline const Refusal* Event::refusal() const { return RefusalOf(*this); }
 // A value for an event: the journal's own copy when it holds one alike, so that a set of millions
 // given again is not copied again only to be dropped for that copy.
 TVXEXP_API JournalValue JournalCopy(const XRValue& v);

@@ -320,11 +320,13 @@ KT_PROC_TEMPLATE void KT_PROC_SELF::SetDimensionSize(int n)
             if (kt::Recording()) {
                 kt::Event e{kt::Event::Missing, kt::CurrentPhase()};
                 e.model = kt::CurrentModel();
-                e.text = "procedure argument " + std::to_string(m_nArg + 1) + " of " + std::to_string(std::max<long long>(elements, n)) +
-                         " elements not made: allocation failed (ceiling " + std::to_string(kt::SizeCeiling()) + ")";
+                kt::Refusal facts{kt::Refusal::Argument};
+                facts.path = std::to_string(m_nArg + 1);
+                facts.count = static_cast<double>(std::max<long long>(elements, n));
+                facts.limit = kt::SizeCeiling();
                 // The caller read the sizes just before: what they came from sized the argument.
                 if (std::string by = kt::OriginText(kt::ReadOrigin()); !by.empty()) e.extend().text2 = std::move(by);
-                kt::Record(std::move(e));
+                kt::RecordRefusal(std::move(e), std::move(facts));
             }
             return MarkOverrun();
         }

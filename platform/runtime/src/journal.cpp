@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -559,10 +560,20 @@ long long DroppedBytes(const Event& e)
     return n;
 }
 
+// Refusals' facts by the event the journal keeps them beside (an event's place holds while the
+// journal grows).
+std::unordered_map<const Event*, Refusal>& Refusals()
+{
+    static std::unordered_map<const Event*, Refusal> facts;
+    return facts;
+}
+
 // A caller may empty the journal by hand: what was kept about it goes too.
 void ForgetIfEmptied()
 {
-    if (!g_journal.events.empty() || g_journalBytes == 0) return;
+    if (!g_journal.events.empty()) return;
+    Refusals().clear();
+    if (g_journalBytes == 0) return;
     Declared().clear();
     Texts().clear();
     Values().clear();
@@ -582,6 +593,7 @@ Journal& GetJournal() { return g_journal; }
 void ClearJournal()
 {
     g_journal.events.clear();
+    Refusals().clear();
     Declared().clear();
     Texts().clear();
     Values().clear();
@@ -610,10 +622,12 @@ unsigned long long MissGeneration() { return g_missGeneration; }
 long long NonZeroCount() { return g_nonZeros; }
 void CountNonZero() { ++g_nonZeros; }
 
-void Record(Event&& e)
+namespace {
+
+void Journalled(Event&& e, Refusal* facts)
 {
     if (!g_journal.enabled) return;
-    if (!g_journal.misses && e.kind == Event::Missing && e.text.find("allocation failed") == std::string::npos) return;
+    if (!g_journal.misses && e.kind == Event::Missing && !facts) return;
     ForgetIfEmptied();
     e.phase = g_phase;
     auto& events = g_journal.events;
@@ -643,6 +657,7 @@ void Record(Event&& e)
         }
         ++g_keptPastFull;
         events.push_back(std::move(e));
+        if (facts) Refusals()[&events.back()] = std::move(*facts);
         return;
     }
     const bool indexed = NamesAssignedObject(e.kind);
@@ -661,14 +676,13 @@ void Record(Event&& e)
         g_journalFull = true;
         Event full{Event::Note, g_phase};
         // The bound that was met: the journal's own, or the one it shares with the models.
-        if (own) {
-            full.text = "journal full: events past " + std::to_string(g_journalCeiling) + " bytes dropped";
-        } else {
-            CeilingMet();
-            full.text = "journal full: events past " + std::to_string(Alloc().byteCeiling) +
-                        " live bytes, the journal's and the models' together, dropped";
-        }
+        Refusal facts{Refusal::Journal};
+        facts.bytes = !own;
+        facts.limit = own ? g_journalCeiling : Alloc().byteCeiling;
+        if (!own) CeilingMet();
+        full.text = RefusalText(facts);
         events.push_back(std::move(full));
+        Refusals()[&events.back()] = std::move(facts);
         g_journalDropped += bytes + static_cast<long long>(sizeof(Event));
         return;
     }
@@ -684,6 +698,25 @@ void Record(Event&& e)
         ForEachIndexed(e, [&](const void* q) { Declared().Add(q, at); });
     }
     events.push_back(std::move(e));
+    if (facts) Refusals()[&events.back()] = std::move(*facts);
+}
+
+}  // namespace
+
+void Record(Event&& e) { Journalled(std::move(e), nullptr); }
+
+void RecordRefusal(Event&& e, Refusal facts)
+{
+    e.text = RefusalText(facts);
+    Journalled(std::move(e), &facts);
+}
+
+const Refusal* RefusalOf(const Event& e)
+{
+    auto& facts = Refusals();
+    if (facts.empty()) return nullptr;
+    const auto it = facts.find(&e);
+    return it == facts.end() ? nullptr : &it->second;
 }
 
 
@@ -743,6 +776,44 @@ void NoteOriginRead(unsigned char origin) { g_readOrigin = JoinOrigins(g_readOri
 
 unsigned char TakeReadOrigin() { return std::exchange(g_readOrigin, 0); }
 unsigned char ReadOrigin() { return g_readOrigin; }
+
+std::string RefusalText(const Refusal& r)
+{
+    char text[200];
+    auto figure = [](double v) {
+        char n[32];
+        std::snprintf(n, sizeof n, "%.0f", v);
+        return std::string(n);
+    };
+    // What passed the byte ceiling, and what it needed beside what the run held where that is known.
+    auto pastBytes = [&] {
+        std::string out = figure(r.count) + " of them past " + std::to_string(r.limit) + " live bytes";
+        if (r.need > 0 && r.held >= 0) {
+            std::snprintf(text, sizeof text, ", needing %.0f with %lld held", r.need, r.held);
+            out += text;
+        }
+        return out;
+    };
+    switch (r.what) {
+    case Refusal::Set:
+        return r.path + " := set of " + figure(r.count) + " elements not made: allocation failed (" +
+               (r.bytes ? pastBytes() : "ceiling " + std::to_string(r.limit)) + ")";
+    case Refusal::Elements:
+        if (r.bytes) return "elements of " + r.path + " (" + pastBytes() + ") not created: allocation failed";
+        return "elements of " + r.path + " (" + figure(r.count) + ", ceiling " + std::to_string(r.limit) +
+               (r.each > 0 ? ", each " + std::to_string(r.each) : "") + ") not created: allocation failed";
+    case Refusal::Argument:
+        return "procedure argument " + r.path + " of " + figure(r.count) + " elements not made: allocation failed (ceiling " +
+               std::to_string(r.limit) + ")";
+    case Refusal::Accessor: return r.part + " of " + r.path + " not made: allocation failed";
+    case Refusal::Pattern: return "non-zeros of " + r.path + " (" + pastBytes() + ") not registered: allocation failed";
+    case Refusal::Journal:
+        return "journal full: events past " + std::to_string(r.limit) +
+               (r.bytes ? " live bytes, the journal's and the models' together, dropped" : " bytes dropped");
+    case Refusal::Object: break;
+    }
+    return r.path + ": allocation failed" + (r.bytes ? " past " + std::to_string(r.limit) + " live bytes" : "");
+}
 
 std::string OriginText(unsigned char origin)
 {

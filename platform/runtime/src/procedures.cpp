@@ -334,9 +334,9 @@ void DerivativesRefused(const KT_ProcedureType& procedure, const char* which, in
     if (!kt::Recording()) return;
     Event e{Event::Missing, kt::CurrentPhase()};
     e.model = kt::CurrentModel();
-    e.text = std::string(which) + " of " + procedure.ProcedureName() + " (" + std::to_string(n) +
-             " values) not made: allocation failed";
-    kt::Record(std::move(e));
+    kt::Refusal facts{kt::Refusal::Object};
+    facts.path = std::string(which) + " of " + procedure.ProcedureName() + " (" + std::to_string(n) + " values) not made";
+    kt::RecordRefusal(std::move(e), std::move(facts));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "kt_globals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -37,7 +38,7 @@ inline void RecordEvent(Event::Kind k, const KT_Containable* model, const KT_Con
 }
 
 void RecordMissing(const KT_Containable* where, std::string what, bool lookup = false, const std::string& sizedBy = "",
-                   int ordinal = 0)
+                   int ordinal = 0, const kt::Refusal* refused = nullptr)
 {
     if (!kt::Recording()) return;
     Event e{Event::Missing, kt::CurrentPhase()};
@@ -48,7 +49,22 @@ void RecordMissing(const KT_Containable* where, std::string what, bool lookup = 
     e.lookup = lookup;
     // What sized a refused size, for the host to name: the paths of the user's values read.
     if (!sizedBy.empty()) e.extend().text2 = sizedBy;
-    kt::Record(std::move(e));
+    if (refused) kt::RecordRefusal(std::move(e), *refused);
+    else kt::Record(std::move(e));
+}
+
+// A refusal: its facts, and the journal's text written from them.
+void RecordRefused(const KT_Containable* where, const kt::Refusal& facts, const std::string& sizedBy = "", int ordinal = 0)
+{
+    RecordMissing(where, {}, false, sizedBy, ordinal, &facts);
+}
+
+// One object not made for want of room: `what` says which.
+void RecordNotMade(const KT_Containable* where, std::string what)
+{
+    kt::Refusal facts{kt::Refusal::Object};
+    facts.path = std::move(what);
+    RecordRefused(where, facts);
 }
 
 // A set value past the size ceiling is refused like a failed allocation: nothing is stored. It
@@ -61,18 +77,18 @@ bool RefuseOversized(const KT_Containable* target, const XRValue& v, unsigned ch
     if (path.empty()) path = target->Name();
     // Past the ceiling on elements, or for want of bytes with what an array says then: what its
     // elements needed beside what the run held lets a user scale the size down.
-    std::string why = "ceiling " + std::to_string(kt::SizeCeiling());
+    kt::Refusal facts{kt::Refusal::Set};
+    facts.path = path;
+    facts.count = static_cast<double>(v.WantedSize());
+    facts.limit = kt::SizeCeiling();
     if (v.PastBytes()) {
-        const double each = v.IsStringSet() ? static_cast<double>(sizeof(std::string)) : static_cast<double>(sizeof(int));
-        char text[160];
-        std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held", v.WantedSize(),
-                      kt::AllocationCeiling(), each * static_cast<double>(v.WantedSize()),
-                      kt::BlockBytes(kt::GetAllocStats()) + kt::JournalBytes());
-        why = text;
+        facts.bytes = true;
+        facts.limit = kt::AllocationCeiling();
+        facts.each = v.IsStringSet() ? static_cast<long long>(sizeof(std::string)) : static_cast<long long>(sizeof(int));
+        facts.need = static_cast<double>(facts.each) * facts.count;
+        facts.held = kt::BlockBytes(kt::GetAllocStats()) + kt::JournalBytes();
     }
-    const std::string what =
-        path + " := set of " + std::to_string(v.WantedSize()) + " elements not made: allocation failed (" + why + ")";
-    RecordMissing(target, what, false, kt::OriginText(kt::JoinOrigins(v.Origin(), read)), ordinal);
+    RecordRefused(target, facts, kt::OriginText(kt::JoinOrigins(v.Origin(), read)), ordinal);
     return true;
 }
 
@@ -851,7 +867,10 @@ KT_VarParam& KT_Variable::Made(int i)
     KT_VarParam* a = slot;
     if (!a) {
         a = &SpareAccessor(i);
-        RecordMissing(this, std::string(kVariableAccessors[i]) + " of " + kt::ItemPath(this) + " not made: allocation failed");
+        kt::Refusal facts{kt::Refusal::Accessor};
+        facts.path = kt::ItemPath(this);
+        facts.part = kVariableAccessors[i];
+        RecordRefused(this, facts);
     }
     a->SetIdentity(this, kVariableAccessors[i], nullptr, 0);
     a->Lock(false);
@@ -1323,9 +1342,10 @@ void KT_Matrix::NewElements()
             array = nullptr;
         }
     } measure(this);
-    auto refuse = [&](const std::string& why) {
-        RecordMissing(this, "elements of " + path() + " (" + why + ") not created: allocation failed", false,
-                      kt::OriginText(origin));
+    auto refuse = [&](kt::Refusal facts) {
+        facts.what = kt::Refusal::Elements;
+        facts.path = path();
+        RecordRefused(this, facts, kt::OriginText(origin));
         kt::ForgetHolder(this);
         m_refused = true;
         m_elems.clear();
@@ -1356,10 +1376,11 @@ void KT_Matrix::NewElements()
                 delete one;
             }
         }
-        char text[96];
-        if (each > 0) std::snprintf(text, sizeof text, "%.0f, ceiling %lld, each %lld", wanted, ceiling, each);
-        else std::snprintf(text, sizeof text, "%.0f, ceiling %lld", wanted, ceiling);
-        refuse(text);
+        kt::Refusal facts;
+        facts.count = wanted;
+        facts.limit = ceiling;
+        facts.each = each;
+        refuse(facts);
         return;
     }
     kept.reserve(static_cast<size_t>(std::min(count, 4096LL)));
@@ -1430,17 +1451,20 @@ void KT_Matrix::NewElements()
                     const double per = !made.empty() ? (static_cast<double>(madeBytes) + keptHeld) / static_cast<double>(made.size() + keptOld)
                                        : noRoom ? (static_cast<double>(each) + keptHeld) / static_cast<double>(1 + keptOld)
                                                 : 0.0;
-                    char text[160];
-                    if (per > 0)
-                        std::snprintf(text, sizeof text, "%lld of them past %lld live bytes, needing %.0f with %lld held",
-                                      count, kt::AllocationCeiling(), per * static_cast<double>(count), held);
-                    else
-                        std::snprintf(text, sizeof text, "%lld of them past %lld live bytes", count, kt::AllocationCeiling());
+                    kt::Refusal facts;
+                    facts.bytes = true;
+                    facts.count = static_cast<double>(count);
+                    facts.limit = kt::AllocationCeiling();
+                    facts.each = static_cast<long long>(std::llround(per));
+                    if (per > 0) {
+                        facts.need = per * static_cast<double>(count);
+                        facts.held = held;
+                    }
                     kt::CeilingMet();
-                    refuse(text);
+                    refuse(facts);
                     return;
                 }
-                RecordMissing(this, "element (" + IndexText(idx.data(), nDims) + ") not created: allocation failed");
+                RecordNotMade(this, "element (" + IndexText(idx.data(), nDims) + ") not created");
                 continue;
             }
             made.push_back(found);
@@ -1837,12 +1861,12 @@ KT_Type* KT_Matrix::CreateAtLookup(const Key* keys, int n)
     const std::string text = IndexText(idx.data(), n);
     // One element at a time still counts against the ceiling on an array's elements.
     if (static_cast<long long>(m_elems.size()) >= kt::SizeCeiling()) {
-        RecordMissing(this, "element (" + text + ") of " + m_name + " not created: allocation failed");
+        RecordNotMade(this, "element (" + text + ") of " + m_name + " not created");
         return nullptr;
     }
     KT_Type* made = NewElement();
     if (!made) {
-        RecordMissing(this, "element (" + text + ") of " + m_name + " not created: allocation failed");
+        RecordNotMade(this, "element (" + text + ") of " + m_name + " not created");
         return nullptr;
     }
     made->SetElementOf(this, std::move(idx));
@@ -2161,9 +2185,10 @@ KT_Container* BoundEnd(KT_Container& end, const KT_Container& other, bool make, 
         if (port) port->ISCONNECTED().SetRaw(XRValue(true));
     }
     kt::GetJournal().enabled = was;
-    if (!port)
-        RecordMissing(&end, "connection " + name + (make ? " not made" : " not bound") +
-                                (kt::GetAllocStats().failed != refused ? ": allocation failed" : ""));
+    if (!port && kt::GetAllocStats().failed != refused)
+        RecordNotMade(&end, "connection " + name + (make ? " not made" : " not bound"));
+    else if (!port)
+        RecordMissing(&end, "connection " + name + (make ? " not made" : " not bound"));
     return port;
 }
 
@@ -2231,7 +2256,7 @@ KT_GlobalBase* KT_GlobalBase::AddProperty(KT_Container* owner, const char* name,
     if (reg.find(m_name) == reg.end()) {
         KT_Type* g = NewDefaultGlobal();
         if (!g) {
-            RecordMissing(this, "global " + m_name + " not created: allocation failed");
+            RecordNotMade(this, "global " + m_name + " not created");
         } else {
             g->SetIdentity(nullptr, m_name.c_str(), desc, 0);
             g->AddRef();
@@ -2304,7 +2329,7 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
     }
     KT_Type* made = maker->second();
     if (!made) {
-        RecordMissing(this, "external " + m_name + " has no property to link to: allocation failed");
+        RecordNotMade(this, "external " + m_name + " has no property to link to");
         return nullptr;
     }
     made->SetIdentity(nullptr, name, nullptr, 0);
@@ -2354,7 +2379,7 @@ KT_Type* KT_VirtualBase::VirtualLink()
     if (!m_default) {
         m_default = NewDefaultVirtual();
         if (!m_default) {
-            RecordMissing(this, "virtual " + m_name + " has no object: allocation failed");
+            RecordNotMade(this, "virtual " + m_name + " has no object");
             return nullptr;
         }
         m_default->SetIdentity(this, m_name.c_str(), nullptr, 0);
@@ -2583,7 +2608,7 @@ KT_ModelType* KT_GlobalStructureRefBase::Dereference()
         if (!m_dummy) {
             m_dummy = CreateDummyInstance();
             if (!m_dummy) {
-                RecordMissing(this, "structure reference " + m_name + " has no dummy instance: allocation failed");
+                RecordNotMade(this, "structure reference " + m_name + " has no dummy instance");
                 return nullptr;
             }
             m_dummy->AddRef();

@@ -71,8 +71,9 @@ void RunAssignments(KT_ModelType* m, int level, int context)
     } catch (const std::bad_alloc&) {
         Event e{Event::Missing, CurrentPhase()};
         e.model = m;
-        e.text = "assignments stopped: allocation failed past " + std::to_string(AllocationCeiling()) + " live bytes";
-        Record(std::move(e));
+        Refusal facts{Refusal::Object, true, "assignments stopped"};
+        facts.limit = AllocationCeiling();
+        RecordRefusal(std::move(e), std::move(facts));
     }
 }
 
@@ -89,13 +90,13 @@ public:
         if (result >= 0 || now.failed == m_before.failed) return;
         const auto& ev = GetJournal().events;
         for (size_t i = m_begin; i < ev.size(); ++i)
-            if (ev[i].kind == Event::Missing && ev[i].text.find("allocation failed") != std::string::npos) return;
-        std::string text = std::string("an object of the ") + pass + " pass not made: allocation failed";
-        if (now.overCeiling != m_before.overCeiling) text += " past " + std::to_string(AllocationCeiling()) + " live bytes";
+            if (ev[i].kind == Event::Missing && ev[i].refusal()) return;
+        Refusal facts{Refusal::Object, now.overCeiling != m_before.overCeiling,
+                      std::string("an object of the ") + pass + " pass not made"};
+        facts.limit = AllocationCeiling();
         Event e{Event::Missing, CurrentPhase()};
         e.model = m;
-        e.text = text;
-        Record(std::move(e));
+        RecordRefusal(std::move(e), std::move(facts));
     }
 
 private:
@@ -257,8 +258,7 @@ bool Run::AddStructure(const std::string& name, const std::string& type, const O
     if (!made) {
         // A factory gives nothing only when the allocator refused it.
         Event e{Event::Missing, CurrentPhase()};
-        e.text = "structure " + name + " (" + type + ") not made: allocation failed";
-        Record(std::move(e));
+        RecordRefusal(std::move(e), Refusal(Refusal::Object, false, "structure " + name + " (" + type + ") not made"));
     }
     if (!s) {
         if (made) made->Release();

@@ -688,7 +688,7 @@ bool HoldsMember(const XRValue& set, const std::string& member)
 bool Refused(const KT_Containable* item)
 {
     for (const Event& e : GetJournal().events)
-        if (e.kind == Event::Missing && e.obj == item && e.text.find("allocation failed") != std::string::npos) return true;
+        if (e.kind == Event::Missing && e.obj == item && e.refusal()) return true;
     return false;
 }
 
@@ -842,7 +842,7 @@ std::vector<std::string> FilledBy(const Run& run, const KT_Set* set, int context
     const KT_Containable* giver = nullptr;
     std::unordered_set<const KT_Containable*> indexSets;
     for (const Event& e : GetJournal().events) {
-        if (e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos) return {};
+        if (e.kind == Event::Missing && e.refusal()) return {};
         if (e.kind == Event::IndexSet) {
             indexSets.insert(e.obj);
             if (e.obj == set) giver = e.model;

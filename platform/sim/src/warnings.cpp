@@ -65,8 +65,7 @@ std::vector<std::string> ValidValues(KT_Containable* property)
         } catch (const std::bad_alloc&) {
             Event e{Event::Missing, CurrentPhase()};
             e.obj = p;
-            e.text = std::string("VALID of ") + p->Name() + " not made: allocation failed";
-            Record(std::move(e));
+            RecordRefusal(std::move(e), Refusal(Refusal::Object, false, std::string("VALID of ") + p->Name() + " not made"));
         }
     }
     std::vector<std::string> out;
