@@ -205,8 +205,9 @@ struct Refusal {
     double need = 0;      // the bytes it needed, where known
     long long held = -1;  // the bytes the run held then, where known
 };
-// The journal's text of a refusal, as the runtime words it.
-TVXEXP_API std::string RefusalText(const Refusal& r);
+// The journal's text of a refusal, as the runtime words it; `bytes`, where given, writes a byte
+// ceiling passed in place of "N live bytes".
+TVXEXP_API std::string RefusalText(const Refusal& r, std::string (*bytes)(long long) = nullptr);
 
 struct Event {
     enum Kind : unsigned char {
@@ -601,16 +602,17 @@ struct Holder {
     long long elements = 0;
     long long bytes = 0;
     std::string sizedBy;  // as OriginText gives it
+    const void* root = nullptr;  // the top of the tree it lies in: its path is from there
 };
 TVXEXP_API void NoteHolder(const void* array, const std::string& name, long long elements, long long bytes,
-                           const std::string& sizedBy);
+                           const std::string& sizedBy, const void* root = nullptr);
 TVXEXP_API void ForgetHolder(const void* array);
 // Whether an array is kept as a holder (its sizes are worth telling).
 TVXEXP_API bool IsHolder(const void* array);
 // An array making its elements holds what it made so far, though it is no holder until it is
 // done: `made` and `bytes` are its own counts, read when the ceiling is met. Ended in turn.
 TVXEXP_API void BeginMaking(const void* array, std::string (*name)(const void*), unsigned char origin, const size_t* made,
-                            const long long* bytes);
+                            const long long* bytes, const void* root = nullptr);
 TVXEXP_API void EndMaking();
 // The byte ceiling was met (an allocation, an array or the journal refused under it): the holders
 // of that moment are kept for the refusal journalled next.

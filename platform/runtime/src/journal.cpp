@@ -209,6 +209,7 @@ struct Making {
     unsigned char origin;
     const size_t* made;
     const long long* bytes;
+    const void* root;
 };
 std::vector<Making> g_making;
 long long g_madeSeen = -1;
@@ -777,21 +778,19 @@ void NoteOriginRead(unsigned char origin) { g_readOrigin = JoinOrigins(g_readOri
 unsigned char TakeReadOrigin() { return std::exchange(g_readOrigin, 0); }
 unsigned char ReadOrigin() { return g_readOrigin; }
 
-std::string RefusalText(const Refusal& r)
+std::string RefusalText(const Refusal& r, std::string (*bytes)(long long))
 {
-    char text[200];
     auto figure = [](double v) {
         char n[32];
         std::snprintf(n, sizeof n, "%.0f", v);
         return std::string(n);
     };
+    // The byte ceiling passed.
+    auto past = [&](const char* unit) { return " past " + (bytes ? bytes(r.limit) : std::to_string(r.limit) + unit); };
     // What passed the byte ceiling, and what it needed beside what the run held where that is known.
     auto pastBytes = [&] {
-        std::string out = figure(r.count) + " of them past " + std::to_string(r.limit) + " live bytes";
-        if (r.need > 0 && r.held >= 0) {
-            std::snprintf(text, sizeof text, ", needing %.0f with %lld held", r.need, r.held);
-            out += text;
-        }
+        std::string out = figure(r.count) + " of them" + past(" live bytes");
+        if (r.need > 0 && r.held >= 0) out += ", needing " + figure(r.need) + " with " + std::to_string(r.held) + " held";
         return out;
     };
     switch (r.what) {
@@ -808,11 +807,11 @@ std::string RefusalText(const Refusal& r)
     case Refusal::Accessor: return r.part + " of " + r.path + " not made: allocation failed";
     case Refusal::Pattern: return "non-zeros of " + r.path + " (" + pastBytes() + ") not registered: allocation failed";
     case Refusal::Journal:
-        return "journal full: events past " + std::to_string(r.limit) +
-               (r.bytes ? " live bytes, the journal's and the models' together, dropped" : " bytes dropped");
+        return "journal full: events" + (r.bytes ? past(" live bytes") + ", the journal's and the models' together, dropped"
+                                                 : past(" bytes") + " dropped");
     case Refusal::Object: break;
     }
-    return r.path + ": allocation failed" + (r.bytes ? " past " + std::to_string(r.limit) + " live bytes" : "");
+    return r.path + ": allocation failed" + (r.bytes ? past(" live bytes") : "");
 }
 
 std::string OriginText(unsigned char origin)
@@ -839,7 +838,7 @@ std::vector<std::string> WatchedIn(unsigned char origin)
 }
 
 void NoteHolder(const void* array, const std::string& name, long long elements, long long bytes,
-                const std::string& sizedBy)
+                const std::string& sizedBy, const void* root)
 {
     auto& h = Holders();
     auto it = std::find_if(h.begin(), h.end(), [&](const HolderEntry& e) { return e.array == array; });
@@ -854,11 +853,11 @@ void NoteHolder(const void* array, const std::string& name, long long elements, 
             if (least->held.bytes >= bytes) return;
             h.erase(least);
         }
-        h.push_back({array, Holder{name, elements, bytes, sizedBy}});
+        h.push_back({array, Holder{name, elements, bytes, sizedBy, root}});
     } else if (!large) {
         h.erase(it);
     } else {
-        it->held = Holder{name, elements, bytes, sizedBy.empty() ? it->held.sizedBy : sizedBy};
+        it->held = Holder{name, elements, bytes, sizedBy.empty() ? it->held.sizedBy : sizedBy, root};
     }
     ++g_holdersChanged;
 }
@@ -880,9 +879,9 @@ bool IsHolder(const void* array)
 }
 
 void BeginMaking(const void* array, std::string (*name)(const void*), unsigned char origin, const size_t* made,
-                 const long long* bytes)
+                 const long long* bytes, const void* root)
 {
-    g_making.push_back({array, name, origin, made, bytes});
+    g_making.push_back({array, name, origin, made, bytes, root});
 }
 
 void EndMaking()
@@ -914,7 +913,7 @@ void CeilingMet()
                 elements = std::max(elements, e.held.elements);
             }
         if (elements == 0 || bytes * 1024 < Alloc().byteCeiling) continue;
-        top.push_back(Holder{m.name(m.array), elements, bytes, OriginText(m.origin)});
+        top.push_back(Holder{m.name(m.array), elements, bytes, OriginText(m.origin), m.root});
     }
     std::stable_sort(top.begin(), top.end(), [](const Holder& x, const Holder& y) { return x.bytes > y.bytes; });
     if (top.size() > 3) top.resize(3);

@@ -233,8 +233,14 @@ void PassOn(const KT_Containable* item, long long before, long long after)
     if (more) ArrayHeld(in, more);
 }
 
+const KT_Containable* Root(const KT_Containable* item)
+{
+    while (item->Owner()) item = item->Owner();
+    return item;
+}
+
 // A holder as large as it is: named while large, forgotten once not.
-void NameHolder(const void* item, long long before, long long after, const std::string& path, long long elements,
+void NameHolder(const KT_Containable* item, long long before, long long after, const std::string& path, long long elements,
                 unsigned char origin)
 {
     if (!Named(after)) {
@@ -242,8 +248,8 @@ void NameHolder(const void* item, long long before, long long after, const std::
         return;
     }
     // An entry is told the change; one not kept (others were larger) is offered whole again.
-    if (Named(before) && kt::IsHolder(item)) kt::NoteHolder(item, path, elements, after - before, "");
-    else kt::NoteHolder(item, path, elements, after, kt::OriginText(origin));
+    if (Named(before) && kt::IsHolder(item)) kt::NoteHolder(item, path, elements, after - before, "", Root(item));
+    else kt::NoteHolder(item, path, elements, after, kt::OriginText(origin), Root(item));
 }
 
 unsigned char SizeOrigin(const KT_Matrix* a)
@@ -1397,7 +1403,7 @@ void KT_Matrix::NewElements()
     struct Making {
         Making(const KT_Matrix* a, unsigned char origin, const size_t* made, const long long* bytes)
         {
-            kt::BeginMaking(a, &MatrixPath, origin, made, bytes);
+            kt::BeginMaking(a, &MatrixPath, origin, made, bytes, Root(a));
         }
         ~Making() { kt::EndMaking(); }
     } making(this, origin, &madeCount, &madeBytes);

@@ -8,36 +8,49 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <map>
-#include <regex>
 #include <set>
 
 namespace kt::sim {
 
 namespace {
 
-// Bytes in the units the README gives them: MiB where they are whole ones.
-std::string Bytes(long long n)
+// Bytes in the units the README gives them: a ceiling exactly, in whole MiB where it is whole ones;
+// a figure a user scales a size by in whole MiB from ten on, tenths from one, hundredths below,
+// a need rounded up.
+enum class Rounding { Exact, Near, Up };
+std::string Units(double bytes, Rounding rounding)
 {
-    return n > 0 && n % (1LL << 20) == 0 ? std::to_string(n >> 20) + " MiB" : std::to_string(n) + " bytes";
+    const double m = bytes / double(1 << 20);
+    char text[48];
+    if (rounding == Rounding::Exact) {
+        const long long n = static_cast<long long>(bytes);
+        return n > 0 && n % (1LL << 20) == 0 ? std::to_string(n >> 20) + " MiB" : std::to_string(n) + " bytes";
+    }
+    const bool up = rounding == Rounding::Up;
+    if (m >= 10) std::snprintf(text, sizeof text, "%.0f MiB", up ? std::ceil(m) : std::round(m));
+    else if (m >= 1) std::snprintf(text, sizeof text, "%.1f MiB", up ? std::ceil(m * 10) / 10 : m);
+    else if (bytes > 0) std::snprintf(text, sizeof text, "%.2f MiB", up ? std::ceil(m * 100) / 100 : std::max(m, 0.01));
+    else std::snprintf(text, sizeof text, "0 MiB");
+    return text;
 }
 
-// A journal's text as a user reads it: a size past the ceiling was refused (no allocation was
-// tried), and bytes are in the README's units. The journal keeps its own words.
-std::string UserWords(const std::string& text)
+std::string Figure(double n)
 {
-    static const std::regex bytes(R"( past ([0-9]+) (live )?bytes)");
-    static const std::regex ceiling(R"( not made: allocation failed \(ceiling ([0-9]+)\))");
-    if (text.find("bytes") == std::string::npos && text.find("(ceiling ") == std::string::npos) return text;
-    std::string out;
-    auto at = text.cbegin();
-    for (std::sregex_iterator m(text.begin(), text.end(), bytes), none; m != none; ++m) {
-        out.append(at, (*m)[0].first);
-        out += " past " + Bytes(std::stoll((*m)[1].str()));
-        at = (*m)[0].second;
-    }
-    out.append(at, text.cend());
-    return std::regex_replace(out, ceiling, " refused, past the ceiling of $1 elements");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", n);
+    return text;
+}
+
+// A refusal as a user reads it: a size past the ceiling on elements was refused (no allocation was
+// tried), and bytes are in the README's units. Otherwise the runtime's own words.
+std::string UserText(const kt::Refusal& f)
+{
+    if (!f.bytes && (f.what == kt::Refusal::Set || f.what == kt::Refusal::Argument))
+        return (f.what == kt::Refusal::Set ? f.path + " := set of " : "procedure argument " + f.path + " of ") + Figure(f.count) +
+               " elements refused, past the ceiling of " + std::to_string(f.limit) + " elements";
+    return kt::RefusalText(f, [](long long n) { return Units(static_cast<double>(n), Rounding::Exact); });
 }
 
 // The user's values that sized a refused size, as the runtime tells them (one a line, each as it
@@ -68,35 +81,6 @@ std::string SizedBy(const std::vector<std::string>& values)
     return out;
 }
 
-// Bytes as a user scales a size by: whole MiB from ten on, tenths from one, bytes below; a need
-// rounds up.
-std::string MiB(double bytes, bool up)
-{
-    const double m = bytes / double(1 << 20);
-    char text[48];
-    if (m >= 10) std::snprintf(text, sizeof text, "%.0f MiB", up ? std::ceil(m) : std::round(m));
-    else if (m >= 1) std::snprintf(text, sizeof text, "%.1f MiB", up ? std::ceil(m * 10) / 10 : m);
-    else if (bytes > 0) std::snprintf(text, sizeof text, "%.2f MiB", up ? std::ceil(m * 100) / 100 : std::max(m, 0.01));
-    else std::snprintf(text, sizeof text, "0 MiB");
-    return text;
-}
-
-// The arrays and sets that held most of the bytes when the byte ceiling was met, largest first,
-// each with what it held and the user's values that sized it: what to lower. Empty when nothing
-// large was held then.
-std::string HeldMost(const std::vector<kt::Holder>& held)
-{
-    std::string out;
-    for (const kt::Holder& h : held) {
-        out += out.empty() ? "most of it held by " : "; ";
-        out += h.name + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element, " : " elements, ") +
-               MiB(static_cast<double>(h.bytes), false);
-        const std::string by = SizedBy(SizingValues(h.sizedBy, h.name));
-        if (!by.empty()) out += ", sized by " + by;
-    }
-    return out;
-}
-
 // A refused item's path as a user writes it: within a structure of the run, or a block the host
 // made for a reference, from that block's name (`RS.SITES`); the model's own from the model.
 std::string Within(const Run& run, const KT_Containable* model, const std::string& path)
@@ -107,6 +91,22 @@ std::string Within(const Run& run, const KT_Containable* model, const std::strin
             return path.rfind(top + ".", 0) == 0 ? path : top + "." + path;
         }
     return path;
+}
+
+// The arrays and sets that held most of the bytes when the byte ceiling was met, largest first,
+// each with what it held and the user's values that sized it: what to lower. Empty when nothing
+// large was held then.
+std::string HeldMost(const Run& run, const std::vector<kt::Holder>& held)
+{
+    std::string out;
+    for (const kt::Holder& h : held) {
+        out += out.empty() ? "most of it held by " : "; ";
+        out += Within(run, static_cast<const KT_Containable*>(h.root), h.name) + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element, " : " elements, ") +
+               Units(static_cast<double>(h.bytes), Rounding::Near);
+        const std::string by = SizedBy(SizingValues(h.sizedBy, h.name));
+        if (!by.empty()) out += ", sized by " + by;
+    }
+    return out;
 }
 
 // A refusal's message, with the need of the arrays it names apart: runs at smaller values may
@@ -120,8 +120,8 @@ struct Said {
 std::string Text(const Said& s, const Tried* tried = nullptr)
 {
     if (s.held.empty() || !tried || tried->modelsNeed <= 0) return s.before + s.need + s.after;
-    return s.before + " (the run would need about " + MiB(tried->modelsNeed, true) + " for the models and " +
-           MiB(tried->journalNeed, true) + " for the journal; it held " + s.held + ")" + s.after;
+    return s.before + " (the run would need about " + Units(tried->modelsNeed, Rounding::Up) + " for the models and " +
+           Units(tried->journalNeed, Rounding::Up) + " for the journal; it held " + s.held + ")" + s.after;
 }
 
 std::vector<std::string> Texts(const std::vector<Said>& said, const Tried* tried = nullptr)
@@ -135,16 +135,16 @@ std::vector<std::string> Texts(const std::vector<Said>& said, const Tried* tried
 // and a journal that filled up: both are sizes past what the runtime keeps. Arrays or sets refused
 // for the same reason and sized by the same values, as every array over one set too large to hold,
 // are one line naming the first, and so are the accessors of one kind that variables could not
-// make. At the byte ceiling each line names what held most of the bytes. Read from the texts alone:
-// what a refusal names may have been freed since.
+// make. At the byte ceiling each line names what held most of the bytes. Read from the refusals'
+// facts alone: what a refusal names may have been freed since.
 // `bound`, where given, gets each line's refusal for a suggestion, and `heldBy` the values that
 // sized what held the bytes.
 std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nullptr,
                            std::vector<std::string>* heldBy = nullptr)
 {
-    struct Refusal {
+    struct Line {
         std::string head;  // before the name
-        std::string name;  // empty where the text names no array or set
+        std::string name;  // empty where the refusal names no array or set
         std::string tail;  // after it
         const char* noun = "";
         std::vector<std::string> by;  // the user's values that sized it
@@ -155,67 +155,45 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         long long count = 0, ceiling = 0;  // a size refused at the ceiling on elements, and that ceiling
         std::vector<kt::Holder> holders = {};  // what held the bytes when the line's first refusal met the ceiling
     };
-    // A size refused from its count: the name, the count and the limit it passed.
-    struct Form {
-        std::regex pattern;
-        const char* noun;
-        bool bytes;  // the limit is the allocator's, in bytes; else the ceiling on elements
-    };
-    // A set's path and count, and what passed the ceiling in bytes (the ceiling, then what was
-    // needed and held), as arrays and sets alike write it.
-    static const std::string setOf = R"((.+) := set of ([0-9]+) elements not made: allocation failed \()";
-    static const std::string pastBytes = R"( past ([0-9]+) live bytes(, needing ([0-9]+) with ([0-9]+) held)?\))";
-    static const Form sized[] = {
-        {std::regex(setOf + R"(ceiling ([0-9]+)\))"), "set", false},
-        {std::regex(R"(elements of (.+) \(([0-9]+), ceiling ([0-9]+)(, each [0-9]+)?\) not created: allocation failed)"), "array", false},
-        {std::regex(R"(elements of (.+) \(([0-9]+) of them)" + pastBytes + " not created: allocation failed"), "array", true},
-        {std::regex(setOf + "[0-9]+ of them" + pastBytes), "set", true},
-    };
-    static const std::string of = " of ", notMade = " not made: allocation failed";
-    static const std::regex argument(R"(procedure argument ([0-9]+) of ([0-9]+) elements not made: allocation failed \(ceiling ([0-9]+)\))");
     const auto& events = GetJournal().events;
-    std::vector<Refusal> found;
+    std::vector<Line> found;
     std::set<std::string> seen;
     for (size_t at = 0; at < events.size(); ++at) {
         const Event& e = events[at];
-        bool refused = e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos;
-        bool full = e.kind == Event::Note && e.text.rfind("journal full", 0) == 0;
-        if (!refused && !full) continue;
-        const std::string text = e.text;
-        const std::vector<std::string> by = refused && e.extended() ? SizingValues(e.extra().text2) : std::vector<std::string>{};
-        Refusal r{"", "", UserWords(text), "", {}, "", "", !full || text.find(" live bytes") != std::string::npos, 0};
-        size_t end = std::string::npos;
-        std::smatch m;
-        const bool mayBeSized = text.find("ceiling ") != std::string::npos || text.find("live bytes") != std::string::npos;
-        const auto form = std::find_if(std::begin(sized), std::end(sized), [&](const auto& f) {
-            return refused && mayBeSized && std::regex_match(text, m, f.pattern);
-        });
-        if (form != std::end(sized)) {
-            const std::string past = form->bytes ? ": with the journal they would pass " + Bytes(std::stoll(m[3].str()))
-                                                 : ", past the ceiling of " + m[3].str() + " elements in one set or array";
-            const std::string held = form->bytes && m[4].matched ? MiB(std::stod(m[6].str()), false) : "";
-            const std::string need = held.empty() ? "" : " (they need " + MiB(std::stod(m[5].str()), true) + "; the run held " + held + ")";
-            r = {"", Within(run, e.model, m[1]), std::string(": ") + form->noun + " of " + m[2].str() + " elements refused" + past,
-                 form->noun, e.extended() ? SizingValues(e.extra().text2, m[1]) : std::vector<std::string>{}, need, held, form->bytes, 0};
-            if (!form->bytes) {
-                r.count = std::stoll(m[2].str());
-                r.ceiling = std::stoll(m[3].str());
+        const kt::Refusal* f = e.refusal();
+        if (!f) continue;
+        const bool full = f->what == kt::Refusal::Journal;
+        const std::vector<std::string> by = !full && e.extended() ? SizingValues(e.extra().text2) : std::vector<std::string>{};
+        Line r{"", "", UserText(*f), "", {}, "", "", !full || f->bytes, 0};
+        const char* noun = f->what == kt::Refusal::Set ? "set" : f->what == kt::Refusal::Elements ? "array"
+                         : f->what == kt::Refusal::Pattern ? "pattern" : nullptr;
+        if (noun) {
+            // A size refused from its count: its name, the count and the limit it passed.
+            const std::string elements = f->what == kt::Refusal::Pattern ? " non-zeros refused" : " elements refused";
+            const std::string past = f->bytes ? ": with the journal they would pass " + Units(static_cast<double>(f->limit), Rounding::Exact)
+                                              : ", past the ceiling of " + std::to_string(f->limit) + " elements in one set or array";
+            const bool needed = f->bytes && f->need > 0 && f->held >= 0;
+            const std::string held = needed ? Units(static_cast<double>(f->held), Rounding::Near) : "";
+            const std::string need = needed ? " (they need " + Units(f->need, Rounding::Up) + "; the run held " + held + ")" : "";
+            r = {"", Within(run, e.model, f->path), std::string(": ") + noun + " of " + Figure(f->count) + elements + past,
+                 noun, e.extended() ? SizingValues(e.extra().text2, f->path) : std::vector<std::string>{}, need, held, f->bytes, 0};
+            if (!f->bytes) {
+                r.count = f->count < 9e18 ? static_cast<long long>(f->count) : std::numeric_limits<long long>::max();
+                r.ceiling = f->limit;
             }
-        } else if (refused && !by.empty() && std::regex_match(text, m, argument)) {
+        } else if (f->what == kt::Refusal::Argument && !by.empty()) {
             // Named as an array is, where the user's values sized it.
-            r = {"", "procedure argument " + m[1].str(),
-                 ": " + m[2].str() + " elements refused, past the ceiling of " + m[3].str() + " elements", "argument", by, "", "", false, 0};
-        } else if (refused && (end = text.find(of)) != std::string::npos && text.find(' ') == end &&
-                   text.size() > end + of.size() + notMade.size() &&
-                   text.compare(text.size() - notMade.size(), notMade.size(), notMade) == 0) {
+            r = {"", "procedure argument " + f->path,
+                 ": " + Figure(f->count) + " elements refused, past the ceiling of " + std::to_string(f->limit) + " elements",
+                 "argument", by, "", "", false, 0};
+        } else if (f->what == kt::Refusal::Accessor) {
             // A variable's SPEC, LOWER, ... made on first use.
-            const size_t name = end + of.size();
-            r = {text.substr(0, name), text.substr(name, text.size() - notMade.size() - name), notMade, "variable", {}, "", "", true, 0};
+            r = {f->part + " of ", f->path, " not made: allocation failed", "variable", {}, "", "", true, 0};
         }
         // One refused again in a later run of the assignments is counted once.
         if (!seen.insert(r.head + r.name + r.tail + '\n' + SizedBy(r.by)).second) continue;
-        auto same = std::find_if(found.begin(), found.end(), [&](const Refusal& f) {
-            return !r.name.empty() && !f.name.empty() && f.head == r.head && f.tail == r.tail && f.by == r.by;
+        auto same = std::find_if(found.begin(), found.end(), [&](const Line& l) {
+            return !r.name.empty() && !l.name.empty() && l.head == r.head && l.tail == r.tail && l.by == r.by;
         });
         if (same != found.end()) {
             ++same->more;
@@ -225,8 +203,8 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         found.push_back(std::move(r));
     }
     std::vector<Said> out;
-    for (const Refusal& r : found) {
-        const std::string held = HeldMost(r.holders);
+    for (const Line& r : found) {
+        const std::string held = HeldMost(run, r.holders);
         std::string names = r.name;
         if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
@@ -242,7 +220,7 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
     if (heldBy && !found.empty()) {
         // A journal that met only its own ceiling took no holders: it grew with the largest arrays.
         std::vector<kt::Holder> holders;
-        for (const Refusal& r : found) holders.insert(holders.end(), r.holders.begin(), r.holders.end());
+        for (const Line& r : found) holders.insert(holders.end(), r.holders.begin(), r.holders.end());
         if (holders.empty()) holders = kt::HeldAtCeiling();
         if (holders.empty()) holders = kt::LargestHolders();
         for (const kt::Holder& h : holders)
@@ -259,8 +237,9 @@ std::string Cause(const ModelRun& r, size_t begin, size_t end)
     for (size_t i = begin; i < end && i < ev.size(); ++i) {
         const Event& e = ev[i];
         if (e.kind != Event::Missing) continue;
+        if (const kt::Refusal* f = e.refusal()) return UserText(*f);
         if (e.obj && e.text.rfind("no element", 0) == 0) return e.text + " of " + PathOf(e.obj, r.model);
-        return UserWords(e.text);
+        return e.text;
     }
     return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
 }

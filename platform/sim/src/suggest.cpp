@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <map>
-#include <regex>
+#include <tuple>
 
 namespace kt::sim {
 
@@ -43,27 +43,22 @@ constexpr double kDroppedMargin = 0.97;
 // `sized` tells whether one refused on elements was measured.
 double RefusedNeed(bool& sized)
 {
-    // An array's elements or a set value's, refused for want of bytes.
-    static const std::regex needing(R"( of them past [0-9]+ live bytes, needing ([0-9]+) with [0-9]+ held\))");
-    static const std::regex each(R"(elements of .+ \(([0-9]+), ceiling [0-9]+, each ([0-9]+)\) not created: allocation failed)");
-    std::map<std::pair<const void*, std::string>, double> need;
+    std::map<std::tuple<const void*, int, std::string, double>, double> need;
     sized = false;
     for (const Event& e : GetJournal().events) {
-        if (e.kind != Event::Missing) continue;
-        const std::string& text = e.text;
-        const bool bytes = text.find(", needing ") != std::string::npos;
-        if (!bytes && text.find(", each ") == std::string::npos) continue;
-        std::smatch m;
+        const kt::Refusal* f = e.kind == Event::Missing ? e.refusal() : nullptr;
+        if (!f) continue;
         double n = 0;
-        if (bytes && std::regex_search(text, m, needing)) {
-            n = std::stod(m[1].str());
-        } else if (!bytes && std::regex_match(text, m, each)) {
-            n = std::stod(m[1].str()) * std::stod(m[2].str());
+        if (f->bytes && f->need > 0 && f->held >= 0) {
+            n = f->need;
+        } else if (!f->bytes && f->what == kt::Refusal::Elements && f->each > 0) {
+            n = f->count * static_cast<double>(f->each);
             sized = true;
         } else {
             continue;
         }
-        double& known = need[{e.obj, text.substr(0, text.find(" ("))}];
+        // A set is known by its count too: each count asked for is a value of its own.
+        double& known = need[{e.obj, f->what, f->path, f->what == kt::Refusal::Set ? f->count : 0.0}];
         known = std::max(known, n);
     }
     double sum = 0;
@@ -161,7 +156,7 @@ bool RefusedAny()
 {
     if (kt::JournalFull()) return true;
     for (const Event& e : GetJournal().events)
-        if (e.kind == Event::Missing && e.text.find("allocation failed") != std::string::npos) return true;
+        if (e.kind == Event::Missing && e.refusal()) return true;
     return false;
 }
 
