@@ -1,4 +1,5 @@
 #include "kt_host.h"
+#include "kt_journal.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,6 +7,8 @@
 
 int ValueAsInteger(const XRValue& v)
 {
+    // A list option read as a count sizes what the statement builds from it.
+    kt::NoteOrigin(v.Origin());
     unsigned short t = v.ValueType();
     if ((t & 8) && v.SetSize() > 0) {
         if (t & (1 | 4)) return std::atoi(v.String(0));

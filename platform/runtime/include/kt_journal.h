@@ -588,6 +588,9 @@ TVXEXP_API void ForgetWatched(const KT_Containable* item);
 TVXEXP_API void SizedFromOrigin(unsigned char origin);
 // Whether the reads of the item watched under mark sized a set or an array since the journal was cleared.
 TVXEXP_API bool SizedFromWatched(const std::string& mark);
+// Whether a value the user gave, as given (`NSITES=2000`), sized a set or an array since the journal
+// was cleared.
+TVXEXP_API bool SizedFromGiven(const std::string& given);
 // The user's values of an origin as they were given, one a line, in the order given; empty for none.
 TVXEXP_API std::string OriginText(unsigned char origin);
 // The marks of the watched items whose reads an origin holds, in the order they were first watched.

@@ -507,6 +507,7 @@ public:
     void Set(const XRValue& value)
     {
         m_value = value.IsSet() ? KT_SetValue(value) : KT_StrSetValue(value);
+        m_value.SetOrigin(value.Origin());
         m_given = true;
     }
 private:

@@ -744,10 +744,12 @@ void SizedFromOrigin(unsigned char origin)
     if (origin) g_sizedOrigins[origin] = true;
 }
 
-bool SizedFromWatched(const std::string& mark)
+bool SizedFromWatched(const std::string& mark) { return SizedFromGiven(kWatchMark + mark); }
+
+bool SizedFromGiven(const std::string& text)
 {
     const auto& g = Givens();
-    const auto it = std::find(g.begin(), g.end(), kWatchMark + mark);
+    const auto it = std::find(g.begin(), g.end(), text);
     if (it == g.end()) return false;
     const auto given = static_cast<unsigned short>(it - g.begin());
     const auto& sets = OriginSets();

@@ -376,6 +376,8 @@ bool Run::Apply(const Options& o, std::string& error)
             m_malformed = true;
             return false;
         }
+        // Named as the user gave it where a model reads it as a count that sizes a set or array.
+        value.SetOrigin(kt::UserOrigin(name + "=" + text));
         m_listOptions.emplace_back(name, std::move(value));
     }
     if (!m_listOptions.empty()) {

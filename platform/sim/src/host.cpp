@@ -65,8 +65,10 @@ std::vector<std::string> SizingValues(const std::string& given, const std::strin
         if (end == std::string::npos) end = given.size();
         std::string one = given.substr(at, end - at);
         at = end + 1;
+        // A count of that name (a list option read as one) is not the set.
+        int count = 0;
         if (!refused.empty() && one.size() > refused.size() && one[refused.size()] == '=' &&
-            SameName(one.substr(0, refused.size()), refused))
+            SameName(one.substr(0, refused.size()), refused) && !ReadInteger(one.substr(refused.size() + 1), count))
             continue;
         out.push_back(std::move(one));
     }

@@ -66,24 +66,46 @@ double RefusedNeed(bool& sized)
     return sum;
 }
 
+// Where a user gives a value: `--set`, `--value`, or a list option (`--list-option SITES=...`,
+// which a model may read as a count).
+enum Option : int { kSet, kValue, kListOption, kOptions };
+const char* const kOptionWords[] = {" --set ", " --value ", " --list-option "};
+template <class O>
+auto& GivenIn(O& opts, int option)
+{
+    return option == kSet ? opts.sets : option == kValue ? opts.values : opts.listOptions;
+}
+
 // A user's integer value that sized a refusal or a holder, with every spelling it was given in
 // (`--set NBINT=...` and `--value nbint=...` alike are one value).
 struct Given {
     std::string path;
     long long value = 0;
-    std::vector<std::pair<bool, size_t>> entries;  // (a --value, its place in opts.sets or opts.values)
+    std::vector<std::pair<int, size_t>> entries;  // (the option, its place among those the user gave)
 };
 
+// Every spelling of a value, so that a run at a lower value gives it to each.
+void Spell(Given& g, const Options& opts)
+{
+    g.entries.clear();
+    for (int kind = 0; kind < kOptions; ++kind) {
+        const auto& given = GivenIn(opts, kind);
+        for (size_t i = 0; i < given.size(); ++i) {
+            int v = 0;
+            if (SameName(given[i].first, g.path) && ReadInteger(given[i].second, v)) g.entries.push_back({kind, i});
+        }
+    }
+}
+
 // The user's integer values among those that sized a refusal or a holder, each as given; false
-// where there is none (only a set, a real, what no --set or --value gave).
+// where there is none (only a set, a real, what no option gave).
 bool Named(const std::vector<std::string>& by, const Options& opts, std::vector<Given>& values)
 {
     bool any = false;
     for (const std::string& piece : by) {
         bool found = false;
-        for (int kind = 0; kind < 2 && !found; ++kind) {
-            const auto& given = kind ? opts.values : opts.sets;
-            for (const auto& [path, text] : given) {
+        for (int kind = 0; kind < kOptions && !found; ++kind) {
+            for (const auto& [path, text] : GivenIn(opts, kind)) {
                 int v = 0;
                 if (path + "=" + text != piece || !ReadInteger(text, v)) continue;
                 found = true;
@@ -102,17 +124,7 @@ bool Named(const std::vector<std::string>& by, const Options& opts, std::vector<
         if (same == values.end()) same = values.insert(values.end(), Given{path, v, {}});
         same->value = v;
     }
-    // Every spelling of each, so that a run at a lower value gives it to each.
-    for (Given& g : values) {
-        g.entries.clear();
-        for (int kind = 0; kind < 2; ++kind) {
-            const auto& given = kind ? opts.values : opts.sets;
-            for (size_t i = 0; i < given.size(); ++i) {
-                int v = 0;
-                if (SameName(given[i].first, g.path) && ReadInteger(given[i].second, v)) g.entries.push_back({kind == 1, i});
-            }
-        }
-    }
+    for (Given& g : values) Spell(g, opts);
     return any;
 }
 
@@ -135,6 +147,7 @@ struct Probe {
     double largest = 0;  // the most elements of one array
     double charge = 0;   // what it counts against the search's bound
     bool refused = false;
+    bool failed = false;  // a pass failed, or a value the user gave did not hold: it does not list either
 };
 
 std::function<void(const SearchRun&)>& Watcher()
@@ -148,7 +161,7 @@ Options Lowered(const Options& opts, const std::vector<const Given*>& lower, lon
 {
     Options o = opts;
     for (const Given* g : lower)
-        for (const auto& [isValue, at] : g->entries) (isValue ? o.values : o.sets)[at].second = std::to_string(value);
+        for (const auto& [kind, at] : g->entries) GivenIn(o, kind)[at].second = std::to_string(value);
     return o;
 }
 
@@ -178,7 +191,8 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
         }
         std::string error;
         const Options o = Lowered(opts, lower, value);
-        if (run.Apply(o, error)) run.Execute(o.level, o.context, &error);
+        p.failed = !run.Apply(o, error) || !run.Execute(o.level, o.context, &error);
+        for (const ModelRun& r : run.Models()) p.failed = p.failed || r.countResult < 0 || r.symbolicResult < 0;
         const kt::AllocStats stats = kt::GetAllocStats();
         p.journal = static_cast<double>(kt::JournalBytes());
         p.held = std::max(static_cast<double>(stats.peakBytes), static_cast<double>(kt::BlockBytes(stats)) + p.journal);
@@ -307,6 +321,17 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         if (!Named(r.by, opts, values) && !r.by.empty()) other = true;
     }
     if (bytes || journal) Named(heldBy, opts, values);
+    if (journal && values.empty()) {
+        // A journal that filled on its own, where no large array held what sized it, grew with
+        // what the run's sizes made: the integers that sized a set or an array of the run.
+        std::vector<std::string> sized;
+        for (int kind = 0; kind < kOptions; ++kind)
+            for (const auto& [path, text] : GivenIn(opts, kind)) {
+                int v = 0;
+                if (ReadInteger(text, v) && kt::SizedFromGiven(path + "=" + text)) sized.push_back(path + "=" + text);
+            }
+        Named(sized, opts, values);
+    }
     if (other || values.empty() || !run.measured) return tried;
     // The largest is what grows; one given as large beside it, likely too (a sub-model's count
     // given as its container's): both go down together.
@@ -316,6 +341,21 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     for (const Given& g : values)
         if (g.value == given) lower.push_back(&g);
     if (given <= 1) return tried;
+    // Other integers the user gave as large that sized a set or an array of the run, though not
+    // what bound: values that must agree with those lowered (a structure's count beside its
+    // model's) go down with them. Read from the refused run, before a run at another value.
+    std::vector<Given> companions;
+    for (int kind = 0; kind < kOptions; ++kind)
+        for (const auto& [path, text] : GivenIn(opts, kind)) {
+            int v = 0;
+            const auto named = [&](const Given& g) { return SameName(g.path, path); };
+            if (!ReadInteger(text, v) || v != given || std::any_of(values.begin(), values.end(), named) ||
+                std::any_of(companions.begin(), companions.end(), named) || !kt::SizedFromGiven(path + "=" + text))
+                continue;
+            companions.push_back(Given{path, v, {}});
+            Spell(companions.back(), opts);
+        }
+    for (const Given& c : companions) lower.push_back(&c);
     // A size refused on elements that does not grow so with the value (a union of its sets) has
     // no exact bound: the runs below tell.
     long long kept = ElementsBound(elements, given);
@@ -332,15 +372,15 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     const bool ceiling = !elements.empty() || journal || run.metCeiling || run.overCeiling > 0;
     auto say = [&](long long v) {
         std::string line = "try";
-        for (const auto& [isValue, at] : [&] {
-                 std::vector<std::pair<bool, size_t>> all;
+        for (const auto& [kind, at] : [&] {
+                 std::vector<std::pair<int, size_t>> all;
                  for (const Given* g : lower) all.insert(all.end(), g->entries.begin(), g->entries.end());
                  // In the order given: the --set ones first, as the command line reads them.
                  std::sort(all.begin(), all.end());
                  return all;
              }()) {
-            const auto& entry = (isValue ? opts.values : opts.sets)[at];
-            line += std::string(isValue ? " --value " : " --set ") + ShellWord(entry.first + "=" + std::to_string(v));
+            const auto& entry = GivenIn(opts, kind)[at];
+            line += kOptionWords[kind] + ShellWord(entry.first + "=" + std::to_string(v));
         }
         return line;
     };
@@ -365,8 +405,10 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     long long refusedAt = given;
     auto probe = [&](long long v) {
         ++runs;
-        const Probe p = RunAt(factory, model, opts, lower, v);
+        Probe p = RunAt(factory, model, opts, lower, v);
         spent += p.charge;
+        // A run that does not list is as good as refused: its value is no value to try.
+        p.refused = p.refused || p.failed;
         if (p.refused) refusedAt = std::min(refusedAt, v);
         else fits.insert(std::upper_bound(fits.begin(), fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
         return p;
