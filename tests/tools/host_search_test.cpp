@@ -128,4 +128,33 @@ TEST(HostSuggestionSearchClock, SaysTheSameWhateverItsRunsTake)
     }
 }
 
+// A refused run may have held more than the runs at smaller values fit at its value (what it held
+// when it was cut short is not what they grow like): the need told is never below what it held.
+// PIPE_INT at 560 points, which those runs fit at some 30 MiB of models, told it held the whole
+// 64 MiB, 10 of them journal.
+TEST(HostSuggestionNeed, IsNeverBelowWhatTheRefusedRunHeld)
+{
+    const kt_test::HostArgs h = kt_test::ReadHostArgs("PIPE_INT --components A,B --set NPTS=560");
+    ASSERT_EQ(h.error, "");
+    kt::sim::RunBytes refused;
+    refused.held = kCeiling;
+    refused.journal = 10LL << 20;
+    refused.measured = true;
+    refused.metCeiling = true;
+    kt::sim::SizeRefusal bytes;
+    bytes.kind = kt::sim::SizeRefusal::Bytes;
+    bytes.by = {"NPTS=560"};
+    kt::SetAllocationCeiling(kCeiling);
+    kt::SetJournalCeiling(kCeiling * 2 / 5);
+    kt::ClearJournal();
+    const kt::sim::Tried tried =
+        kt::sim::Suggestion({bytes}, {}, refused, h.options, kt::sim::LinkedFactory(h.model), h.model);
+    kt::SetAllocationCeiling(0);
+    kt::SetJournalCeiling(0);
+    kt::ClearJournal();
+    EXPECT_EQ(tried.line.rfind("try --set NPTS=", 0), 0u) << tried.line;
+    EXPECT_GE(tried.modelsNeed, static_cast<double>(refused.held - refused.journal));
+    EXPECT_GE(tried.journalNeed, static_cast<double>(refused.journal));
+}
+
 }  // namespace
