@@ -36,6 +36,8 @@ const Row kRows[] = {
     {"a performance curve's cells (Cells)", "PUMPPERFCURVE --components A,B --set NCURVE=40 --set NPOINT=40", 1000, 0, 40},
     {"a loop that hands its iterator on (LHHW's scales)", "LHHW --components A,B --set NR=20000 --set NTERM=1", 0, 2 << 20, 200},
     {"the stripper's connections over its inner stages", "STRIPPER --components A,B --set NSTAGE=400", 0, 8 << 20, 200},
+    {"the union of the sample points (SamplePointUnion)",
+     "TEEMIXER --components A,B --set DISTRIBUTION=On --set POLYMER_IN_FEED=Yes --set NPTSMWD=100000", 0, 2 << 20, 40},
 };
 
 TEST(AssignmentLoops, EachHelpersLoopStopsAtARefusedArray)

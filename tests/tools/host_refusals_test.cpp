@@ -176,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 3000, 180, 195},
         // Its refused run filled the journal: what is left of the bound makes no run at the value.
         FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 490, 180, 195},
+        // Its refused run is charged 1.5 GiB: counted at twice the 640 MiB, the bound leaves room for
+        // the runs that find the value and the one that sees it fit.
+        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 400, 180, 195},
         FollowCase{"PUMPPERFCURVE --components A,B --set NPOINT=1000", {"--set NCURVE", "--set NPT"}, 1000, 250, 257},
         // Each site's sums run over the sites: the journal grows as their square. The value
         // fitted, 1100, is refused and lowered.

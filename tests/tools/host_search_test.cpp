@@ -58,6 +58,7 @@ struct SearchCase {
     const char* line;  // the value to try (64-bit)
     std::vector<long long> values;  // the runs the search made, in order (64-bit)
     long long refusedAt;  // the one refused, 0 for none
+    bool endsRefused;     // the last run was refused: what was left of the bound made no run after it
 };
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.args; }
 
@@ -66,15 +67,17 @@ class HostSuggestionSearch : public ::testing::TestWithParam<SearchCase> {};
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
         // Two values that multiply: runs each a few times the last, then one at the value fitted.
         SearchCase{"PUMPPERFCURVE --components A,B --set NCURVE=1000 --set NPOINT=1000 --set NPT=1000",
-                   "try --set NCURVE=76 --set NPT=76", {1, 3, 24, 41, 76}, 0},
+                   "try --set NCURVE=76 --set NPT=76", {1, 3, 24, 41, 76}, 0, false},
         // The value fitted, 61, is refused and lowered; what is left of the bound makes no run at 57.
-        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57", {1, 4, 32, 61}, 61},
+        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57", {1, 4, 32, 61}, 61,
+                   true},
         // One value that grows as a line: a third run on the line, then the value fitted.
-        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", {1, 15, 58, 490}, 0}));
+        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", {1, 15, 58, 490}, 0, false}));
 
 // Whatever the build counts: no more runs than the bound allows, none made once what the runs
-// before it made passed the bound, and the value given below every value seen refused and, where
-// the last run was made at it, seen to fit.
+// before it made passed the bound, the value given below every value seen refused and, where
+// the last run was made at it, seen to fit, and a search that ran out of its bound on a refused
+// run making none after it.
 TEST_P(HostSuggestionSearch, StaysWithinItsBound)
 {
     const SearchCase& c = GetParam();
@@ -95,6 +98,7 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
     if (s.runs.back().value == value) {
         EXPECT_FALSE(s.runs.back().refused);
     }
+    EXPECT_EQ(s.runs.back().refused, c.endsRefused) << s.runs.back().value;
 #if !defined(_WIN32)
     // As a 64-bit build counts its blocks.
     EXPECT_EQ(s.last, c.line);
@@ -126,6 +130,35 @@ TEST(HostSuggestionSearchClock, SaysTheSameWhateverItsRunsTake)
         EXPECT_EQ(slow.runs[i].value, quick.runs[i].value);
         EXPECT_EQ(slow.runs[i].refused, quick.runs[i].refused);
     }
+}
+
+// A refused run may have held more than the runs at smaller values fit at its value (what it held
+// when it was cut short is not what they grow like): the need told is never below what it held.
+// PIPE_INT at 560 points, which those runs fit at some 30 MiB of models, told it held the whole
+// 64 MiB, 10 of them journal.
+TEST(HostSuggestionNeed, IsNeverBelowWhatTheRefusedRunHeld)
+{
+    const kt_test::HostArgs h = kt_test::ReadHostArgs("PIPE_INT --components A,B --set NPTS=560");
+    ASSERT_EQ(h.error, "");
+    kt::sim::RunBytes refused;
+    refused.held = kCeiling;
+    refused.journal = 10LL << 20;
+    refused.measured = true;
+    refused.metCeiling = true;
+    kt::sim::SizeRefusal bytes;
+    bytes.kind = kt::sim::SizeRefusal::Bytes;
+    bytes.by = {"NPTS=560"};
+    kt::SetAllocationCeiling(kCeiling);
+    kt::SetJournalCeiling(kCeiling * 2 / 5);
+    kt::ClearJournal();
+    const kt::sim::Tried tried =
+        kt::sim::Suggestion({bytes}, {}, refused, h.options, kt::sim::LinkedFactory(h.model), h.model);
+    kt::SetAllocationCeiling(0);
+    kt::SetJournalCeiling(0);
+    kt::ClearJournal();
+    EXPECT_EQ(tried.line.rfind("try --set NPTS=", 0), 0u) << tried.line;
+    EXPECT_GE(tried.modelsNeed, static_cast<double>(refused.held - refused.journal));
+    EXPECT_GE(tried.journalNeed, static_cast<double>(refused.journal));
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ struct Tried {
 
 // The values to lower: where integer values the user gave sized what bound, the largest of them
 // (each spelling it was given in), the others kept. Runs the model again at a few smaller values
-// to find one that fits, and once more at it to see it fit.
-Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy, const RunBytes& run,
-                 const Options& opts, FactoryFn factory, const std::string& model);
+// to find one that fits, and once more at it to see it fit. Exported: a test gives it a refused run.
+KTSIM_API Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy,
+                           const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model);
 
 // What bounds the search, the same on every machine: what its runs may make together, in byte
 // ceilings (each run charged what it held at its most, as the ceiling counts it, and what a full
