@@ -1,37 +1,55 @@
 #!/usr/bin/env python3
-"""Follows the host's value to try from sizes past its ceilings, for every integer parameter of
-every class's sensible run (the README's "The runs"), and says where a chain does not end well.
+"""Runs every class's sensible run (the README's "The runs") at sizes a user may give, and says
+where a run passes its bounds or a chain of values to try does not end well.
 
-    tools/chain_sweep/chain_sweep.py [--host build-rel/bin/modelhost] [--jobs 4]
-                                     [--starts 2000000000,20000000,1000000] [--only CLASS,...]
+    tools/chain_sweep/chain_sweep.py [--host build-rel/bin/modelhost] [--jobs 2]
+        [--starts 2000000000,20000000,1000000] [--middle 1000,3000,10000,30000,100000]
+        [--only CLASS,...] [--items NAME,...] [--cpu 10] [--peak-mb 1000] [--kill 3]
 
-A chain starts with one integer item of the run given at a start value. Where the run is refused
-(status 3) the chain follows each `modelhost: try ...` line, at most three runs after the first.
-It reports, over the chains refused at their start:
-  - those that do not list within two runs after the first;
+Two kinds of chain, one per integer item of a run (an integer its assignments give or its own
+`--set` gives) and value:
+  - from a start value (--starts), past the host's ceilings;
+  - through the middle of the range (--middle), where the journal fills first; these also walk
+    each list option the class reads as a number (found by giving it one and seeing it assigned).
+Where a chain's first run is refused (status 3) it follows each `modelhost: try ...` line, at
+most three runs after the first.
+
+Each run is a row: its status, CPU seconds and peak resident memory, from the child's own rusage.
+A row fails past --cpu seconds or --peak-mb (10^6 bytes), and where the host crashed; a run past
+--kill times either bound is ended and fails (an optimised build's figures are the bounds' own;
+give an unoptimised build wider ones). Over the chains refused at their first run it reports:
+  - those that do not list within two runs after the first (a list option's: where it gave one);
   - those that end without a value to try while the one value given sized the refusal;
   - how many first values to try list (the host aims at 95 of 100 or more).
-Each run's time and peak memory (as /usr/bin/time reads them, where it is there) are kept, and the
-slowest are shown. Not run by CI: a sample of its chains is a test (HostChains in
+Exit status 1 where any of these or any row fails. Its short form is a test (chain_sweep_middle
+in tests/CMakeLists.txt), a sample of its start chains another (HostChains in
 tests/tools/host_refusals_test.cpp).
 """
 import argparse
 import concurrent.futures
+import math
 import os
 import re
+import resource
 import shlex
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ASSIGNED_INTEGER = re.compile(r"^assign #\d+ ([A-Za-z_][A-Za-z0-9_]*) := -?\d+ integer ")
+ASSIGNED_INTEGER = re.compile(r"^assign #\d+ ([A-Za-z_][A-Za-z0-9_]*) := (-?\d+) integer ")
 GIVEN_INTEGER = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)=-?\d+$")
+PAGE = os.sysconf("SC_PAGE_SIZE")
 
 
-def sensible_runs():
+def readme():
+    return open(os.path.join(ROOT, "README.md"), encoding="utf-8").read()
+
+
+def sensible_runs(text):
     """The README's runs: one command a class."""
-    text = open(os.path.join(ROOT, "README.md"), encoding="utf-8").read()
     at = text.index("### The runs")
     block = text[text.index("```sh", at) + 5:text.index("```", text.index("```sh", at) + 5)]
     runs = []
@@ -42,22 +60,61 @@ def sensible_runs():
     return runs
 
 
-def run(host, args):
-    """Status, stderr, seconds and peak KB of one run; stdout is dropped."""
-    began = time.monotonic()
-    timed = os.path.exists("/usr/bin/time")
-    command = (["/usr/bin/time", "-f", "peak-kb %M"] if timed else []) + [host] + args
-    p = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    err = p.stderr
-    peak = 0
-    if timed:
-        lines = err.rstrip("\n").split("\n")
-        if lines and lines[-1].startswith("peak-kb "):
-            peak = int(lines[-1].split()[1])
-            err = "\n".join(lines[:-1])
-        # /usr/bin/time says so where the program's status was not 0.
-        err = "\n".join(l for l in err.split("\n") if not l.startswith("Command exited with non-zero status"))
-    return p.returncode, err, time.monotonic() - began, peak
+def list_option_names(text):
+    """The list options the README says the classes read (its `--list-option` entry)."""
+    at = text.index("- `--list-option`:")
+    entry = text[at:text.index("\n- ", at + 1)]
+    return list(dict.fromkeys(re.findall(r"`([A-Z][A-Z-]*[A-Z])`", entry)))
+
+
+class Bounds:
+    def __init__(self, cpu, peak, kill):
+        self.cpu, self.peak, self.kill = cpu, peak, kill
+
+
+def rss(pid):
+    """Resident bytes of a running process, 0 once it is gone."""
+    try:
+        with open(f"/proc/{pid}/statm") as f:
+            return int(f.read().split()[1]) * PAGE
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+def run(host, args, bounds):
+    """Status, stderr, CPU seconds, peak bytes and why it was ended (or None) of one run.
+
+    The figures are the child's own rusage. The CPU limit is set on the child once it runs, not
+    in preexec_fn, which is not safe beside the pool's threads; the resident size is watched,
+    since an address-space limit would refuse a build's reservations rather than its use."""
+    with tempfile.TemporaryFile() as err:
+        p = subprocess.Popen([host] + args, stdout=subprocess.DEVNULL, stderr=err, stdin=subprocess.DEVNULL)
+        cpu_limit = max(1, math.ceil(bounds.kill * bounds.cpu))
+        try:
+            resource.prlimit(p.pid, resource.RLIMIT_CPU, (cpu_limit, cpu_limit + 5))
+            resource.prlimit(p.pid, resource.RLIMIT_CORE, (0, 0))
+        except (ProcessLookupError, PermissionError):
+            pass  # gone already
+        began, pause, ended = time.monotonic(), 0.001, None
+        while True:
+            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+            if pid:
+                break
+            if ended is None:
+                if rss(p.pid) > bounds.kill * bounds.peak:
+                    ended = "peak"
+                elif time.monotonic() - began > 10 * cpu_limit:
+                    ended = "wall"  # asleep: the CPU limit never comes
+                if ended:
+                    p.kill()
+            time.sleep(pause)
+            pause = min(2 * pause, 0.05)
+        p.returncode = os.waitstatus_to_exitcode(status)
+        if ended is None and p.returncode == -signal.SIGXCPU:
+            ended = "cpu"
+        err.seek(0)
+        text = err.read().decode("utf-8", "replace")
+    return p.returncode, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended
 
 
 def integer_items(host, args):
@@ -76,16 +133,32 @@ def integer_items(host, args):
     return names
 
 
-def with_value(args, name, value):
-    """The run's arguments with NAME given VALUE, in its place where the run gives it already."""
+def assigned_integers(host, args):
+    p = subprocess.run([host] + args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return {m.group(1): m.group(2) for m in map(ASSIGNED_INTEGER.match, p.stdout.splitlines()) if m}
+
+
+def numeric_list_options(host, args, names):
+    """The list options this run reads as a number: given 2, then 3, an integer item follows."""
+    out = []
+    for name in names:
+        two = assigned_integers(host, with_value(args, "--list-option", name, 2))
+        three = assigned_integers(host, with_value(args, "--list-option", name, 3))
+        if any(two[k] == "2" and three.get(k) == "3" for k in two):
+            out.append(name)
+    return out
+
+
+def with_value(args, flag, name, value):
+    """The run's arguments with NAME given VALUE by FLAG, in its place where the run gives it."""
     out, done = [], False
     for i, word in enumerate(args):
-        if i > 0 and args[i - 1] == "--set" and word.split("=", 1)[0].upper() == name.upper():
+        if i > 0 and args[i - 1] == flag and word.split("=", 1)[0].upper() == name.upper():
             out.append(f"{name}={value}")
             done = True
         else:
             out.append(word)
-    return out if done else out + ["--set", f"{name}={value}"]
+    return out if done else out + [flag, f"{name}={value}"]
 
 
 def tried(err):
@@ -109,65 +182,127 @@ def apply_try(args, options):
     return out
 
 
-def chain(host, args, name, start):
-    first = with_value(args, name, start)
-    status, err, seconds, peak = run(host, first)
-    steps = [(status, seconds, peak)]
-    result = {"class": args[0], "name": name, "start": start, "refused": status == 3, "steps": steps,
-              "sized": f"sized by {name}={start}" in err or f", {name}={start}" in err, "err": err}
-    if status != 3:
-        return result
+def row_fault(status, seconds, peak, ended, bounds):
+    """Why a row fails, or None."""
+    if ended:
+        return f"ended at {bounds.kill:g}x the {'peak' if ended == 'peak' else 'CPU'} bound" + \
+            (" (wall clock)" if ended == "wall" else "")
+    faults = []
+    if seconds > bounds.cpu:
+        faults.append(f"past {bounds.cpu:g} s")
+    if peak > bounds.peak:
+        faults.append(f"past {bounds.peak / 1e6:g} MB")
+    if status < 0:
+        faults.append(f"signal {-status}")
+    elif status == 5:
+        faults.append("not written whole")
+    return ", ".join(faults) or None
+
+
+def chain(host, args, flag, name, start, bounds):
+    first = with_value(args, flag, name, start)
+    result = {"class": args[0], "flag": flag, "name": name, "start": start, "rows": []}
+
+    def step(current, given):
+        status, err, seconds, peak, ended = run(host, current, bounds)
+        last = next((l for l in reversed(err.split("\n")) if l.strip()), "")
+        result["rows"].append({"args": current, "status": status, "cpu": seconds, "peak": peak,
+                               "fault": row_fault(status, seconds, peak, ended, bounds), "said": last,
+                               "given": given})
+        return status, err
+
+    status, err = step(first, f"{'list ' if flag == '--list-option' else ''}{name}={start}")
+    result["refused"] = status == 3
+    result["sized"] = flag == "--set" and (f"sized by {name}={start}" in err or f", {name}={start}" in err)
+    result["err"] = err
     current = first
-    for _ in range(3):
-        options = tried(err)
-        if options is None:
-            break
-        current = apply_try(current, options)
-        status, err, seconds, peak = run(host, current)
-        steps.append((status, seconds, peak))
-        if status != 3:
-            break
+    if status == 3:
+        for _ in range(3):
+            options = tried(err)
+            if options is None:
+                break
+            current = apply_try(current, options)
+            status, err = step(current, "try " + shlex.join(options))
+            if status != 3:
+                break
     result["ends"] = current
     result["last_err"] = err
     return result
 
 
+def values(text):
+    return [int(s) for s in text.split(",") if s.strip() and s.strip() != "none"]
+
+
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--host", default=os.path.join(ROOT, "build-rel", "bin", "modelhost"))
-    ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--starts", default="2000000000,20000000,1000000")
-    ap.add_argument("--only", default="")
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--host", default=os.path.join(ROOT, "build-rel", "bin", "modelhost"),
+                    help="the host, of an optimised build (default build-rel/bin/modelhost)")
+    ap.add_argument("--jobs", type=int, default=2, help="runs at once (default 2: a run may take GBs)")
+    ap.add_argument("--starts", default="2000000000,20000000,1000000", help="start values of the integer items, or none")
+    ap.add_argument("--middle", default="1000,3000,10000,30000,100000", help="middle values of the integer items and numeric list options, or none")
+    ap.add_argument("--only", default="", help="these classes only")
+    ap.add_argument("--items", default="", help="these integer items and list options only")
+    ap.add_argument("--cpu", type=float, default=10.0, help="CPU seconds a row may take (default 10)")
+    ap.add_argument("--peak-mb", type=float, default=1000.0, help="peak MB (10^6 bytes) of a row (default 1000)")
+    ap.add_argument("--kill", type=float, default=3.0, help="a run past this many times a bound is ended (default 3)")
     o = ap.parse_args()
-    starts = [int(s) for s in o.starts.split(",")]
+    if not os.access(o.host, os.X_OK):
+        print(f"no host at {o.host}", file=sys.stderr)
+        return 2
+    bounds = Bounds(o.cpu, o.peak_mb * 1e6, max(1.0, o.kill))
+    starts, middle = values(o.starts), values(o.middle)
     only = {c.upper() for c in o.only.split(",") if c}
-    chains = []
-    for args in sensible_runs():
-        if only and args[0].upper() not in only:
-            continue
-        for name in integer_items(o.host, args):
-            chains += [(args, name, s) for s in starts]
-    print(f"{len(chains)} chains", flush=True)
-    results = []
+    items = {c.upper() for c in o.items.split(",") if c}
+    text = readme()
+    runs = [a for a in sensible_runs(text) if not only or a[0].upper() in only]
+    lists = list_option_names(text) if middle else []
+
+    def found(args):
+        chosen = lambda n: not items or n.upper() in items
+        return ([n for n in integer_items(o.host, args) if chosen(n)],
+                numeric_list_options(o.host, args, [n for n in lists if chosen(n)]))
+
     with concurrent.futures.ThreadPoolExecutor(o.jobs) as pool:
-        for r in pool.map(lambda c: chain(o.host, *c), chains):
-            results.append(r)
+        per_run = list(pool.map(found, runs))
+        tasks = []
+        for args, (names, numeric) in zip(runs, per_run):
+            for name in names:
+                tasks += [(args, "--set", name, v) for v in starts + middle]
+            tasks += [(args, "--list-option", name, v) for name in numeric for v in middle]
+        print(f"{len(runs)} runs, {sum(len(n) for n, _ in per_run)} integer items, list options read as numbers: "
+              + (", ".join(f"{a[0]} {n}" for a, (_, ns) in zip(runs, per_run) for n in ns) or "none"), flush=True)
+        results = list(pool.map(lambda t: chain(o.host, *t, bounds), tasks))
+
+    rows = [(r, row) for r in results for row in r["rows"]]
+    print("class\tgiven\tstatus\tCPU s\tpeak MB\tverdict\tthe host said")
+    for r, row in rows:
+        print(f"{r['class']}\t{row['given']}\t{row['status']}\t{row['cpu']:.2f}\t{row['peak'] / 1e6:.0f}\t"
+              f"{'FAIL ' + row['fault'] if row['fault'] else 'ok'}\t{row['said'][:160]}")
+    failed = [(r, row) for r, row in rows if row["fault"]]
     refused = [r for r in results if r["refused"]]
-    late = [r for r in refused if len(r["steps"]) > 3 or r["steps"][-1][0] == 3]
-    lost = [r for r in refused if r["sized"] and len(r["steps"]) == 1]
-    first = [r for r in refused if len(r["steps"]) > 1 and r["steps"][1][0] != 3]
-    followed = [r for r in refused if len(r["steps"]) > 1]
-    print(f"{len(refused)} of {len(results)} chains refused at their start")
+    # The host names only --set and --value to try, so a list option's chain is followed from a try line only.
+    late = [r for r in refused if (len(r["rows"]) > 3 or r["rows"][-1]["status"] == 3)
+            and (r["flag"] == "--set" or len(r["rows"]) > 1)]
+    lost = [r for r in refused if r["sized"] and len(r["rows"]) == 1]
+    followed = [r for r in refused if len(r["rows"]) > 1]
+    first = [r for r in followed if r["rows"][1]["status"] != 3]
+    print(f"{len(rows)} rows, {len(failed)} failed (bounds {bounds.cpu:g} s, {bounds.peak / 1e6:g} MB)")
+    print(f"{len(refused)} of {len(results)} chains refused at their first run")
     print(f"first value to try lists: {len(first)} of {len(followed)}")
     for r in late:
-        print("NOT LISTED WITHIN TWO:", r["class"], f"{r['name']}={r['start']}", [s[0] for s in r["steps"]],
+        print("NOT LISTED WITHIN TWO:", r["class"], f"{r['name']}={r['start']}", [x["status"] for x in r["rows"]],
               shlex.join(r.get("ends", [])), r.get("last_err", "").split("\n")[-1][:200])
     for r in lost:
         print("NO VALUE TO TRY:", r["class"], f"{r['name']}={r['start']}", r["err"].split("\n")[0][:200])
-    slow = sorted((s[1], s[2], r["class"], r["name"], r["start"]) for r in refused for s in r["steps"][:1])
-    for seconds, peak, cls, name, start in slow[-5:]:
-        print(f"slowest refused run: {cls} {name}={start}: {seconds:.1f} s, {peak / 1024:.0f} MB")
-    return 1 if late or lost or (followed and len(first) * 100 < 95 * len(followed)) else 0
+    for r, row in failed:
+        print(f"FAILED ROW: {shlex.join(row['args'])}: {row['cpu']:.1f} s, {row['peak'] / 1e6:.0f} MB, {row['fault']}")
+    heavy = sorted((row["cpu"], row["peak"], shlex.join(row["args"][:1] + [f"{r['name']}={r['start']}"]))
+                   for r, row in rows)
+    for seconds, peak, what in heavy[-5:]:
+        print(f"most CPU: {what}: {seconds:.1f} s, {peak / 1e6:.0f} MB")
+    return 1 if failed or late or lost or (followed and len(first) * 100 < 95 * len(followed)) else 0
 
 
 if __name__ == "__main__":
