@@ -407,8 +407,6 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         ++runs;
         Probe p = RunAt(factory, model, opts, lower, v);
         spent += p.charge;
-        // A run that does not list is as good as refused: its value is no value to try.
-        p.refused = p.refused || p.failed;
         if (p.refused) refusedAt = std::min(refusedAt, v);
         else fits.insert(std::upper_bound(fits.begin(), fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
         return p;
@@ -488,7 +486,9 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     const double vc = static_cast<double>(below.value);
     long long value = std::max(PlainFigure(fit), PlainFigure(vc));
     for (int confirm = 0; value > below.value && affords(held.At(static_cast<double>(value))); ++confirm) {
-        if (!probe(value).refused) {
+        // Seen to list: a run whose passes fail is no value to try, though what it held tells
+        // the growth as any other.
+        if (const Probe seen = probe(value); !seen.refused && !seen.failed) {
             tried.confirmed = true;
             break;
         }
