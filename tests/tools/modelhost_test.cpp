@@ -1459,6 +1459,12 @@ std::vector<SizedByCase> SizedByCases()
         // Each of the six node sets reads the phases itself: read once ahead of them, only the first would name them.
         {"a text each set reads itself", "PIPE_INT2 --components A,B --set VALIDPHASES=Vapor-Liquid-Liquid --set NPTS=20000000",
          {"modelhost: KT_PFLASH3__SET1, sized by VALIDPHASES=Vapor-Liquid-Liquid, NPTS=20000000: set of 20000001" + past}},
+        // A list option a model reads as a count is named as it was given, beside the set it filled.
+        {"a list option read as a count",
+         "TEEMIXER --components A,B --list-option SITES=10000000 --set POLYMER_IN_FEED=Yes "
+         "--list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'",
+         {"modelhost: POLSITE_IN and 2 more arrays, sized by SITES=10000000, POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}: "
+          "array of 20000000" + past}},
         {"a set's read", "USERREACTION --components A,B --set 'REACTIONS={1:6000000}'",
          {"modelhost: RPHASE and 5 more arrays, sized by REACTIONS={1:6000000}: array of 6000000 elements refused",
           "modelhost: CONC and 1 more array, sized by REACTIONS={1:6000000}: array of 12000000" + past,
