@@ -4,6 +4,7 @@
 #include "kt_generated.h"
 #include "kt_journal.h"
 #include "ktsim.h"
+#include "host_args.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,44 @@ TEST(PatternCharge, PassRefusedPastTheCeilingStopsAndTellsWhatSizedIt)
         EXPECT_EQ(refusals, 1);
     }
     EXPECT_EQ(kt::GetAllocStats().patternBytes, start.patternBytes);
+}
+
+// The Ziegler-Natta sites' sums over the sites: a pattern as large as the square of the sites,
+// refused at a ceiling that holds the run's models, named by the value that sized the sites.
+TEST(PatternCharge, ZieglerNattaSitesNamedBesideTheRefusedPattern)
+{
+    Ceilings restore;
+    const kt_test::HostArgs h = kt_test::ReadHostArgs(
+        "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+        "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+        "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+        "--set 'RS.REACTION(\"PROPAGATION\")=Yes' --set NSITES=200 --set RS.NSITES=200");
+    ASSERT_EQ(h.error, "");
+    kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
+    std::string error;
+    ASSERT_TRUE(run.Apply(h.options, error)) << error;
+    ASSERT_TRUE(run.Execute(5, 7, &error)) << error;
+    ASSERT_EQ(PatternRefusal(), nullptr);
+    // Counted again where the ceiling leaves 256 KiB beside what the models and the journal hold.
+    kt::SetJournalCeiling(kt::JournalBytes() + (256 << 10));
+    const long long pattern = kt::GetAllocStats().patternBytes;
+    const long long ceiling = kt::BlockBytes(kt::GetAllocStats()) - pattern + kt::JournalCeiling() + (256 << 10);
+    ASSERT_GT(pattern, 512 << 10);
+    kt::SetAllocationCeiling(ceiling);
+    run.Count();
+    run.Symbolic();
+    const kt::Event* at = nullptr;
+    const kt::Refusal* facts = PatternRefusal(&at);
+    ASSERT_NE(facts, nullptr);
+    EXPECT_EQ(facts->path, "ZIEGLERNATTA4");
+    EXPECT_EQ(facts->limit, ceiling);
+    ASSERT_TRUE(at->extended());
+    // The sets its loops walk: the model's own sites among them, not the structure's.
+    const std::string sizedBy = "\n" + at->extra().text2 + "\n";
+    EXPECT_NE(sizedBy.find("\nNSITES=200\n"), std::string::npos) << sizedBy;
+    EXPECT_EQ(sizedBy.find("RS.NSITES"), std::string::npos) << sizedBy;
+    for (const kt::sim::ModelRun& r : run.Models())
+        if (r.patternRefused) EXPECT_TRUE(r.pBuffer.empty()) << r.path;
 }
 
 }  // namespace
