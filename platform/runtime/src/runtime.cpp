@@ -2044,7 +2044,8 @@ bool kt::BeginPatternOf(const KT_Containable* model, const std::string& path)
 
 bool kt::ChargeNonZeros(long long n) { return ChargePatternBytes(n * kPatternBytesEach, n); }
 
-bool kt::PatternRefused() { return g_pattern.refused; }
+// Outside a charged count (a pass a test runs itself) nothing is refused.
+bool kt::PatternRefused() { return g_pattern.on && g_pattern.refused; }
 
 void kt::NotePatternOriginRead(unsigned char origin)
 {
