@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     // The sites' sums make the Jacobian pattern grow as the square of the sites: its cursor buffers
     // count against the 640 MiB as the counting pass registers them, and a pattern past it stops
     // the pass there. Runs that list beside those refused.
-    for (long long n : {4000, 12000}) Register("ZN4/sites:" + std::to_string(n), Sites(n));
+    for (long long n : {3500, 4000, 12000}) Register("ZN4/sites:" + std::to_string(n), Sites(n));
     for (long long n : {500, 1000, 3000, 6250, 9000, 12500, 18000})
         Register("ZN4/list-sites:" + std::to_string(n), kZieglerNatta + " --list-option SITES=" + std::to_string(n));
     Register("ZN4/sites:10000000", Sites(10000000));
