@@ -73,6 +73,12 @@ int main(int argc, char** argv)
 #endif
     // An open array grows: sites made one at a time, each site's sums over the sites.
     for (long long n : {500, 1000, 2000, 4600}) Register("ZN4/sites:" + std::to_string(n), Sites(n));
+    // The sites' sums make the Jacobian pattern grow as the square of the sites: its cursor buffers
+    // count against the 640 MiB as the counting pass registers them, and a pattern past it stops
+    // the pass there. Runs that list beside those refused.
+    for (long long n : {3500, 4000, 12000}) Register("ZN4/sites:" + std::to_string(n), Sites(n));
+    for (long long n : {500, 1000, 3000, 6250, 9000, 12500, 18000})
+        Register("ZN4/list-sites:" + std::to_string(n), kZieglerNatta + " --list-option SITES=" + std::to_string(n));
     Register("ZN4/sites:10000000", Sites(10000000));
     Register("ZN4/list-sites:10000000", kZieglerNatta + " --list-option SITES=10000000");
     // Loops of the polymer helpers over an array refused whole.

@@ -316,7 +316,17 @@ public:
     CountPass(M& model, int& count, int firstGroup) : Base(count, firstGroup), model(model) {}
 
     template <class T>
-    decltype(auto) read(const T& x) { return x.v(); }
+    decltype(auto) read(const T& x)
+    {
+        if constexpr (std::is_base_of_v<KT_Set, T>) {
+            // The sets the pass walks size its pattern: a refused one names what sized them.
+            const auto& value = x.v();
+            kt::NotePatternOrigin(value.Origin());
+            return value;
+        } else {
+            return x.v();
+        }
+    }
 
     template <class E>
     void eq(const char*, const E& e)
@@ -337,6 +347,7 @@ public:
         auto* b = ptr(to);
         if (!c || !a || !b) return this->fail();
         model.Connection(*c, *a, *b, this->group, this->count);
+        Registered();
     }
 
     // A procedure-call statement: the object lives on the stack for this instance, declared
@@ -350,7 +361,7 @@ public:
         args(a);
         if (this->failed) return;
         int n = proc.NZAndEqnContribution(&model, this->group, this->count);
-        if (n < 0) return this->fail();
+        if (n < 0 || !kt::ChargeNonZeros(n)) return this->fail();
         model.m_nNonZeros += n;
     }
 
@@ -367,16 +378,27 @@ public:
         if (this->failed) return;
         if (!v) return this->fail();
         model.AddNonZero(*v);
+        Registered();
     }
     void operand(KT_IntegerSetIter& it)
     {
-        if (!this->failed) model.AddNonZero(it);
+        if (this->failed) return;
+        model.AddNonZero(it);
+        Registered();
     }
     void op(EOp) {}
     template <class L>
     void literal(L) {}
 
     M& model;
+
+private:
+    // A pattern refused past the byte ceiling fails the pass: every loop stops at its next element,
+    // as the assignments' loops stop at an array refused whole.
+    void Registered()
+    {
+        if (kt::PatternRefused()) this->fail();
+    }
 };
 
 // Symbolic pass: opens each equation and sends its tokens with the count less one as index.

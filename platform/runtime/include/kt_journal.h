@@ -439,6 +439,36 @@ TVXEXP_API unsigned long long MissGeneration();
 TVXEXP_API long long NonZeroCount();
 TVXEXP_API void CountNonZero();
 
+// The Jacobian pattern's cursor buffers, two ints a non-zero and one spare each, are sized by what
+// the counting passes register. While a scope charges them, each registration takes its bytes
+// under the byte ceiling as it is made; the first that would pass it refuses the pattern
+// (journalled once, with its facts) and every registration after it is refused at once, so a
+// counting pass stops there instead of walking the rest. Off, nothing is charged or refused.
+constexpr long long kPatternBytesEach = 2 * static_cast<long long>(sizeof(int));
+TVXEXP_API void ChargePattern(bool on);
+struct PatternCharged {
+    PatternCharged() { ChargePattern(true); }
+    ~PatternCharged() { ChargePattern(false); }
+    PatternCharged(const PatternCharged&) = delete;
+    PatternCharged& operator=(const PatternCharged&) = delete;
+};
+// The counting pass of this model begins: its non-zeros are counted from none, and its spare
+// cursors are charged (false when even they are refused). A refusal names it by path, as a user
+// writes it (the top model by its name).
+TVXEXP_API bool BeginPatternOf(const KT_Containable* model, const std::string& path);
+// n more non-zeros of the model whose counting pass runs; false, and nothing charged, where the
+// pattern is refused.
+TVXEXP_API bool ChargeNonZeros(long long n);
+TVXEXP_API bool PatternRefused();
+// A set the counting pass walks sizes the pattern: a refusal names the user's values it came from.
+TVXEXP_API void NotePatternOriginRead(unsigned char origin);
+inline void NotePatternOrigin(unsigned char origin)
+{
+    if (origin) NotePatternOriginRead(origin);
+}
+// The buffers are gone: what they were charged comes off, and the pattern is no longer refused.
+TVXEXP_API void GiveBackPattern(long long bytes);
+
 TVXEXP_API Journal& GetJournal();
 // Drops the misses of look-ups while it lives. Scopes nest.
 struct QuietMisses {
@@ -495,6 +525,9 @@ struct AllocStats {
     // What the elements of set values take (their own heap blocks, not MyAllocate's), bookkeeping
     // and all: held beside the blocks, under the same ceiling.
     long long setBytes = 0;
+    // The cursor buffers of the symbolic passes, charged as the counting passes register their
+    // non-zeros: the harness allocates them from those counts, under the same ceiling.
+    long long patternBytes = 0;
 };
 TVXEXP_API AllocStats GetAllocStats();
 TVXEXP_API void ResetAllocationPeak();
@@ -531,12 +564,18 @@ TVXEXP_API long long AllocationCeiling();
 constexpr long long kBlockBookkeeping = 64;
 // What the ceiling counts the live blocks as: their bytes and their bookkeeping, and the set
 // values' elements.
-inline long long BlockBytes(const AllocStats& s) { return s.liveBytes + s.live * kBlockBookkeeping + s.setBytes; }
+inline long long BlockBytes(const AllocStats& s)
+{
+    return s.liveBytes + s.live * kBlockBookkeeping + s.setBytes + s.patternBytes;
+}
 // A set value's elements are held in blocks of their own: whether a block of this many bytes more
 // fits under the ceiling beside what the run holds (a refusal meets the ceiling as MyAllocate's
 // does), and what the set values hold changed by.
 TVXEXP_API bool SetBytesFit(long long bytes);
 TVXEXP_API void CountSetBytes(long long change);
+// What the pattern's cursor buffers hold changed by (no block of MyAllocate's: the leak checks
+// count blocks, and these come back with the buffers).
+TVXEXP_API void CountPatternBytes(long long change);
 TVXEXP_API void SetAllocationCeiling(long long bytes);
 // What a host does once a run is over (its warnings, the listing, the residuals) is its own work,
 // not the models': a run that filled the ceiling must still be reported. While a scope lifts the

@@ -650,8 +650,10 @@ void Journalled(Event&& e, Refusal* facts)
         // A size refused after the journal filled is still the run's answer: a set, an array or an
         // argument that values the user gave sized is kept, up to a bound (the models hold only so
         // many). Any other refused after it, the note and the holders tell of.
-        // Only a refused size's miss names what built it.
-        const bool sized = e.kind == Event::Missing && e.extended() && !e.extra().text2.empty();
+        // Only a refused size's miss names what built it; the pattern, refused once a run, is the
+        // run's answer whatever sized it.
+        const bool sized = (e.kind == Event::Missing && e.extended() && !e.extra().text2.empty()) ||
+                           (facts && facts->what == Refusal::Pattern);
         if (!sized || g_keptPastFull >= kKeptPastFull) {
             g_journalDropped += DroppedBytes(e);
             return;
@@ -1041,6 +1043,13 @@ void CountSetBytes(long long change)
 {
     auto& a = Alloc();
     a.stats.setBytes += change;
+    if (change > 0) a.stats.peakBytes = std::max(a.stats.peakBytes, BlockBytes(a.stats) + JournalBytes());
+}
+
+void CountPatternBytes(long long change)
+{
+    auto& a = Alloc();
+    a.stats.patternBytes += change;
     if (change > 0) a.stats.peakBytes = std::max(a.stats.peakBytes, BlockBytes(a.stats) + JournalBytes());
 }
 

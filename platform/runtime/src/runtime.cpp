@@ -1988,14 +1988,93 @@ void KT_ModelType::SetGroupLimits(int group)
     RecordEvent(Event::GroupLimits, this, nullptr, group);
 }
 
+namespace {
+
+// The pattern charged while the harness's counting passes run: the model counting, what it
+// registered so far, and what sized the sets its loops walked.
+struct PatternCharge {
+    bool on = false;
+    bool refused = false;
+    const KT_Containable* model = nullptr;
+    std::string path;
+    long long nonZeros = 0;
+    unsigned char origin = 0;
+};
+PatternCharge g_pattern;
+
+}  // namespace
+
+void kt::ChargePattern(bool on)
+{
+    g_pattern.on = on;
+    if (on) g_pattern.refused = false;
+}
+
+namespace {
+
+// n more non-zeros' bytes, or (n = 0) the spare cursors of a model's buffers.
+bool ChargePatternBytes(long long bytes, long long n)
+{
+    if (!g_pattern.on) return true;
+    if (g_pattern.refused) return false;
+    if (kt::SetBytesFit(bytes)) {
+        kt::CountPatternBytes(bytes);
+        g_pattern.nonZeros += n;
+        return true;
+    }
+    // Refused once, for want of bytes as an array is: what the model's non-zeros needed so far
+    // beside what the run held without them.
+    g_pattern.refused = true;
+    const KT_Containable* model = g_pattern.model;
+    kt::Refusal facts{kt::Refusal::Pattern, true};
+    facts.path = g_pattern.path;
+    facts.count = static_cast<double>(g_pattern.nonZeros + n);
+    facts.limit = kt::AllocationCeiling();
+    facts.each = kt::kPatternBytesEach;
+    facts.need = facts.count * static_cast<double>(facts.each);
+    facts.held = kt::BlockBytes(kt::GetAllocStats()) + kt::JournalBytes() - g_pattern.nonZeros * kt::kPatternBytesEach;
+    RecordRefused(model, facts, kt::OriginText(g_pattern.origin));
+    return false;
+}
+
+}  // namespace
+
+bool kt::BeginPatternOf(const KT_Containable* model, const std::string& path)
+{
+    g_pattern.model = model;
+    g_pattern.path = path;
+    g_pattern.nonZeros = 0;
+    g_pattern.origin = 0;
+    return ChargePatternBytes(kPatternBytesEach, 0);
+}
+
+bool kt::ChargeNonZeros(long long n) { return ChargePatternBytes(n * kPatternBytesEach, n); }
+
+// Outside a charged count (a pass a test runs itself) nothing is refused.
+bool kt::PatternRefused() { return g_pattern.on && g_pattern.refused; }
+
+void kt::NotePatternOriginRead(unsigned char origin)
+{
+    if (g_pattern.on) g_pattern.origin = kt::JoinOrigins(g_pattern.origin, origin);
+}
+
+void kt::GiveBackPattern(long long bytes)
+{
+    if (bytes) kt::CountPatternBytes(-bytes);
+    g_pattern.refused = false;
+}
+
 void KT_ModelType::AddNonZero(KT_VarParam& operand)
 {
+    // A refused pattern registers nothing more.
+    if (!kt::ChargeNonZeros(1)) return;
     kt::CountNonZero();
     RecordEvent(Event::NonZero, this, &operand);
 }
 
 void KT_ModelType::AddNonZero(KT_SetIter& loopIndex)
 {
+    if (!kt::ChargeNonZeros(1)) return;
     kt::CountNonZero();
     RecordEvent(Event::NonZeroIter, this, nullptr, loopIndex.RawInteger());
 }

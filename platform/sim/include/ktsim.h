@@ -80,6 +80,8 @@ struct ModelRun {
     int symbolicResult = 0;
     int procNonZeros = 0;        // what its counting pass added to m_nNonZeros: the procedure calls' nonzeros
     long long nonZeros = 0;      // what its counting pass registered with AddNonZero
+    bool patternRefused = false; // its counting pass stopped at the pattern refused past the byte
+                                 // ceiling: no symbolic pass, no buffers
     size_t assignBegin = 0, assignEnd = 0;  // journal range of its final assignment run
     int assignLevel = 0;         // the level its final assignment run was called with
     size_t countBegin = 0, countEnd = 0;
@@ -255,6 +257,10 @@ private:
     std::vector<ValueInForce> m_inForce;
     std::string m_unsettled;
     std::vector<std::pair<std::string, XRValue>> m_listOptions;
+    // What the cursor buffers of the last counting passes were charged under the byte ceiling;
+    // given back with the buffers.
+    long long m_patternBytes = 0;
+    void ReleasePattern();
 };
 
 // Visits a container and everything it holds, parents before children; children that appear

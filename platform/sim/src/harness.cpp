@@ -175,6 +175,10 @@ bool FirstChange(size_t was, size_t wasEnd, size_t begin, size_t end, const Even
     }
 }
 
+// The entries of each cursor buffer the symbolic pass of a model takes: what its counting pass
+// registered, what its procedure calls added to its total, and one spare.
+long long BufferEntries(const ModelRun& r) { return r.nonZeros + (r.procNonZeros > 0 ? r.procNonZeros : 0) + 1; }
+
 }  // namespace
 
 Library::Library() : Library(ProgramDir() + "/" + kLibraryFile) {}
@@ -232,6 +236,7 @@ Run::~Run()
 {
     SetPhase(Phase::None);
     SetCurrentModel(nullptr);
+    ReleasePattern();
     if (m_model) m_model->Release();
     m_model = nullptr;
     for (KT_StructureType* s : m_structures) s->Release();
@@ -590,8 +595,21 @@ void Run::Assign(int level, int context)
     }
 }
 
+void Run::ReleasePattern()
+{
+    for (auto& r : m_runs) {
+        std::vector<int>().swap(r.pBuffer);
+        std::vector<int>().swap(r.qBuffer);
+    }
+    kt::GiveBackPattern(m_patternBytes);
+    m_patternBytes = 0;
+}
+
 void Run::Count()
 {
+    // The buffers sized by the passes before go: this count sizes their successors.
+    ReleasePattern();
+    kt::PatternCharged charged;
     SetPhase(Phase::Count);
     for (auto& r : m_runs) {
         SetCurrentModel(r.model);
@@ -599,12 +617,25 @@ void Run::Count()
         r.countBegin = JournalSize();
         int nonZeros = r.model->m_nNonZeros;
         long long registered = NonZeroCount();
+        const long long before = GetAllocStats().patternBytes;
+        kt::BeginPatternOf(r.model, r.path.empty() ? m_name : r.path);
         PassAllocations allocations;
         r.countResult = r.model->SetUpEquations();
         allocations.NoteIfRefused(r.model, r.countResult, "counting");
         r.countEnd = JournalSize();
         r.nonZeros = NonZeroCount() - registered;
         r.procNonZeros = r.model->m_nNonZeros - nonZeros;
+        const long long took = GetAllocStats().patternBytes - before;
+        r.patternRefused = kt::PatternRefused() && r.countResult < 0;
+        if (r.patternRefused) {
+            // Its buffers are never made: nothing holds what it was charged.
+            kt::CountPatternBytes(-took);
+            continue;
+        }
+        // What the buffers will take, where a model added to its total other than through a call.
+        const long long bytes = BufferEntries(r) * static_cast<long long>(sizeof(int)) * 2;
+        if (bytes != took) kt::CountPatternBytes(bytes - took);
+        m_patternBytes += bytes;
     }
     SetCurrentModel(nullptr);
     SetPhase(Phase::None);
@@ -614,10 +645,15 @@ void Run::Symbolic()
 {
     SetPhase(Phase::Symbolic);
     for (auto& r : m_runs) {
+        if (r.patternRefused) {
+            r.symbolicBegin = r.symbolicEnd = JournalSize();
+            r.symbolicResult = -1;
+            r.cursorMoved = 0;
+            continue;
+        }
         // Cursor buffers sized from what the last counting pass registered: its AddNonZero
         // calls and what its procedure calls added to the model's total.
-        size_t nonZeros = static_cast<size_t>(r.nonZeros);
-        nonZeros += static_cast<size_t>(r.procNonZeros > 0 ? r.procNonZeros : 0);
+        const size_t nonZeros = static_cast<size_t>(BufferEntries(r)) - 1;
         r.pBuffer.assign(nonZeros + 1, 0);
         r.qBuffer.assign(nonZeros + 1, 0);
         int* p = r.pBuffer.data();
