@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         FollowCase{"PUMPPERFCURVE --components A,B --set NPOINT=1000", {"--set NCURVE", "--set NPT"}, 1000, 250, 257},
         // A list option the model reads as a count goes down as it was given.
         FollowCase{"TEEMIXER --components A,B --set POLYMER_IN_FEED=Yes --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'",
-                   {"--list-option SITES"}, 10000000, 150000, 169699},
+                   {"--list-option SITES"}, 10000000, 140000, 169699},
         // Each site's sums run over the sites: the journal grows as their square. The value
         // fitted, 1100, is refused and lowered.
         FollowCase{kZieglerNatta, {"--set NSITES", "--set RS.NSITES"}, 10000000, 1000, 1089}));

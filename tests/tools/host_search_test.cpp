@@ -111,6 +111,35 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
 #endif
 }
 
+// What goes down, and in what form: a model's count and its structure's, given as large, down
+// together to one value; a list option the model reads as a count, as a list option. Each run the
+// search makes lowers them all, so none fails its passes for values that disagree.
+TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
+{
+    const std::string zn =
+        "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+        "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+        "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+        "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+    const struct {
+        const char* given;
+        std::vector<std::string> lowered;  // as the value to try gives them, in order
+    } rows[] = {
+        {" --set NSITES=2000 --set RS.NSITES=2000", {" --set NSITES=", " --set RS.NSITES="}},
+        {" --list-option SITES=2000", {" --list-option SITES="}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.given);
+        const Searched s = Search(zn + row.given);
+        ASSERT_EQ(s.status, 3);
+        const long long value = ValueTried(s);
+        ASSERT_GT(value, 0) << s.last;
+        std::string expected = "try";
+        for (const std::string& l : row.lowered) expected += l + std::to_string(value);
+        EXPECT_EQ(s.last, expected);
+    }
+}
+
 // The search reads no clock: with its first run slower than the whole refused command was once
 // allowed, it makes the same runs and says the same. (A search on the clock would give the
 // fitted value unseen, 61 where 64-bit builds count, and it is refused.)

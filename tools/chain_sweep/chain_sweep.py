@@ -38,6 +38,8 @@ import sys
 import tempfile
 import time
 
+# The fewest chains followed over which the share of first values to try that list is judged.
+RATE_CHAINS = 20
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSIGNED_INTEGER = re.compile(r"^assign #\d+ ([A-Za-z_][A-Za-z0-9_]*) := (-?\d+) integer ")
 GIVEN_INTEGER = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)=-?\d+$")
@@ -282,7 +284,7 @@ def main():
               f"{'FAIL ' + row['fault'] if row['fault'] else 'ok'}\t{row['said'][:160]}")
     failed = [(r, row) for r, row in rows if row["fault"]]
     refused = [r for r in results if r["refused"]]
-    # The host names only --set and --value to try, so a list option's chain is followed from a try line only.
+    # A list option's chain is followed from a try line only.
     late = [r for r in refused if (len(r["rows"]) > 3 or r["rows"][-1]["status"] == 3)
             and (r["flag"] == "--set" or len(r["rows"]) > 1)]
     lost = [r for r in refused if r["sized"] and len(r["rows"]) == 1]
@@ -302,7 +304,9 @@ def main():
                    for r, row in rows)
     for seconds, peak, what in heavy[-5:]:
         print(f"most CPU: {what}: {seconds:.1f} s, {peak / 1e6:.0f} MB")
-    return 1 if failed or late or lost or (followed and len(first) * 100 < 95 * len(followed)) else 0
+    # A rate over a handful of chains (the short form's) tells nothing: one miss would fail it.
+    rate_fails = len(followed) >= RATE_CHAINS and len(first) * 100 < 95 * len(followed)
+    return 1 if failed or late or lost or rate_fails else 0
 
 
 if __name__ == "__main__":
