@@ -147,7 +147,7 @@ struct Probe {
     double largest = 0;  // the most elements of one array
     double charge = 0;   // what it counts against the search's bound
     bool refused = false;
-    bool failed = false;  // a pass failed, or a value the user gave did not hold: it does not list either
+    bool failed = false;  // a pass failed: it does not list either
 };
 
 std::function<void(const SearchRun&)>& Watcher()
@@ -191,7 +191,8 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
         }
         std::string error;
         const Options o = Lowered(opts, lower, value);
-        p.failed = !run.Apply(o, error) || !run.Execute(o.level, o.context, &error);
+        if (run.Apply(o, error)) run.Execute(o.level, o.context, &error);
+        // A mistake the user made is there at every value: only the passes tell this value.
         for (const ModelRun& r : run.Models()) p.failed = p.failed || r.countResult < 0 || r.symbolicResult < 0;
         const kt::AllocStats stats = kt::GetAllocStats();
         p.journal = static_cast<double>(kt::JournalBytes());
@@ -346,8 +347,11 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     // model's) go down with them. Read from the refused run, before a run at another value.
     std::vector<Given> companions;
     for (int kind = 0; kind < kOptions; ++kind)
-        for (const auto& [path, text] : GivenIn(opts, kind)) {
+        for (const auto& entry : GivenIn(opts, kind)) {
+            const std::string& path = entry.first;
+            const std::string& text = entry.second;
             int v = 0;
+            // Not a structured binding: clang 14 captures none.
             const auto named = [&](const Given& g) { return SameName(g.path, path); };
             if (!ReadInteger(text, v) || v != given || std::any_of(values.begin(), values.end(), named) ||
                 std::any_of(companions.begin(), companions.end(), named) || !kt::SizedFromGiven(path + "=" + text))
