@@ -128,6 +128,19 @@ bool Named(const std::vector<std::string>& by, const Options& opts, std::vector<
     return any;
 }
 
+// The integers the user gave, each as given (`NSITES=2000`), that sized a set or an array since
+// the journal was cleared.
+std::vector<std::string> SizingIntegers(const Options& opts)
+{
+    std::vector<std::string> out;
+    for (int kind = 0; kind < kOptions; ++kind)
+        for (const auto& [path, text] : GivenIn(opts, kind)) {
+            int v = 0;
+            if (ReadInteger(text, v) && kt::SizedFromGiven(path + "=" + text)) out.push_back(path + "=" + text);
+        }
+    return out;
+}
+
 // Two significant figures, rounded down: a figure a user types, never more than the estimate.
 long long PlainFigure(double v)
 {
@@ -322,17 +335,11 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         if (!Named(r.by, opts, values) && !r.by.empty()) other = true;
     }
     if (bytes || journal) Named(heldBy, opts, values);
-    if (journal && values.empty()) {
-        // A journal that filled on its own, where no large array held what sized it, grew with
-        // what the run's sizes made: the integers that sized a set or an array of the run.
-        std::vector<std::string> sized;
-        for (int kind = 0; kind < kOptions; ++kind)
-            for (const auto& [path, text] : GivenIn(opts, kind)) {
-                int v = 0;
-                if (ReadInteger(text, v) && kt::SizedFromGiven(path + "=" + text)) sized.push_back(path + "=" + text);
-            }
-        Named(sized, opts, values);
-    }
+    // Read from the refused run, before a run at another value clears it.
+    const std::vector<std::string> sizing = SizingIntegers(opts);
+    // A journal that filled on its own, where no large array held what sized it, grew with what
+    // the run's sizes made.
+    if (journal && values.empty()) Named(sizing, opts, values);
     if (other || values.empty() || !run.measured) return tried;
     // The largest is what grows; one given as large beside it, likely too (a sub-model's count
     // given as its container's): both go down together.
@@ -344,21 +351,19 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     if (given <= 1) return tried;
     // Other integers the user gave as large that sized a set or an array of the run, though not
     // what bound: values that must agree with those lowered (a structure's count beside its
-    // model's) go down with them. Read from the refused run, before a run at another value.
+    // model's) go down with them.
     std::vector<Given> companions;
-    for (int kind = 0; kind < kOptions; ++kind)
-        for (const auto& entry : GivenIn(opts, kind)) {
-            const std::string& path = entry.first;
-            const std::string& text = entry.second;
-            int v = 0;
-            // Not a structured binding: clang 14 captures none.
-            const auto named = [&](const Given& g) { return SameName(g.path, path); };
-            if (!ReadInteger(text, v) || v != given || std::any_of(values.begin(), values.end(), named) ||
-                std::any_of(companions.begin(), companions.end(), named) || !kt::SizedFromGiven(path + "=" + text))
-                continue;
-            companions.push_back(Given{path, v, {}});
-            Spell(companions.back(), opts);
-        }
+    for (const std::string& piece : sizing) {
+        const std::string path = piece.substr(0, piece.rfind('='));
+        int v = 0;
+        ReadInteger(piece.substr(piece.rfind('=') + 1), v);
+        const auto named = [&](const Given& g) { return SameName(g.path, path); };
+        if (v != given || std::any_of(values.begin(), values.end(), named) ||
+            std::any_of(companions.begin(), companions.end(), named))
+            continue;
+        companions.push_back(Given{path, v, {}});
+        Spell(companions.back(), opts);
+    }
     for (const Given& c : companions) lower.push_back(&c);
     // A size refused on elements that does not grow so with the value (a union of its sets) has
     // no exact bound: the runs below tell.
