@@ -22,6 +22,7 @@ constexpr long long kCeiling = 64LL << 20;
 struct Searched {
     int status = -1;
     std::string last;  // the last message: where the value to try is
+    std::vector<std::string> messages;
     std::vector<kt::sim::SearchRun> runs;
 };
 
@@ -40,7 +41,10 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {})
     });
     s.status = kt::sim::HostRun(
         kt::sim::LinkedFactory(h.model), h.model, h.options, false, [](const std::string&) {},
-        [&](const std::string& m) { s.last = m; });
+        [&](const std::string& m) {
+            s.last = m;
+            s.messages.push_back(m);
+        });
     kt::sim::WatchSearch({});
     kt::SetAllocationCeiling(0);
     kt::SetJournalCeiling(0);
@@ -123,14 +127,19 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
         "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
     const struct {
         const char* given;
+        const char* sizedBy;  // in the first message ("": a journal that filled names none)
         std::vector<std::string> lowered;  // as the value to try gives them, in order
     } rows[] = {
-        {" --set NSITES=2000 --set RS.NSITES=2000", {" --set NSITES=", " --set RS.NSITES="}},
-        {" --list-option SITES=2000", {" --list-option SITES="}},
+        {" --set NSITES=2000 --set RS.NSITES=2000", "", {" --set NSITES=", " --set RS.NSITES="}},
+        {" --list-option SITES=2000", "", {" --list-option SITES="}},
+        // Each holder by its path: the structure's sets as `RS.`, the model's as its own.
+        {" --list-option SITES=160000", "RS.SITES, 160000 elements, 0.61 MiB, sized by SITES=160000",
+         {" --list-option SITES="}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.given);
         const Searched s = Search(zn + row.given);
+        EXPECT_NE(s.messages.front().find(row.sizedBy), std::string::npos) << s.messages.front();
         ASSERT_EQ(s.status, 3);
         const long long value = ValueTried(s);
         ASSERT_GT(value, 0) << s.last;
