@@ -190,8 +190,8 @@ struct Refusal {
         Journal,   // the journal's events past its ceiling (`bytes`: the one it shares with the models)
     };
     Refusal() = default;
-    explicit Refusal(What w, bool pastBytes = false, std::string what = {})
-        : what(w), bytes(pastBytes), path(std::move(what))
+    explicit Refusal(What w, bool pastBytes = false, std::string refused = {})
+        : what(w), bytes(pastBytes), path(std::move(refused))
     {
     }
 

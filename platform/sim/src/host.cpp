@@ -103,8 +103,8 @@ std::string HeldMost(const Run& run, const std::vector<kt::Holder>& held)
     std::string out;
     for (const kt::Holder& h : held) {
         out += out.empty() ? "most of it held by " : "; ";
-        out += Within(run, static_cast<const KT_Containable*>(h.root), h.name) + ", " + std::to_string(h.elements) + (h.elements == 1 ? " element, " : " elements, ") +
-               Units(static_cast<double>(h.bytes), Rounding::Near);
+        out += Within(run, static_cast<const KT_Containable*>(h.root), h.name) + ", " + std::to_string(h.elements) +
+               (h.elements == 1 ? " element, " : " elements, ") + Units(static_cast<double>(h.bytes), Rounding::Near);
         const std::string by = SizedBy(SizingValues(h.sizedBy, h.name));
         if (!by.empty()) out += ", sized by " + by;
     }
