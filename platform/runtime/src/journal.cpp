@@ -1,4 +1,5 @@
 #include "kt_journal.h"
+#include "kt_runtime.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -334,10 +335,17 @@ unsigned long long g_missGeneration = 1;
 
 size_t MissHash(const Event& e)
 {
-    size_t h = std::hash<std::string>()(e.text);
-    for (const void* p : {static_cast<const void*>(e.obj), static_cast<const void*>(e.model)})
-        h ^= std::hash<const void*>()(p) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h & (kMissSlots - 1);
+    // Known by what the runtime names them, never by where they lie, and hashed alike on every
+    // platform: which misses share a slot, and so which are folded and which journalled again, is
+    // the same in every address layout.
+    std::uint64_t h = 14695981039346656037ULL;
+    auto mix = [&h](std::string_view s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
+        h = (h ^ 0xffu) * 1099511628211ULL;
+    };
+    mix(e.text.str());
+    for (const KT_Containable* p : {e.obj, e.model}) mix(p ? p->Name() : "");
+    return static_cast<size_t>(h & (kMissSlots - 1));
 }
 
 void ForgetMisses() { ++g_missGeneration; }
