@@ -1,6 +1,7 @@
 // The journal's own storage: events in blocks that never move, the fields few kinds carry held
 // apart, and each distinct value kept once.
 #include "kt_journal.h"
+#include "kt_runtime.h"
 #include "kt_values.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,3 +145,46 @@ TEST_F(JournalStorage, EachDistinctValueIsKeptOnce)
 }
 
 }  // namespace
+
+// A lookup missed again by the same model in the same phase is folded into the first; how many
+// are, where the table that finds the first forgets some, is the run's own and not where its
+// objects lie. Two runs alike but for the addresses of the places looked in keep the same events.
+TEST(JournalMisses, RepeatedMissesFoldAlikeWhereverTheirPlacesLie)
+{
+    // More places than the table has slots, so that some are forgotten.
+    constexpr int kPlaces = 40000;
+    auto kept = [](bool reversed, size_t padding) {
+        std::vector<std::unique_ptr<KT_Containable>> places(kPlaces);
+        std::vector<std::unique_ptr<char[]>> gaps;
+        for (int k = 0; k < kPlaces; ++k) {
+            const int i = reversed ? kPlaces - 1 - k : k;
+            places[i] = std::make_unique<KT_Containable>();
+            places[i]->SetIdentity(nullptr, ("P" + std::to_string(i)).c_str(), nullptr, 0);
+            if (padding) gaps.push_back(std::make_unique<char[]>(padding * (1 + i % 7)));
+        }
+        kt::ClearJournal();
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < kPlaces; ++i) {
+                kt::Event e{kt::Event::Missing, kt::Phase::Count};
+                e.obj = places[i].get();
+                e.lookup = true;
+                e.text = "no element (1)";
+                kt::Record(std::move(e));
+            }
+        std::vector<std::string> out;
+        for (const kt::Event& e : kt::GetJournal().events)
+            out.push_back(std::string(e.obj->Name()) + " x" + std::to_string(e.extra().count));
+        kt::ClearJournal();
+        return out;
+    };
+    const std::vector<std::string> first = kept(false, 0);
+    // Some are folded and some journalled again: the table forgets, and both are seen.
+    const size_t folded = static_cast<size_t>(std::count_if(first.begin(), first.end(), [](const std::string& s) {
+        return s.size() > 3 && s.compare(s.size() - 3, 3, " x2") == 0;
+    }));
+    EXPECT_GT(folded, 0u);
+    EXPECT_LT(first.size(), 2u * kPlaces);
+    EXPECT_GT(first.size(), static_cast<size_t>(kPlaces));
+    for (const auto& [reversed, padding] : {std::pair{true, size_t{0}}, std::pair{false, size_t{24}}, std::pair{true, size_t{200}}})
+        EXPECT_EQ(kept(reversed, padding), first) << "reversed " << reversed << ", padding " << padding;
+}
