@@ -369,6 +369,46 @@ TEST(HostRefusalFigures, TheNeedIsWhatTheElementsHoldOnceTheAssignmentsSettle)
     EXPECT_NEAR(told, scaled, 0.03 * scaled) << at[0];
 }
 
+// Two values that multiply: what the models need at 3000 reactions of 3000 terms is what runs at
+// 20, 40 and 60 hold, scaled as they grow, with the square and the line beside it; a power
+// through such runs bends below the square and told a fifth too little.
+TEST(HostRefusalFigures, TheNeedWhereValuesMultiplyIsWhatSmallerRunsScaleTo)
+{
+    const kt_test::HostResult r = Messages("LHHW --components A,B --set NR=3000 --set NTERM=3000");
+    ASSERT_EQ(r.status, 3);
+    const std::vector<std::string> at = AtTheBytes(r.out);
+    ASSERT_FALSE(at.empty()) << r.out;
+    const double told = MiBAfter(at[0], "(the run would need about ");
+    auto hold = [](int v) {
+        const std::string n = std::to_string(v);
+        return ModelsHold("LHHW --components A,B --set NR=" + n + " --set NTERM=" + n);
+    };
+    const double y1 = hold(20), y2 = hold(40), y3 = hold(60);
+    // Through the three: the second difference gives the square, the first the line.
+    const double a = (y3 - 2 * y2 + y1) / (2 * 20.0 * 20.0), b = (y2 - y1) / 20.0 - a * (40 + 20);
+    const double scaled = y1 + b * (3000 - 20) + a * (3000.0 * 3000.0 - 20.0 * 20.0);
+    EXPECT_NEAR(told, scaled, 0.1 * scaled) << at[0];
+}
+
+// A line that names several arrays gives what they need together: pipe points given as a set, so
+// no value to try; each array of twice the points as many MiB as Z_, of as many, holds.
+TEST(HostRefusalFigures, ALineOfSeveralArraysGivesTheirNeedTogether)
+{
+    const kt_test::HostResult r = Messages("PIPE_INT --components A,B --set 'NPOINTS={1:300000}'");
+    ASSERT_EQ(r.status, 3);
+    const std::vector<std::string> at = AtTheBytes(r.out);
+    ASSERT_FALSE(at.empty()) << r.out;
+    const std::string& m = at[0];
+    const std::string more = " more arrays, sized by NPOINTS={1:300000}: array of 600000 elements refused";
+    const size_t named = m.find(more);
+    ASSERT_NE(named, std::string::npos) << m;
+    const long long arrays = 1 + std::stoll(m.substr(m.rfind(" and ", named) + 5));
+    const double each = MiBAfter(m, "most of it held by Z_, 600000 elements, ");
+    ASSERT_GT(each, 0) << m;
+    EXPECT_NEAR(MiBAfter(m, "(they need "), each * static_cast<double>(arrays), 0.02 * each * static_cast<double>(arrays)) << m;
+    EXPECT_NE(m.find(" together; the run held "), std::string::npos) << m;
+}
+
 // A set that holds the most is named as an array is, with what sized it; one the user gave does
 // not name itself as sizing it. Before, neither run named a holder.
 TEST(HostRefusalFigures, ASetHoldingTheMostIsNamed)

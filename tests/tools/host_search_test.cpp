@@ -72,9 +72,10 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
         // Two values that multiply: runs each a few times the last, then one at the value fitted.
         SearchCase{"PUMPPERFCURVE --components A,B --set NCURVE=1000 --set NPOINT=1000 --set NPT=1000",
                    "try --set NCURVE=76 --set NPT=76", {1, 3, 24, 41, 76}, 0, false},
-        // The value fitted, 61, is refused and lowered; what is left of the bound makes no run at 57.
-        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57", {1, 4, 32, 61}, 61,
-                   true},
+        // The value fitted, 61, is refused and lowered; what is left of the bound makes no run at 57,
+        // which is said unseen.
+        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57 (not seen to list)",
+                   {1, 4, 32, 61}, 61, true},
         // One value that grows as a line: a third run on the line, then the value fitted.
         SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", {1, 15, 58, 490}, 0, false}));
 
@@ -130,11 +131,12 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
         const char* sizedBy;  // in the first message ("": a journal that filled names none)
         std::vector<std::string> lowered;  // as the value to try gives them, in order
     } rows[] = {
-        {" --set NSITES=2000 --set RS.NSITES=2000", "", {" --set NSITES=", " --set RS.NSITES="}},
-        {" --list-option SITES=2000", "", {" --list-option SITES="}},
+        // At a tenth of the ceilings the bound leaves no run at the value to try: it is said unseen.
+        {" --set NSITES=2000 --set RS.NSITES=2000", "", {" --set NSITES=", " --set RS.NSITES=", " (not seen to list)"}},
+        {" --list-option SITES=2000", "", {" --list-option SITES=", " (not seen to list)"}},
         // Each holder by its path: the structure's sets as `RS.`, the model's as its own.
         {" --list-option SITES=160000", "RS.SITES, 160000 elements, 0.61 MiB, sized by SITES=160000",
-         {" --list-option SITES="}},
+         {" --list-option SITES=", " (not seen to list)"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.given);
@@ -144,7 +146,7 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
         const long long value = ValueTried(s);
         ASSERT_GT(value, 0) << s.last;
         std::string expected = "try";
-        for (const std::string& l : row.lowered) expected += l + std::to_string(value);
+        for (const std::string& l : row.lowered) expected += l + (l.back() == '=' ? std::to_string(value) : "");
         EXPECT_EQ(s.last, expected);
     }
 }

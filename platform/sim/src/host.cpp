@@ -156,6 +156,8 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         size_t more = 0;
         long long count = 0, ceiling = 0;  // a size refused at the ceiling on elements, and that ceiling
         std::vector<kt::Holder> holders = {};  // what held the bytes when the line's first refusal met the ceiling
+        double need = 0;       // what the line's arrays need together, where each told its own
+        bool eachNeed = true;  // every refusal of the line told its need
     };
     const auto& events = GetJournal().events;
     std::vector<Line> found;
@@ -179,6 +181,8 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
             const std::string need = needed ? " (they need " + Units(f->need, Rounding::Up) + "; the run held " + held + ")" : "";
             r = {"", Within(run, e.model, f->path), std::string(": ") + noun + " of " + Figure(f->count) + elements + past,
                  noun, e.extended() ? SizingValues(e.extra().text2, f->path) : std::vector<std::string>{}, need, held, f->bytes, 0};
+            r.need = needed ? f->need : 0;
+            r.eachNeed = needed;
             if (!f->bytes) {
                 r.count = f->count < 9e18 ? static_cast<long long>(f->count) : std::numeric_limits<long long>::max();
                 r.ceiling = f->limit;
@@ -199,6 +203,8 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         });
         if (same != found.end()) {
             ++same->more;
+            same->need += r.need;
+            same->eachNeed = same->eachNeed && r.eachNeed;
             continue;
         }
         if (r.atCeiling) r.holders = kt::HeldAtEvent(at);
@@ -212,8 +218,11 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
         if (!r.by.empty()) names += ", sized by " + SizedBy(r.by);
         std::string need = r.detail;
-        // A line of several arrays tells the first one's need, from its first refusal: said so.
-        if (r.more && !r.held.empty()) need.replace(need.find("they need"), 9, r.name + " needs");
+        // A line of several arrays tells what they need together; where one of them could not tell
+        // its own, the first one's, said to be its alone.
+        if (r.more && !r.held.empty())
+            need = r.eachNeed ? " (they need " + Units(r.need, Rounding::Up) + " together; the run held " + r.held + ")"
+                              : need.replace(need.find("they need"), 9, r.name + " alone needs");
         out.push_back({r.head + names + r.tail, need, (r.atCeiling && !held.empty() ? "; " + held : ""), r.held});
         if (bound)
             bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
@@ -341,7 +350,9 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     for (const std::string& f : failures) message(f);
     if (refusals.empty()) return !failures.empty() ? 4 : 0;
     // Last, where a reader past the listing looks first.
-    if (!tried.line.empty()) message(tried.line);
+    // A value the host did not see list (not run, its run cut off by the search's bound, or its
+    // passes failed) is told from one it did.
+    if (!tried.line.empty()) message(tried.line + (tried.confirmed ? "" : " (not seen to list)"));
     return 3;
 }
 

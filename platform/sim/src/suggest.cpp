@@ -259,6 +259,29 @@ Growth Through(const std::vector<Probe>& runs, double Probe::*figure)
     return g;
 }
 
+// A figure at the value given, far past the runs: sizes are products of the values, so a growth
+// that bends grows as a polynomial, its degree the power's rounded up, and the lower terms that
+// pull a power through three runs below it matter less the further out. The polynomial through
+// the last runs where there are enough of them, never below the power.
+double Extrapolated(const std::vector<Probe>& runs, double Probe::*figure, const Growth& g, double v)
+{
+    const double power = g.At(v);
+    if (!(g.k > 1)) return power;
+    const size_t degree = static_cast<size_t>(std::ceil(g.k - 0.05));
+    if (runs.size() < degree + 1) return power;
+    // Lagrange's form through the last degree + 1 runs.
+    const size_t first = runs.size() - degree - 1;
+    double at = 0;
+    for (size_t i = first; i < runs.size(); ++i) {
+        double term = runs[i].*figure;
+        for (size_t j = first; j < runs.size(); ++j)
+            if (j != i)
+                term *= (v - static_cast<double>(runs[j].value)) / static_cast<double>(runs[i].value - runs[j].value);
+        at += term;
+    }
+    return std::max(power, at);
+}
+
 // What the fitted value stays below the ceilings by: the runs at small values tell the growth,
 // not what a run near the ceiling adds (a block more of the journal, the pools).
 constexpr double kFitMargin = 0.9;
@@ -446,7 +469,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         if (p1.value >= 2 && affords(p1.held)) probe(p1.value / 2);
         if (fits.size() < 2) {
             tried.line = say(p1.value);
-            tried.confirmed = true;
+            tried.confirmed = !p1.failed;
             return tried;
         }
     }
@@ -484,9 +507,10 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     // Never below what the refused run journalled and dropped, nor what its models held or an
     // array refused needed, the more of the two: that need counts the elements the array had
     // made, which the run held.
-    tried.journalNeed = std::max(journalled.At(n), static_cast<double>(run.journal + run.dropped));
-    tried.modelsNeed = std::max({held.At(n) - journalled.At(n), static_cast<double>(std::max(run.held, run.peak) - run.journal),
-                                 refusedNeed});
+    const double journalAt = Extrapolated(fits, &Probe::journal, journalled, n);
+    tried.journalNeed = std::max(journalAt, static_cast<double>(run.journal + run.dropped));
+    tried.modelsNeed = std::max({Extrapolated(fits, &Probe::held, held, n) - journalAt,
+                                 static_cast<double>(std::max(run.held, run.peak) - run.journal), refusedNeed});
     // Seen to fit where the bound allows: lowered where it is refused, toward the last run that
     // fit, as far as what that run took says the ceiling lies; refused again, the growth is not
     // what the runs told (a size that jumps): halfway to that run's value on a logarithmic scale,
@@ -511,7 +535,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         if (confirm == 1) lowered = std::sqrt(refused * vc);
         value = std::max(PlainFigure(confirm < 2 ? lowered : vc), PlainFigure(vc));
     }
-    if (value <= below.value) tried.confirmed = true;
+    if (value <= below.value) tried.confirmed = !below.failed;
     tried.line = say(value);
     return tried;
 }

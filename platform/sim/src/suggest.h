@@ -34,7 +34,7 @@ struct SizeRefusal {
 // The value to try, and what the runs that found it measured.
 struct Tried {
     std::string line;    // `try --set NAME=VALUE ...`; empty where no user's integer value sized what bound
-    bool confirmed = false;  // a run at it was seen to fit
+    bool confirmed = false;  // a run at it was seen to list
     // Fitted from runs at smaller values, at the value given: what the models' blocks and the
     // journal would take. Zero where not measured.
     double modelsNeed = 0, journalNeed = 0;
