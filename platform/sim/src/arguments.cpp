@@ -250,7 +250,7 @@ std::string OneWord(const std::string& option, const Piece& p, std::vector<std::
 std::string StrayNote(const std::vector<std::string>& stray)
 {
     if (stray.empty()) return "";
-    return "; " + Shown(Spaced(stray)) + (stray.size() == 1 ? " after the set is a word of its own" : " after the set are words of their own");
+    return "; " + Shown(Spaced(stray)) + " after the set " + (stray.size() == 1 ? "is a word of its own" : "are words of their own");
 }
 
 // A value the shell split into words, the first of them the value read and the others after it: the
@@ -411,8 +411,7 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
     for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray);
     const std::string head = "the set for " + what + " ends at its brace, and ";
     if (pieces.size() == 1)
-        return head + Shown(Spaced(stray)) + (stray.size() == 1 ? " after it is a word of its own: " : " after it are words of their own: ") +
-               items;
+        return head + Shown(Spaced(stray)) + " after it " + (stray.size() == 1 ? "is a word of its own: " : "are words of their own: ") + items;
     return head + "what follows it is a word of its own: " + items + StrayNote(stray);
 }
 

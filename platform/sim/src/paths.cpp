@@ -484,7 +484,8 @@ bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string&
     // count mistyped.
     auto number = [&](bool integer) {
         // A set's braces: the value is one number, whatever the shell made of a set.
-        if (!t.empty() && t.front() == '{') return bad(" (" + path + (integer ? " is an integer" : " is a real") + " and takes no set)");
+        if (!t.empty() && t.front() == '{')
+            return bad(" (" + path + (integer ? " is an integer" : " is a real") + " and takes no set)");
         double r = 0;
         const bool fraction = ReadReal(t, r) && std::isfinite(r) && r != std::floor(r);
         if (integer) return bad(fraction || NumberWithUnit(t) ? " (" + path + " is an integer)" : "");
