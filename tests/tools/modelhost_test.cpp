@@ -1,6 +1,7 @@
 // The host as a user runs it: listings of whole models, and one-line refusals.
 #include <gtest/gtest.h>
 
+#include "host_args.h"
 #include "host_program.h"
 #include "model_classes.h"
 
@@ -361,6 +362,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "malformed value for T: 300 K (no unit is read or converted: T takes a number in its own unit; see Units in the README)"},
     ReadingCase{"PSV_VAP --value P=5 bar --residuals", 2,
                 "malformed value for P: 5 bar (no unit is read or converted: P takes a number in its own unit; see Units in the README)"},
+    ReadingCase{"DECANTERKOL --components A,B --set T= 300 K", 2,
+                "malformed value for T: 300 K (no unit is read or converted: T takes a number in its own unit; see Units in the README)"},
     ReadingCase{"DECANTERKOL --components A,B --set T 300 K", 2,
                 "malformed --set: T (the form is --set PATH=VALUE; no unit is read or converted: T takes a number in its own unit; see "
                 "Units in the README)"},
@@ -443,6 +446,46 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "unknown option: HEM (a value with blanks is one word, quoted: --set 'FLOW_CALC=Ideal HEM')"},
     ReadingCase{"PSV_BASE --components A,B --set FLOW_CALC=Compressible Fluid --residuals", 2,
                 "unknown option: Fluid (a value with blanks is one word, quoted: --set 'FLOW_CALC=Compressible Fluid')"},
+    // A NAME=VALUE word after a value is an item of its own, its option left out; a plain word still
+    // joins the item before it, and a set takes none (the word is named).
+    ReadingCase{"POWERLAW --components A,B --set NR=1 T=300", 2,
+                "unknown option: T=300 (each value takes its own option: --set NR=1 --set T=300)", nullptr,
+                "POWERLAW --components A,B --set NR=1 --set T=300", 0},
+    ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM FRM.POLYATTSEL=SFLOW FR=RS", 2,
+                "unknown option: FRM.POLYATTSEL=SFLOW (each value takes its own option: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --set "
+                "FR=RS)", nullptr, "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --set FR=RS", 0},
+    ReadingCase{"PSV_BASE --components A,B --set FLOW_CALC=Compressible Fluid GLOBALPDRIVEN=true", 2,
+                "unknown option: Fluid (each value takes its own option: --set 'FLOW_CALC=Compressible Fluid' --set GLOBALPDRIVEN=true)",
+                nullptr, "PSV_BASE --components A,B --set 'FLOW_CALC=Compressible Fluid' --set GLOBALPDRIVEN=true", 0},
+    ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM FRM.POLYATTSEL=SFLOW HEM", 2,
+                "unknown option: FRM.POLYATTSEL=SFLOW (a set is one word, quoted: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'; HEM after the set "
+                "is a word of its own)"},
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' HEM", 2,
+                "unknown option: HEM (a set is one word, quoted: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'; HEM after the set is a word of its "
+                "own)"},
+    ReadingCase{"DECANTERKOL --components A,B --set NR=1 T=300 K", 2,
+                "malformed value for T: 300 K (no unit is read or converted: T takes a number in its own unit; see Units in the README)"},
+    // The same typed as one value: the set ends at its brace.
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW} FR=RS'", 2,
+                "the set for FRM.POLYATTSEL ends at its brace, and what follows it is a word of its own: --set "
+                "'FRM.POLYATTSEL={ZMOM,SFLOW}' --set FR=RS", nullptr,
+                "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --set FR=RS", 0},
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW} HEM'", 2,
+                "the set for FRM.POLYATTSEL ends at its brace, and HEM after it is a word of its own: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'"},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW} SEGMENTS={S1}'", 2,
+                "the set for the list option POLY-ATT ends at its brace, and what follows it is a word of its own: --list-option "
+                "'POLY-ATT={ZMOM,SFLOW}' --list-option 'SEGMENTS={S1}'", nullptr,
+                "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option 'SEGMENTS={S1}'", 0},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW} X Y'", 2,
+                "the set for the list option POLY-ATT ends at its brace, and X Y after it are words of their own: --list-option "
+                "'POLY-ATT={ZMOM,SFLOW}'"},
+    // A number given a set: an unquoted one reaches the host as a set the shell split, hinted as a
+    // set before the item's kind is known; the item then tells it takes none.
+    ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NR={2,3}'", 2,
+                "malformed value for POW(1).NR: {2,3} (POW(1).NR is an integer and takes no set)"},
+    ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NR=2' 'POW(1).NR=3'", 2,
+                "unknown option: POW(1).NR=3 (a set is one word, quoted: --set 'POW(1).NR={2,3}')"},
+    ReadingCase{"DECANTERKOL --components A,B --set 'T={300,310}'", 2, "malformed value for T: {300,310} (T is a real and takes no set)"},
     ReadingCase{"INLETMIXER --components A B", 2, "unknown option: B (a list is one word, its names split by commas: --components A,B)"},
     ReadingCase{"INLETMIXER --components A , B", 2, "unknown option: , (a list is one word, its names split by commas: --components A,B)"},
     ReadingCase{"INLETMIXER --components A, B", 2,
@@ -510,6 +553,54 @@ INSTANTIATE_TEST_SUITE_P(Degrees, HostReading, ::testing::Values(
                 "malformed value for T: 300 °C (no unit is read or converted: T takes a number in its own unit; see Units in the README)"}));
 #endif
 // clang-format on
+
+// A hint for a value the shell split, pasted in place of the words it was given for, reads back
+// as the items the user meant, each under its own option.
+TEST(HostHints, ASplitValueHintedReadsBackAsTheItemsMeant)
+{
+    const struct {
+        const char* before;  // the command up to the option
+        const char* split;   // the option and the words the shell made of what was typed
+        const char* items;   // what the hint pasted gives
+    } cases[] = {
+        {"POWERLAW --components A,B", "--set NR=1 T=300", "set NR=1; set T=300"},
+        {"FREERADICAL --components A,B", "--set FRM.POLYATTSEL=ZMOM FRM.POLYATTSEL=SFLOW FR=RS",
+         "set FRM.POLYATTSEL={ZMOM,SFLOW}; set FR=RS"},
+        {"PSV_BASE --components A,B", "--set FLOW_CALC=Ideal HEM (Simpson) GLOBALPDRIVEN=true",
+         "set FLOW_CALC=Ideal HEM (Simpson); set GLOBALPDRIVEN=true"},
+        {"STAGE --components A,B --set NR=2", "--set 'POW(1).NR=2' 'COEF(\"A\",1)=x=1' 'POW(1).RTYPE=A B'",
+         "set NR=2; set POW(1).NR=2; set COEF(\"A\",1)=x=1; set POW(1).RTYPE=A B"},
+        {"PSV_SIMPLE", "--value RHO=1 T=2", "value RHO=1; value T=2"},
+        {"INLETMIXER --components A,B", "--connect IN_F=S1 IN_F=S2 OUT=S3", "connect IN_F=S1,S2; connect OUT=S3"},
+        {"FREERADICAL --components A,B", "--list-option POLY-ATT=ZMOM POLY-ATT=SFLOW SEGMENTS=S1",
+         "list-option POLY-ATT={ZMOM,SFLOW}; list-option SEGMENTS=S1"},
+    };
+    auto itemsOf = [](const kt::sim::Options& o) {
+        std::string out;
+        auto add = [&](const std::string& item) { out += (out.empty() ? "" : "; ") + item; };
+        for (const auto& [path, value] : o.sets) add("set " + path + "=" + value);
+        for (const auto& [path, value] : o.values) add("value " + path + "=" + value);
+        for (const auto& [name, value] : o.listOptions) add("list-option " + name + "=" + value);
+        for (const auto& [port, names] : o.connections) {
+            std::string list;
+            for (const std::string& n : names) list += (list.empty() ? "" : ",") + n;
+            add("connect " + port + "=" + list);
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        const std::string typed = std::string(c.before) + " " + c.split;
+        const kt_test::HostArgs split = kt_test::ReadHostArgs(typed);
+        // The options the hint shows run from its first option to the message's closing parenthesis.
+        const size_t from = split.error.find(": --");
+        ASSERT_NE(from, std::string::npos) << typed << ": " << split.error;
+        ASSERT_EQ(split.error.back(), ')') << split.error;
+        const std::string pasted = std::string(c.before) + " " + split.error.substr(from + 2, split.error.size() - from - 3);
+        const kt_test::HostArgs read = kt_test::ReadHostArgs(pasted);
+        EXPECT_EQ(read.error, "") << pasted;
+        EXPECT_EQ(itemsOf(read.options), c.items) << typed << "\n  hinted as " << pasted;
+    }
+}
 
 // A component list's options as the host reads them.
 // clang-format off

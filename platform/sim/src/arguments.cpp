@@ -185,40 +185,101 @@ std::string Malformed(const std::string& option, const char* given, std::vector<
     return given ? "malformed " + option + ": " + Shown(given) + form : option + " needs a value" + form;
 }
 
+// A word's NAME= as it is typed, up to the first '=' outside quotes; empty for a word with no
+// name before an '=' or no '='.
+std::string NamePart(const std::string& w)
+{
+    std::string lhs, rhs;
+    return SplitAssign(w, lhs, rhs) ? w.substr(0, w.size() - rhs.size()) : std::string();
+}
+
+// One item a user most likely meant among words given as one value: the word that begins it, the
+// values of the words after it that repeat its NAME= (the shell's expansion of an unquoted set:
+// NAME={A,B} reaches the host as NAME=A NAME=B) and the plain words after those. A set written
+// whole (closed) takes neither.
+struct Piece {
+    std::string name, first;
+    bool closed = false;
+    std::vector<std::string> repeats, plain;
+};
+
+// The words as items: a NAME=VALUE word begins an item of its own, its option left out; a word
+// with no '=' is the rest of the item before it, split off at a blank. An option whose value takes
+// no NAME= (a component list) reads them all as one.
+std::vector<Piece> Pieces(const std::string& option, const std::string& first, const std::vector<std::string>& after)
+{
+    const OptionRow* o = FindOption(option);
+    const bool assigns = o && std::strchr(o->form, '=');
+    auto piece = [&](const std::string& w) {
+        const std::string name = assigns ? NamePart(w) : "";
+        const std::string value = Trimmed(w.substr(name.size()));
+        return Piece{name, w, value.size() >= 2 && value.front() == '{' && value.back() == '}', {}, {}};
+    };
+    std::vector<Piece> out{piece(first)};
+    for (const std::string& w : after) {
+        Piece& p = out.back();
+        const std::string name = assigns ? NamePart(w) : "";
+        if (!name.empty() && !p.closed && p.plain.empty() && name == p.name) p.repeats.push_back(w.substr(name.size()));
+        else if (!name.empty()) out.push_back(piece(w));
+        else p.plain.push_back(w);
+    }
+    return out;
+}
+
+// An item as one word after its option, as it is typed. A set takes no word after its brace: those
+// are left out of it, in stray.
+std::string OneWord(const std::string& option, const Piece& p, std::vector<std::string>& stray)
+{
+    if (p.closed) {
+        stray.insert(stray.end(), p.plain.begin(), p.plain.end());
+        return option + " " + Shown(ShellWord(p.first));
+    }
+    if (p.repeats.empty()) return Rejoined(option, p.first, p.plain);
+    if (TakesList(option)) {
+        std::string list = p.first;
+        for (const std::string& r : p.repeats) list += "," + r;
+        return Rejoined(option, list, p.plain);
+    }
+    std::string set = p.name + "{" + p.first.substr(p.name.size());
+    for (const std::string& r : p.repeats) set += "," + r;
+    stray.insert(stray.end(), p.plain.begin(), p.plain.end());
+    return option + " " + Shown(ShellWord(set + "}"));
+}
+
+// Words a set is followed by, which none of its members are, named plainly.
+std::string StrayNote(const std::vector<std::string>& stray)
+{
+    if (stray.empty()) return "";
+    return "; " + Shown(Spaced(stray)) + " after the set " + (stray.size() == 1 ? "is a word of its own" : "are words of their own");
+}
+
 // A value the shell split into words, the first of them the value read and the others after it: the
-// word that may not stand, and the one word it most likely was. Words that repeat the value's NAME=
-// are the shell's expansion of an unquoted set (NAME={A,B} reaches the host as NAME=A NAME=B),
-// shown as that set, quoted (a list's names joined by commas); a number followed by a unit is told
-// that no unit is read, as joined it would be refused for it.
+// word that may not stand, and the items the user most likely meant, each as one word with its option
+// (a set quoted, a list's names joined by commas). A number followed by a unit is told that no unit
+// is read, as joined it would be refused for it.
 std::string SplitValue(const std::string& option, const std::string& value, const std::vector<std::string>& after)
 {
     const std::string word = "unknown option: " + Shown(after.front()) + " (";
-    const size_t eq = value.find('=');
-    const std::string name = eq == std::string::npos || eq == 0 ? "" : value.substr(0, eq + 1);
-    size_t repeated = 0;
-    while (!name.empty() && repeated < after.size() && after[repeated].compare(0, name.size(), name) == 0) ++repeated;
-    const std::vector<std::string> rest(after.begin() + static_cast<std::ptrdiff_t>(repeated), after.end());
-    if (repeated && TakesList(option)) {
-        std::string list = value;
-        for (size_t k = 0; k < repeated; ++k) list += "," + after[k].substr(name.size());
-        return word + "a list is one word, its names split by commas: " + Rejoined(option, list, rest) + ")";
-    }
+    const std::vector<Piece> pieces = Pieces(option, value, after);
     // A current value is a number: it takes no set to show.
-    if (repeated && option != "--value") {
-        std::string set = name + "{" + value.substr(name.size());
-        for (size_t k = 0; k < repeated; ++k) set += "," + after[k].substr(name.size());
-        return word + "a set is one word, quoted: " + Rejoined(option, set + "}", rest) + ")";
+    const bool sets = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.repeats.empty(); });
+    if (sets && option == "--value") return word.substr(0, word.size() - 2);
+    for (const Piece& p : pieces) {
+        const std::string given = Trimmed(p.first.substr(p.name.size()) + " " + Spaced(p.plain));
+        if (GivesItem(option) && !p.name.empty() && p.repeats.empty() && !p.plain.empty() && NumberWithUnit(given)) {
+            const std::string path = Trimmed(p.name.substr(0, p.name.size() - 1));
+            return "malformed value for " + path + ": " + Shown(given) + " (" + UnitNote(path) + ")";
+        }
     }
-    if (repeated) return word.substr(0, word.size() - 2);
-    // A word holding '=' is more likely a NAME=VALUE with its option left out than a unit.
-    const bool assigns = std::any_of(after.begin(), after.end(), [](const std::string& w) { return w.find('=') != std::string::npos; });
-    if (GivesItem(option) && !name.empty() && !assigns && NumberWithUnit(value.substr(name.size()) + " " + Spaced(after))) {
-        const std::string path = Trimmed(name.substr(0, name.size() - 1));
-        return "malformed value for " + path + ": " + Shown(Trimmed(value.substr(name.size())) + " " + Spaced(after)) + " (" +
-               UnitNote(path) + ")";
-    }
-    return word + (TakesList(option) ? "a list is one word, its names split by commas: " : "a value with blanks is one word, quoted: ") +
-           Rejoined(option, value, after) + ")";
+    std::vector<std::string> stray;
+    std::string items;
+    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray);
+    const Piece& only = pieces.front();
+    const char* form = pieces.size() > 1                    ? "each value takes its own option: "
+                       : TakesList(option)                  ? "a list is one word, its names split by commas: "
+                       : only.closed || !only.repeats.empty() ? "a set is one word, quoted: "
+                                                              : "a value with blanks is one word, quoted: ";
+    return word + form + items + StrayNote(stray) + ")";
 }
 
 // Options given before the class: the class comes first, and where a word that no option takes
@@ -324,6 +385,34 @@ std::string UnknownModel(const std::vector<std::string>& classes, const std::str
     const std::vector<std::string> near = Nearest(classes, model);
     if (near.empty()) return message;
     return message + (near.size() == 1 ? " (the nearest class: " : " (the nearest classes: ") + Joined(near) + ")";
+}
+
+std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest)
+{
+    // The words the shell would have made of what follows, a quoted or braced blank kept in its word.
+    std::vector<std::string> words;
+    std::string w;
+    bool quoted = false;
+    int depth = 0;
+    for (char c : rest + " ") {
+        if (c == '"') quoted = !quoted;
+        else if (!quoted && c == '{') ++depth;
+        else if (!quoted && c == '}' && depth > 0) --depth;
+        if (!quoted && !depth && std::isspace(static_cast<unsigned char>(c))) {
+            if (!w.empty()) words.push_back(w);
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    const std::vector<Piece> pieces = Pieces(option, set, words);
+    std::vector<std::string> stray;
+    std::string items;
+    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray);
+    const std::string head = "the set for " + what + " ends at its brace, and ";
+    if (pieces.size() == 1)
+        return head + Shown(Spaced(stray)) + " after it " + (stray.size() == 1 ? "is a word of its own: " : "are words of their own: ") + items;
+    return head + "what follows it is a word of its own: " + items + StrayNote(stray);
 }
 
 std::string HostUsage(std::vector<std::string> classes)

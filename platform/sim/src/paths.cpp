@@ -350,6 +350,19 @@ bool ReadSetLiteral(const std::string& literal, bool integers, const std::string
 
 bool Braced(const std::string& t) { return t.size() >= 2 && t.front() == '{' && t.back() == '}'; }
 
+// Where a set that words follow ends: its first closing brace outside quotes, when a word follows
+// it (after a blank, or where the text does not end at a brace); npos for a set that is all the
+// text, or half of one.
+size_t SetEnd(const std::string& t)
+{
+    if (t.empty() || t.front() != '{') return std::string::npos;
+    size_t c = 1;
+    for (bool quoted = false; c < t.size() && (quoted || t[c] != '}'); ++c)
+        if (t[c] == '"') quoted = !quoted;
+    if (c + 1 >= t.size()) return std::string::npos;
+    return std::isspace(static_cast<unsigned char>(t[c + 1])) || t.back() != '}' ? c : std::string::npos;
+}
+
 // A set given without its braces, or with one of them, shown in the form it takes.
 std::string BracesMissing(const std::string& what, const std::string& name, const std::string& t)
 {
@@ -470,6 +483,9 @@ bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string&
     // without a word. A count has no unit: a fraction, or a number with letters after it, is a
     // count mistyped.
     auto number = [&](bool integer) {
+        // A set's braces: the value is one number, whatever the shell made of a set.
+        if (!t.empty() && t.front() == '{')
+            return bad(" (" + path + (integer ? " is an integer" : " is a real") + " and takes no set)");
         double r = 0;
         const bool fraction = ReadReal(t, r) && std::isfinite(r) && r != std::floor(r);
         if (integer) return bad(fraction || NumberWithUnit(t) ? " (" + path + " is an integer)" : "");
@@ -516,6 +532,10 @@ bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string&
     }
     default:
         if (!now.IsSet()) return bad();
+        if (const size_t end = SetEnd(t); end != std::string::npos) {
+            error = SetEndsAtBrace("--set", path, path + "=" + t.substr(0, end + 1), t.substr(end + 1));
+            return false;
+        }
         if (!Braced(t)) {
             error = BracesMissing(path, path, t);
             return false;
@@ -603,6 +623,10 @@ bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& se
 {
     const std::string t = Trimmed(text);
     const std::string what = "the list option " + name;
+    if (const size_t end = SetEnd(t); end != std::string::npos) {
+        error = SetEndsAtBrace("--list-option", what, name + "=" + t.substr(0, end + 1), t.substr(end + 1));
+        return false;
+    }
     if (Braced(t)) return ReadSetLiteral(t, false, what, set, error);
     // A bare text is the set of that one member, read as a set's member is; one that reads as
     // several, or as half a set, is shown in the braced form, as --set shows it.

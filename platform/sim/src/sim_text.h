@@ -36,4 +36,9 @@ bool NumberWithUnit(const std::string& text);
 // What a number given with its unit is told, for the item at path: the host reads no unit.
 std::string UnitNote(const std::string& path);
 
+// A value whose set, NAME={...}, is followed by more words: the set ends at its brace and what
+// follows it is no part of it. Each NAME=VALUE after it is shown as an item of its own with the
+// option, as a value the shell split is; a plain word is named. what names the set's holder.
+std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest);
+
 }  // namespace kt::sim
