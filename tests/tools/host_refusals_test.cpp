@@ -119,7 +119,11 @@ struct FollowCase {
     long long value;                 // what they are given
     long long first;                 // the value to try
     long long largest;               // the largest value that lists (Release, 64-bit; found by halving)
+    bool seen = true;                // the value to try was run and seen to list
 };
+
+// What ends a value to try the host did not see list.
+const std::string kUnseen = " (not seen to list)";
 
 // A long component list shortened: the name is a test's name too.
 void PrintTo(const FollowCase& c, std::ostream* os)
@@ -174,11 +178,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         FollowCase{"USERREACTION", {"--set NBINT", "--value nbint"}, 20000000, 600000, 665625},
         // Two values that multiply into a size: a power through three runs, not a line through two.
         FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 3000, 180, 195},
-        // Its refused run filled the journal: what is left of the bound makes no run at the value.
-        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 490, 180, 195},
+        // Its refused run filled the journal: what is left of the bound makes no run at the value,
+        // which is said unseen.
+        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 490, 180, 195, false},
         // Its refused run is charged 1.5 GiB: counted at twice the 640 MiB, the bound leaves room for
-        // the runs that find the value and the one that sees it fit.
-        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 400, 180, 195},
+        // the runs that find the value, not for the one that would see it list.
+        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 400, 180, 195, false},
         FollowCase{"PUMPPERFCURVE --components A,B --set NPOINT=1000", {"--set NCURVE", "--set NPT"}, 1000, 250, 257},
         // A list option the model reads as a count goes down as it was given.
         FollowCase{"TEEMIXER --components A,B --set POLYMER_IN_FEED=Yes --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'",
@@ -196,7 +201,7 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
     EXPECT_GE(3 * c.first, c.largest);
     kt_test::HostResult r = Messages(c.args + Given(c, c.value));
     ASSERT_EQ(r.status, 3) << r.out;
-    EXPECT_EQ(LastLine(r.out), "modelhost: try" + Given(c, c.first)) << r.out;
+    EXPECT_EQ(LastLine(r.out), "modelhost: try" + Given(c, c.first) + (c.seen ? "" : kUnseen)) << r.out;
     for (const std::string& m : Lines(r.out)) {
         const double models = MiBAfter(m, "(the run would need about ");
         if (models < 0) continue;
@@ -212,7 +217,8 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
         const std::string last = LastLine(r.out);
         ASSERT_EQ(last.rfind("modelhost: try ", 0), 0u) << value << ":\n" << r.out;
         const long long next = std::stoll(last.substr(last.find('=') + 1));
-        EXPECT_EQ(last, "modelhost: try" + Given(c, next));
+        const bool unseen = last.size() > kUnseen.size() && last.compare(last.size() - kUnseen.size(), kUnseen.size(), kUnseen) == 0;
+        EXPECT_EQ(last, "modelhost: try" + Given(c, next) + (unseen ? kUnseen : ""));
         EXPECT_LT(next, value);
         // Two significant figures, or the ceiling on elements exactly.
         const std::string figure = std::to_string(next);
