@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,7 +33,8 @@ std::string Read(const std::string& path)
 // Runs each command line at once, the host's streams to files; what each wrote, in order.
 std::vector<Ran> RunAll(const std::vector<std::string>& lines, const std::string& tag)
 {
-    const std::string dir = ::testing::TempDir();
+    // Tests of this program run side by side: each its own files.
+    const std::string dir = ::testing::TempDir() + std::to_string(getpid()) + "_";
     std::vector<FILE*> running;
     for (size_t k = 0; k < lines.size(); ++k) {
         const std::string base = dir + "layout_" + tag + "_" + std::to_string(k);
