@@ -476,6 +476,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"PSV_HFF --components A,B --set 'ENTR_EA2(1).T=1'", 2,
                 "unknown item: ENTR_EA2(1).T (ENTR_EA2 is an array with no element: its elements are made over KT_ENTR_EA2_SET1, which "
                 "VALIDPHASES and TRUECOMPS leave empty)"},
+    ReadingCase{"REBOILERCRD --components A,B --set 'PFLASH2EQ(1).T=1'", 2,
+                "unknown item: PFLASH2EQ(1).T (PFLASH2EQ is an array with no element: its elements are made over KT_PFLASH2EQ_SET1, "
+                "which VALIDPHASES and THERMALEFFTYPE leave empty)"},
     ReadingCase{"TEEMIXER --components A,B --set 'PLIQLEG(1).T=1'", 2,
                 "unknown item: PLIQLEG(1).T (PLIQLEG is an array with no element: its elements are made over KT_PLIQLEG_SET1, which "
                 "VALIDPHASES leaves empty)"},
