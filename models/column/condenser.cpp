@@ -35,12 +35,12 @@ using kt::condenser::EvenSplit;
 // works on true components.
 void KT_CONDENSER::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* phases = VALIDPHASES.v();
-    const bool vl = Is(phases, "Vapor-Liquid");
-    a.indexSet(10, KT_PFLASH2_SET1, KT_IntSetValue(1, vl && Is(TRUECOMPS.v(), "No") ? 1 : 0), pass);
-    a.indexSet(11, KT_PEFLASH2_SET1, KT_IntSetValue(1, vl && Is(TRUECOMPS.v(), "Yes") ? 1 : 0), pass);
-    a.indexSet(12, KT_PFLASH3_SET1, KT_IntSetValue(1, Is(phases, "Vapor-Liquid-Liquid") ? 1 : 0), pass);
-    a.indexSet(13, KT_PFLASH2W_SET1, KT_IntSetValue(1, Is(phases, "Vapor-Liquid-FreeWater") ? 1 : 0), pass);
+    // Each statement reads the options itself: a set is known by its own statement's reads.
+    auto phases = [&](const char* want) { return Is(VALIDPHASES.v(), want); };
+    a.indexSet(10, KT_PFLASH2_SET1, KT_IntSetValue(1, phases("Vapor-Liquid") && Is(TRUECOMPS.v(), "No") ? 1 : 0), pass);
+    a.indexSet(11, KT_PEFLASH2_SET1, KT_IntSetValue(1, phases("Vapor-Liquid") && Is(TRUECOMPS.v(), "Yes") ? 1 : 0), pass);
+    a.indexSet(12, KT_PFLASH3_SET1, KT_IntSetValue(1, phases("Vapor-Liquid-Liquid") ? 1 : 0), pass);
+    a.indexSet(13, KT_PFLASH2W_SET1, KT_IntSetValue(1, phases("Vapor-Liquid-FreeWater") ? 1 : 0), pass);
 }
 
 void KT_CONDENSER::Assignments(kt::Assigner& a)

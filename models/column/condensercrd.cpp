@@ -37,20 +37,20 @@ int When(bool c) { return c ? 1 : 0; }
 // The valid phases choose the flash, the thermal efficiency whether it is the equilibrium one.
 void KT_CONDENSERCRD::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* phases = VALIDPHASES.v();
-    const bool vl = Is(phases, "Vapor-Liquid");
-    const bool fw = Is(phases, "Vapor-Liquid-FreeWater");
-    const bool thermal = Is(THERMALEFFTYPE.v(), "Vapor");
-    const bool sub = Is(SUBCOOLED.v(), "Yes");
-    a.indexSet(12, KT_PFLASH2_SET1, KT_IntSetValue(1, When(vl && !thermal)), pass);
-    a.indexSet(13, KT_PFLASH2EQ_SET1, KT_IntSetValue(1, When(vl && thermal)), pass);
-    a.indexSet(14, KT_PFLASH2W_SET1, KT_IntSetValue(1, When(fw && !thermal)), pass);
-    a.indexSet(15, KT_PFLASH2WEQ_SET1, KT_IntSetValue(1, When(fw && thermal)), pass);
-    a.indexSet(16, KT_PLIQSUB_SET1, KT_IntSetValue(1, When(sub && vl)), pass);
-    a.indexSet(17, KT_PLWSUB_SET1, KT_IntSetValue(1, When(sub && fw)), pass);
-    a.indexSet(18, KT_PVAPOUT_SET1, KT_IntSetValue(1, When(thermal)), pass);
-    a.indexSet(19, KT_PFLASH2ON_SET1, KT_IntSetValue(1, When(vl)), pass);
-    a.indexSet(20, KT_PFLASH2WON_SET1, KT_IntSetValue(1, When(fw)), pass);
+    // Each statement reads the options itself: a set is known by its own statement's reads.
+    auto vl = [&] { return Is(VALIDPHASES.v(), "Vapor-Liquid"); };
+    auto fw = [&] { return Is(VALIDPHASES.v(), "Vapor-Liquid-FreeWater"); };
+    auto thermal = [&] { return Is(THERMALEFFTYPE.v(), "Vapor"); };
+    auto sub = [&] { return Is(SUBCOOLED.v(), "Yes"); };
+    a.indexSet(12, KT_PFLASH2_SET1, KT_IntSetValue(1, When(vl() && !thermal())), pass);
+    a.indexSet(13, KT_PFLASH2EQ_SET1, KT_IntSetValue(1, When(vl() && thermal())), pass);
+    a.indexSet(14, KT_PFLASH2W_SET1, KT_IntSetValue(1, When(fw() && !thermal())), pass);
+    a.indexSet(15, KT_PFLASH2WEQ_SET1, KT_IntSetValue(1, When(fw() && thermal())), pass);
+    a.indexSet(16, KT_PLIQSUB_SET1, KT_IntSetValue(1, When(sub() && vl())), pass);
+    a.indexSet(17, KT_PLWSUB_SET1, KT_IntSetValue(1, When(sub() && fw())), pass);
+    a.indexSet(18, KT_PVAPOUT_SET1, KT_IntSetValue(1, When(thermal())), pass);
+    a.indexSet(19, KT_PFLASH2ON_SET1, KT_IntSetValue(1, When(vl())), pass);
+    a.indexSet(20, KT_PFLASH2WON_SET1, KT_IntSetValue(1, When(fw())), pass);
 }
 
 void KT_CONDENSERCRD::Assignments(kt::Assigner& a)

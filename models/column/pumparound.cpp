@@ -32,17 +32,18 @@ bool Phases(const char* phases, const char* want, const char* truecomps, const c
 
 void KT_PUMPAROUND::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* v = VALIDPHASES.v();
-    const char* tc = TRUECOMPS.v();
+    // Each statement reads the options itself: a set is known by its own statement's reads.
+    auto v = [&] { return VALIDPHASES.v(); };
+    auto tc = [&] { return TRUECOMPS.v(); };
     auto one = [](bool holds) { return KT_IntSetValue(1, holds ? 1 : 0); };
-    a.indexSet(6, KT_PVAP_SET1, one(Phases(v, "Vapor-Only")), pass);
-    a.indexSet(7, KT_PLIQ_SET1, one(Phases(v, "Liquid-Only", tc, "No")), pass);
-    a.indexSet(8, KT_PELIQ_SET1, one(Phases(v, "Liquid-Only", tc, "Yes")), pass);
-    a.indexSet(9, KT_PLIQW_SET1, one(Phases(v, "Liquid-FreeWater")), pass);
-    a.indexSet(10, KT_PFLASH2_SET1, one(Phases(v, "Vapor-Liquid", tc, "No")), pass);
-    a.indexSet(11, KT_PEFLASH2_SET1, one(Phases(v, "Vapor-Liquid", tc, "Yes")), pass);
-    a.indexSet(12, KT_PFLASH3_SET1, one(Phases(v, "Vapor-Liquid-Liquid")), pass);
-    a.indexSet(13, KT_PFLASH2W_SET1, one(Phases(v, "Vapor-Liquid-FreeWater")), pass);
+    a.indexSet(6, KT_PVAP_SET1, one(Phases(v(), "Vapor-Only")), pass);
+    a.indexSet(7, KT_PLIQ_SET1, one(Phases(v(), "Liquid-Only", tc(), "No")), pass);
+    a.indexSet(8, KT_PELIQ_SET1, one(Phases(v(), "Liquid-Only", tc(), "Yes")), pass);
+    a.indexSet(9, KT_PLIQW_SET1, one(Phases(v(), "Liquid-FreeWater")), pass);
+    a.indexSet(10, KT_PFLASH2_SET1, one(Phases(v(), "Vapor-Liquid", tc(), "No")), pass);
+    a.indexSet(11, KT_PEFLASH2_SET1, one(Phases(v(), "Vapor-Liquid", tc(), "Yes")), pass);
+    a.indexSet(12, KT_PFLASH3_SET1, one(Phases(v(), "Vapor-Liquid-Liquid")), pass);
+    a.indexSet(13, KT_PFLASH2W_SET1, one(Phases(v(), "Vapor-Liquid-FreeWater")), pass);
 }
 
 void KT_PUMPAROUND::Assignments(kt::Assigner& a)

@@ -30,21 +30,20 @@ using kt::OneIf;
 // Each condition is read in place, so pass 1 sees what pass 0's assignments left.
 void KT_REBOILERCRD::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* phases = VALIDPHASES.v();
-    const char* thermal = THERMALEFFTYPE.v();
-    const char* feeds = FEEDVALIDPHASES.v();
-    const bool none = Is(thermal, "None");
-    a.indexSet(32, KT_PFLASH2_SET1, OneIf(Is(phases, "Vapor-Liquid") && none), pass);
-    a.indexSet(33, KT_PFLASH2EQ_SET1, OneIf(Is(phases, "Vapor-Liquid") && !none), pass);
-    a.indexSet(34, KT_PFLASH2W_SET1, OneIf(Is(phases, "Vapor-Liquid-FreeWater") && none), pass);
-    a.indexSet(35, KT_PFLASH2WEQ_SET1, OneIf(Is(phases, "Vapor-Liquid-FreeWater") && !none), pass);
-    a.indexSet(36, KT_PVAPOUT_SET1, OneIf(Is(thermal, "Vapor")), pass);
+    auto phases = [&](const char* want) { return static_cast<bool>(Is(VALIDPHASES.v(), want)); };
+    auto thermal = [&](const char* want) { return static_cast<bool>(Is(THERMALEFFTYPE.v(), want)); };
+    auto feeds = [&](const char* want) { return static_cast<bool>(Is(FEEDVALIDPHASES.v(), want)); };
+    a.indexSet(32, KT_PFLASH2_SET1, OneIf(phases("Vapor-Liquid") && thermal("None")), pass);
+    a.indexSet(33, KT_PFLASH2EQ_SET1, OneIf(phases("Vapor-Liquid") && !thermal("None")), pass);
+    a.indexSet(34, KT_PFLASH2W_SET1, OneIf(phases("Vapor-Liquid-FreeWater") && thermal("None")), pass);
+    a.indexSet(35, KT_PFLASH2WEQ_SET1, OneIf(phases("Vapor-Liquid-FreeWater") && !thermal("None")), pass);
+    a.indexSet(36, KT_PVAPOUT_SET1, OneIf(thermal("Vapor")), pass);
     a.indexSet(37, KT_PVAPOUT2_SET1, OneIf(KT_SetValue(8) != ABOVES.v()), pass);
-    a.indexSet(38, KT_PLIQOUT_SET1, OneIf(Is(thermal, "Liquid")), pass);
-    a.indexSet(39, KT_PFLASH2AB_SET1, OneIf(Is(feeds, "Vapor-Liquid")), pass);
-    a.indexSet(40, KT_PFLASH2WAB_SET1, OneIf(Is(feeds, "Vapor-Liquid-FreeWater")), pass);
-    a.indexSet(41, KT_PFLASH2ON_SET1, OneIf(Is(feeds, "Vapor-Liquid")), pass);
-    a.indexSet(42, KT_PFLASH2WON_SET1, OneIf(Is(feeds, "Vapor-Liquid-FreeWater")), pass);
+    a.indexSet(38, KT_PLIQOUT_SET1, OneIf(thermal("Liquid")), pass);
+    a.indexSet(39, KT_PFLASH2AB_SET1, OneIf(feeds("Vapor-Liquid")), pass);
+    a.indexSet(40, KT_PFLASH2WAB_SET1, OneIf(feeds("Vapor-Liquid-FreeWater")), pass);
+    a.indexSet(41, KT_PFLASH2ON_SET1, OneIf(feeds("Vapor-Liquid")), pass);
+    a.indexSet(42, KT_PFLASH2WON_SET1, OneIf(feeds("Vapor-Liquid-FreeWater")), pass);
 }
 
 void KT_REBOILERCRD::Assignments(kt::Assigner& a)

@@ -34,12 +34,13 @@ bool TwoPhase(const char* phases, const char* truecomps, const char* want)
 
 void KT_THERMOSYPHON::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* v = VALIDPHASES.v();
-    const char* tc = TRUECOMPS.v();
-    a.indexSet(12, KT_PFLASH2_SET1, KT_IntSetValue(1, TwoPhase(v, tc, "No") ? 1 : 0), pass);
-    a.indexSet(13, KT_PEFLASH2_SET1, KT_IntSetValue(1, TwoPhase(v, tc, "Yes") ? 1 : 0), pass);
-    a.indexSet(14, KT_PFLASH3_SET1, KT_IntSetValue(1, Is(v, "Vapor-Liquid-Liquid") ? 1 : 0), pass);
-    a.indexSet(15, KT_PFLASH2W_SET1, KT_IntSetValue(1, Is(v, "Vapor-Liquid-FreeWater") ? 1 : 0), pass);
+    // Each statement reads the options itself: a set is known by its own statement's reads.
+    auto v = [&] { return VALIDPHASES.v(); };
+    auto tc = [&] { return TRUECOMPS.v(); };
+    a.indexSet(12, KT_PFLASH2_SET1, KT_IntSetValue(1, TwoPhase(v(), tc(), "No") ? 1 : 0), pass);
+    a.indexSet(13, KT_PEFLASH2_SET1, KT_IntSetValue(1, TwoPhase(v(), tc(), "Yes") ? 1 : 0), pass);
+    a.indexSet(14, KT_PFLASH3_SET1, KT_IntSetValue(1, Is(v(), "Vapor-Liquid-Liquid") ? 1 : 0), pass);
+    a.indexSet(15, KT_PFLASH2W_SET1, KT_IntSetValue(1, Is(v(), "Vapor-Liquid-FreeWater") ? 1 : 0), pass);
 }
 
 void KT_THERMOSYPHON::Assignments(kt::Assigner& a)

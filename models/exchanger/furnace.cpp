@@ -48,9 +48,9 @@ const kt::attach::Binding<KT_PROPS_FLASH2W_EXT, KT_FURNACE> kFlash2W[] = {
 
 void KT_FURNACE::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* v = VALIDPHASES.v();
-    a.indexSet(10, KT_PFLASH2_SET1, kt::OneIf(TwoPhase(v)), pass);
-    a.indexSet(11, KT_PFLASH2W_SET1, kt::OneIf(FreeWater(v)), pass);
+    // Each statement reads the phases itself: a set is known by its own statement's reads.
+    a.indexSet(10, KT_PFLASH2_SET1, kt::OneIf(TwoPhase(VALIDPHASES.v())), pass);
+    a.indexSet(11, KT_PFLASH2W_SET1, kt::OneIf(FreeWater(VALIDPHASES.v())), pass);
 }
 
 void KT_FURNACE::Assignments(kt::Assigner& a)

@@ -36,8 +36,11 @@ const char* PhasesOf(KT_External<KT_STRINGPARAMETER>& phases)
 // One property array per phase option: one element per interior point while its option holds.
 void KT_COMPRINTEGRATION::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* v = PhasesOf(VALIDPHASES);
-    auto first = [&](const char* option) { return KT_IntSetValue(1, v && Is(v, option) ? 1 : 0); };
+    // Each statement reads the phases itself: a set is known by its own statement's reads.
+    auto first = [&](const char* option) {
+        const char* v = PhasesOf(VALIDPHASES);
+        return KT_IntSetValue(1, v && Is(v, option) ? 1 : 0);
+    };
     // Read for each set: a size is known by what its statement read.
     auto interior = [&] { return KT_IntSetValue(2, NINTERVALS.v()); };
     a.indexSet(7, KT_PVAP_SET1, first("Vapor-Only"), pass);

@@ -41,12 +41,14 @@ using kt::OneIf;
 
 void KT_GASTRAINCOOLER::IndexSets(kt::Assigner& a, int pass)
 {
-    const Choice c = ChoiceOf(VALIDPHASES.v(), EFLASH.v(), TRUECOMPS.v());
-    a.indexSet(6, KT_PVAP_SET1, OneIf(c.vapor), pass);
-    a.indexSet(7, KT_PEVAP_SET1, OneIf(c.eVapor), pass);
-    a.indexSet(8, KT_PFLASH2_SET1, OneIf(c.flash2), pass);
-    a.indexSet(9, KT_PEFLASH2_SET1, OneIf(c.eFlash2), pass);
-    a.indexSet(10, KT_PFLASH3_SET1, OneIf(c.flash3), pass);
+    // ChoiceOf's tests, each statement reading the options itself: a set is known by its own
+    // statement's reads.
+    auto phases = [&](const char* want) { return static_cast<bool>(Is(VALIDPHASES.v(), want)); };
+    a.indexSet(6, KT_PVAP_SET1, OneIf(phases("Vapor-Only") && Is(EFLASH.v(), "No")), pass);
+    a.indexSet(7, KT_PEVAP_SET1, OneIf(phases("Vapor-Only") && Is(EFLASH.v(), "Yes")), pass);
+    a.indexSet(8, KT_PFLASH2_SET1, OneIf(phases("Vapor-Liquid") && Is(TRUECOMPS.v(), "No")), pass);
+    a.indexSet(9, KT_PEFLASH2_SET1, OneIf(phases("Vapor-Liquid") && Is(TRUECOMPS.v(), "Yes")), pass);
+    a.indexSet(10, KT_PFLASH3_SET1, OneIf(phases("Vapor-Liquid-Liquid")), pass);
 }
 
 void KT_GASTRAINCOOLER::Assignments(kt::Assigner& a)

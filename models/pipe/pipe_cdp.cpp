@@ -16,15 +16,16 @@ void KT_PIPE_CDP::IndexSets(kt::Assigner& a, int pass)
 {
     using kt::Is;
     using kt::OneIf;
-    const char* v = VALIDPHASES.v();
-    a.indexSet(15, KT_PVAPI_SET1, OneIf(Is(v, "Vapor-Only")), pass);
-    a.indexSet(16, KT_PVAPO_SET1, OneIf(Is(v, "Vapor-Only")), pass);
-    a.indexSet(17, KT_PLIQI_SET1, OneIf(Is(v, "Liquid-Only")), pass);
-    a.indexSet(18, KT_PLIQO_SET1, OneIf(Is(v, "Liquid-Only")), pass);
-    a.indexSet(19, KT_PFLASH2I_SET1, OneIf(Is(v, "Vapor-Liquid")), pass);
-    a.indexSet(20, KT_PFLASH2O_SET1, OneIf(Is(v, "Vapor-Liquid")), pass);
-    a.indexSet(21, KT_PFLASH3I_SET1, OneIf(Is(v, "Vapor-Liquid-Liquid")), pass);
-    a.indexSet(22, KT_PFLASH3O_SET1, OneIf(Is(v, "Vapor-Liquid-Liquid")), pass);
+    // Each statement reads the phases itself: a set is known by its own statement's reads.
+    auto v = [&] { return VALIDPHASES.v(); };
+    a.indexSet(15, KT_PVAPI_SET1, OneIf(Is(v(), "Vapor-Only")), pass);
+    a.indexSet(16, KT_PVAPO_SET1, OneIf(Is(v(), "Vapor-Only")), pass);
+    a.indexSet(17, KT_PLIQI_SET1, OneIf(Is(v(), "Liquid-Only")), pass);
+    a.indexSet(18, KT_PLIQO_SET1, OneIf(Is(v(), "Liquid-Only")), pass);
+    a.indexSet(19, KT_PFLASH2I_SET1, OneIf(Is(v(), "Vapor-Liquid")), pass);
+    a.indexSet(20, KT_PFLASH2O_SET1, OneIf(Is(v(), "Vapor-Liquid")), pass);
+    a.indexSet(21, KT_PFLASH3I_SET1, OneIf(Is(v(), "Vapor-Liquid-Liquid")), pass);
+    a.indexSet(22, KT_PFLASH3O_SET1, OneIf(Is(v(), "Vapor-Liquid-Liquid")), pass);
     a.indexSet(23, KT_PCALC_SET1, KT_IntSetValue(1, 2), pass);
 }
 

@@ -36,8 +36,11 @@ int Link(Pass& x, M& m, A& array, const char* phases, const char* value, const R
 
 void KT_PIPE_CDP2::IndexSets(kt::Assigner& a, int pass)
 {
-    auto* valid = kt::ptr(VALIDPHASES);
-    const char* phases = valid ? static_cast<const char*>(valid->v()) : "";
+    // Each statement reads the phases itself: a set is known by its own statement's reads.
+    auto phases = [&] {
+        auto* valid = kt::ptr(VALIDPHASES);
+        return valid ? static_cast<const char*>(valid->v()) : "";
+    };
     struct Pair {
         KT_INTEGERSET& in;
         KT_INTEGERSET& out;
@@ -51,8 +54,8 @@ void KT_PIPE_CDP2::IndexSets(kt::Assigner& a, int pass)
                           {KT_PFLASH3I_SET1, KT_PFLASH3O_SET1, "Vapor-Liquid-Liquid"}};
     int ordinal = 15;
     for (const Pair& p : pairs) {
-        a.indexSet(ordinal++, p.in, kt::OneIf(Is(phases, p.value)), pass);
-        a.indexSet(ordinal++, p.out, kt::OneIf(Is(phases, p.value)), pass);
+        a.indexSet(ordinal++, p.in, kt::OneIf(Is(phases(), p.value)), pass);
+        a.indexSet(ordinal++, p.out, kt::OneIf(Is(phases(), p.value)), pass);
     }
     a.indexSet(27, KT_PCALC_SET1, KT_IntSetValue("1\":2\""), pass);
 }

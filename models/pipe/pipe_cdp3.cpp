@@ -56,8 +56,8 @@ constexpr Holder kThreePhase{"Vapor-Liquid-Liquid", nullptr};
 
 void KT_PIPE_CDP3::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* phases = kt::attach::PhasesOf(*this);
-    const char* truecomps = TRUECOMPS.v();
+    // Each statement reads the options itself: a set is known by its own statement's reads.
+    auto holds = [&](const Holder& h) { return Holds(kt::attach::PhasesOf(*this), TRUECOMPS.v(), h); };
     struct Set {
         KT_INTEGERSET& set;
         const Holder& holder;
@@ -71,7 +71,7 @@ void KT_PIPE_CDP3::IndexSets(kt::Assigner& a, int pass)
                         {KT_PFLASH2WI_SET1, kWaterFlash},   {KT_PFLASH2WO_SET1, kWaterFlash},
                         {KT_PFLASH3I_SET1, kThreePhase},    {KT_PFLASH3O_SET1, kThreePhase}};
     int ordinal = 15;
-    for (const Set& s : sets) a.indexSet(ordinal++, s.set, kt::OneIf(Holds(phases, truecomps, s.holder)), pass);
+    for (const Set& s : sets) a.indexSet(ordinal++, s.set, kt::OneIf(holds(s.holder)), pass);
     a.indexSet(31, KT_PCALC_SET1, KT_IntSetValue("1\":2\""), pass);
 }
 

@@ -94,20 +94,19 @@ const Binding<KT_PROPS_FLASH3_ENTR, const Point> kFlash3[] = {
 
 void KT_PSV_SPECVOLC::IndexSets(kt::Assigner& a, int pass)
 {
-    const char* v = VALIDPHASES.v();
-    const char* tc = TRUECOMPS.v();
-    const int plain = FlashOnTwoPhases(v, tc, "No") ? 1 : 0;
-    const int electrolyte = FlashOnTwoPhases(v, tc, "Yes") ? 1 : 0;
-    const int three = Is(v, "Vapor-Liquid-Liquid") ? 1 : 0;
-    a.indexSet(7, KT_ENTR_2P1_SET1, KT_IntSetValue(1, plain), pass);
-    a.indexSet(8, KT_ENTR_2EP1_SET1, KT_IntSetValue(1, electrolyte), pass);
-    a.indexSet(9, KT_ENTR_3P1_SET1, KT_IntSetValue(1, three), pass);
-    a.indexSet(10, KT_ENTR_2P2_SET1, KT_IntSetValue(1, plain), pass);
-    a.indexSet(11, KT_ENTR_2EP2_SET1, KT_IntSetValue(1, electrolyte), pass);
-    a.indexSet(12, KT_ENTR_3P2_SET1, KT_IntSetValue(1, three), pass);
-    a.indexSet(13, KT_ENTR_2P3_SET1, KT_IntSetValue(1, plain), pass);
-    a.indexSet(14, KT_ENTR_2EP3_SET1, KT_IntSetValue(1, electrolyte), pass);
-    a.indexSet(15, KT_ENTR_3P3_SET1, KT_IntSetValue(1, three), pass);
+    // Each statement reads the options itself: a set is known by its own statement's reads.
+    auto plain = [&] { return KT_IntSetValue(1, FlashOnTwoPhases(VALIDPHASES.v(), TRUECOMPS.v(), "No") ? 1 : 0); };
+    auto electrolyte = [&] { return KT_IntSetValue(1, FlashOnTwoPhases(VALIDPHASES.v(), TRUECOMPS.v(), "Yes") ? 1 : 0); };
+    auto three = [&] { return KT_IntSetValue(1, Is(VALIDPHASES.v(), "Vapor-Liquid-Liquid") ? 1 : 0); };
+    a.indexSet(7, KT_ENTR_2P1_SET1, plain(), pass);
+    a.indexSet(8, KT_ENTR_2EP1_SET1, electrolyte(), pass);
+    a.indexSet(9, KT_ENTR_3P1_SET1, three(), pass);
+    a.indexSet(10, KT_ENTR_2P2_SET1, plain(), pass);
+    a.indexSet(11, KT_ENTR_2EP2_SET1, electrolyte(), pass);
+    a.indexSet(12, KT_ENTR_3P2_SET1, three(), pass);
+    a.indexSet(13, KT_ENTR_2P3_SET1, plain(), pass);
+    a.indexSet(14, KT_ENTR_2EP3_SET1, electrolyte(), pass);
+    a.indexSet(15, KT_ENTR_3P3_SET1, three(), pass);
 }
 
 void KT_PSV_SPECVOLC::Assignments(kt::Assigner& a)

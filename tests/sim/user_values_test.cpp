@@ -190,4 +190,37 @@ TEST(UserValues, AChainOfPathsIsFollowedToItsEnd)
     }
 }
 
+// Telling which values fill a set the model gives itself runs the block's assignments again, also
+// with what the set's statement read given other values (NR 1 and RTYPE USERREACTION make USR(1)):
+// every value, its way in and every array's elements stay as a run without the path leaves them.
+TEST(UserValues, TellingWhatFillsASetLeavesTheRunAsItWas)
+{
+    auto held = [](const Pairs& sets, std::string& error) {
+        kt::sim::Run run(kt::sim::LinkedFactory("STAGE"), "STAGE");
+        kt::sim::Options o;
+        o.components = {"A", "B"};
+        o.haveComponents = true;
+        o.sets = sets;
+        EXPECT_TRUE(run.Apply(o, error)) << error;
+        run.Execute(o.level, o.context, &error);
+        std::string state;
+        for (const kt::sim::ModelRun& m : run.Models())
+            for (KT_Containable* p : m.model->Properties()) {
+                auto* v = dynamic_cast<KT_VarParamProp*>(p);
+                if (!v) continue;
+                state += kt::ItemPath(p) + " ";
+                if (KT_Matrix* array = v->AsMatrix()) state += std::to_string(array->ElementCount()) + " elements\n";
+                else state += kt::sim::FormatValue(v->Raw()) + (v->IsDefaultAssignment() ? " assigned\n" : "\n");
+            }
+        return state;
+    };
+    std::string error;
+    const std::string plain = held({}, error);
+    ASSERT_EQ(error, "");
+    const std::string told = held({{"USR(1).NINT", "2"}}, error);
+    EXPECT_EQ(error, "unknown item: USR(1).NINT (USR is an array with no element: its elements are made over KT_USR_SET1, which NR and "
+                     "RTYPE leave empty)");
+    EXPECT_EQ(told, plain);
+}
+
 }  // namespace

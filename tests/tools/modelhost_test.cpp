@@ -408,14 +408,89 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "unknown item: COEF.SPEC (COEF is an array: a value goes to one of its elements, as 'COEF(\"A\",1).SPEC=1')"},
     ReadingCase{"STAGE --components A,B --set NR=2 --set POW.NOPE=2", 2,
                 "unknown item: POW.NOPE (POW is an array of models: a value goes to an item of one of its elements, such as POW(1))"},
-    // A set the model gives itself is named with the values its statement read, as it read them:
-    // RTYPE only once NR is not 0.
+    // A set the model gives itself is named with the values its statement reads, also those it
+    // reads only under other values of what it read: RTYPE while NR is 0 too.
     ReadingCase{"STAGE --components A,B --set POW.NR=2", 2,
-                "unknown item: POW.NR (POW is an array with no element: its elements are made over KT_POW_SET1, which NR leaves empty)",
+                "unknown item: POW.NR (POW is an array with no element: its elements are made over KT_POW_SET1, which NR and RTYPE "
+                "leave empty)",
                 nullptr, "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2'", 0},
     ReadingCase{"STAGE --components A,B --set NR=2 --set RTYPE=USERREACTION --set 'POW(1).NR=2'", 2,
                 "unknown item: POW(1).NR (POW is an array with no element: its elements are made over KT_POW_SET1, which NR and RTYPE "
                 "leave empty)"},
+    ReadingCase{"STAGE --components A,B --set 'USR(1).NINT=2'", 2,
+                "unknown item: USR(1).NINT (USR is an array with no element: its elements are made over KT_USR_SET1, which NR and RTYPE "
+                "leave empty)",
+                nullptr, "STAGE --components A,B --set NR=2 --set RTYPE=USERREACTION --set 'USR(1).NINT=2'", 0},
+    ReadingCase{"STAGE --components A,B --set NR=2 --set 'USR(1).NINT=2'", 2,
+                "unknown item: USR(1).NINT (USR is an array with no element: its elements are made over KT_USR_SET1, which NR and RTYPE "
+                "leave empty)"},
+    // Read through an external reference, by the path the user gives it; of three options tested
+    // in turn, each that another's value reaches.
+    ReadingCase{"POLPLUG --components A,B --set POLMETHOD=Equation --set 'FR(1).X=2'", 2,
+                "unknown item: FR(1).X (FR is an array with no element: its elements are made over KT_FR_SET1, which POLKINETICS and "
+                "POLMETHOD leave empty)"},
+    ReadingCase{"POLPLUGPDE --components A,B --set POLMETHOD=Equation --set 'FR(1).X=2'", 2,
+                "unknown item: FR(1).X (FR is an array with no element: its elements are made over KT_FR_SET1, which POLKINETICS and "
+                "POLMETHOD leave empty)"},
+    ReadingCase{"CONDENSERCRD --components A,B --set 'PLIQSUB(1).T=1'", 2,
+                "unknown item: PLIQSUB(1).T (PLIQSUB is an array with no element: its elements are made over KT_PLIQSUB_SET1, which "
+                "SUBCOOLED and VALIDPHASES leave empty)"},
+    // What the model computes from a user's value is named by that value: NPT from NPOINT, the
+    // true components from SSIMAPP.
+    ReadingCase{"PUMPPERFCURVE --components A,B --set NPOINT=0 --value HEADTAB=1", 2,
+                "HEADTAB is an array with no element: its elements are made over KT_HEADTAB_SET2, which NPOINT leaves empty"},
+    ReadingCase{"PUMPAROUND --components A,B --set 'PELIQ(1).T=1'", 2,
+                "unknown item: PELIQ(1).T (PELIQ is an array with no element: its elements are made over KT_PELIQ_SET1, which "
+                "VALIDPHASES and SSIMAPP leave empty)"},
+    ReadingCase{"GASTRAINCOOLER --components A,B --set 'PEVAP(1).T=1'", 2,
+                "unknown item: PEVAP(1).T (PEVAP is an array with no element: its elements are made over KT_PEVAP_SET1, which "
+                "VALIDPHASES, GLOBALCHEM and SSIMAPP leave empty)"},
+    // Each set of a block by its own statement's reads, not by what the block read for the first.
+    ReadingCase{"COMPRINTEGRATION --components A,B --set VALIDPHASES=Vapor-Only --set 'PFLASH3(1)=1'", 2,
+                "unknown item: PFLASH3(1) (PFLASH3 is an array with no element: its elements are made over KT_PFLASH3_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"CONDENSER --components A,B --set 'PFLASH2W(1).T=1'", 2,
+                "unknown item: PFLASH2W(1).T (PFLASH2W is an array with no element: its elements are made over KT_PFLASH2W_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"FURNACE --components A,B --connect IN_F=S1 --set 'PFLASH2W(1).T=1'", 2,
+                "unknown item: PFLASH2W(1).T (PFLASH2W is an array with no element: its elements are made over KT_PFLASH2W_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"PIPE_CDP --components A,B --set 'PLIQI(1).T=1'", 2,
+                "unknown item: PLIQI(1).T (PLIQI is an array with no element: its elements are made over KT_PLIQI_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"PIPE_CDP2 --components A,B --set 'PLIQWI(1).T=1'", 2,
+                "unknown item: PLIQWI(1).T (PLIQWI is an array with no element: its elements are made over KT_PLIQWI_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"PIPE_CDP3 --components A,B --set 'PELIQI(1).T=1'", 2,
+                "unknown item: PELIQI(1).T (PELIQI is an array with no element: its elements are made over KT_PELIQI_SET1, which "
+                "VALIDPHASES and SSIMAPP leave empty)"},
+    ReadingCase{"PSV_SPECVOLC --components A,B --set 'ENTR_3P2(1).T=1'", 2,
+                "unknown item: ENTR_3P2(1).T (ENTR_3P2 is an array with no element: its elements are made over KT_ENTR_3P2_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"PSV_DIENER --components A,B --set 'FIT_SPECVOL.ENTR_2EP1(1).T=1'", 2,
+                "unknown item: FIT_SPECVOL.ENTR_2EP1(1).T (FIT_SPECVOL.ENTR_2EP1 is an array with no element: its elements are made "
+                "over FIT_SPECVOL.KT_ENTR_2EP1_SET1, which FIT_SPECVOL.VALIDPHASES and FIT_SPECVOL.TRUECOMPS leave empty)"},
+    ReadingCase{"PSV_HEMD --components A,B --set 'ENTR_EA2(1).T=1'", 2,
+                "unknown item: ENTR_EA2(1).T (ENTR_EA2 is an array with no element: its elements are made over KT_ENTR_EA2_SET1, which "
+                "VALIDPHASES and TRUECOMPS leave empty)"},
+    ReadingCase{"PSV_HEMS --components A,B --set 'ENTR_A3(1).T=1'", 2,
+                "unknown item: ENTR_A3(1).T (ENTR_A3 is an array with no element: its elements are made over KT_ENTR_A3_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"PSV_HFF --components A,B --set 'ENTR_EA2(1).T=1'", 2,
+                "unknown item: ENTR_EA2(1).T (ENTR_EA2 is an array with no element: its elements are made over KT_ENTR_EA2_SET1, which "
+                "VALIDPHASES and TRUECOMPS leave empty)"},
+    ReadingCase{"REBOILERCRD --components A,B --set 'PFLASH2EQ(1).T=1'", 2,
+                "unknown item: PFLASH2EQ(1).T (PFLASH2EQ is an array with no element: its elements are made over KT_PFLASH2EQ_SET1, "
+                "which VALIDPHASES and THERMALEFFTYPE leave empty)"},
+    ReadingCase{"TEEMIXER --components A,B --set 'PLIQLEG(1).T=1'", 2,
+                "unknown item: PLIQLEG(1).T (PLIQLEG is an array with no element: its elements are made over KT_PLIQLEG_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"TEESPLITTER --components A,B --set 'PFLASH3(1).T=1'", 2,
+                "unknown item: PFLASH3(1).T (PFLASH3 is an array with no element: its elements are made over KT_PFLASH3_SET1, which "
+                "VALIDPHASES leaves empty)"},
+    ReadingCase{"THERMOSYPHON --components A,B --set 'PEFLASH2(1).T=1'", 2,
+                "unknown item: PEFLASH2(1).T (PEFLASH2 is an array with no element: its elements are made over KT_PEFLASH2_SET1, which "
+                "VALIDPHASES and SSIMAPP leave empty)"},
     // The set of a sub-model's own: the value by its path from the model run.
     ReadingCase{"STRIPPER --components A,B --set REBOILERTYPE=Kettle --set 'REBOILER(1).PVAPOUT2(1).T=1'", 2,
                 "unknown item: REBOILER(1).PVAPOUT2(1).T (REBOILER(1).PVAPOUT2 is an array with no element: its elements are made over "

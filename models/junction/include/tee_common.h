@@ -12,8 +12,8 @@ namespace kt::tee {
 template <class M>
 void PhaseIndexSets(Assigner& a, M& m, int first, int pass)
 {
-    const char* v = m.VALIDPHASES.v();
-    auto one = [&](const char* phases) { return KT_IntSetValue(1, Is(v, phases) ? 1 : 0); };
+    // Each statement reads the phases itself: a set is known by its own statement's reads.
+    auto one = [&](const char* phases) { return KT_IntSetValue(1, Is(m.VALIDPHASES.v(), phases) ? 1 : 0); };
     KT_INTEGERSET* sets[] = {&m.KT_PVAP_SET1,    &m.KT_PLIQ_SET1,    &m.KT_PFLASH2_SET1,    &m.KT_PFLASH3_SET1,
                              &m.KT_PVAPLEG_SET1, &m.KT_PLIQLEG_SET1, &m.KT_PFLASH2LEG_SET1, &m.KT_PFLASH3LEG_SET1};
     const char* phases[] = {"Vapor-Only", "Liquid-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid"};

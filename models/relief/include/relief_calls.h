@@ -113,11 +113,13 @@ inline bool Stage1(const char* initialize) { return Is(initialize, "Stage1"); }
 template <class M>
 void FlashIndexSets(Assigner& a, M& m, int first, int pass)
 {
-    const char* v = m.VALIDPHASES.v();
-    const char* tc = m.TRUECOMPS.v();
-    a.indexSet(first, m.KT_ENTR_A2_SET1, KT_IntSetValue(1, FlashOnTwoPhases(v, tc, "No") ? 1 : 0), pass);
-    a.indexSet(first + 1, m.KT_ENTR_EA2_SET1, KT_IntSetValue(1, FlashOnTwoPhases(v, tc, "Yes") ? 1 : 0), pass);
-    a.indexSet(first + 2, m.KT_ENTR_A3_SET1, KT_IntSetValue(1, Is(v, "Vapor-Liquid-Liquid") ? 1 : 0), pass);
+    // Each statement reads the options itself: a set is known by its own statement's reads.
+    auto two = [&](const char* want) {
+        return KT_IntSetValue(1, FlashOnTwoPhases(m.VALIDPHASES.v(), m.TRUECOMPS.v(), want) ? 1 : 0);
+    };
+    a.indexSet(first, m.KT_ENTR_A2_SET1, two("No"), pass);
+    a.indexSet(first + 1, m.KT_ENTR_EA2_SET1, two("Yes"), pass);
+    a.indexSet(first + 2, m.KT_ENTR_A3_SET1, KT_IntSetValue(1, Is(m.VALIDPHASES.v(), "Vapor-Liquid-Liquid") ? 1 : 0), pass);
 }
 
 // The electrolyte flash's phases, chemistry and yes/no option, from ordinal `first`.

@@ -623,6 +623,14 @@ TVXEXP_API unsigned char ReadOrigin();
 // names it, and no message shows it.
 TVXEXP_API void WatchReads(const KT_Containable* item, const std::string& mark);
 TVXEXP_API void ForgetWatched(const KT_Containable* item);
+// Assignments held back: while on, the statements read as they would and give nothing (no value,
+// index set or connection changes), so that the harness can ask what a statement reads under other
+// values and leave the run as it was. An index set keeps the origin its statement would have given
+// it, the last one given while held back (0 where none); turning it on forgets those.
+TVXEXP_API void HoldBackAssignments(bool on);
+TVXEXP_API bool AssignmentsHeldBack();
+TVXEXP_API void NoteHeldBackOrigin(const KT_Containable* set, unsigned char origin);
+TVXEXP_API unsigned char HeldBackOrigin(const KT_Containable* set);
 // A set or an array was sized from values of this origin.
 TVXEXP_API void SizedFromOrigin(unsigned char origin);
 // Whether the reads of the item watched under mark sized a set or an array since the journal was cleared.

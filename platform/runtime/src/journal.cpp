@@ -749,6 +749,32 @@ void ForgetWatched(const KT_Containable* item)
     if (Watching()) g_watched->erase(item);
 }
 
+namespace {
+bool g_heldBack = false;
+std::unordered_map<const KT_Containable*, unsigned char>* g_heldOrigins = nullptr;
+}  // namespace
+
+void HoldBackAssignments(bool on)
+{
+    if (on && g_heldOrigins) g_heldOrigins->clear();
+    g_heldBack = on;
+}
+
+bool AssignmentsHeldBack() { return g_heldBack; }
+
+void NoteHeldBackOrigin(const KT_Containable* set, unsigned char origin)
+{
+    if (!g_heldOrigins) g_heldOrigins = new std::unordered_map<const KT_Containable*, unsigned char>();
+    (*g_heldOrigins)[set] = origin;
+}
+
+unsigned char HeldBackOrigin(const KT_Containable* set)
+{
+    if (!g_heldOrigins) return 0;
+    const auto it = g_heldOrigins->find(set);
+    return it == g_heldOrigins->end() ? 0 : it->second;
+}
+
 void SizedFromOrigin(unsigned char origin)
 {
     if (origin) g_sizedOrigins[origin] = true;

@@ -663,6 +663,7 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
 {
     // What the statement read built what it gives.
     const unsigned char read = kt::TakeReadOrigin();
+    if (kt::AssignmentsHeldBack()) return KT_ASSIGN_OK;
     const XRValue& value = Given(v->value, storage.m_value);
     const bool again = &value == &storage.m_value;
     if (RefuseOversized(this, value, read, v->ordinal)) return KT_ASSIGN_REFUSED;
@@ -1955,6 +1956,10 @@ void KT_Container::Unregister(KT_Containable* item)
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
 {
     const unsigned char read = kt::TakeReadOrigin();
+    if (kt::AssignmentsHeldBack()) {
+        kt::NoteHeldBackOrigin(&set, kt::JoinOrigins(v->value.Origin(), read));
+        return;
+    }
     const XRValue& value = Given(v->value, set.Raw());
     if (RefuseOversized(&set, value, read, v->ordinal)) return;
     bool refused = set.Locked();
@@ -2282,6 +2287,7 @@ KT_Container* BoundEnd(KT_Container& end, const KT_Container& other, bool make, 
 void KT_ModelType::Connection(int context, int level, int ordinal, KT_Container& connection, KT_Container& from,
                               KT_Container& to)
 {
+    if (kt::AssignmentsHeldBack()) return;
     RecordConnection(Event::Connect, this, connection, from, to, ordinal, level, context);
     BoundEnd(from, to, true, context);
     BoundEnd(to, from, true, context);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <new>
 #include <unordered_set>
@@ -853,13 +854,44 @@ std::string GivenPath(const std::string& given)
     return given;
 }
 
+// Other values to give an item a statement read, to see what it reads then: a count or a number 0
+// and 1 (an integer option its valid values), a logical the other, an option its valid values;
+// none for what the host does not vary so (a set, an open text).
+std::vector<XRValue> OtherValues(KT_VarParamProp* item)
+{
+    const XRValue& now = item->Raw();
+    std::vector<XRValue> out;
+    switch (now.ValueType()) {
+    case XRValue::TInteger: {
+        std::vector<int> values;
+        for (const std::string& v : ValidValues(item))
+            if (int i = 0; ParseInt(v, i)) values.push_back(i);
+        if (values.empty()) values = {0, 1};
+        for (int i : values)
+            if (i != now.Integer()) out.emplace_back(i);
+        break;
+    }
+    case XRValue::TReal:
+        for (double d : {0.0, 1.0})
+            if (d != now.Real()) out.emplace_back(d);
+        break;
+    case XRValue::TBool: out.emplace_back(!now.Logical()); break;
+    case XRValue::TText:
+        for (const std::string& v : ValidValues(item))
+            if (!SameName(v, now.String() ? now.String() : "")) out.emplace_back(v.c_str());
+        break;
+    default: break;
+    }
+    return out;
+}
+
 // The values a user gives that fill a set the model's own statement gives (an index set, which no
 // user gives), by the paths the user writes: what that statement read, and not what the model
 // computed from another of them. The assignments of the block that gives it run once more, the
-// journal aside, with the reads of the block's own values (and of the globals it reads) watched:
-// a read adds its item to the origin of what the statement gives, whatever value it held. Told
-// only of a run that settled with nothing refused, which the run again leaves as it was; empty
-// where the set is no index set or nothing can be told.
+// journal aside, with the reads of the block's own values (and of the globals and externals it
+// reads) watched: a read adds its item to the origin of what the statement gives, whatever value it
+// held. Told only of a run that settled with nothing refused, which the run again leaves as it was;
+// empty where the set is no index set or nothing can be told.
 std::vector<std::string> FilledBy(const Run& run, const KT_Set* set, int context)
 {
     if (!run.Unsettled().empty() || kt::JournalFull()) return {};
@@ -874,59 +906,124 @@ std::vector<std::string> FilledBy(const Run& run, const KT_Set* set, int context
     }
     const ModelRun* r = giver ? run.Find(dynamic_cast<const KT_ModelType*>(giver)) : nullptr;
     if (!r) return {};
-    // The values a statement may fill a set from; the index sets themselves are no user's.
+    // The values a statement may fill a set from; the index sets themselves are no user's. An
+    // external is the user's by its path in the model, unless what it reaches lies in the run.
     struct Watched {
         KT_VarParamProp* item;
         std::string path;
     };
     std::vector<Watched> watched;
+    auto inRun = [&](const KT_Containable* obj) {
+        while (obj && obj != run.Model()) obj = obj->Owner();
+        return obj != nullptr;
+    };
     for (KT_Containable* p : r->model->Properties()) {
         const bool global = dynamic_cast<KT_GlobalBase*>(p) != nullptr;
-        if (p != Through(p) && !global) continue;
+        const bool external = dynamic_cast<KT_ExternalBase*>(p) != nullptr;
+        if (p != Through(p) && !global && !external) continue;
         auto* item = dynamic_cast<KT_VarParamProp*>(Through(p));
         if (!item || item->AsMatrix() || dynamic_cast<KT_Variable*>(item) || indexSets.count(item)) continue;
-        watched.push_back({item, global ? std::string(p->Name()) : PathOf(p, run.Model())});
+        if (std::any_of(watched.begin(), watched.end(), [&](const Watched& w) { return w.item == item; })) continue;
+        const KT_Containable* named = external && inRun(item) ? item : p;
+        watched.push_back({item, global ? std::string(p->Name()) : PathOf(named, run.Model())});
     }
     for (const Watched& w : watched) kt::WatchReads(w.item, w.path);
-    Journal& journal = GetJournal();
-    const bool recording = journal.enabled;
-    const Phase phase = CurrentPhase();
-    const KT_Containable* current = CurrentModel();
-    journal.enabled = false;
-    SetPhase(Phase::Assign);
-    SetCurrentModel(r->model);
     const long long refused = GetAllocStats().failed;
-    bool ran = true;
-    try {
-        r->model->ExecuteAssignments(r->assignLevel, context);
-    } catch (const std::bad_alloc&) {
-        ran = false;
-    }
-    SetCurrentModel(current);
-    SetPhase(phase);
-    journal.enabled = recording;
-    for (const Watched& w : watched) kt::ForgetWatched(w.item);
+    auto runBlock = [&] {
+        Journal& journal = GetJournal();
+        const bool recording = journal.enabled;
+        const Phase phase = CurrentPhase();
+        const KT_Containable* current = CurrentModel();
+        journal.enabled = false;
+        SetPhase(Phase::Assign);
+        SetCurrentModel(r->model);
+        bool ran = true;
+        try {
+            r->model->ExecuteAssignments(r->assignLevel, context);
+        } catch (const std::bad_alloc&) {
+            ran = false;
+        }
+        SetCurrentModel(current);
+        SetPhase(phase);
+        journal.enabled = recording;
+        return ran && GetAllocStats().failed == refused;
+    };
+    const bool ran = runBlock();
     const unsigned char origin = set->Raw().Origin();
-    if (!ran || GetAllocStats().failed != refused || origin == kt::kUntold) return {};
+    std::vector<unsigned char> origins;
+    if (ran && origin != kt::kUntold) origins.push_back(origin);
+    // A statement reads only what its conditions reach (`NR.v() != 0 && ...` reads nothing more
+    // while NR is 0). The block runs again with its statements held back, what the set's statement
+    // read given other values, one more each time such a run reads an item none read before: what
+    // fills the set under those values is named too. Bounded by the runs; each leaves the values as
+    // they were.
+    constexpr size_t kOtherRuns = 32;
+    using Tried = std::vector<std::pair<size_t, XRValue>>;
+    std::deque<Tried> pending;
+    std::vector<bool> seen(watched.size(), false);
+    auto readIn = [&](unsigned char o, const Tried& from) {
+        bool fresh = false;
+        std::vector<size_t> read;
+        for (const std::string& mark : kt::WatchedIn(o))
+            for (size_t k = 0; k < watched.size(); ++k)
+                if (watched[k].path == mark) {
+                    read.push_back(k);
+                    fresh = fresh || !seen[k];
+                    seen[k] = true;
+                }
+        if (!fresh) return;
+        for (size_t k : read) {
+            if (std::any_of(from.begin(), from.end(), [&](const auto& t) { return t.first == k; })) continue;
+            for (XRValue& other : OtherValues(watched[k].item)) {
+                Tried next = from;
+                next.emplace_back(k, std::move(other));
+                pending.push_back(std::move(next));
+            }
+        }
+    };
+    if (!origins.empty()) readIn(origin, {});
+    for (size_t runs = 0; !pending.empty() && runs < kOtherRuns; ++runs) {
+        const Tried tried = std::move(pending.front());
+        pending.pop_front();
+        std::vector<std::pair<XRValue, bool>> was;
+        for (const auto& [k, value] : tried) {
+            KT_VarParamProp* item = watched[k].item;
+            const XRValue now = item->Raw();
+            was.emplace_back(now, item->IsDefaultAssignment());
+            item->SetRaw(value, now.Origin());
+        }
+        kt::HoldBackAssignments(true);
+        const bool held = runBlock();
+        kt::HoldBackAssignments(false);
+        for (size_t j = tried.size(); j-- > 0;) watched[tried[j].first].item->RestoreRaw(was[j].first, was[j].second);
+        if (!held) break;
+        const unsigned char o = kt::HeldBackOrigin(set);
+        if (!o || o == kt::kUntold) continue;
+        origins.push_back(o);
+        readIn(o, tried);
+    }
     // An item the statement read is named unless it holds what other values gave it (a user's
     // own value, or one the model computed from what was watched): those are named instead.
     std::vector<std::string> out;
     auto add = [&](const std::string& path) {
         if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return SameName(o, path); })) out.push_back(path);
     };
-    const std::string given = kt::OriginText(origin);
-    for (size_t at = 0; at < given.size();) {
-        const size_t end = std::min(given.find('\n', at), given.size());
-        add(GivenPath(given.substr(at, end - at)));
-        at = end + 1;
+    for (const unsigned char o : origins) {
+        const std::string given = kt::OriginText(o);
+        for (size_t at = 0; at < given.size();) {
+            const size_t end = std::min(given.find('\n', at), given.size());
+            add(GivenPath(given.substr(at, end - at)));
+            at = end + 1;
+        }
+        for (const std::string& mark : kt::WatchedIn(o)) {
+            const auto w = std::find_if(watched.begin(), watched.end(), [&](const Watched& x) { return x.path == mark; });
+            if (w == watched.end()) continue;
+            const unsigned char own = w->item->Raw().Origin();
+            if (own && own != kt::kUntold) continue;
+            add(mark);
+        }
     }
-    for (const std::string& mark : kt::WatchedIn(origin)) {
-        const auto w = std::find_if(watched.begin(), watched.end(), [&](const Watched& x) { return x.path == mark; });
-        if (w == watched.end()) continue;
-        const unsigned char own = w->item->Raw().Origin();
-        if (own && own != kt::kUntold) continue;
-        add(mark);
-    }
+    for (const Watched& w : watched) kt::ForgetWatched(w.item);
     return out;
 }
 
