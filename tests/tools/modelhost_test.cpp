@@ -554,11 +554,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW} X Y'", 2,
                 "the set for the list option POLY-ATT ends at its brace, and X Y after it are words of their own: --list-option "
                 "'POLY-ATT={ZMOM,SFLOW}'"},
-    // A number given a set: an unquoted one reaches the host as a set the shell split, hinted as a
-    // set before the item's kind is known; the item then tells it takes none.
+    // A number given a set, quoted, or unquoted as the shell splits it: the model, run with the
+    // options before it, tells the item takes none (a sub-model's, once the assignments made it).
+    // Where the item is not there to tell, the set is hinted.
     ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NR={2,3}'", 2,
                 "malformed value for POW(1).NR: {2,3} (POW(1).NR is an integer and takes no set)"},
     ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NR=2' 'POW(1).NR=3'", 2,
+                "unknown option: POW(1).NR=3 (POW(1).NR is an integer and takes no set, one value: --set 'POW(1).NR=2')", nullptr,
+                "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2'", 0},
+    ReadingCase{"DECANTERKOL --components A,B --set T=300 T=310 --set P=1", 2,
+                "unknown option: T=310 (T is a real and takes no set, one value: --set T=300)"},
+    ReadingCase{"STAGE --components A,B --set 'POW(1).NR=2' 'POW(1).NR=3'", 2,
                 "unknown option: POW(1).NR=3 (a set is one word, quoted: --set 'POW(1).NR={2,3}')"},
     ReadingCase{"DECANTERKOL --components A,B --set 'T={300,310}'", 2, "malformed value for T: {300,310} (T is a real and takes no set)"},
     ReadingCase{"INLETMIXER --components A B", 2, "unknown option: B (a list is one word, its names split by commas: --components A,B)"},

@@ -118,7 +118,16 @@ int main(int argc, char** argv)
     }
     kt::sim::HostArguments given;
     std::string error;
-    if (!kt::sim::ReadHostArguments(std::vector<std::string>(argv + 1, argv + argc), given, error)) return Fail(error);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!kt::sim::ReadHostArguments(args, given, error)) {
+        // A set hinted for an item the model holds a number in is no hint: the model tells.
+        if (!given.splitSets.empty()) {
+            kt::sim::Library lib;
+            std::string name = given.model;
+            if (lib.Loaded()) error = kt::sim::SplitSetsTold(ClassFactory(lib, name), args, given, error);
+        }
+        return Fail(error);
+    }
     for (const std::string& w : given.warnings) Say("warning: " + w);
     std::string& model = given.model;
     kt::sim::Options& opts = given.options;

@@ -290,10 +290,21 @@ struct HostArguments {
     Options options;
     bool residuals = false;
     std::vector<std::string> warnings;
+    // Refused as a value the shell split: the items its hint gives a set of (NAME={A,B} unquoted
+    // reaches the host as NAME=A NAME=B), which the model may hold a number in. The options read
+    // before it stand in options.
+    std::vector<std::string> splitSets;
 };
 // Reads the host's arguments after the program's name (the model first) as the host takes them;
 // false, and error the message the host ends with (status 2), for a malformed or unknown option.
-KTSIM_API bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error);
+// numberKind, where given, tells of an item of splitSets the number it holds ("an integer", "a
+// real"; null for none): such an item is hinted one value, not a set.
+KTSIM_API bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error,
+                                 const std::function<const char*(const std::string& path)>& numberKind = {});
+// The message for arguments ReadHostArguments refused (error), told again where an item its hint
+// gives a set of holds a number in the model, once the options before it are applied.
+KTSIM_API std::string SplitSetsTold(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
+                                    const std::string& error);
 // The host's usage: one line per option, in the README's words, then the classes given (those
 // of the library the host loads), so that a user finds them without the README.
 KTSIM_API std::string HostUsage(std::vector<std::string> classes = {});

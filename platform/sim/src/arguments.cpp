@@ -193,6 +193,10 @@ std::string NamePart(const std::string& w)
     return SplitAssign(w, lhs, rhs) ? w.substr(0, w.size() - rhs.size()) : std::string();
 }
 
+// Where the host can tell it, what number an item holds ("an integer", "a real"); null for one
+// that holds no number, or where it cannot tell.
+using NumberKind = std::function<const char*(const std::string& path)>;
+
 // One item a user most likely meant among words given as one value: the word that begins it, the
 // values of the words after it that repeat its NAME= (the shell's expansion of an unquoted set:
 // NAME={A,B} reaches the host as NAME=A NAME=B) and the plain words after those. A set written
@@ -228,8 +232,12 @@ std::vector<Piece> Pieces(const std::string& option, const std::string& first, c
 
 // An item as one word after its option, as it is typed. A set takes no word after its brace: those
 // are left out of it, in stray.
-std::string OneWord(const std::string& option, const Piece& p, std::vector<std::string>& stray)
+std::string OneWord(const std::string& option, const Piece& p, std::vector<std::string>& stray, const NumberKind& kind = {})
 {
+    if (!p.repeats.empty() && !TakesList(option) && kind && kind(Trimmed(p.name.substr(0, p.name.size() - 1)))) {
+        stray.insert(stray.end(), p.plain.begin(), p.plain.end());
+        return option + " " + Shown(ShellWord(p.first));
+    }
     if (p.closed) {
         stray.insert(stray.end(), p.plain.begin(), p.plain.end());
         return option + " " + Shown(ShellWord(p.first));
@@ -257,13 +265,14 @@ std::string StrayNote(const std::vector<std::string>& stray)
 // word that may not stand, and the items the user most likely meant, each as one word with its option
 // (a set quoted, a list's names joined by commas). A number followed by a unit is told that no unit
 // is read, as joined it would be refused for it.
-std::string SplitValue(const std::string& option, const std::string& value, const std::vector<std::string>& after)
+std::string SplitValue(const std::string& option, const std::string& value, const std::vector<std::string>& after,
+                       const NumberKind& kind, std::vector<std::string>* sets)
 {
     const std::string word = "unknown option: " + Shown(after.front()) + " (";
     const std::vector<Piece> pieces = Pieces(option, value, after);
     // A current value is a number: it takes no set to show.
-    const bool sets = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.repeats.empty(); });
-    if (sets && option == "--value") return word.substr(0, word.size() - 2);
+    const bool anySet = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.repeats.empty(); });
+    if (anySet && option == "--value") return word.substr(0, word.size() - 2);
     for (const Piece& p : pieces) {
         const std::string given = Trimmed(p.first.substr(p.name.size()) + " " + Spaced(p.plain));
         if (GivesItem(option) && !p.name.empty() && p.repeats.empty() && !p.plain.empty() && NumberWithUnit(given)) {
@@ -273,12 +282,23 @@ std::string SplitValue(const std::string& option, const std::string& value, cons
     }
     std::vector<std::string> stray;
     std::string items;
-    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray);
+    // An item the shell's expansion made a set of that holds one number, where the host can tell:
+    // told so, with its first value.
+    std::string number;
+    for (const Piece& p : pieces) {
+        items += (items.empty() ? "" : " ") + OneWord(option, p, stray, kind);
+        if (p.repeats.empty() || option != "--set") continue;
+        const std::string path = Trimmed(p.name.substr(0, p.name.size() - 1));
+        if (sets) sets->push_back(path);
+        if (const char* k = kind ? kind(path) : nullptr; k && number.empty())
+            number = path + " is " + k + " and takes no set, one value: ";
+    }
     const Piece& only = pieces.front();
-    const char* form = pieces.size() > 1                    ? "each value takes its own option: "
-                       : TakesList(option)                  ? "a list is one word, its names split by commas: "
-                       : only.closed || !only.repeats.empty() ? "a set is one word, quoted: "
-                                                              : "a value with blanks is one word, quoted: ";
+    const std::string form = pieces.size() > 1                      ? number + "each value takes its own option: "
+                             : !number.empty()                      ? number
+                             : TakesList(option)                    ? "a list is one word, its names split by commas: "
+                             : only.closed || !only.repeats.empty() ? "a set is one word, quoted: "
+                                                                    : "a value with blanks is one word, quoted: ";
     return word + form + items + StrayNote(stray) + ")";
 }
 
@@ -415,6 +435,37 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
     return head + "what follows it is a word of its own: " + items + StrayNote(stray);
 }
 
+std::string SplitSetsTold(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
+                          const std::string& error)
+{
+    if (given.splitSets.empty() || !factory) return error;
+    // What the items hold once the options before the split value are applied and the assignments
+    // ran: an array's element is made by them.
+    Run run(factory, given.model);
+    if (!run.Model()) return error;
+    std::string applied;
+    if (run.Apply(given.options, applied)) run.Execute(given.options.level, given.options.context, &applied);
+    std::vector<std::pair<std::string, const char*>> kinds;
+    for (const std::string& path : given.splitSets) {
+        std::string missing;
+        KT_VarParamProp* prop = ValueTargetOf(run.Resolve(path, missing));
+        const char* kind = nullptr;
+        if (prop && !prop->AsMatrix()) {
+            const unsigned short t = prop->Raw().ValueType();
+            kind = t == XRValue::TInteger || t == XRValue::TSpec ? "an integer" : t == XRValue::TReal ? "a real" : nullptr;
+        }
+        kinds.emplace_back(path, kind);
+    }
+    HostArguments again;
+    std::string told;
+    const bool read = ReadHostArguments(args, again, told, [&](const std::string& path) -> const char* {
+        for (const auto& [p, k] : kinds)
+            if (p == path) return k;
+        return nullptr;
+    });
+    return read ? error : told;
+}
+
 std::string HostUsage(std::vector<std::string> classes)
 {
     std::string out = std::string("usage: modelhost MODEL [options], MODEL one of the library's classes") +
@@ -435,7 +486,8 @@ std::string HostUsage(std::vector<std::string> classes)
     return out + "  " + line + "\n";
 }
 
-bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error)
+bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error,
+                       const std::function<const char*(const std::string& path)>& numberKind)
 {
     out = HostArguments();
     if (args.empty() || args[0].empty()) return Refuse(error, "no model given");
@@ -538,7 +590,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                    valueOf != "--structure") {
             // A word just after a value is most likely the rest of it, split off at a blank (a level,
             // a context or a structure's class holds none).
-            return Refuse(error, SplitValue(valueOf, args[valueAt], SplitOff(args, i)));
+            return Refuse(error, SplitValue(valueOf, args[valueAt], SplitOff(args, i), numberKind, &out.splitSets));
         } else {
             return Refuse(error, UnknownOption(a));
         }
