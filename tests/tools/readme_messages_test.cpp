@@ -300,8 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Readme, ReadmeRun, ::testing::ValuesIn(kMessages));
 
 #endif
 
-// A reworded claim the reader no longer sees would drop out unseen: the README quotes 22 messages
-// of 18 commands in the forms above.
+// A reworded claim the reader no longer sees would drop out unseen: the README quotes 61 messages
+// of 56 commands in the forms above.
 TEST(ReadmeQuotes, NoneKnownIsLost)
 {
 #if defined(_WIN32)
@@ -310,8 +310,8 @@ TEST(ReadmeQuotes, NoneKnownIsLost)
     const std::vector<Claim> claims = ReadmeClaims();
     size_t quotes = 0;
     for (const Claim& c : claims) quotes += c.quotes.size();
-    EXPECT_GE(claims.size(), 18u);
-    EXPECT_GE(quotes, 22u);
+    EXPECT_GE(claims.size(), 56u);
+    EXPECT_GE(quotes, 61u);
 #endif
 }
 
