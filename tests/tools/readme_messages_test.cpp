@@ -271,6 +271,37 @@ const RunClaim kMessages[] = {
      {"the class comes first: modelhost PIPE_CDP2 --components A,B"}, "", {}, false},
 };
 
+// Messages and listed lines beside a command given in a code block, too long for the sentence.
+const std::string kZieglerNatta = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+                                  "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+                                  "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}'";
+const std::string kPropagation = " --set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+const std::string kAttributes = " --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'";
+const std::string kValve = "PSV_BASE --components A,B --value RHOL=30 --value RHOV=0.2 --value RHOLO=30 --value RHOVO=0.2 --value MW=30";
+
+// Which of a site's data the passes read first is the order the compiler evaluates a call's
+// arguments in; the host is built by the compiler that built this test.
+#if defined(__clang__)
+const char kFirstSiteDatum[] = "RS.K0_CP";
+#else
+const char kFirstSiteDatum[] = "RS.TR_CP";
+#endif
+
+const RunClaim kBesideABlock[] = {
+    {"without the attributes the passes fail on the first missing (`no element (\"LSEFLOW\") of POLSCALES`)",
+     kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=1" + kPropagation, 4, {"no element (\"LSEFLOW\") of POLSCALES"}, "", {}, false},
+    {"the passes fail (`no element (\"CP\",2,\"C2H4\",\"C2H4\") of RS.TR_CP`, or `RS.K0_CP` as another compiler orders the reads)",
+     kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=2" + kAttributes + kPropagation, 4,
+     {std::string("no element (\"CP\",2,\"C2H4\",\"C2H4\") of ") + kFirstSiteDatum}, "", {}, false},
+    {"is an error (`unknown item: FSIMPLE(1).MW (FSIMPLE is an array with no element: …)`)",
+     kValve + " --value 'FSIMPLE(1).MW=30' --set 'FLOW_CALC=Compressible Fluid'", 2,
+     {"unknown item: FSIMPLE(1).MW (FSIMPLE is an array with no element: …)"}, "", {}, false},
+    {"`STRIPPER --components A,B --set REBOILERTYPE=Kettle` lists `user REBOILERTYPE := \"Kettle\" text --set`, `assign #15 "
+     "REBOILERTYPE := \"None\" text level=5 context=7 refused`",
+     "STRIPPER --components A,B --set REBOILERTYPE=Kettle", 0, {}, "",
+     {"user REBOILERTYPE := \"Kettle\" text --set", "assign #15 REBOILERTYPE := \"None\" text level=5 context=7 refused"}, false},
+};
+
 class ReadmeRun : public ::testing::TestWithParam<RunClaim> {};
 
 TEST_P(ReadmeRun, IsWhatTheHostDoes)
@@ -297,6 +328,7 @@ TEST_P(ReadmeRun, IsWhatTheHostDoes)
 
 INSTANTIATE_TEST_SUITE_P(Ceilings, ReadmeRun, ::testing::ValuesIn(kAtTheCeilings));
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeRun, ::testing::ValuesIn(kMessages));
+INSTANTIATE_TEST_SUITE_P(Blocks, ReadmeRun, ::testing::ValuesIn(kBesideABlock));
 
 #endif
 
