@@ -8,12 +8,19 @@
 #include "host_program.h"
 #include "model_classes.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -75,16 +82,17 @@ bool IsClass(const std::string& name)
     return false;
 }
 
-// The README's claims by command, each command once however many places quote it. Prose lines are
-// joined into paragraphs, so that a quote wrapped over two lines reads as one.
-std::vector<Claim> ReadmeClaims()
+struct Paragraph {
+    int line;
+    std::string text;
+    std::vector<std::string> block;  // the code block right after it
+    bool blockRead = false;
+};
+
+// The README's prose, its lines joined into paragraphs, so that a quote wrapped over two lines
+// reads as one.
+std::vector<Paragraph> ReadmeParagraphs()
 {
-    struct Paragraph {
-        int line;
-        std::string text;
-        std::vector<std::string> block;  // the code block right after it
-        bool blockRead = false;
-    };
     std::vector<Paragraph> paragraphs;
     std::ifstream in(std::string(KT_PROJECT_ROOT) + "/README.md");
     bool inBlock = false, open = false;
@@ -106,10 +114,15 @@ std::vector<Claim> ReadmeClaims()
             open = true;
         }
     }
+    return paragraphs;
+}
 
+// The README's claims by command, each command once however many places quote it.
+std::vector<Claim> ReadmeClaims()
+{
     std::map<std::string, Claim> byCommand;
     std::vector<std::string> order;
-    for (const Paragraph& p : paragraphs) {
+    for (const Paragraph& p : ReadmeParagraphs()) {
         struct Span {
             size_t begin, end;  // the text between the backticks
         };
@@ -148,24 +161,42 @@ std::vector<Claim> ReadmeClaims()
     return claims;
 }
 
-// The host's messages, each without its "modelhost: ", the listing dropped: a run at the ceiling
-// lists a million lines.
-std::vector<std::string> Messages(const std::string& args)
+struct HostRun {
+    int status = -1;
+    std::vector<std::string> messages;  // each without its "modelhost: "
+    std::set<std::string> listed;       // the lines asked for that the listing holds
+};
+
+// A run of the host. The listing is read as it comes and not kept, and only where lines of it are
+// asked for: a run at the ceiling lists a million lines.
+HostRun RunModelhost(const std::string& args, const std::vector<std::string>& lines = {})
 {
-    std::string err;
-    if (FILE* p = popen((kt_test::ProgramDir() + "/modelhost " + args + " 2>&1 >/dev/null").c_str(), "r")) {
-        std::array<char, 4096> chunk;
-        for (size_t got; (got = fread(chunk.data(), 1, chunk.size(), p)) > 0;) err.append(chunk.data(), got);
-        pclose(p);
+    HostRun r;
+    char errPath[] = "/tmp/readme_messages_XXXXXX";
+    const int fd = mkstemp(errPath);
+    if (fd < 0) return r;
+    close(fd);
+    const std::string out = lines.empty() ? " >/dev/null" : "";
+    if (FILE* p = popen((kt_test::ProgramDir() + "/modelhost " + args + " 2>" + errPath + out).c_str(), "r")) {
+        char* buf = nullptr;
+        size_t size = 0;
+        for (ssize_t got; (got = getline(&buf, &size, p)) > 0;) {
+            std::string line(buf, static_cast<size_t>(got));
+            if (line.back() == '\n') line.pop_back();
+            if (std::find(lines.begin(), lines.end(), line) != lines.end()) r.listed.insert(line);
+        }
+        free(buf);
+        const int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < err.size();) {
-        const size_t end = std::min(err.find('\n', at), err.size());
-        lines.push_back(Unprefixed(err.substr(at, end - at)));
-        at = end + 1;
-    }
-    return lines;
+    std::ifstream err(errPath);
+    for (std::string line; std::getline(err, line);) r.messages.push_back(Unprefixed(line));
+    unlink(errPath);
+    return r;
 }
+
+// The host's messages, each without its "modelhost: ".
+std::vector<std::string> Messages(const std::string& args) { return RunModelhost(args).messages; }
 
 // A value to try or a figure in MiB comes from runs at the ceilings, seconds each.
 [[maybe_unused]] bool AtTheCeilings(const Claim& c)
@@ -200,10 +231,109 @@ TEST_P(ReadmeQuote, IsWhatTheHostPrints)
 
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeQuote, ::testing::ValuesIn(ReadmeClaims()));
 
+// What the README says of a run outside the quoted forms: that it lists, what its listing holds, or
+// a message of a command the sentence names apart or not at all. The words it says it in, and the
+// run that shows it: a sentence reworded fails its row's words, one whose figures moved its run.
+struct RunClaim {
+    std::string says;  // in one paragraph, its lines joined
+    std::string command;
+    int status;
+    std::vector<std::string> gives;  // messages, matched as the quotes are
+    std::string ends;                // the last message, where one is said
+    std::vector<std::string> lists;  // whole lines of the listing
+    bool atTheCeilings = true;       // seconds and hundreds of MiB
+};
+
+void PrintTo(const RunClaim& c, std::ostream* os) { *os << c.command; }
+
+const RunClaim kAtTheCeilings[] = {
+    // The value to try stays below what fits: a run above it lists.
+    {"ends `modelhost: try --set NR=180 --set NTERM=180`, where 195 lists", "LHHW --components A,B --set NR=195 --set NTERM=195", 0,
+     {}, "", {}},
+    {"and `--set NR=490 --set NTERM=490`, whose refused run filled the journal, gives the same value unseen",
+     "LHHW --components A,B --set NR=490 --set NTERM=490", 3, {"journal full: …"}, "try --set NR=180 --set NTERM=180", {}},
+    // The README names no command for it: a hostile run, its method none of the domain's.
+    {"`SECTION(52).INTERIORNODES and 1023 more sets, …: set of 65536 elements refused: with the journal they would pass 640 MiB`",
+     "DOMAINREV --set DISCRETIZATIONMETHOD=-5 --set NUMSECTIONS=65536 --set NUMPOLYPOINTS=65536 --set 'KT_POLYPOINT_SET1={0}'", 3,
+     {"SECTION(52).INTERIORNODES and 1023 more sets, …: set of 65536 elements refused: with the journal they would pass 640 MiB …"}, "",
+     {}},
+    {"named by its element (`SPEC of DBLKINT(320576) not made` in `USERREACTION --set NBINT=1280000`) and, where the journal "
+     "still has room, listed under it, marked (`assign #14 DBLKINT(320576).SPEC := 4 spec level=5 context=7 not made`)",
+     "USERREACTION --set NBINT=1280000", 3, {"SPEC of DBLKINT(320576) not made: …"}, "",
+     {"assign #14 DBLKINT(320576).SPEC := 4 spec level=5 context=7 not made"}},
+};
+
+// Messages of a command the quoted forms do not take for one, its first word no class.
+const RunClaim kMessages[] = {
+    {"`unknown model: PIPE_CD2 (the nearest classes: PIPE_CDP2, PIPE_CDP)`", "PIPE_CD2 --components A,B", 2,
+     {"unknown model: PIPE_CD2 (the nearest classes: PIPE_CDP2, PIPE_CDP)"}, "", {}, false},
+    {"`the class comes first: modelhost PIPE_CDP2 --components A,B`", "--components A,B PIPE_CDP2", 2,
+     {"the class comes first: modelhost PIPE_CDP2 --components A,B"}, "", {}, false},
+};
+
+// Messages and listed lines beside a command given in a code block, too long for the sentence.
+const std::string kZieglerNatta = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+                                  "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+                                  "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}'";
+const std::string kPropagation = " --set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+const std::string kAttributes = " --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'";
+const std::string kValve = "PSV_BASE --components A,B --value RHOL=30 --value RHOV=0.2 --value RHOLO=30 --value RHOVO=0.2 --value MW=30";
+
+// Which of a site's data the passes read first is the order the compiler evaluates a call's
+// arguments in; the host is built by the compiler that built this test.
+#if defined(__clang__)
+const char kFirstSiteDatum[] = "RS.K0_CP";
+#else
+const char kFirstSiteDatum[] = "RS.TR_CP";
 #endif
 
-// A reworded claim the reader no longer sees would drop out unseen: the README quotes 15 messages
-// of 12 commands in the forms above.
+const RunClaim kBesideABlock[] = {
+    {"without the attributes the passes fail on the first missing (`no element (\"LSEFLOW\") of POLSCALES`)",
+     kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=1" + kPropagation, 4, {"no element (\"LSEFLOW\") of POLSCALES"}, "", {}, false},
+    {"the passes fail (`no element (\"CP\",2,\"C2H4\",\"C2H4\") of RS.TR_CP`, or `RS.K0_CP` as another compiler orders the reads)",
+     kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=2" + kAttributes + kPropagation, 4,
+     {std::string("no element (\"CP\",2,\"C2H4\",\"C2H4\") of ") + kFirstSiteDatum}, "", {}, false},
+    {"is an error (`unknown item: FSIMPLE(1).MW (FSIMPLE is an array with no element: …)`)",
+     kValve + " --value 'FSIMPLE(1).MW=30' --set 'FLOW_CALC=Compressible Fluid'", 2,
+     {"unknown item: FSIMPLE(1).MW (FSIMPLE is an array with no element: …)"}, "", {}, false},
+    {"`STRIPPER --components A,B --set REBOILERTYPE=Kettle` lists `user REBOILERTYPE := \"Kettle\" text --set`, `assign #15 "
+     "REBOILERTYPE := \"None\" text level=5 context=7 refused`",
+     "STRIPPER --components A,B --set REBOILERTYPE=Kettle", 0, {}, "",
+     {"user REBOILERTYPE := \"Kettle\" text --set", "assign #15 REBOILERTYPE := \"None\" text level=5 context=7 refused"}, false},
+};
+
+class ReadmeRun : public ::testing::TestWithParam<RunClaim> {};
+
+TEST_P(ReadmeRun, IsWhatTheHostDoes)
+{
+    const RunClaim& c = GetParam();
+    bool said = false;
+    for (const Paragraph& p : ReadmeParagraphs()) said = said || p.text.find(c.says) != std::string::npos;
+    EXPECT_TRUE(said) << "the README no longer says \"" << c.says << "\": reword the row with it";
+#if defined(KT_HOST_ASAN)
+    if (c.atTheCeilings) GTEST_SKIP() << "a run at the ceilings";
+#endif
+    const HostRun r = RunModelhost(c.command, c.lists);
+    std::string printed;
+    for (const std::string& m : r.messages) printed += "\n  " + m;
+    EXPECT_EQ(r.status, c.status) << printed;
+    for (const std::string& q : c.gives)
+        EXPECT_TRUE(std::any_of(r.messages.begin(), r.messages.end(), [&](const std::string& m) { return Holds(m, q); }))
+            << "gives `" << q << "`; the host printed:" << printed;
+    if (!c.ends.empty()) {
+        EXPECT_TRUE(!r.messages.empty() && Holds(r.messages.back(), c.ends)) << "ends `" << c.ends << "`; the host printed:" << printed;
+    }
+    for (const std::string& l : c.lists) EXPECT_TRUE(r.listed.count(l)) << "lists `" << l << "`";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ceilings, ReadmeRun, ::testing::ValuesIn(kAtTheCeilings));
+INSTANTIATE_TEST_SUITE_P(Readme, ReadmeRun, ::testing::ValuesIn(kMessages));
+INSTANTIATE_TEST_SUITE_P(Blocks, ReadmeRun, ::testing::ValuesIn(kBesideABlock));
+
+#endif
+
+// A reworded claim the reader no longer sees would drop out unseen: the README quotes 61 messages
+// of 56 commands in the forms above.
 TEST(ReadmeQuotes, NoneKnownIsLost)
 {
 #if defined(_WIN32)
@@ -212,8 +342,8 @@ TEST(ReadmeQuotes, NoneKnownIsLost)
     const std::vector<Claim> claims = ReadmeClaims();
     size_t quotes = 0;
     for (const Claim& c : claims) quotes += c.quotes.size();
-    EXPECT_GE(claims.size(), 12u);
-    EXPECT_GE(quotes, 15u);
+    EXPECT_GE(claims.size(), 56u);
+    EXPECT_GE(quotes, 61u);
 #endif
 }
 
