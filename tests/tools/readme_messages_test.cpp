@@ -250,8 +250,10 @@ const RunClaim kAtTheCeilings[] = {
     // The value to try stays below what fits: a run above it lists.
     {"ends `modelhost: try --set NR=180 --set NTERM=180`, where 195 lists", "LHHW --components A,B --set NR=195 --set NTERM=195", 0,
      {}, "", {}},
-    {"and `--set NR=490 --set NTERM=490`, whose refused run filled the journal, gives the same value unseen",
-     "LHHW --components A,B --set NR=490 --set NTERM=490", 3, {"journal full: …"}, "try --set NR=180 --set NTERM=180", {}},
+    {"`LHHW --components A,B --set NR=490 --set NTERM=490`, whose refused run filled the journal, ends `modelhost: try --set NR=180 "
+     "--set NTERM=180 (not seen to list)`",
+     "LHHW --components A,B --set NR=490 --set NTERM=490", 3, {"journal full: …"}, "try --set NR=180 --set NTERM=180 (not seen to list)",
+     {}},
     // The README names no command for it: a hostile run, its method none of the domain's.
     {"`SECTION(52).INTERIORNODES and 1023 more sets, …: set of 65536 elements refused: with the journal they would pass 640 MiB`",
      "DOMAINREV --set DISCRETIZATIONMETHOD=-5 --set NUMSECTIONS=65536 --set NUMPOLYPOINTS=65536 --set 'KT_POLYPOINT_SET1={0}'", 3,
