@@ -2,6 +2,7 @@
 // ceilings, so that each of its runs is cheap and each can be seen as it ends: how many it makes,
 // what each counts against the bound, which were refused.
 #include "host_args.h"
+#include "shell_words.h"
 
 #include "../../platform/sim/src/suggest.h"
 
@@ -53,8 +54,8 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {})
 
 long long ValueTried(const Searched& s)
 {
-    const size_t at = s.last.rfind('=');
-    return s.last.rfind("try ", 0) == 0 && at != std::string::npos ? std::stoll(s.last.substr(at + 1)) : -1;
+    const size_t at = s.last.find_first_of("0123456789", s.last.rfind('='));
+    return s.last.rfind("try ", 0) == 0 && at != std::string::npos ? std::stoll(s.last.substr(at)) : -1;
 }
 
 struct SearchCase {
@@ -199,6 +200,80 @@ TEST(HostSuggestionNeed, IsNeverBelowWhatTheRefusedRunHeld)
     EXPECT_EQ(tried.line.rfind("try --set NPTS=", 0), 0u) << tried.line;
     EXPECT_GE(tried.modelsNeed, static_cast<double>(refused.held - refused.journal));
     EXPECT_GE(tried.journalNeed, static_cast<double>(refused.journal));
+}
+
+const char* const kZieglerNatta =
+    "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+    "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+    "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+    "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+
+// The command with each value of a `try` line put where it was given, in the form given.
+std::string Followed(const std::string& args, const std::string& tried)
+{
+    std::vector<std::string> words = kt::test::ShellWords(args);
+    const std::vector<std::string> told = kt::test::ShellWords(tried.substr(0, tried.find(" (")));
+    for (size_t k = 2; k < told.size(); k += 2)
+        for (size_t w = 1; w + 1 < words.size(); ++w)
+            if (words[w] == told[k - 1] && words[w + 1].substr(0, words[w + 1].find('=')) == told[k].substr(0, told[k].find('=')))
+                words[w + 1] = told[k];
+    std::string out;
+    for (const std::string& w : words) {
+        std::string quoted = "'";
+        for (char c : w) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        out += (out.empty() ? "" : " ") + quoted + "'";
+    }
+    return out;
+}
+
+// What a refusal advises holds when followed. A value to try lies at or above the floor the class
+// sets it (a run there that fails its passes says where that is), so following it never fails the
+// passes where the values given would not at a smaller size; where the fit leaves no value above
+// the floor, none is given and what else was given to lower is named. A value to try comes from
+// what held the bytes where what was refused last needed next to nothing and only sets sized it, and
+// a count given in braces goes down in braces. A pattern refused before anything of it was
+// registered is no refusal: the pass says the run was full.
+TEST(HostAdvice, HoldsWhenFollowed)
+{
+    const struct {
+        std::string args;
+        const char* last;       // the value to try, to its digits, or the whole last message
+        const char* mustSay;    // a message that must be among them ("" for none)
+        const char* mustNotSay;
+    } rows[] = {
+        {"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
+         "no value to try: at NPTS=1 the passes fail, and the runs fit no larger value; lower NPOINTS={1:2000}",
+         "", "pattern of 0"},
+        {"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'", "", "counting pass failed: the run was full (64 MiB)",
+         "pattern of 0"},
+        {"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=", "", "no value"},
+        {kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=", "set of 3 elements refused",
+         "no value"},
+        {kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={", "", "no value"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const Searched s = Search(row.args);
+        ASSERT_EQ(s.status, 3);
+        bool said = !*row.mustSay;
+        for (const std::string& m : s.messages) {
+            said = said || m.find(row.mustSay) != std::string::npos;
+            EXPECT_EQ(m.find(row.mustNotSay), std::string::npos) << m;
+        }
+        EXPECT_TRUE(said) << row.mustSay << "\n" << ::testing::PrintToString(s.messages);
+        if (!*row.last) {
+            EXPECT_EQ(s.last.find("try"), std::string::npos) << s.last;
+            continue;
+        }
+        EXPECT_EQ(s.last.rfind(row.last, 0), 0u) << s.last;
+        if (s.last.rfind("try ", 0) != 0) continue;
+        // Followed at the same ceilings, it lists or is refused in turn; its passes never fail.
+        const std::string followed = Followed(row.args, s.last);
+        SCOPED_TRACE(followed);
+        ASSERT_NE(followed, row.args);
+        const Searched again = Search(followed);
+        EXPECT_TRUE(again.status == 0 || again.status == 3) << again.status << ": " << again.last;
+    }
 }
 
 }  // namespace

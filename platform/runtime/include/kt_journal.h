@@ -460,6 +460,8 @@ TVXEXP_API bool BeginPatternOf(const KT_Containable* model, const std::string& p
 // pattern is refused.
 TVXEXP_API bool ChargeNonZeros(long long n);
 TVXEXP_API bool PatternRefused();
+// Refused before the counting model registered a non-zero, the run being full already.
+TVXEXP_API bool PatternUnregistered();
 // A set the counting pass walks sizes the pattern: a refusal names the user's values it came from.
 TVXEXP_API void NotePatternOriginRead(unsigned char origin);
 inline void NotePatternOrigin(unsigned char origin)

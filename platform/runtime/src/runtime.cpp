@@ -2004,6 +2004,7 @@ struct PatternCharge {
     std::string path;
     long long nonZeros = 0;
     unsigned char origin = 0;
+    bool unregistered = false;  // refused before the model registered a non-zero
 };
 PatternCharge g_pattern;
 
@@ -2012,7 +2013,7 @@ PatternCharge g_pattern;
 void kt::ChargePattern(bool on)
 {
     g_pattern.on = on;
-    if (on) g_pattern.refused = false;
+    if (on) g_pattern.refused = g_pattern.unregistered = false;
 }
 
 namespace {
@@ -2030,6 +2031,12 @@ bool ChargePatternBytes(long long bytes, long long n)
     // Refused once, for want of bytes as an array is: what the model's non-zeros needed so far
     // beside what the run held without them.
     g_pattern.refused = true;
+    // A run already full before the model registered a non-zero was refused nothing of its
+    // pattern: the pass fails, and says the run was full.
+    if (n == 0 && g_pattern.nonZeros == 0 && kt::CeilingWasMet()) {
+        g_pattern.unregistered = true;
+        return false;
+    }
     const KT_Containable* model = g_pattern.model;
     kt::Refusal facts{kt::Refusal::Pattern, true};
     facts.path = g_pattern.path;
@@ -2057,6 +2064,7 @@ bool kt::ChargeNonZeros(long long n) { return ChargePatternBytes(n * kPatternByt
 
 // Outside a charged count (a pass a test runs itself) nothing is refused.
 bool kt::PatternRefused() { return g_pattern.on && g_pattern.refused; }
+bool kt::PatternUnregistered() { return g_pattern.on && g_pattern.refused && g_pattern.unregistered && g_pattern.nonZeros == 0; }
 
 void kt::NotePatternOriginRead(unsigned char origin)
 {

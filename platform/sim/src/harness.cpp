@@ -627,6 +627,7 @@ void Run::Count()
         r.procNonZeros = r.model->m_nNonZeros - nonZeros;
         const long long took = GetAllocStats().patternBytes - before;
         r.patternRefused = kt::PatternRefused() && r.countResult < 0;
+        r.patternUnregistered = r.patternRefused && kt::PatternUnregistered();
         if (r.patternRefused) {
             // Its buffers are never made: nothing holds what it was charged.
             kt::CountPatternBytes(-took);

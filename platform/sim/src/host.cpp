@@ -226,7 +226,9 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         out.push_back({r.head + names + r.tail, need, (r.atCeiling && !held.empty() ? "; " + held : ""), r.held});
         if (bound)
             bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
-                              r.by, r.count, r.ceiling});
+                              r.by, r.count, r.ceiling,
+                              r.atCeiling && !r.held.empty() && r.eachNeed && r.need > 0 &&
+                                  r.need < static_cast<double>(kt::AllocationCeiling()) / 1024});
     }
     if (heldBy && !found.empty()) {
         // A journal that met only its own ceiling took no holders: it grew with the largest arrays.
@@ -252,6 +254,9 @@ std::string Cause(const ModelRun& r, size_t begin, size_t end)
         if (e.obj && e.text.rfind("no element", 0) == 0) return e.text + " of " + PathOf(e.obj, r.model);
         return e.text;
     }
+    if (r.patternUnregistered && begin == r.countBegin)
+        return "the run was full (" + Units(static_cast<double>(kt::AllocationCeiling()), Rounding::Exact) +
+               ") before it registered a non-zero";
     return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
 }
 

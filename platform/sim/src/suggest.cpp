@@ -76,6 +76,21 @@ auto& GivenIn(O& opts, int option)
     return option == kSet ? opts.sets : option == kValue ? opts.values : opts.listOptions;
 }
 
+// A count as the user gave it: an integer, or, in a list option, an integer in braces, which a
+// model reads as the count it holds (`SITES={7000}` is 7000 sites).
+bool GivenCount(int option, const std::string& text, int& v)
+{
+    if (ReadInteger(text, v)) return true;
+    return option == kListOption && text.size() > 2 && text.front() == '{' && text.back() == '}' &&
+           text.find_first_of("{},:", 1) == text.size() - 1 && ReadInteger(text.substr(1, text.size() - 2), v);
+}
+
+// A count at another value, in the form it was given in.
+std::string CountText(const std::string& given, long long v)
+{
+    return !given.empty() && given.front() == '{' ? "{" + std::to_string(v) + "}" : std::to_string(v);
+}
+
 // A user's integer value that sized a refusal or a holder, with every spelling it was given in
 // (`--set NBINT=...` and `--value nbint=...` alike are one value).
 struct Given {
@@ -92,7 +107,7 @@ void Spell(Given& g, const Options& opts)
         const auto& given = GivenIn(opts, kind);
         for (size_t i = 0; i < given.size(); ++i) {
             int v = 0;
-            if (SameName(given[i].first, g.path) && ReadInteger(given[i].second, v)) g.entries.push_back({kind, i});
+            if (SameName(given[i].first, g.path) && GivenCount(kind, given[i].second, v)) g.entries.push_back({kind, i});
         }
     }
 }
@@ -104,19 +119,18 @@ bool Named(const std::vector<std::string>& by, const Options& opts, std::vector<
     bool any = false;
     for (const std::string& piece : by) {
         bool found = false;
+        int v = 0;
+        std::string path;
         for (int kind = 0; kind < kOptions && !found; ++kind) {
-            for (const auto& [path, text] : GivenIn(opts, kind)) {
-                int v = 0;
-                if (path + "=" + text != piece || !ReadInteger(text, v)) continue;
+            for (const auto& [name, text] : GivenIn(opts, kind)) {
+                if (name + "=" + text != piece || !GivenCount(kind, text, v)) continue;
                 found = true;
+                path = name;
                 break;
             }
         }
         if (!found) continue;
         any = true;
-        const std::string path = piece.substr(0, piece.rfind('='));
-        int v = 0;
-        ReadInteger(piece.substr(piece.rfind('=') + 1), v);
         // One item named twice (a refusal and a holder, a --set and a --value) is one value, as
         // the runtime compares names; the one in force is the last given.
         const std::string& name = path;
@@ -136,8 +150,35 @@ std::vector<std::string> SizingIntegers(const Options& opts)
     for (int kind = 0; kind < kOptions; ++kind)
         for (const auto& [path, text] : GivenIn(opts, kind)) {
             int v = 0;
-            if (ReadInteger(text, v) && kt::SizedFromGiven(path + "=" + text)) out.push_back(path + "=" + text);
+            if (GivenCount(kind, text, v) && kt::SizedFromGiven(path + "=" + text)) out.push_back(path + "=" + text);
         }
+    return out;
+}
+
+// The sets and reals the user gave that sized what held the bytes or what was refused, each as
+// given, what held the most first: what to lower where no value of the integers does.
+std::vector<std::string> GivenSizes(const std::vector<std::string>& heldBy, const std::vector<SizeRefusal>& refusals,
+                                    const Options& opts)
+{
+    std::vector<std::string> pieces = heldBy;
+    for (const SizeRefusal& r : refusals) pieces.insert(pieces.end(), r.by.begin(), r.by.end());
+    std::vector<std::string> out;
+    for (const std::string& piece : pieces) {
+        if (std::find(out.begin(), out.end(), piece) != out.end()) continue;
+        for (int kind = 0; kind < kOptions; ++kind) {
+            const auto& given = GivenIn(opts, kind);
+            const bool size = std::any_of(given.begin(), given.end(), [&](const auto& g) {
+                int n = 0;
+                double x = 0;
+                return g.first + "=" + g.second == piece && !GivenCount(kind, g.second, n) &&
+                       ((!g.second.empty() && g.second.front() == '{') || ReadReal(g.second, x));
+            });
+            if (size) {
+                out.push_back(piece);
+                break;
+            }
+        }
+    }
     return out;
 }
 
@@ -174,7 +215,10 @@ Options Lowered(const Options& opts, const std::vector<const Given*>& lower, lon
 {
     Options o = opts;
     for (const Given* g : lower)
-        for (const auto& [kind, at] : g->entries) GivenIn(o, kind)[at].second = std::to_string(value);
+        for (const auto& [kind, at] : g->entries) {
+            std::string& text = GivenIn(o, kind)[at].second;
+            text = CountText(text, value);
+        }
     return o;
 }
 
@@ -354,8 +398,9 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         }
         if (r.kind == SizeRefusal::Bytes) bytes = true;
         if (r.kind == SizeRefusal::Journal) journal = true;
-        // A set given beside an integer stays as given; one no integer sized, lowering none fixes.
-        if (!Named(r.by, opts, values) && !r.by.empty()) other = true;
+        // A set given beside an integer stays as given; one no integer sized, lowering none fixes,
+        // unless it needed next to nothing: what filled the run is what to lower.
+        if (!Named(r.by, opts, values) && !r.by.empty() && !r.small) other = true;
     }
     if (bytes || journal) Named(heldBy, opts, values);
     // Read from the refused run, before a run at another value clears it.
@@ -379,7 +424,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     for (const std::string& piece : sizing) {
         const std::string path = piece.substr(0, piece.rfind('='));
         int v = 0;
-        ReadInteger(piece.substr(piece.rfind('=') + 1), v);
+        GivenCount(kListOption, piece.substr(piece.rfind('=') + 1), v);
         const auto named = [&](const Given& g) { return SameName(g.path, path); };
         if (v != given || std::any_of(values.begin(), values.end(), named) ||
             std::any_of(companions.begin(), companions.end(), named))
@@ -412,7 +457,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
                  return all;
              }()) {
             const auto& entry = GivenIn(opts, kind)[at];
-            line += kOptionWords[kind] + ShellWord(entry.first + "=" + std::to_string(v));
+            line += kOptionWords[kind] + ShellWord(entry.first + "=" + CountText(entry.second, v));
         }
         return line;
     };
@@ -420,6 +465,24 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         tried.line = say(next);
         return tried;
     }
+    // Below the least value whose run failed its passes under every run that listed, the class
+    // refuses the value itself: none of those is a value to try, however well it fits. Where the
+    // fit leaves none above it, what to lower is what else the user gave.
+    long long floor = 1, listedFrom = given;
+    auto noValue = [&] {
+        std::string at;
+        for (const Given* g : lower) at += (at.empty() ? "" : " and ") + g->path + "=" + std::to_string(floor - 1);
+        tried.line = "no value to try: at " + at + " the passes fail, and the runs fit no larger value";
+        const std::vector<std::string> sizes = GivenSizes(heldBy, refusals, opts);
+        if (!sizes.empty()) {
+            std::string them;
+            for (const std::string& p : sizes) them += (them.empty() ? "" : ", ") + p;
+            tried.line += "; lower " + them;
+        }
+        // No value, so none unseen.
+        tried.confirmed = true;
+        return tried;
+    };
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
@@ -439,6 +502,14 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         ++runs;
         Probe p = RunAt(factory, model, opts, lower, v);
         spent += p.charge;
+        if (!p.refused && !p.failed && v < listedFrom) {
+            listedFrom = v;
+            // A failure above a value that lists is no floor.
+            floor = 1;
+            for (const Probe& f : fits)
+                if (f.failed && f.value < v) floor = std::max(floor, f.value + 1);
+        }
+        if (!p.refused && p.failed && v < listedFrom) floor = std::max(floor, v + 1);
         if (p.refused) refusedAt = std::min(refusedAt, v);
         else fits.insert(std::upper_bound(fits.begin(), fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
         return p;
@@ -465,9 +536,11 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         high = std::max(p1.value, high / 8);
     }
     if (fits.size() < 2) {
-        // Not a step above the first: that one is known to fit, and a run near it would tell no more.
-        if (p1.value >= 2 && affords(p1.held)) probe(p1.value / 2);
+        // Not a step above the first: that one is known to fit, and a run near it would tell no more;
+        // below a first that failed its passes, none lists either.
+        if (p1.value >= 2 && !p1.failed && affords(p1.held)) probe(p1.value / 2);
         if (fits.size() < 2) {
+            if (p1.value < floor) return noValue();
             tried.line = say(p1.value);
             tried.confirmed = !p1.failed;
             return tried;
@@ -518,7 +591,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     const Probe below = fits.back();
     const double vc = static_cast<double>(below.value);
     long long value = std::max(PlainFigure(fit), PlainFigure(vc));
-    for (int confirm = 0; value > below.value && affords(held.At(static_cast<double>(value))); ++confirm) {
+    for (int confirm = 0; value > below.value && value >= floor && affords(held.At(static_cast<double>(value))); ++confirm) {
         // Seen to list: a run whose passes fail is no value to try, though what it held tells
         // the growth as any other.
         if (const Probe seen = probe(value); !seen.refused && !seen.failed) {
@@ -536,6 +609,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         value = std::max(PlainFigure(confirm < 2 ? lowered : vc), PlainFigure(vc));
     }
     if (value <= below.value) tried.confirmed = !below.failed;
+    if (value < floor) return noValue();
     tried.line = say(value);
     return tried;
 }

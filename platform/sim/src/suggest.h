@@ -29,6 +29,8 @@ struct SizeRefusal {
     std::vector<std::string> by;  // the user's values that sized it, each as it was given
     long long count = 0;    // Elements: the size refused
     long long ceiling = 0;  // Elements: the most one set or array holds
+    // Bytes: it needed next to nothing; it met a run the holders had filled, whatever sized it.
+    bool small = false;
 };
 
 // The value to try, and what the runs that found it measured.
