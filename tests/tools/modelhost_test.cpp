@@ -730,14 +730,17 @@ std::string HintedForm(const std::string& message)
 TEST(HostHints, EveryMendedFormOfTheSlipsListsWhereTheRestLists)
 {
     for (const ReadingCase& c : kReadings) {
-        if (c.status != 2 || !c.message) continue;
+        if (c.status != 2) continue;
         kt::sim::HostArguments given;
         std::string error;
         const std::vector<std::string> words = kt::test::ShellWords(c.args);
         if (kt::sim::ReadHostArguments(words, given, error) || given.hinted.empty()) continue;
         std::string before;
         for (size_t k = 0; k < given.hintedFrom; ++k) before += (k ? " " : "") + Typed(words[k]);
-        const std::string form = HintedForm(c.message);
+        // What the host says, one line.
+        const Result typed = Host(c.args);
+        const std::string message = typed.out.substr(0, typed.out.find('\n')).substr(std::string("modelhost: ").size());
+        const std::string form = HintedForm(message);
         if (form.empty()) {
             // The hint was not shown: the host said what its form is refused for.
             std::string pasted;
@@ -745,11 +748,11 @@ TEST(HostHints, EveryMendedFormOfTheSlipsListsWhereTheRestLists)
             const Result followed = Host(pasted);
             if (followed.status == 0) {
                 // Taken, but not as the words meant: a text takes a set's braces as its own.
-                EXPECT_NE(std::string(c.message).find(" is a text and takes no set"), std::string::npos) << c.args << "\n  hinted as " << pasted;
+                EXPECT_NE(message.find(" is a text and takes no set"), std::string::npos) << c.args << "\n  hinted as " << pasted;
                 continue;
             }
             EXPECT_EQ(followed.status, 2) << c.args << "\n  hinted as " << pasted;
-            EXPECT_EQ(followed.out, std::string("modelhost: ") + c.message + "\n") << c.args << "\n  hinted as " << pasted;
+            EXPECT_EQ(followed.out, typed.out) << c.args << "\n  hinted as " << pasted;
             continue;
         }
         const std::string pasted = (before.empty() ? "" : before + " ") + form;
