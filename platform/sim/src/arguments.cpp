@@ -550,9 +550,8 @@ std::string HintTold(const Library& lib, const std::vector<std::string>& args, c
     // The words before the slip: what the hint mends comes after them.
     HostArguments before;
     std::string ignored;
-    const bool prefix = hint.hintedFrom > 0 &&
-                        ReadHostArguments(std::vector<std::string>(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(hint.hintedFrom)),
-                                          before, ignored);
+    const std::vector<std::string> words(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(hint.hintedFrom));
+    const bool prefix = hint.hintedFrom > 0 && ReadHostArguments(words, before, ignored);
     const size_t from = prefix ? before.options.sets.size() : 0;
     refused = Mistaken(lib, mended, [&](const Run& run) { return OneText(run, mended.options, from); });
     if (refused.empty()) return message;
@@ -701,7 +700,8 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
             (a == "--level" ? opts.level : opts.context) = n;
         } else if (const OptionRow* o = eq == std::string::npos ? nullptr : FindOption(a.substr(0, eq))) {
             if (!*o->form) return Refuse(error, "unknown option: " + Shown(a) + " (" + o->name + " takes no value)");
-            error = "unknown option: " + Shown(a) + " (the option and its value are two words: " + Shows(o->name, a.substr(eq + 1), &mended) + ")";
+            error = "unknown option: " + Shown(a) + " (the option and its value are two words: " +
+                    Shows(o->name, a.substr(eq + 1), &mended) + ")";
             hinted(i);
             return false;
         } else if (!a.empty() && a[0] != '-' && valueAt && valueAt + 1 == i && valueOf != "--level" && valueOf != "--context" &&
