@@ -239,7 +239,7 @@ const std::string kSubModelPort = std::string("REBOILER(1).IN_HS is a port of a 
                                               "bind: --connect takes the model's own ports (") + kModelPorts + ")";
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
+const ReadingCase kReadings[] = {
     // A list option's set is read as --set reads one: no listing could show a member holding a
     // comma or a brace, and a quoted member is one member.
     ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM,SFLOW'", 2,
@@ -285,8 +285,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "unknown option: --components=A,B (the option and its value are two words: --components A,B)"},
     ReadingCase{"INLETMIXER --residuals=1", 2, "unknown option: --residuals=1 (--residuals takes no value)"},
     ReadingCase{"--components A,B PIPE_CDP2", 2, "the class comes first: modelhost PIPE_CDP2 --components A,B"},
-    ReadingCase{"--components A,B --set 'POLYMER={PE}' STAGE", 2,
-                "the class comes first: modelhost STAGE --components A,B --set 'POLYMER={PE}'"},
+    ReadingCase{"--components CAT,COCAT,C2H4,PE --set 'POLYMER={PE}' ZIEGLERNATTA4", 2,
+                "the class comes first: modelhost ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --set 'POLYMER={PE}'"},
+    // Put first, the class is told what it would refuse of the rest.
+    ReadingCase{"--components A,B --set 'POLYMER={PE}' STAGE", 2, "unknown item: POLYMER"},
+    ReadingCase{"--components A,B PIPE_CD2", 2, "unknown model: PIPE_CD2 (the nearest classes: PIPE_CDP2, PIPE_CDP)"},
     ReadingCase{"--components A,B", 2, "no class given: the class comes first, before the options"},
     ReadingCase{"INLETMIXERFWD --components --residuals", 2, "--components needs a list (the form is --components A,B,C)"},
     ReadingCase{"INLETMIXERFWD --components --connect IN_F=S1", 2, "--components needs a list (the form is --components A,B,C)"},
@@ -535,6 +538,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM FRM.POLYATTSEL=SFLOW HEM", 2,
                 "unknown option: FRM.POLYATTSEL=SFLOW (a set is one word, quoted: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'; HEM after the set "
                 "is a word of its own)"},
+    // A set shown as the form to give is one its item takes: a real takes none, and that is told.
+    ReadingCase{"POWERLAW --components A,B --set 'T={300}' K", 2, "malformed value for T: {300} (T is a real and takes no set)"},
     ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' HEM", 2,
                 "unknown option: HEM (a set is one word, quoted: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'; HEM after the set is a word of its "
                 "own)"},
@@ -556,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
                 "'POLY-ATT={ZMOM,SFLOW}'"},
     // A number given a set, quoted, or unquoted as the shell splits it: the model, run with the
     // options before it, tells the item takes none (a sub-model's, once the assignments made it).
-    // Where the item is not there to tell, the set is hinted.
+    // Where the item is not there to tell, the set hinted has nothing to take it either: that is told.
     ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NR={2,3}'", 2,
                 "malformed value for POW(1).NR: {2,3} (POW(1).NR is an integer and takes no set)"},
     ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NR=2' 'POW(1).NR=3'", 2,
@@ -565,7 +570,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"DECANTERKOL --components A,B --set T=300 T=310 --set P=1", 2,
                 "unknown option: T=310 (T is a real and takes no set, one value: --set T=300)"},
     ReadingCase{"STAGE --components A,B --set 'POW(1).NR=2' 'POW(1).NR=3'", 2,
-                "unknown option: POW(1).NR=3 (a set is one word, quoted: --set 'POW(1).NR={2,3}')"},
+                "unknown item: POW(1).NR (POW is an array with no element: its elements are made over KT_POW_SET1, which NR and RTYPE "
+                "leave empty)"},
+    ReadingCase{"TUBRX_COOLANT1 --components A,B --set TRUECOMPS=No TRUECOMPS=Yes", 2,
+                "TRUECOMPS is a text and takes no set: {No,Yes} would be its one text"},
     ReadingCase{"DECANTERKOL --components A,B --set 'T={300,310}'", 2, "malformed value for T: {300,310} (T is a real and takes no set)"},
     ReadingCase{"INLETMIXER --components A B", 2, "unknown option: B (a list is one word, its names split by commas: --components A,B)"},
     ReadingCase{"INLETMIXER --components A , B", 2, "unknown option: , (a list is one word, its names split by commas: --components A,B)"},
@@ -620,7 +628,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::Values(
     ReadingCase{"COMPRPERFCURVE --components A,B --value LATESTVERSION=12", 0},
     ReadingCase{"STAGECRD --components A,B --value NSTAGE=3", 0},
     ReadingCase{"POLYTHERMEXSTREAM --components A,B --value DECANT=0", 0},
-    ReadingCase{"PSV_SIMPLE --value RHO=1000", 0, nullptr, "PSV_SIMPLE --value RHO=1000.0"}));
+    ReadingCase{"PSV_SIMPLE --value RHO=1000", 0, nullptr, "PSV_SIMPLE --value RHO=1000.0"}};
+INSTANTIATE_TEST_SUITE_P(Rows, HostReading, ::testing::ValuesIn(kReadings));
 
 #if !defined(_WIN32)
 // A unit written with a degree sign, after the number or a blank, split off by the shell or not.
@@ -680,6 +689,80 @@ TEST(HostHints, ASplitValueHintedReadsBackAsTheItemsMeant)
         const kt_test::HostArgs read = kt_test::ReadHostArgs(pasted);
         EXPECT_EQ(read.error, "") << pasted;
         EXPECT_EQ(itemsOf(read.options), c.items) << typed << "\n  hinted as " << pasted;
+    }
+}
+
+// A word as it is typed for a POSIX shell: quoted where it holds more than plain characters.
+std::string Typed(const std::string& w)
+{
+    if (!w.empty() && w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_,.:=+-/@%") == std::string::npos)
+        return w;
+    std::string out = "'";
+    for (char c : w) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The form a hint shows, as typed: the options after its last ": --", "(--" or ": modelhost ", up to
+// the "; " or the closing parenthesis that ends it outside quotes; empty where it shows none.
+std::string HintedForm(const std::string& message)
+{
+    size_t at = std::string::npos;
+    for (const char* lead : {": --", "(--", ": modelhost "}) {
+        const size_t found = message.rfind(lead);
+        if (found != std::string::npos && (at == std::string::npos || found > at)) at = found;
+    }
+    if (at == std::string::npos) return "";
+    size_t from = message.find_first_not_of(": (", at);
+    if (message.compare(from, 10, "modelhost ") == 0) from += 10;
+    bool quoted = false;
+    size_t to = from;
+    for (; to < message.size(); ++to) {
+        if (message[to] == '\'') quoted = !quoted;
+        else if (!quoted && (message[to] == ';' || (message[to] == ')' && to + 1 == message.size()))) break;
+    }
+    return message.substr(from, to - from);
+}
+
+// Every form the table's slips are hinted, pasted in place of the words it mends (what follows them
+// is none of the hint's), lists wherever the words before them list: the host read the form back as
+// the items it names take it before showing it. Where it would have been refused, that refusal is
+// what the host says.
+TEST(HostHints, EveryMendedFormOfTheSlipsListsWhereTheRestLists)
+{
+    for (const ReadingCase& c : kReadings) {
+        if (c.status != 2) continue;
+        kt::sim::HostArguments given;
+        std::string error;
+        const std::vector<std::string> words = kt::test::ShellWords(c.args);
+        if (kt::sim::ReadHostArguments(words, given, error) || given.hinted.empty()) continue;
+        std::string before;
+        for (size_t k = 0; k < given.hintedFrom; ++k) before += (k ? " " : "") + Typed(words[k]);
+        // What the host says, one line.
+        const Result typed = Host(c.args);
+        const std::string message = typed.out.substr(0, typed.out.find('\n')).substr(std::string("modelhost: ").size());
+        const std::string form = HintedForm(message);
+        if (form.empty()) {
+            // The hint was not shown: the host said what its form is refused for.
+            std::string pasted;
+            for (const std::string& w : given.hinted) pasted += (pasted.empty() ? "" : " ") + Typed(w);
+            const Result followed = Host(pasted);
+            if (followed.status == 0) {
+                // Taken, but not as the words meant: a text takes a set's braces as its own.
+                EXPECT_NE(message.find(" is a text and takes no set"), std::string::npos) << c.args << "\n  hinted as " << pasted;
+                continue;
+            }
+            EXPECT_EQ(followed.status, 2) << c.args << "\n  hinted as " << pasted;
+            EXPECT_EQ(followed.out, typed.out) << c.args << "\n  hinted as " << pasted;
+            continue;
+        }
+        const std::string pasted = (before.empty() ? "" : before + " ") + form;
+        const Result followed = Host(pasted);
+        if (followed.status == 0) continue;
+        const int rest = before.empty() ? 0 : Host(before).status;
+        // A slip of the words before it is theirs: the form is refused only as they are.
+        EXPECT_TRUE(rest != 0 && (followed.status != 2 || rest == 2))
+            << c.args << "\n  hinted as " << pasted << " (" << followed.status << ", the rest " << rest << ")\n"
+            << followed.out.substr(0, 2000);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "ktsim.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
@@ -69,17 +68,6 @@ int Fail(const std::string& message)
     return Finish(2);
 }
 
-// The library's classes are named in upper case; the runtime finds a class by its name in any case.
-kt::sim::FactoryFn ClassFactory(const kt::sim::Library& lib, std::string& name)
-{
-    if (kt::sim::FactoryFn f = lib.Factory(name)) return f;
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    kt::sim::FactoryFn f = lib.Factory(upper);
-    if (f) name = upper;
-    return f;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -120,11 +108,10 @@ int main(int argc, char** argv)
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!kt::sim::ReadHostArguments(args, given, error)) {
-        // A set hinted for an item the model holds a number in is no hint: the model tells.
-        if (!given.splitSets.empty()) {
-            kt::sim::Library lib;
-            std::string name = given.model;
-            if (lib.Loaded()) error = kt::sim::SplitSetsTold(ClassFactory(lib, name), args, given, error);
+        // A form that the host would refuse in turn is no hint: what it refuses is told.
+        if (!given.hinted.empty() || !given.splitSets.empty()) {
+            const kt::sim::Library lib;
+            if (lib.Loaded()) error = kt::sim::HintTold(lib, args, given, error);
         }
         return Fail(error);
     }
@@ -135,9 +122,9 @@ int main(int argc, char** argv)
 
     kt::sim::Library lib;
     if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());
-    kt::sim::FactoryFn factory = ClassFactory(lib, model);
+    kt::sim::FactoryFn factory = kt::sim::ClassFactory(lib, model);
     if (!factory) return Fail(kt::sim::UnknownModel(lib.ClassNames(), model));
-    for (auto& structure : opts.structures) ClassFactory(lib, structure.second);
+    for (auto& structure : opts.structures) kt::sim::ClassFactory(lib, structure.second);
 
     return Finish(kt::sim::HostRun(
         factory, model, opts, residuals, [](const std::string& chunk) { Put(stdout, chunk, g_listingError); }, Say));

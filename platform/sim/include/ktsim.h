@@ -295,6 +295,11 @@ struct HostArguments {
     // reaches the host as NAME=A NAME=B), which the model may hold a number in. The options read
     // before it stand in options.
     std::vector<std::string> splitSets;
+    // Where the message shows a form mended (a hint): the arguments as the hint has them, the words
+    // before the slip and the mended ones in place of it (what follows the slip left out), and
+    // where the mended ones begin. Empty where the message shows none.
+    std::vector<std::string> hinted;
+    size_t hintedFrom = 0;
 };
 // Reads the host's arguments after the program's name (the model first) as the host takes them;
 // false, and error the message the host ends with (status 2), for a malformed or unknown option.
@@ -306,6 +311,15 @@ KTSIM_API bool ReadHostArguments(const std::vector<std::string>& args, HostArgum
 // gives a set of holds a number in the model, once the options before it are applied.
 KTSIM_API std::string SplitSetsTold(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
                                     const std::string& error);
+// The message the host ends with for arguments ReadHostArguments refused (error). Where it shows a
+// form mended, the mended arguments are read again as the host reads a command line and run as the
+// items they name take them: where those are refused, or would give an item something other than
+// the words meant (one text where they were a set's members), that is told instead; a fault of the
+// words before the slip leaves the hint as it is. Every hint of the command line is told through it.
+KTSIM_API std::string HintTold(const Library& lib, const std::vector<std::string>& args, const HostArguments& given,
+                               const std::string& error);
+// The factory of a class named in any letter case; name becomes the class's own name.
+KTSIM_API FactoryFn ClassFactory(const Library& lib, std::string& name);
 // The host's usage: one line per option, in the README's words, then the classes given (those
 // of the library the host loads), so that a user finds them without the README.
 KTSIM_API std::string HostUsage(std::vector<std::string> classes = {});

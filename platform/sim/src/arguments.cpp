@@ -142,9 +142,18 @@ std::vector<std::string> SplitOff(const std::vector<std::string>& args, size_t f
     return out;
 }
 
+// An option and its value as a hint shows them, one word each as it is typed; mended, where given,
+// gets the two words as the shell hands them on.
+std::string Shows(const std::string& option, const std::string& value, std::vector<std::string>* mended)
+{
+    if (mended) mended->insert(mended->end(), {option, value});
+    return option + " " + Shown(ShellWord(value));
+}
+
 // An option with a value and the words split off it made one word again, as it is typed: a list's
 // names joined by commas, any other value's words by a blank, and quoted.
-std::string Rejoined(const std::string& option, std::string value, const std::vector<std::string>& words)
+std::string Rejoined(const std::string& option, std::string value, const std::vector<std::string>& words,
+                     std::vector<std::string>* mended = nullptr)
 {
     const bool list = TakesList(option);
     for (const std::string& w : words) {
@@ -152,7 +161,7 @@ std::string Rejoined(const std::string& option, std::string value, const std::ve
         else if (!value.empty() && value.back() != ',' && !w.empty() && w.front() != ',') value += ',';
         value += w;
     }
-    return option + " " + Shown(ShellWord(value));
+    return Shows(option, value, mended);
 }
 
 // Whether an option gives an item its value (--set, --value): a number there may carry a unit.
@@ -168,7 +177,8 @@ std::string Spaced(const std::vector<std::string>& words)
 
 // A malformed option is shown with the form it takes. A NAME=VALUE given as NAME VALUE is shown
 // joined, from the words after it; a number with a unit is not, as the host would refuse it joined.
-std::string Malformed(const std::string& option, const char* given, std::vector<std::string> after = {})
+std::string Malformed(const std::string& option, const char* given, std::vector<std::string> after = {},
+                      std::vector<std::string>* mended = nullptr)
 {
     const OptionRow* o = FindOption(option);
     std::string form = o ? " (the form is " + Form(*o) : "";
@@ -179,7 +189,8 @@ std::string Malformed(const std::string& option, const char* given, std::vector<
         if (!after.empty() && GivesItem(option) && NumberWithUnit(Spaced(after)))
             form += "; " + UnitNote(Trimmed(given));
         else if (!after.empty())
-            form += ", one word: " + Rejoined(option, given + ("=" + after[0]), std::vector<std::string>(after.begin() + 1, after.end()));
+            form += ", one word: " + Rejoined(option, given + ("=" + after[0]), std::vector<std::string>(after.begin() + 1, after.end()),
+                                              mended);
     }
     if (o) form += ")";
     return given ? "malformed " + option + ": " + Shown(given) + form : option + " needs a value" + form;
@@ -232,26 +243,27 @@ std::vector<Piece> Pieces(const std::string& option, const std::string& first, c
 
 // An item as one word after its option, as it is typed. A set takes no word after its brace: those
 // are left out of it, in stray.
-std::string OneWord(const std::string& option, const Piece& p, std::vector<std::string>& stray, const NumberKind& kind = {})
+std::string OneWord(const std::string& option, const Piece& p, std::vector<std::string>& stray, const NumberKind& kind = {},
+                    std::vector<std::string>* mended = nullptr)
 {
     if (!p.repeats.empty() && !TakesList(option) && kind && kind(Trimmed(p.name.substr(0, p.name.size() - 1)))) {
         stray.insert(stray.end(), p.plain.begin(), p.plain.end());
-        return option + " " + Shown(ShellWord(p.first));
+        return Shows(option, p.first, mended);
     }
     if (p.closed) {
         stray.insert(stray.end(), p.plain.begin(), p.plain.end());
-        return option + " " + Shown(ShellWord(p.first));
+        return Shows(option, p.first, mended);
     }
-    if (p.repeats.empty()) return Rejoined(option, p.first, p.plain);
+    if (p.repeats.empty()) return Rejoined(option, p.first, p.plain, mended);
     if (TakesList(option)) {
         std::string list = p.first;
         for (const std::string& r : p.repeats) list += "," + r;
-        return Rejoined(option, list, p.plain);
+        return Rejoined(option, list, p.plain, mended);
     }
     std::string set = p.name + "{" + p.first.substr(p.name.size());
     for (const std::string& r : p.repeats) set += "," + r;
     stray.insert(stray.end(), p.plain.begin(), p.plain.end());
-    return option + " " + Shown(ShellWord(set + "}"));
+    return Shows(option, set + "}", mended);
 }
 
 // Words a set is followed by, which none of its members are, named plainly.
@@ -266,7 +278,7 @@ std::string StrayNote(const std::vector<std::string>& stray)
 // (a set quoted, a list's names joined by commas). A number followed by a unit is told that no unit
 // is read, as joined it would be refused for it.
 std::string SplitValue(const std::string& option, const std::string& value, const std::vector<std::string>& after,
-                       const NumberKind& kind, std::vector<std::string>* sets)
+                       const NumberKind& kind, std::vector<std::string>* sets, std::vector<std::string>* mended)
 {
     const std::string word = "unknown option: " + Shown(after.front()) + " (";
     const std::vector<Piece> pieces = Pieces(option, value, after);
@@ -286,7 +298,7 @@ std::string SplitValue(const std::string& option, const std::string& value, cons
     // told so, with its first value.
     std::string number;
     for (const Piece& p : pieces) {
-        items += (items.empty() ? "" : " ") + OneWord(option, p, stray, kind);
+        items += (items.empty() ? "" : " ") + OneWord(option, p, stray, kind, mended);
         if (p.repeats.empty() || option != "--set") continue;
         const std::string path = Trimmed(p.name.substr(0, p.name.size() - 1));
         if (sets) sets->push_back(path);
@@ -304,7 +316,7 @@ std::string SplitValue(const std::string& option, const std::string& value, cons
 
 // Options given before the class: the class comes first, and where a word that no option takes
 // is there, it is the class, shown in its place.
-std::string ClassComesFirst(const std::vector<std::string>& args)
+std::string ClassComesFirst(const std::vector<std::string>& args, std::vector<std::string>& mended)
 {
     size_t at = args.size();
     for (size_t i = 0; i < args.size() && at == args.size(); ++i) {
@@ -313,9 +325,11 @@ std::string ClassComesFirst(const std::vector<std::string>& args)
         else if (!o && !args[i].empty() && args[i][0] != '-') at = i;
     }
     if (at == args.size()) return "no class given: the class comes first, before the options";
-    std::string line = "the class comes first: modelhost " + ShellWord(args[at]);
+    mended.push_back(args[at]);
     for (size_t i = 0; i < args.size(); ++i)
-        if (i != at) line += " " + ShellWord(args[i]);
+        if (i != at) mended.push_back(args[i]);
+    std::string line = "the class comes first: modelhost";
+    for (const std::string& w : mended) line += " " + ShellWord(w);
     return line;
 }
 
@@ -435,35 +449,115 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
     return head + "what follows it is a word of its own: " + items + StrayNote(stray);
 }
 
+namespace {
+
+// The arguments read again where a split value's hint would give a set to an item that holds a
+// number once the options before it are applied: the message, and what the reading gave (again).
+std::string SplitSetsRead(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
+                          const std::string& error, HostArguments& again)
+{
+    again = given;
+    if (given.splitSets.empty() || !factory) return error;
+    std::vector<std::pair<std::string, const char*>> kinds;
+    {
+        // What the items hold once the options before the split value are applied and the
+        // assignments ran: an array's element is made by them.
+        Run run(factory, given.model);
+        if (!run.Model()) return error;
+        std::string applied;
+        if (run.Apply(given.options, applied)) run.Execute(given.options.level, given.options.context, &applied);
+        for (const std::string& path : given.splitSets) {
+            std::string missing;
+            KT_VarParamProp* prop = ValueTargetOf(run.Resolve(path, missing));
+            const char* kind = nullptr;
+            if (prop && !prop->AsMatrix()) {
+                const unsigned short t = prop->Raw().ValueType();
+                kind = t == XRValue::TInteger || t == XRValue::TSpec ? "an integer" : t == XRValue::TReal ? "a real" : nullptr;
+            }
+            kinds.emplace_back(path, kind);
+        }
+    }
+    HostArguments read;
+    std::string told;
+    if (ReadHostArguments(args, read, told, [&](const std::string& path) -> const char* {
+            for (const auto& [p, k] : kinds)
+                if (p == path) return k;
+            return nullptr;
+        }))
+        return error;
+    again = std::move(read);
+    return told;
+}
+
+// Whether the run was refused an allocation (or a journal entry) anywhere on the way: its error is
+// then the ceiling's, not the words'.
+bool AnyRefused()
+{
+    const auto& events = GetJournal().events;
+    return std::any_of(events.begin(), events.end(), [](const Event& e) { return e.refusal() != nullptr; });
+}
+
+// What the host ends with status 2 for, given these arguments: the class, then its options applied
+// and run as the host runs them; empty where it takes them. check, where given, is asked of the
+// run once it took them.
+std::string Mistaken(const Library& lib, HostArguments a, const std::function<std::string(const Run&)>& check = {})
+{
+    FactoryFn factory = ClassFactory(lib, a.model);
+    if (!factory) return UnknownModel(lib.ClassNames(), a.model);
+    for (auto& structure : a.options.structures) ClassFactory(lib, structure.second);
+    Run run(factory, a.model);
+    if (!run.Model()) return "model " + a.model + " could not be created";
+    std::string error;
+    const bool applied = run.Apply(a.options, error);
+    const bool executed = applied && run.Execute(a.options.level, a.options.context, &error);
+    if (!executed) return run.Malformed() || !AnyRefused() ? error : "";
+    return check ? check(run) : "";
+}
+
+// A set given to an item that holds one text: the whole of it, braces and all, would be its text.
+std::string OneText(const Run& run, const Options& o, size_t from)
+{
+    const std::vector<KT_VarParamProp*>& targets = run.LockedTargets();
+    for (size_t k = from; k < o.sets.size() && k < targets.size(); ++k) {
+        const auto& [path, value] = o.sets[k];
+        const std::string t = Trimmed(value);
+        if (!targets[k] || targets[k]->Raw().ValueType() != XRValue::TText || t.size() < 2 || t.front() != '{' || t.back() != '}')
+            continue;
+        return path + " is a text and takes no set: " + Shown(t) + " would be its one text";
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string SplitSetsTold(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
                           const std::string& error)
 {
-    if (given.splitSets.empty() || !factory) return error;
-    // What the items hold once the options before the split value are applied and the assignments
-    // ran: an array's element is made by them.
-    Run run(factory, given.model);
-    if (!run.Model()) return error;
-    std::string applied;
-    if (run.Apply(given.options, applied)) run.Execute(given.options.level, given.options.context, &applied);
-    std::vector<std::pair<std::string, const char*>> kinds;
-    for (const std::string& path : given.splitSets) {
-        std::string missing;
-        KT_VarParamProp* prop = ValueTargetOf(run.Resolve(path, missing));
-        const char* kind = nullptr;
-        if (prop && !prop->AsMatrix()) {
-            const unsigned short t = prop->Raw().ValueType();
-            kind = t == XRValue::TInteger || t == XRValue::TSpec ? "an integer" : t == XRValue::TReal ? "a real" : nullptr;
-        }
-        kinds.emplace_back(path, kind);
-    }
     HostArguments again;
-    std::string told;
-    const bool read = ReadHostArguments(args, again, told, [&](const std::string& path) -> const char* {
-        for (const auto& [p, k] : kinds)
-            if (p == path) return k;
-        return nullptr;
-    });
-    return read ? error : told;
+    return SplitSetsRead(factory, args, given, error, again);
+}
+
+std::string HintTold(const Library& lib, const std::vector<std::string>& args, const HostArguments& given, const std::string& error)
+{
+    std::string name = given.model;
+    HostArguments hint;
+    const std::string message = SplitSetsRead(ClassFactory(lib, name), args, given, error, hint);
+    if (hint.hinted.empty()) return message;
+    // The mended words as the host reads a command line, then as their items take them.
+    HostArguments mended;
+    std::string refused;
+    if (!ReadHostArguments(hint.hinted, mended, refused)) return refused;
+    // The words before the slip: what the hint mends comes after them.
+    HostArguments before;
+    std::string ignored;
+    const std::vector<std::string> words(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(hint.hintedFrom));
+    const bool prefix = hint.hintedFrom > 0 && ReadHostArguments(words, before, ignored);
+    const size_t from = prefix ? before.options.sets.size() : 0;
+    refused = Mistaken(lib, mended, [&](const Run& run) { return OneText(run, mended.options, from); });
+    if (refused.empty()) return message;
+    // Refused for what stood before the slip, the hint is not what is wrong: that is told once it is followed.
+    if (prefix && !Mistaken(lib, before).empty()) return message;
+    return refused;
 }
 
 std::string HostUsage(std::vector<std::string> classes)
@@ -491,9 +585,20 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
 {
     out = HostArguments();
     if (args.empty() || args[0].empty()) return Refuse(error, "no model given");
-    if (args[0][0] == '-') return Refuse(error, ClassComesFirst(args));
+    if (args[0][0] == '-') return Refuse(error, ClassComesFirst(args, out.hinted));
     out.model = args[0];
     Options& opts = out.options;
+    // A hint's form in place of the words from the one at from on (the slip's option): the words
+    // before it, then mended.
+    std::vector<std::string> mended;
+    auto hinted = [&](size_t from) {
+        if (mended.empty()) return;
+        out.hinted.assign(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(from));
+        out.hinted.insert(out.hinted.end(), mended.begin(), mended.end());
+        out.hintedFrom = from;
+    };
+    // Where the component list was given, for the list that joins a second one to it.
+    size_t componentsAt = 0;
     // The option whose value was read last, and where: a word after it may have been split off it.
     std::string valueOf;
     size_t valueAt = 0;
@@ -510,13 +615,19 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
             return word;
         };
         // What the malformed value is shown with: the words after it, where there is one.
-        auto malformed = [&](const char* v) { return Malformed(a, word, v ? SplitOff(args, i + 1) : std::vector<std::string>()); };
+        auto malformed = [&](const char* v) {
+            std::string told = Malformed(a, word, v ? SplitOff(args, i + 1) : std::vector<std::string>(), &mended);
+            hinted(i - 1);
+            return told;
+        };
         // A list that ends at a comma, the next name in the next word (A, B), is one word rejoined.
         auto splitList = [&](const std::string& list, std::vector<std::string>& names) {
             if (SplitList(list, a, names, error)) return true;
             const std::vector<std::string> after = SplitOff(args, i + 1);
-            if (!list.empty() && list.back() == ',' && !after.empty())
-                error += " (a list is one word, its names split by commas: " + Rejoined(a, args[i], after) + ")";
+            if (!list.empty() && list.back() == ',' && !after.empty()) {
+                error += " (a list is one word, its names split by commas: " + Rejoined(a, args[i], after, &mended) + ")";
+                hinted(i - 1);
+            }
             return false;
         };
         const size_t eq = a.find('=');
@@ -535,10 +646,16 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                 for (const std::string& n : more) AddOnce(joined, n, "", ignored);
                 std::string list;
                 for (const std::string& n : joined) list += (list.empty() ? "" : ",") + n;
+                // The one list in place of the first, the words between the two kept.
+                mended = {"--components", list};
+                mended.insert(mended.end(), args.begin() + static_cast<std::ptrdiff_t>(componentsAt + 2),
+                              args.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                hinted(componentsAt);
                 return Refuse(error, "--components given twice: one list holds every component (--components " + ShellWord(list) + ")");
             }
             if (!splitList(v, opts.components)) return false;
             opts.haveComponents = true;
+            componentsAt = i - 1;
         } else if (a == "--connect") {
             const char* v = next();
             std::string port, list;
@@ -582,15 +699,18 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
             if (!v || !ReadInteger(v, n) || n < 0) return Refuse(error, Malformed(a, word));
             (a == "--level" ? opts.level : opts.context) = n;
         } else if (const OptionRow* o = eq == std::string::npos ? nullptr : FindOption(a.substr(0, eq))) {
-            return Refuse(error, "unknown option: " + Shown(a) +
-                                     (*o->form ? std::string(" (the option and its value are two words: ") + o->name + " " +
-                                                     Shown(ShellWord(a.substr(eq + 1))) + ")"
-                                               : std::string(" (") + o->name + " takes no value)"));
+            if (!*o->form) return Refuse(error, "unknown option: " + Shown(a) + " (" + o->name + " takes no value)");
+            error = "unknown option: " + Shown(a) + " (the option and its value are two words: " +
+                    Shows(o->name, a.substr(eq + 1), &mended) + ")";
+            hinted(i);
+            return false;
         } else if (!a.empty() && a[0] != '-' && valueAt && valueAt + 1 == i && valueOf != "--level" && valueOf != "--context" &&
                    valueOf != "--structure") {
             // A word just after a value is most likely the rest of it, split off at a blank (a level,
             // a context or a structure's class holds none).
-            return Refuse(error, SplitValue(valueOf, args[valueAt], SplitOff(args, i), numberKind, &out.splitSets));
+            error = SplitValue(valueOf, args[valueAt], SplitOff(args, i), numberKind, &out.splitSets, &mended);
+            hinted(valueAt - 1);
+            return false;
         } else {
             return Refuse(error, UnknownOption(a));
         }

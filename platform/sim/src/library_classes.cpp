@@ -2,6 +2,7 @@
 // which the runtime finds their factories.
 #include "ktsim.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -88,6 +89,17 @@ std::vector<std::string> Library::ClassNames() const
     else DefinedClasses<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(in, out);
 #endif
     return out;
+}
+
+// The library's classes are named in upper case; the runtime finds a class by its name in any case.
+FactoryFn ClassFactory(const Library& lib, std::string& name)
+{
+    if (FactoryFn f = lib.Factory(name)) return f;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    FactoryFn f = lib.Factory(upper);
+    if (f) name = upper;
+    return f;
 }
 
 }  // namespace kt::sim
