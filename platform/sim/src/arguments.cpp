@@ -421,7 +421,8 @@ std::string UnknownModel(const std::vector<std::string>& classes, const std::str
     return message + (near.size() == 1 ? " (the nearest class: " : " (the nearest classes: ") + Joined(near) + ")";
 }
 
-std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest)
+std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest,
+                           std::vector<std::string>* mended)
 {
     // The words the shell would have made of what follows, a quoted or braced blank kept in its word.
     std::vector<std::string> words;
@@ -442,7 +443,7 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
     const std::vector<Piece> pieces = Pieces(option, set, words);
     std::vector<std::string> stray;
     std::string items;
-    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray);
+    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray, {}, mended);
     const std::string head = "the set for " + what + " ends at its brace, and ";
     if (pieces.size() == 1)
         return head + Shown(Spaced(stray)) + " after it " + (stray.size() == 1 ? "is a word of its own: " : "are words of their own: ") + items;
@@ -497,19 +498,16 @@ bool AnyRefused()
     return std::any_of(events.begin(), events.end(), [](const Event& e) { return e.refusal() != nullptr; });
 }
 
-// What the host ends with status 2 for, given these arguments: the class, then its options applied
-// and run as the host runs them; empty where it takes them. check, where given, is asked of the
-// run once it took them.
-std::string Mistaken(const Library& lib, HostArguments a, const std::function<std::string(const Run&)>& check = {})
+// What the host ends with status 2 for, given the class and these options: applied and run as the
+// host runs them; empty where it takes them. check, where given, is asked of the run once it took them.
+std::string Mistaken(FactoryFn factory, const std::string& model, const Options& o,
+                     const std::function<std::string(const Run&)>& check = {})
 {
-    FactoryFn factory = ClassFactory(lib, a.model);
-    if (!factory) return UnknownModel(lib.ClassNames(), a.model);
-    for (auto& structure : a.options.structures) ClassFactory(lib, structure.second);
-    Run run(factory, a.model);
-    if (!run.Model()) return "model " + a.model + " could not be created";
+    Run run(factory, model);
+    if (!run.Model()) return "model " + model + " could not be created";
     std::string error;
-    const bool applied = run.Apply(a.options, error);
-    const bool executed = applied && run.Execute(a.options.level, a.options.context, &error);
+    const bool applied = run.Apply(o, error);
+    const bool executed = applied && run.Execute(o.level, o.context, &error);
     if (!executed) return run.Malformed() || !AnyRefused() ? error : "";
     return check ? check(run) : "";
 }
@@ -526,6 +524,48 @@ std::string OneText(const Run& run, const Options& o, size_t from)
         return path + " is a text and takes no set: " + Shown(t) + " would be its one text";
     }
     return "";
+}
+
+// The one reading back of a hint, once its words read as a command line: the mended options run as
+// the host runs them, the sets from the one at from on (the mended ones) checked to give their items
+// what the words meant. What they are refused for; empty where they are taken, or where before (the
+// options before the slip, where there are any) is refused too: that fault is theirs, told once the
+// hint is followed.
+std::string MendedRefused(FactoryFn factory, const std::string& model, const Options& mended, size_t from, const Options* before)
+{
+    const std::string refused = Mistaken(factory, model, mended, [&](const Run& run) { return OneText(run, mended, from); });
+    if (refused.empty() || (before && !Mistaken(factory, model, *before).empty())) return "";
+    return refused;
+}
+
+// A set or a value as given, and which.
+struct Valued {
+    bool lock;
+    std::pair<std::string, std::string> value;
+};
+
+// The sets and values in the order the run applies them: each value after the sets given before it.
+std::vector<Valued> InOrder(const Options& o)
+{
+    std::vector<Valued> out;
+    size_t j = 0;
+    for (size_t k = 0; k < o.sets.size(); ++k) {
+        for (; j < o.values.size() && j < o.setsBefore.size() && o.setsBefore[j] <= k; ++j) out.push_back({false, o.values[j]});
+        out.push_back({true, o.sets[k]});
+    }
+    for (; j < o.values.size(); ++j) out.push_back({false, o.values[j]});
+    return out;
+}
+
+void PutInOrder(Options& o, const std::vector<Valued>& given)
+{
+    o.sets.clear();
+    o.values.clear();
+    o.setsBefore.clear();
+    for (const Valued& v : given) {
+        if (!v.lock) o.setsBefore.push_back(o.sets.size());
+        (v.lock ? o.sets : o.values).push_back(v.value);
+    }
 }
 
 }  // namespace
@@ -552,12 +592,36 @@ std::string HintTold(const Library& lib, const std::vector<std::string>& args, c
     std::string ignored;
     const std::vector<std::string> words(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(hint.hintedFrom));
     const bool prefix = hint.hintedFrom > 0 && ReadHostArguments(words, before, ignored);
-    const size_t from = prefix ? before.options.sets.size() : 0;
-    refused = Mistaken(lib, mended, [&](const Run& run) { return OneText(run, mended.options, from); });
-    if (refused.empty()) return message;
-    // Refused for what stood before the slip, the hint is not what is wrong: that is told once it is followed.
-    if (prefix && !Mistaken(lib, before).empty()) return message;
-    return refused;
+    FactoryFn factory = ClassFactory(lib, mended.model);
+    // A class it has not is a fault of the words before the slip, where there are any.
+    if (!factory) return prefix ? message : UnknownModel(lib.ClassNames(), mended.model);
+    for (auto& structure : mended.options.structures) ClassFactory(lib, structure.second);
+    for (auto& structure : before.options.structures) ClassFactory(lib, structure.second);
+    refused = MendedRefused(factory, mended.model, mended.options, prefix ? before.options.sets.size() : 0,
+                            prefix ? &before.options : nullptr);
+    return refused.empty() ? message : refused;
+}
+
+std::string HintTold(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint, const std::string& error)
+{
+    if (hint.words.empty() || hint.error != error) return error;
+    std::vector<std::string> words{model};
+    words.insert(words.end(), hint.words.begin(), hint.words.end());
+    HostArguments read;
+    std::string refused;
+    if (!ReadHostArguments(words, read, refused)) return refused;
+    // The values before the one mended, of its kind: the run had not reached those after it.
+    Options before = opts;
+    std::vector<Valued> given = InOrder(opts);
+    if (hint.listOption) before.listOptions.resize(std::min(hint.at, opts.listOptions.size()));
+    else given.resize(std::min(hint.at, given.size()));
+    PutInOrder(before, given);
+    Options mended = before;
+    mended.listOptions.insert(mended.listOptions.end(), read.options.listOptions.begin(), read.options.listOptions.end());
+    for (const Valued& v : InOrder(read.options)) given.push_back(v);
+    PutInOrder(mended, given);
+    refused = MendedRefused(factory, model, mended, before.sets.size(), &before);
+    return refused.empty() ? error : refused;
 }
 
 std::string HostUsage(std::vector<std::string> classes)
