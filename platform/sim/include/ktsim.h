@@ -173,13 +173,15 @@ public:
 
     // A form mended that an error of Apply or Execute shows (a hint): the error it is shown in, the
     // words it shows as the shell hands them on, and the user's value they stand in place of (the
-    // at-th of the list options where listOption, else of the sets and values in the order given).
-    // No words where the last such error showed none.
+    // at-th of the list options where listOption, else of the sets and values in the order given),
+    // of which the run had come to the first reached when it made the hint. No words where the last
+    // such error showed none.
     struct Hint {
         std::string error;
         std::vector<std::string> words;
         bool listOption = false;
         size_t at = 0;
+        size_t reached = 0;
     };
     const Hint& Hinted() const { return m_hint; }
 

@@ -512,11 +512,12 @@ std::string Mistaken(FactoryFn factory, const std::string& model, const Options&
     return check ? check(run) : "";
 }
 
-// A set given to an item that holds one text: the whole of it, braces and all, would be its text.
-std::string OneText(const Run& run, const Options& o, size_t from)
+// A set of those from the one at from, to, given to an item that holds one text: the whole of it,
+// braces and all, would be its text.
+std::string OneText(const Run& run, const Options& o, size_t from, size_t to)
 {
     const std::vector<KT_VarParamProp*>& targets = run.LockedTargets();
-    for (size_t k = from; k < o.sets.size() && k < targets.size(); ++k) {
+    for (size_t k = from; k < to && k < o.sets.size() && k < targets.size(); ++k) {
         const auto& [path, value] = o.sets[k];
         const std::string t = Trimmed(value);
         if (!targets[k] || targets[k]->Raw().ValueType() != XRValue::TText || t.size() < 2 || t.front() != '{' || t.back() != '}')
@@ -527,13 +528,14 @@ std::string OneText(const Run& run, const Options& o, size_t from)
 }
 
 // The one reading back of a hint, once its words read as a command line: the mended options run as
-// the host runs them, the sets from the one at from on (the mended ones) checked to give their items
-// what the words meant. What they are refused for; empty where they are taken, or where before (the
-// options before the slip, where there are any) is refused too: that fault is theirs, told once the
-// hint is followed.
-std::string MendedRefused(FactoryFn factory, const std::string& model, const Options& mended, size_t from, const Options* before)
+// the host runs them, the sets from the one at from, to (the mended ones), checked to give their
+// items what the words meant. What they are refused for; empty where they are taken, or where before
+// (the options without the mended ones, where there are any) is refused too: that fault is theirs,
+// told once the hint is followed.
+std::string MendedRefused(FactoryFn factory, const std::string& model, const Options& mended, size_t from, size_t to,
+                          const Options* before)
 {
-    const std::string refused = Mistaken(factory, model, mended, [&](const Run& run) { return OneText(run, mended, from); });
+    const std::string refused = Mistaken(factory, model, mended, [&](const Run& run) { return OneText(run, mended, from, to); });
     if (refused.empty() || (before && !Mistaken(factory, model, *before).empty())) return "";
     return refused;
 }
@@ -597,7 +599,7 @@ std::string HintTold(const Library& lib, const std::vector<std::string>& args, c
     if (!factory) return prefix ? message : UnknownModel(lib.ClassNames(), mended.model);
     for (auto& structure : mended.options.structures) ClassFactory(lib, structure.second);
     for (auto& structure : before.options.structures) ClassFactory(lib, structure.second);
-    refused = MendedRefused(factory, mended.model, mended.options, prefix ? before.options.sets.size() : 0,
+    refused = MendedRefused(factory, mended.model, mended.options, prefix ? before.options.sets.size() : 0, mended.options.sets.size(),
                             prefix ? &before.options : nullptr);
     return refused.empty() ? message : refused;
 }
@@ -610,17 +612,32 @@ std::string HintTold(FactoryFn factory, const std::string& model, const Options&
     HostArguments read;
     std::string refused;
     if (!ReadHostArguments(words, read, refused)) return refused;
-    // The values before the one mended, of its kind: the run had not reached those after it.
-    Options before = opts;
-    std::vector<Valued> given = InOrder(opts);
-    if (hint.listOption) before.listOptions.resize(std::min(hint.at, opts.listOptions.size()));
-    else given.resize(std::min(hint.at, given.size()));
-    PutInOrder(before, given);
-    Options mended = before;
-    mended.listOptions.insert(mended.listOptions.end(), read.options.listOptions.begin(), read.options.listOptions.end());
-    for (const Valued& v : InOrder(read.options)) given.push_back(v);
-    PutInOrder(mended, given);
-    refused = MendedRefused(factory, model, mended, before.sets.size(), &before);
+    // The mended words in place of the value they mend; of those after it, the ones the run had not
+    // come to are left out, as a fault of theirs is none of the hint's.
+    Options before = opts, mended = opts;
+    auto place = [&](auto& out, const auto& all, const auto& in) {
+        const size_t at = std::min(hint.at, all.size()), reached = std::min(std::max(hint.reached, at + 1), all.size());
+        out.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at));
+        out.insert(out.end(), in.begin(), in.end());
+        out.insert(out.end(), all.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1, all.size())),
+                   all.begin() + static_cast<std::ptrdiff_t>(reached));
+    };
+    size_t from = 0, to = 0;
+    if (hint.listOption) {
+        place(before.listOptions, opts.listOptions, std::vector<std::pair<std::string, std::string>>());
+        place(mended.listOptions, opts.listOptions, read.options.listOptions);
+    } else {
+        // The sets mended are the hint's to check.
+        const std::vector<Valued> given = InOrder(opts);
+        for (size_t k = 0; k < hint.at && k < given.size(); ++k) from += given[k].lock;
+        to = from + read.options.sets.size();
+        std::vector<Valued> values;
+        place(values, given, std::vector<Valued>());
+        PutInOrder(before, values);
+        place(values, given, InOrder(read.options));
+        PutInOrder(mended, values);
+    }
+    refused = MendedRefused(factory, model, mended, from, to, &before);
     return refused.empty() ? error : refused;
 }
 

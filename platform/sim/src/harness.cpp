@@ -380,7 +380,7 @@ bool Run::Apply(const Options& o, std::string& error)
         XRValue value;
         std::vector<std::string> mended;
         if (!ReadOptionSet(name, text, value, error, &mended)) {
-            m_hint = {error, std::move(mended), true, k};
+            m_hint = {error, std::move(mended), true, k, k + 1};
             m_malformed = true;
             return false;
         }
@@ -695,7 +695,7 @@ bool Run::Execute(int level, int context, std::string* error)
     // A value whose path never appeared: why is told once the passes are done, as telling it may
     // run a block's assignments again.
     std::optional<UserValue> unset;
-    size_t unsetAt = 0;
+    size_t unsetAt = 0, given = m_userValues.size();
     while (problem.empty() && Waiting()) {
         bool applied = false;
         if (!ApplyWaitingValues(applied, problem)) break;
@@ -731,7 +731,7 @@ bool Run::Execute(int level, int context, std::string* error)
     if (unset) {
         std::vector<std::string> mended;
         problem = NeverSet(unset->path, unset->text, unset->lock, context, &mended);
-        m_hint = {problem, std::move(mended), false, unsetAt};
+        m_hint = {problem, std::move(mended), false, unsetAt, given};
     }
     if (error) *error = problem;
     return problem.empty();
@@ -849,7 +849,7 @@ std::string Run::SizingCurrentValue(Hint* hint) const
             const std::string error = "--value " + u.path + "=" + u.text + ": the assignments read " + u.path +
                                       " to size a set or an array, which a current value set after them would not resize: give it "
                                       "with --set (--set " + ShellWord(u.path + "=" + u.text) + ")";
-            if (hint) *hint = {error, {"--set", u.path + "=" + u.text}, false, k};
+            if (hint) *hint = {error, {"--set", u.path + "=" + u.text}, false, k, m_userValues.size()};
             return error;
         }
     return "";

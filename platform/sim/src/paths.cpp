@@ -1111,7 +1111,11 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         if (KT_Matrix* array = prop->AsMatrix(); array && array->ElementCount() == 0) continue;
         std::vector<std::string> mended;
         if (!SetText(prop, m_model, u.path, u.text, u.lock, error, &mended)) {
-            m_hint = {error, std::move(mended), false, k};
+            // Those after it were tried where it waited for its path.
+            size_t reached = k + 1;
+            for (size_t j = k + 1; j < m_userValues.size(); ++j)
+                if (m_userValues[j].tried) reached = j + 1;
+            m_hint = {error, std::move(mended), false, k, reached};
             return mistake();
         }
         // A current value is set again after the final run: one the assignments read to size a
