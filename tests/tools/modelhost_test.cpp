@@ -762,11 +762,9 @@ void PasteRunHint(const ReadingCase& c, const std::vector<std::string>& words, c
     for (size_t k = 0; k < at; ++k) before += (k ? " " : "") + Typed(words[k]);
     for (size_t k = at + 2; k < words.size(); ++k) after += " " + Typed(words[k]);
     for (const std::string& w : hint.words) form += " " + Typed(w);
-    std::string message = c.message ? c.message : "";
-    if (!c.message) {
-        const Result typed = Host(c.args);
-        message = typed.out.substr(0, typed.out.find('\n')).substr(std::string("modelhost: ").size());
-    }
+    // What the host says, one line.
+    const Result typed = Host(c.args);
+    const std::string message = typed.out.substr(0, typed.out.find('\n')).substr(std::string("modelhost: ").size());
     const std::string pasted = before + form + after;
     const Result followed = Host(pasted);
     if (message != error) {
@@ -776,7 +774,7 @@ void PasteRunHint(const ReadingCase& c, const std::vector<std::string>& words, c
             return;
         }
         EXPECT_EQ(followed.status, 2) << c.args << "\n  hinted as " << pasted;
-        EXPECT_EQ(followed.out, "modelhost: " + message + "\n") << c.args << "\n  hinted as " << pasted;
+        EXPECT_EQ(followed.out, typed.out) << c.args << "\n  hinted as " << pasted;
         return;
     }
     // Shown: what is pasted is the message's own form.
