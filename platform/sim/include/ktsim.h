@@ -335,8 +335,8 @@ KTSIM_API std::string SplitSetsTold(FactoryFn factory, const std::vector<std::st
 KTSIM_API std::string HintTold(const Library& lib, const std::vector<std::string>& args, const HostArguments& given,
                                const std::string& error);
 // The same for the error a run of opts ended with (status 2, before any listing), where the run's
-// hint shows a form mended: the mended words read and run in place of the value they mend, what the
-// run had not reached of that value's kind (the values after it) left out.
+// hint shows a form mended: the mended words read and run in place of the value they mend, the
+// values after it that the run had not come to left out.
 KTSIM_API std::string HintTold(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint,
                                const std::string& error);
 // The factory of a class named in any letter case; name becomes the class's own name.
