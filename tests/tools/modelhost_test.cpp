@@ -559,6 +559,22 @@ const ReadingCase kReadings[] = {
     ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW} X Y'", 2,
                 "the set for the list option POLY-ATT ends at its brace, and X Y after it are words of their own: --list-option "
                 "'POLY-ATT={ZMOM,SFLOW}'"},
+    // What follows the brace is read back as its items take it: where they refuse it, that is told.
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW} T={300}'", 2,
+                "malformed value for T: {300} (T is a real and takes no set)"},
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW} FR={RS}'", 2,
+                "FR is a text and takes no set: {RS} would be its one text"},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM} SEGMENTS={S1,}'", 2,
+                "empty member in the set for the list option SEGMENTS: {S1,}"},
+    ReadingCase{"TEEMIXER --components A,B --set 'POLYMER=PE,\"X'", 2, "a member holds a double quote in the set for POLYMER: {PE,\"X}"},
+    // A fault of a value the run came to besides is that value's, told once the hint is followed.
+    ReadingCase{"FREERADICAL --components A,B --set NOPE=1 --set 'FRM.POLYATTSEL={ZMOM,SFLOW} FR=RS'", 2,
+                "the set for FRM.POLYATTSEL ends at its brace, and what follows it is a word of its own: --set "
+                "'FRM.POLYATTSEL={ZMOM,SFLOW}' --set FR=RS"},
+    // The values the run came to after the one mended stay in the read back: the element hinted is
+    // made by the one after it.
+    ReadingCase{"POWERLAW --components A,B --set 'COEF(\"B\",5)=1' --set NR=1", 2,
+                "unknown item: COEF(\"B\",5) (COEF is over the components {A,B} and REACTIONS {1}, as 'COEF(\"B\",1)=1')"},
     // A number given a set, quoted, or unquoted as the shell splits it: the model, run with the
     // options before it, tells the item takes none (a sub-model's, once the assignments made it).
     // Where the item is not there to tell, the set hinted has nothing to take it either: that is told.
@@ -723,6 +739,54 @@ std::string HintedForm(const std::string& message)
     return message.substr(from, to - from);
 }
 
+// A hint made while the options were applied or the model ran, pasted in place of the value it
+// mends (found as the run found it, the at-th of its kind), lists wherever the command without that
+// value lists; where the host said what the form is refused for instead, the form pasted says it.
+void PasteRunHint(const ReadingCase& c, const std::vector<std::string>& words, const kt::sim::HostArguments& given)
+{
+    const kt::sim::FactoryFn factory = kt::sim::LinkedFactory(given.model);
+    if (!factory) return;
+    kt::sim::Run::Hint hint;
+    std::string error;
+    {
+        kt::sim::Run run(factory, given.model);
+        if (run.Apply(given.options, error)) run.Execute(given.options.level, given.options.context, &error);
+        hint = run.Hinted();
+    }
+    if (hint.words.empty() || hint.error != error) return;
+    size_t at = 0;
+    for (size_t k = 1, n = 0; k + 1 < words.size() && !at; ++k)
+        if ((hint.listOption ? words[k] == "--list-option" : words[k] == "--set" || words[k] == "--value") && n++ == hint.at) at = k;
+    ASSERT_NE(at, 0u) << c.args;
+    std::string before, after, form;
+    for (size_t k = 0; k < at; ++k) before += (k ? " " : "") + Typed(words[k]);
+    for (size_t k = at + 2; k < words.size(); ++k) after += " " + Typed(words[k]);
+    for (const std::string& w : hint.words) form += " " + Typed(w);
+    // What the host says, one line.
+    const Result typed = Host(c.args);
+    const std::string message = typed.out.substr(0, typed.out.find('\n')).substr(std::string("modelhost: ").size());
+    const std::string pasted = before + form + after;
+    const Result followed = Host(pasted);
+    if (message != error) {
+        // Not shown: the host said what the form is refused for, or that a text would take the set.
+        if (followed.status == 0) {
+            EXPECT_NE(message.find(" is a text and takes no set"), std::string::npos) << c.args << "\n  hinted as " << pasted;
+            return;
+        }
+        EXPECT_EQ(followed.status, 2) << c.args << "\n  hinted as " << pasted;
+        EXPECT_EQ(followed.out, typed.out) << c.args << "\n  hinted as " << pasted;
+        return;
+    }
+    // Shown: what is pasted is the message's own form.
+    for (size_t k = 1; k < hint.words.size(); k += 2)
+        EXPECT_NE(message.find(Typed(hint.words[k])), std::string::npos) << c.args << ": " << hint.words[k];
+    if (followed.status == 0) return;
+    const int rest = Host(before + after).status;
+    EXPECT_TRUE(rest != 0 && (followed.status != 2 || rest == 2))
+        << c.args << "\n  hinted as " << pasted << " (" << followed.status << ", the rest " << rest << ")\n"
+        << followed.out.substr(0, 2000);
+}
+
 // Every form the table's slips are hinted, pasted in place of the words it mends (what follows them
 // is none of the hint's), lists wherever the words before them list: the host read the form back as
 // the items it names take it before showing it. Where it would have been refused, that refusal is
@@ -734,7 +798,11 @@ TEST(HostHints, EveryMendedFormOfTheSlipsListsWhereTheRestLists)
         kt::sim::HostArguments given;
         std::string error;
         const std::vector<std::string> words = kt::test::ShellWords(c.args);
-        if (kt::sim::ReadHostArguments(words, given, error) || given.hinted.empty()) continue;
+        if (kt::sim::ReadHostArguments(words, given, error)) {
+            PasteRunHint(c, words, given);
+            continue;
+        }
+        if (given.hinted.empty()) continue;
         std::string before;
         for (size_t k = 0; k < given.hintedFrom; ++k) before += (k ? " " : "") + Typed(words[k]);
         // What the host says, one line.

@@ -171,6 +171,20 @@ public:
     // as its item takes it: the user's mistake, whatever the allocator refused on the way.
     bool Malformed() const { return m_malformed; }
 
+    // A form mended that an error of Apply or Execute shows (a hint): the error it is shown in, the
+    // words it shows as the shell hands them on, and the user's value they stand in place of (the
+    // at-th of the list options where listOption, else of the sets and values in the order given),
+    // of which the run had come to the first reached when it made the hint. No words where the last
+    // such error showed none.
+    struct Hint {
+        std::string error;
+        std::vector<std::string> words;
+        bool listOption = false;
+        size_t at = 0;
+        size_t reached = 0;
+    };
+    const Hint& Hinted() const { return m_hint; }
+
     // Resolves a path of the listing's form ("IN_F.CONNECTION(\"S1\").T.SPEC") to a property.
     KT_Containable* Resolve(const std::string& path, std::string& error) const;
     // Sets a value from its text; locked as a user value when lock is true.
@@ -215,7 +229,7 @@ private:
     bool UserValuesHold(std::string& error) const;
     // A --value on an item the assignments read to size a set or an array: the message showing the
     // --set that works, empty when there is none.
-    std::string SizingCurrentValue() const;
+    std::string SizingCurrentValue(Hint* hint = nullptr) const;
     // A --value on the item a --set locks, with another value: the message naming both, empty when
     // there is none. Judged over the values set so far, on the items UserTargets gives.
     std::string UserValueConflict() const;
@@ -226,7 +240,8 @@ private:
                             Route* met = nullptr) const;
     // Why a kept path was never set: it names nothing, or an array that never had an element. lock
     // tells a --set from a --value, context is the assignments', which telling it may run again.
-    std::string NeverSet(const std::string& path, const std::string& text, bool lock, int context) const;
+    std::string NeverSet(const std::string& path, const std::string& text, bool lock, int context,
+                         std::vector<std::string>* mended = nullptr) const;
     // false (and error) for a --connect PORT that is not one of the model's own ports but a
     // member of something it holds: that port is bound by the model's connection statements.
     bool OwnPort(const std::string& port, std::string& error) const;
@@ -252,6 +267,7 @@ private:
     std::string m_waitingError;  // the first value that could not be set where elements were made
     bool m_ran = false;
     bool m_malformed = false;
+    Hint m_hint;
     std::vector<KT_VarParamProp*> m_lockedTargets;
     // Taken from the user's values before they are let go: what held after the final run.
     void NoteValuesInForce(const std::vector<KT_VarParamProp*>& targets);
@@ -318,6 +334,11 @@ KTSIM_API std::string SplitSetsTold(FactoryFn factory, const std::vector<std::st
 // words before the slip leaves the hint as it is. Every hint of the command line is told through it.
 KTSIM_API std::string HintTold(const Library& lib, const std::vector<std::string>& args, const HostArguments& given,
                                const std::string& error);
+// The same for the error a run of opts ended with (status 2, before any listing), where the run's
+// hint shows a form mended: the mended words read and run in place of the value they mend, the
+// values after it that the run had not come to left out.
+KTSIM_API std::string HintTold(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint,
+                               const std::string& error);
 // The factory of a class named in any letter case; name becomes the class's own name.
 KTSIM_API FactoryFn ClassFactory(const Library& lib, std::string& name);
 // The host's usage: one line per option, in the README's words, then the classes given (those
@@ -354,6 +375,8 @@ KTSIM_API bool ReadIntSet(const std::string& items, XRValue& set);
 // A component-list option's value: a string set literal (`{ZMOM,SFLOW}`, `{ ZMOM , SFLOW }`, `{}`), its
 // members trimmed of the blanks around them, or a bare text for the set of that one element. false
 // (and error, naming the option NAME) when it is empty or a member is.
-KTSIM_API bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& set, std::string& error);
+// mended, where given, gets the words of the form a hint in error shows, as the shell hands them on.
+KTSIM_API bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& set, std::string& error,
+                             std::vector<std::string>* mended = nullptr);
 
 }  // namespace kt::sim

@@ -421,7 +421,8 @@ std::string UnknownModel(const std::vector<std::string>& classes, const std::str
     return message + (near.size() == 1 ? " (the nearest class: " : " (the nearest classes: ") + Joined(near) + ")";
 }
 
-std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest)
+std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest,
+                           std::vector<std::string>* mended)
 {
     // The words the shell would have made of what follows, a quoted or braced blank kept in its word.
     std::vector<std::string> words;
@@ -442,7 +443,7 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
     const std::vector<Piece> pieces = Pieces(option, set, words);
     std::vector<std::string> stray;
     std::string items;
-    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray);
+    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray, {}, mended);
     const std::string head = "the set for " + what + " ends at its brace, and ";
     if (pieces.size() == 1)
         return head + Shown(Spaced(stray)) + " after it " + (stray.size() == 1 ? "is a word of its own: " : "are words of their own: ") + items;
@@ -497,28 +498,26 @@ bool AnyRefused()
     return std::any_of(events.begin(), events.end(), [](const Event& e) { return e.refusal() != nullptr; });
 }
 
-// What the host ends with status 2 for, given these arguments: the class, then its options applied
-// and run as the host runs them; empty where it takes them. check, where given, is asked of the
-// run once it took them.
-std::string Mistaken(const Library& lib, HostArguments a, const std::function<std::string(const Run&)>& check = {})
+// What the host ends with status 2 for, given the class and these options: applied and run as the
+// host runs them; empty where it takes them. check, where given, is asked of the run once it took them.
+std::string Mistaken(FactoryFn factory, const std::string& model, const Options& o,
+                     const std::function<std::string(const Run&)>& check = {})
 {
-    FactoryFn factory = ClassFactory(lib, a.model);
-    if (!factory) return UnknownModel(lib.ClassNames(), a.model);
-    for (auto& structure : a.options.structures) ClassFactory(lib, structure.second);
-    Run run(factory, a.model);
-    if (!run.Model()) return "model " + a.model + " could not be created";
+    Run run(factory, model);
+    if (!run.Model()) return "model " + model + " could not be created";
     std::string error;
-    const bool applied = run.Apply(a.options, error);
-    const bool executed = applied && run.Execute(a.options.level, a.options.context, &error);
+    const bool applied = run.Apply(o, error);
+    const bool executed = applied && run.Execute(o.level, o.context, &error);
     if (!executed) return run.Malformed() || !AnyRefused() ? error : "";
     return check ? check(run) : "";
 }
 
-// A set given to an item that holds one text: the whole of it, braces and all, would be its text.
-std::string OneText(const Run& run, const Options& o, size_t from)
+// A set of those from the one at from, to, given to an item that holds one text: the whole of it,
+// braces and all, would be its text.
+std::string OneText(const Run& run, const Options& o, size_t from, size_t to)
 {
     const std::vector<KT_VarParamProp*>& targets = run.LockedTargets();
-    for (size_t k = from; k < o.sets.size() && k < targets.size(); ++k) {
+    for (size_t k = from; k < to && k < o.sets.size() && k < targets.size(); ++k) {
         const auto& [path, value] = o.sets[k];
         const std::string t = Trimmed(value);
         if (!targets[k] || targets[k]->Raw().ValueType() != XRValue::TText || t.size() < 2 || t.front() != '{' || t.back() != '}')
@@ -526,6 +525,49 @@ std::string OneText(const Run& run, const Options& o, size_t from)
         return path + " is a text and takes no set: " + Shown(t) + " would be its one text";
     }
     return "";
+}
+
+// The one reading back of a hint, once its words read as a command line: the mended options run as
+// the host runs them, the sets from the one at from, to (the mended ones), checked to give their
+// items what the words meant. What they are refused for; empty where they are taken, or where before
+// (the options without the mended ones, where there are any) is refused too: that fault is theirs,
+// told once the hint is followed.
+std::string MendedRefused(FactoryFn factory, const std::string& model, const Options& mended, size_t from, size_t to,
+                          const Options* before)
+{
+    const std::string refused = Mistaken(factory, model, mended, [&](const Run& run) { return OneText(run, mended, from, to); });
+    if (refused.empty() || (before && !Mistaken(factory, model, *before).empty())) return "";
+    return refused;
+}
+
+// A set or a value as given, and which.
+struct Valued {
+    bool lock;
+    std::pair<std::string, std::string> value;
+};
+
+// The sets and values in the order the run applies them: each value after the sets given before it.
+std::vector<Valued> InOrder(const Options& o)
+{
+    std::vector<Valued> out;
+    size_t j = 0;
+    for (size_t k = 0; k < o.sets.size(); ++k) {
+        for (; j < o.values.size() && j < o.setsBefore.size() && o.setsBefore[j] <= k; ++j) out.push_back({false, o.values[j]});
+        out.push_back({true, o.sets[k]});
+    }
+    for (; j < o.values.size(); ++j) out.push_back({false, o.values[j]});
+    return out;
+}
+
+void PutInOrder(Options& o, const std::vector<Valued>& given)
+{
+    o.sets.clear();
+    o.values.clear();
+    o.setsBefore.clear();
+    for (const Valued& v : given) {
+        if (!v.lock) o.setsBefore.push_back(o.sets.size());
+        (v.lock ? o.sets : o.values).push_back(v.value);
+    }
 }
 
 }  // namespace
@@ -552,12 +594,51 @@ std::string HintTold(const Library& lib, const std::vector<std::string>& args, c
     std::string ignored;
     const std::vector<std::string> words(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(hint.hintedFrom));
     const bool prefix = hint.hintedFrom > 0 && ReadHostArguments(words, before, ignored);
-    const size_t from = prefix ? before.options.sets.size() : 0;
-    refused = Mistaken(lib, mended, [&](const Run& run) { return OneText(run, mended.options, from); });
-    if (refused.empty()) return message;
-    // Refused for what stood before the slip, the hint is not what is wrong: that is told once it is followed.
-    if (prefix && !Mistaken(lib, before).empty()) return message;
-    return refused;
+    FactoryFn factory = ClassFactory(lib, mended.model);
+    // A class it has not is a fault of the words before the slip, where there are any.
+    if (!factory) return prefix ? message : UnknownModel(lib.ClassNames(), mended.model);
+    for (auto& structure : mended.options.structures) ClassFactory(lib, structure.second);
+    for (auto& structure : before.options.structures) ClassFactory(lib, structure.second);
+    refused = MendedRefused(factory, mended.model, mended.options, prefix ? before.options.sets.size() : 0, mended.options.sets.size(),
+                            prefix ? &before.options : nullptr);
+    return refused.empty() ? message : refused;
+}
+
+std::string HintTold(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint, const std::string& error)
+{
+    if (hint.words.empty() || hint.error != error) return error;
+    std::vector<std::string> words{model};
+    words.insert(words.end(), hint.words.begin(), hint.words.end());
+    HostArguments read;
+    std::string refused;
+    if (!ReadHostArguments(words, read, refused)) return refused;
+    // The mended words in place of the value they mend; of those after it, the ones the run had not
+    // come to are left out, as a fault of theirs is none of the hint's.
+    Options before = opts, mended = opts;
+    auto place = [&](auto& out, const auto& all, const auto& in) {
+        const size_t at = std::min(hint.at, all.size()), reached = std::min(std::max(hint.reached, at + 1), all.size());
+        out.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at));
+        out.insert(out.end(), in.begin(), in.end());
+        out.insert(out.end(), all.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1, all.size())),
+                   all.begin() + static_cast<std::ptrdiff_t>(reached));
+    };
+    size_t from = 0, to = 0;
+    if (hint.listOption) {
+        place(before.listOptions, opts.listOptions, std::vector<std::pair<std::string, std::string>>());
+        place(mended.listOptions, opts.listOptions, read.options.listOptions);
+    } else {
+        // The sets mended are the hint's to check.
+        const std::vector<Valued> given = InOrder(opts);
+        for (size_t k = 0; k < hint.at && k < given.size(); ++k) from += given[k].lock;
+        to = from + read.options.sets.size();
+        std::vector<Valued> values;
+        place(values, given, std::vector<Valued>());
+        PutInOrder(before, values);
+        place(values, given, InOrder(read.options));
+        PutInOrder(mended, values);
+    }
+    refused = MendedRefused(factory, model, mended, from, to, &before);
+    return refused.empty() ? error : refused;
 }
 
 std::string HostUsage(std::vector<std::string> classes)

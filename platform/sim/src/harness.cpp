@@ -375,9 +375,12 @@ bool Run::Apply(const Options& o, std::string& error)
         }
     }
     m_listOptions.clear();
-    for (auto& [name, text] : o.listOptions) {
+    for (size_t k = 0; k < o.listOptions.size(); ++k) {
+        const auto& [name, text] = o.listOptions[k];
         XRValue value;
-        if (!ReadOptionSet(name, text, value, error)) {
+        std::vector<std::string> mended;
+        if (!ReadOptionSet(name, text, value, error, &mended)) {
+            m_hint = {error, std::move(mended), true, k, k + 1};
             m_malformed = true;
             return false;
         }
@@ -692,14 +695,15 @@ bool Run::Execute(int level, int context, std::string* error)
     // A value whose path never appeared: why is told once the passes are done, as telling it may
     // run a block's assignments again.
     std::optional<UserValue> unset;
+    size_t unsetAt = 0, given = m_userValues.size();
     while (problem.empty() && Waiting()) {
         bool applied = false;
         if (!ApplyWaitingValues(applied, problem)) break;
         if (!applied) {
-            for (auto& u : m_userValues)
-                if (!u.done) {
-                    unset = u;
-                    break;
+            for (size_t k = 0; k < m_userValues.size() && !unset; ++k)
+                if (!m_userValues[k].done) {
+                    unset = m_userValues[k];
+                    unsetAt = k;
                 }
             break;
         }
@@ -711,7 +715,7 @@ bool Run::Execute(int level, int context, std::string* error)
         OutsideCeiling lifted;
         const bool checked = problem.empty() && !unset;
         if (checked) problem = UserValueConflict();
-        if (checked && problem.empty()) problem = SizingCurrentValue();
+        if (checked && problem.empty()) problem = SizingCurrentValue(&m_hint);
         if (checked && problem.empty() && UserValuesHold(problem)) HoldCurrentValues();
         m_lockedTargets.clear();
         const std::vector<KT_VarParamProp*> targets = UserTargets();
@@ -724,7 +728,11 @@ bool Run::Execute(int level, int context, std::string* error)
     Count();
     Symbolic();
     m_ran = true;
-    if (unset) problem = NeverSet(unset->path, unset->text, unset->lock, context);
+    if (unset) {
+        std::vector<std::string> mended;
+        problem = NeverSet(unset->path, unset->text, unset->lock, context, &mended);
+        m_hint = {problem, std::move(mended), false, unsetAt, given};
+    }
     if (error) *error = problem;
     return problem.empty();
 }
@@ -828,7 +836,7 @@ bool Run::UserValuesHold(std::string& error) const
     return true;
 }
 
-std::string Run::SizingCurrentValue() const
+std::string Run::SizingCurrentValue(Hint* hint) const
 {
     const std::vector<KT_VarParamProp*> targets = UserTargets();
     auto locked = [&](const KT_VarParamProp* p) {
@@ -837,10 +845,13 @@ std::string Run::SizingCurrentValue() const
         return false;
     };
     for (size_t k = 0; k < m_userValues.size(); ++k)
-        if (const UserValue& u = m_userValues[k]; !u.lock && u.done && !locked(targets[k]) && kt::SizedFromWatched(u.path))
-            return "--value " + u.path + "=" + u.text + ": the assignments read " + u.path +
-                   " to size a set or an array, which a current value set after them would not resize: give it with --set (--set " +
-                   ShellWord(u.path + "=" + u.text) + ")";
+        if (const UserValue& u = m_userValues[k]; !u.lock && u.done && !locked(targets[k]) && kt::SizedFromWatched(u.path)) {
+            const std::string error = "--value " + u.path + "=" + u.text + ": the assignments read " + u.path +
+                                      " to size a set or an array, which a current value set after them would not resize: give it "
+                                      "with --set (--set " + ShellWord(u.path + "=" + u.text) + ")";
+            if (hint) *hint = {error, {"--set", u.path + "=" + u.text}, false, k, m_userValues.size()};
+            return error;
+        }
     return "";
 }
 

@@ -302,6 +302,11 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     std::vector<std::string> heldBy;
     const RunBytes start = MeasureRun({});
     RunBytes took;
+    // A user's mistake is told once its run is gone: the form its hint shows is read back by runs
+    // of its own.
+    bool mistake = false;
+    Run::Hint hint;
+    std::vector<std::string> alsoRefused;
     {
         Run run(factory, model);
         if (!run.Model()) {
@@ -312,35 +317,43 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
         // whose element could not be made is not a mistyped one. A value that does not read is
         // mistyped whatever was refused: it is named first, and what was refused after it.
         auto mistaken = [&] {
-            message(error);
-            for (const std::string& r : Texts(Refusals(run))) message(r);
-            return 2;
+            mistake = true;
+            hint = run.Hinted();
+            alsoRefused = Texts(Refusals(run));
         };
         if (!run.Apply(opts, error)) {
-            if (run.Malformed()) return mistaken();
-            took = MeasureRun(start);
-            refusals = Refusals(run, &bound, &heldBy);
-            if (refusals.empty()) {
-                message(error);
-                return 2;
+            if (run.Malformed()) {
+                mistaken();
+            } else {
+                took = MeasureRun(start);
+                refusals = Refusals(run, &bound, &heldBy);
+                if (refusals.empty()) mistaken();
             }
         } else {
             const bool executed = run.Execute(opts.level, opts.context, &error);
             // What the run took, before the host's own work adds to it.
             took = MeasureRun(start);
-            if (!executed && (run.Malformed() || Refusals(run).empty())) return mistaken();
-            // What the host does with the run is its own work: a run that filled the ceiling is still
-            // warned of, listed and reported, never ended by an allocation refused to the host.
-            OutsideCeiling lifted;
-            // Before the listing, so that a reader sees them first; they change no status.
-            for (const std::string& w : ValueWarnings(run, opts)) message("warning: " + w);
-            if (!run.Unsettled().empty())
-                message("warning: the assignments did not settle in " + std::to_string(Run::kSettleRuns) + " runs: " +
-                        run.Unsettled() + " still changes");
-            run.Listing(residuals, listing);
-            refusals = Refusals(run, &bound, &heldBy);
-            failures = FailedPasses(run);
+            if (!executed && (run.Malformed() || Refusals(run).empty())) {
+                mistaken();
+            } else {
+                // What the host does with the run is its own work: a run that filled the ceiling is
+                // still warned of, listed and reported, never ended by an allocation refused to the host.
+                OutsideCeiling lifted;
+                // Before the listing, so that a reader sees them first; they change no status.
+                for (const std::string& w : ValueWarnings(run, opts)) message("warning: " + w);
+                if (!run.Unsettled().empty())
+                    message("warning: the assignments did not settle in " + std::to_string(Run::kSettleRuns) + " runs: " +
+                            run.Unsettled() + " still changes");
+                run.Listing(residuals, listing);
+                refusals = Refusals(run, &bound, &heldBy);
+                failures = FailedPasses(run);
+            }
         }
+    }
+    if (mistake) {
+        message(HintTold(factory, model, opts, hint, error));
+        for (const std::string& r : alsoRefused) message(r);
+        return 2;
     }
     // The refused run is gone: the runs that look for a value to try have the ceiling to themselves.
     Tried tried;

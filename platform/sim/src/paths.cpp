@@ -364,13 +364,18 @@ size_t SetEnd(const std::string& t)
     return std::isspace(static_cast<unsigned char>(t[c + 1])) || t.back() != '}' ? c : std::string::npos;
 }
 
-// A set given without its braces, or with one of them, shown in the form it takes.
-std::string BracesMissing(const std::string& what, const std::string& name, const std::string& t)
+// A set given without its braces, or with one of them, shown in the form it takes; mended, where
+// given, gets that form under option, as the shell hands it on.
+std::string BracesMissing(const std::string& what, const std::string& name, const std::string& t, const char* option,
+                          std::vector<std::string>* mended)
 {
     const bool opens = !t.empty() && t.front() == '{', closes = !t.empty() && t.back() == '}';
-    if (opens && !closes) return "closing brace missing in the set for " + what + ": " + ShellWord(name + "=" + Shown(t) + "}");
-    if (closes && !opens) return "opening brace missing in the set for " + what + ": " + ShellWord(name + "={" + Shown(t));
-    return what + " is a set, written in braces: " + ShellWord(name + "={" + Shown(t) + "}");
+    const std::string set = opens && !closes ? t + "}" : closes && !opens ? "{" + t : "{" + t + "}";
+    if (mended) *mended = {option, name + "=" + set};
+    const std::string form = ShellWord(name + "=" + Shown(set));
+    if (opens && !closes) return "closing brace missing in the set for " + what + ": " + form;
+    if (closes && !opens) return "opening brace missing in the set for " + what + ": " + form;
+    return what + " is a set, written in braces: " + form;
 }
 
 // A logical as a user may write it, in any letter case: true or false, yes or no, or the
@@ -397,15 +402,18 @@ const KT_Containable* FirstNumberItem(KT_Containable* model)
 }
 
 bool TakesNumber(const KT_VarParamProp* prop);
-bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string& text, XRValue& v, std::string& error);
+bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string& text, XRValue& v, std::string& error,
+              std::vector<std::string>* mended = nullptr);
 
 // A value a user gave, as a hint is to show it: every form a hint shows is one the host takes with
 // it. lock tells --set from --value, which takes a number only. filledBy names the values the user
 // gives that fill a set no user gives (a model's own index set); nothing where none can be told.
+// mended, where given, gets the form a hint shows, as the shell hands it on.
 struct Given {
     std::string text;
     bool lock = true;
     std::function<std::vector<std::string>(const KT_Set*)> filledBy;
+    std::vector<std::string>* mended = nullptr;
     // The value as a hint writes it: trimmed, its quotes dropped, on one line.
     std::string shown() const { return Shown(Unquoted(Trimmed(text))); }
 };
@@ -421,7 +429,11 @@ bool Takes(KT_Containable* obj, const std::string& path, const Given& g)
 }
 
 // PATH=VALUE as a hint shows it: one word for the shell.
-std::string Form(const std::string& path, const Given& g) { return ShellWord(path + "=" + g.shown()); }
+std::string Form(const std::string& path, const Given& g)
+{
+    if (g.mended) *g.mended = {g.lock ? "--set" : "--value", path + "=" + Unquoted(Trimmed(g.text))};
+    return ShellWord(path + "=" + g.shown());
+}
 
 std::string Listed(const std::vector<std::string>& names)
 {
@@ -471,7 +483,8 @@ std::string WholeArray(KT_Matrix* array, const KT_Containable* model, const std:
 // Defined with the number grammar below.
 int PastRealRange(const std::string& text);
 
-bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string& text, XRValue& v, std::string& error)
+bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string& text, XRValue& v, std::string& error,
+              std::vector<std::string>* mended)
 {
     const std::string t = Unquoted(Trimmed(text));
     const XRValue& now = prop->Raw();
@@ -534,11 +547,11 @@ bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string&
     default:
         if (!now.IsSet()) return bad();
         if (const size_t end = SetEnd(t); end != std::string::npos) {
-            error = SetEndsAtBrace("--set", path, path + "=" + t.substr(0, end + 1), t.substr(end + 1));
+            error = SetEndsAtBrace("--set", path, path + "=" + t.substr(0, end + 1), t.substr(end + 1), mended);
             return false;
         }
         if (!Braced(t)) {
-            error = BracesMissing(path, path, t);
+            error = BracesMissing(path, path, t, "--set", mended);
             return false;
         }
         if (!ReadSetLiteral(t, now.ValueType() == XRValue::TIntSet, path, v, error)) return false;
@@ -548,14 +561,14 @@ bool ReadText(KT_VarParamProp* prop, const std::string& path, const std::string&
 }
 
 bool SetText(KT_VarParamProp* prop, const KT_Containable* model, const std::string& path, const std::string& text, bool lock,
-             std::string& error)
+             std::string& error, std::vector<std::string>* mended = nullptr)
 {
     if (KT_Matrix* array = prop->AsMatrix()) {
-        error = WholeArray(array, model, path, Given{text, lock, {}});
+        error = WholeArray(array, model, path, Given{text, lock, {}, mended});
         return false;
     }
     XRValue v;
-    if (!ReadText(prop, path, text, v, error)) return false;
+    if (!ReadText(prop, path, text, v, error, mended)) return false;
     // The value is its own origin, written as the user gave it: what is built from it names it.
     prop->SetRaw(v, kt::UserOrigin(path + "=" + text));
     if (lock) prop->Lock(true);
@@ -620,12 +633,12 @@ const KT_Containable* ValueItemOf(const KT_Containable* obj)
     return obj;
 }
 
-bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& set, std::string& error)
+bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& set, std::string& error, std::vector<std::string>* mended)
 {
     const std::string t = Trimmed(text);
     const std::string what = "the list option " + name;
     if (const size_t end = SetEnd(t); end != std::string::npos) {
-        error = SetEndsAtBrace("--list-option", what, name + "=" + t.substr(0, end + 1), t.substr(end + 1));
+        error = SetEndsAtBrace("--list-option", what, name + "=" + t.substr(0, end + 1), t.substr(end + 1), mended);
         return false;
     }
     if (Braced(t)) return ReadSetLiteral(t, false, what, set, error);
@@ -638,7 +651,7 @@ bool ReadOptionSet(const std::string& name, const std::string& text, XRValue& se
     }
     const bool quoted = member.size() != t.size();
     if (!quoted && (t.find(',') != std::string::npos || t.front() == '{' || t.back() == '}')) {
-        error = BracesMissing(what, name, t);
+        error = BracesMissing(what, name, t, "--list-option", mended);
         return false;
     }
     if (const std::string fault = MemberFault(member, true); !fault.empty()) {
@@ -1029,10 +1042,11 @@ std::vector<std::string> FilledBy(const Run& run, const KT_Set* set, int context
 
 }  // namespace
 
-std::string Run::NeverSet(const std::string& path, const std::string& text, bool lock, int context) const
+std::string Run::NeverSet(const std::string& path, const std::string& text, bool lock, int context,
+                          std::vector<std::string>* mended) const
 {
     std::string error;
-    Given given{text, lock, [&](const KT_Set* set) { return FilledBy(*this, set, context); }};
+    Given given{text, lock, [&](const KT_Set* set) { return FilledBy(*this, set, context); }, mended};
     KT_Containable* obj = Resolve(path, error);
     KT_VarParamProp* prop = obj ? ValueTarget(obj) : nullptr;
     if (KT_Matrix* array = prop ? prop->AsMatrix() : nullptr) return WholeArray(array, m_model, path, given);
@@ -1095,7 +1109,15 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         }
         // An array's elements may still be made: a value given to it waits to be shown one of them.
         if (KT_Matrix* array = prop->AsMatrix(); array && array->ElementCount() == 0) continue;
-        if (!SetText(prop, m_model, u.path, u.text, u.lock, error)) return mistake();
+        std::vector<std::string> mended;
+        if (!SetText(prop, m_model, u.path, u.text, u.lock, error, &mended)) {
+            // Those after it were tried where it waited for its path.
+            size_t reached = k + 1;
+            for (size_t j = k + 1; j < m_userValues.size(); ++j)
+                if (m_userValues[j].tried) reached = j + 1;
+            m_hint = {error, std::move(mended), false, k, reached};
+            return mistake();
+        }
         // A current value is set again after the final run: one the assignments read to size a
         // set or an array would list equations over a size no run gave.
         if (!u.lock) kt::WatchReads(prop, u.path);

@@ -38,7 +38,9 @@ std::string UnitNote(const std::string& path);
 
 // A value whose set, NAME={...}, is followed by more words: the set ends at its brace and what
 // follows it is no part of it. Each NAME=VALUE after it is shown as an item of its own with the
-// option, as a value the shell split is; a plain word is named. what names the set's holder.
-std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest);
+// option, as a value the shell split is; a plain word is named. what names the set's holder;
+// mended, where given, gets the options and values shown, as the shell hands them on.
+std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest,
+                           std::vector<std::string>* mended = nullptr);
 
 }  // namespace kt::sim
