@@ -206,10 +206,24 @@ std::unordered_map<const KT_Matrix*, long long>& ArrayHolds()
 }
 
 // Arrays between the start and the end of making their elements: what changes inside them then
-// is in what they measure already, but for what is named apart.
-std::vector<const KT_Matrix*> g_measuring;
+// is in what they measure already, but for what is named apart. Each with what it held as the
+// making began, taken when that first changes: a refusal reads it, and looking it up on every
+// making (arrays are made far more often than refused) was a search of a table of every array.
+struct Measured {
+    const KT_Matrix* array;
+    long long prior = 0;
+    bool taken = false;
+};
+std::vector<Measured> g_measuring;
 
-bool Measuring(const KT_Matrix* a) { return std::find(g_measuring.begin(), g_measuring.end(), a) != g_measuring.end(); }
+Measured* MeasuredOf(const KT_Matrix* a)
+{
+    for (Measured& m : g_measuring)
+        if (m.array == a) return &m;
+    return nullptr;
+}
+
+bool Measuring(const KT_Matrix* a) { return MeasuredOf(a) != nullptr; }
 
 // The array one of whose elements holds the item, however deep.
 KT_Matrix* Containing(const KT_Containable* item)
@@ -264,6 +278,7 @@ void ArrayHeld(KT_Matrix* a, long long change)
 {
     long long& held = ArrayHolds()[a];
     const long long before = held;
+    if (Measured* m = MeasuredOf(a); m && !m->taken) *m = Measured{a, before, true};
     held += change;
     const long long after = held;
     NameHolder(a, before, after, MatrixPath(a), a->ElementCount(), SizeOrigin(a));
@@ -1076,6 +1091,14 @@ void KT_Set::RemoveDependent(KT_Matrix* m)
     m_dependents.erase(std::remove(m_dependents.begin(), m_dependents.end(), m), m_dependents.end());
 }
 
+void KT_Set::MoveDependentLast(KT_Matrix* m)
+{
+    // Held once (AddDependent adds none twice): removed and added again, in one pass.
+    auto at = std::find(m_dependents.begin(), m_dependents.end(), m);
+    if (at == m_dependents.end()) m_dependents.push_back(m);
+    else std::rotate(at, at + 1, m_dependents.end());
+}
+
 void KT_Set::ValueChanged()
 {
     auto deps = m_dependents;
@@ -1285,10 +1308,16 @@ const char* KT_Matrix::KT_ContainerId() { return "Array\tV7.2"; }
 
 void KT_Matrix::SetDimSets(KT_Set* const* sets, int n)
 {
-    for (KT_Set* s : m_dims)
-        if (s) s->RemoveDependent(this);
-    m_dims.assign(sets, sets + n);
-    for (KT_Set* s : m_dims) s->AddDependent(this);
+    if (m_dims.size() == static_cast<size_t>(n) && std::equal(m_dims.begin(), m_dims.end(), sets)) {
+        // Dimensioned again over its sets, as every run of the dimensions does: it goes last among
+        // their arrays as before, in one step over each set's list rather than two.
+        for (KT_Set* s : m_dims) s->MoveDependentLast(this);
+    } else {
+        for (KT_Set* s : m_dims)
+            if (s) s->RemoveDependent(this);
+        m_dims.assign(sets, sets + n);
+        for (KT_Set* s : m_dims) s->AddDependent(this);
+    }
     RecordEvent(Event::SetDim, m_owner, this, n);
     NewElements();
 }
@@ -1340,12 +1369,13 @@ void KT_Matrix::NewElements()
     const long long heldBefore = kt::BlockBytes(kt::GetAllocStats());
     struct Measure {
         const KT_Matrix* array;
-        explicit Measure(const KT_Matrix* a) : array(a) { g_measuring.push_back(a); }
+        explicit Measure(const KT_Matrix* a) : array(a) { g_measuring.push_back(Measured{a}); }
         ~Measure() { End(); }
         void End()
         {
             if (!array) return;
-            g_measuring.erase(std::find(g_measuring.begin(), g_measuring.end(), array));
+            g_measuring.erase(std::find_if(g_measuring.begin(), g_measuring.end(),
+                                           [&](const Measured& m) { return m.array == array; }));
             array = nullptr;
         }
     } measure(this);
@@ -1396,8 +1426,12 @@ void KT_Matrix::NewElements()
     std::vector<Key> keys(static_cast<size_t>(nDims));
     std::vector<char> taken(old.size(), 0);
     // What the elements held before, their own arrays and sets among it, for those kept.
-    const auto priorAt = ArrayHolds().find(this);
-    const long long prior = priorAt == ArrayHolds().end() ? 0 : std::max(priorAt->second, 0LL);
+    // What the elements held as the making began: as taken when it changed, else as it still is.
+    auto prior = [&] {
+        if (const Measured* m = MeasuredOf(this); m && m->taken) return std::max(m->prior, 0LL);
+        const auto at = ArrayHolds().find(this);
+        return at == ArrayHolds().end() ? 0LL : std::max(at->second, 0LL);
+    };
     size_t keptOld = 0;
     // While its elements are made, what they take so far is held by the array.
     size_t madeCount = 0;
@@ -1454,7 +1488,7 @@ void KT_Matrix::NewElements()
                     // before it was given back, and those kept with what they came to hold. One
                     // that could not be made tells nothing.
                     const double keptHeld =
-                        old.empty() ? 0.0 : static_cast<double>(prior) * static_cast<double>(keptOld) / static_cast<double>(old.size());
+                        old.empty() ? 0.0 : static_cast<double>(prior()) * static_cast<double>(keptOld) / static_cast<double>(old.size());
                     const double per = !made.empty() ? (static_cast<double>(madeBytes) + keptHeld) / static_cast<double>(made.size() + keptOld)
                                        : noRoom ? (static_cast<double>(each) + keptHeld) / static_cast<double>(1 + keptOld)
                                                 : 0.0;
@@ -1485,9 +1519,12 @@ void KT_Matrix::NewElements()
         for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
         throw;
     }
+    // Dimensioned again over the same values, an array keeps every element where it was: its
+    // index stands as it is, where rebuilding it cost a pass over every element each time.
+    const bool unchanged = made.empty() && kept == m_elems;
     m_elems = std::move(kept);
     m_refused = false;
-    Reindex();
+    if (!unchanged) Reindex();
     ElementsChanged();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     // What the elements took, for a refusal at the byte ceiling to name the arrays that hold it.
@@ -1950,7 +1987,10 @@ void KT_Container::Register(KT_Containable* item)
 void KT_Container::Unregister(KT_Containable* item)
 {
     item->m_registeredIn = nullptr;
-    m_props.erase(std::remove(m_props.begin(), m_props.end(), item), m_props.end());
+    // Registered once (Register moves it), and a model's members go last first: looked for from
+    // the end, a model torn down takes a step per member, not a pass over the rest.
+    auto at = std::find(m_props.rbegin(), m_props.rend(), item);
+    if (at != m_props.rend()) m_props.erase(std::next(at).base());
 }
 
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
@@ -2384,36 +2424,40 @@ KT_ExternalBase* KT_ExternalBase::AddProperty(KT_Container* owner, const char* n
 
 KT_Type* KT_ExternalBase::ExternalLink() const
 {
-    // The property of the same (or mapped) name in the block that holds the declaring model.
-    std::string look = m_name;
+    // The property of the same (or mapped) name in the block that holds the declaring model. The
+    // passes ask for every element they reach through it: the names are read where they lie
+    // (a mapped name in the map that holds it), never copied.
+    const char* look = m_name.c_str();
     const KT_Containable* cur = m_owner;
     while (cur) {
-        look = cur->MappedName(look.c_str());
+        look = cur->MappedName(look);
         KT_Containable* up = cur->Owner();
         if (up && up->AsMatrix()) {
-            look = up->MappedName(look.c_str());
+            look = up->MappedName(look);
             up = up->Owner();
         }
         KT_Container* c = up ? up->AsContainer() : nullptr;
         if (!c) break;
-        KT_Containable* p = c->FindProperty(look.c_str());
+        KT_Containable* p = c->FindProperty(look);
         if (!p) break;
         if (auto* ext = dynamic_cast<KT_ExternalBase*>(p)) return ext->ExternalLink();
         if (auto* glob = dynamic_cast<KT_GlobalBase*>(p)) return glob->GlobalLink();
         return dynamic_cast<KT_Type*>(p);
     }
-    return SyntheticLink(look.c_str());
+    return SyntheticLink(look);
 }
 
 KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
 {
     // Nothing encloses the model (it runs alone) or the enclosing block lacks the property:
     // the reference gets a property of its own type in the synthetic enclosing block.
-    const char* type = typeid(*this).name();
+    // Asked again for every element the passes reach through the reference: the type's name is
+    // measured once, not once per entry of the block.
+    const std::string_view type = typeid(*this).name();
     auto& block = SyntheticBlock();
     for (auto& s : block)
-        if (s.referenceType == type && strcasecmp(s.name.c_str(), name) == 0) return s.property;
-    auto maker = StandInMakers().find(type);
+        if (std::string_view(s.referenceType) == type && strcasecmp(s.name.c_str(), name) == 0) return s.property;
+    auto maker = StandInMakers().find(std::string(type));
     if (maker == StandInMakers().end()) {
         RecordMissing(this, "external " + m_name + " has no property to link to");
         return nullptr;
@@ -2439,7 +2483,7 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
         else if (auto* container = made->AsContainer())
             if (auto* own = container->ComponentListName(); own && own != nearest) own->Follow(nearest);
     }
-    block.push_back({name, type, made});
+    block.push_back({name, std::string(type), made});
     if (kt::Recording()) {
         Event e{Event::Note, kt::CurrentPhase()};
         e.obj = this;
