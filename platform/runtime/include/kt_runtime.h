@@ -626,6 +626,8 @@ protected:
 
 private:
     static constexpr int kMaxDims = 8;
+    // Whether its elements are those its sets' values make, in the order they make them.
+    bool HoldsInOrder() const;
     void Reindex();
     bool IndexDensely();
     // The element last appended joins the index in place; a table that must grow doubles.

@@ -1420,6 +1420,12 @@ void KT_Matrix::NewElements()
         refuse(facts);
         return;
     }
+    if (!m_refused && count == static_cast<long long>(m_elems.size()) && HoldsInOrder()) {
+        // Made again over the values it was made over, as every run of the dimensions makes it:
+        // each element is kept where it is, as the walk below would keep it, and nothing is made.
+        ElementsChanged();
+        return;
+    }
     kept.reserve(static_cast<size_t>(std::min(count, 4096LL)));
     const int nDims = static_cast<int>(m_dims.size());
     std::vector<int> pos(static_cast<size_t>(nDims), 0);
@@ -1532,6 +1538,28 @@ void KT_Matrix::NewElements()
     measure.End();
     if (change != 0) ArrayHeld(this, change);
     if (!made.empty()) kt::ElementsMade(this);
+}
+
+bool KT_Matrix::HoldsInOrder() const
+{
+    // Its elements, in order, carry the indices its sets' values give, the last dimension fastest.
+    const size_t nDims = m_dims.size();
+    std::array<int, kMaxDims> pos{};
+    if (nDims > pos.size()) return false;
+    for (KT_Type* e : m_elems) {
+        const auto& idx = e->Indices();
+        if (idx.size() != nDims) return false;
+        for (size_t d = 0; d < nDims; ++d) {
+            const XRValue& v = m_dims[d]->Value();
+            if (v.ValueType() == XRValue::TStrSet) {
+                if (!idx[d].isString || idx[d].s != v.String(pos[d])) return false;
+            } else if (idx[d].isString || idx[d].i != v.Integer(pos[d])) {
+                return false;
+            }
+        }
+        for (size_t d = nDims; d-- > 0 && ++pos[d] == m_dims[d]->Value().SetSize();) pos[d] = 0;
+    }
+    return true;
 }
 
 KT_Type* KT_Matrix::GetPort(int& index, bool)

@@ -66,8 +66,8 @@ size_t JournalSize() { return GetJournal().events.size(); }
 template <class F>
 void WalkModels(KT_Containable* obj, F& fn, std::vector<KT_Containable*>& buffer)
 {
-    if (KT_ModelType* m = obj->AsModel()) fn(m);
     if (KT_Container* c = obj->AsContainer()) {
+        if (KT_ModelType* m = obj->AsModel()) fn(m);
         const size_t from = buffer.size();
         buffer.insert(buffer.end(), c->Properties().begin(), c->Properties().end());
         const size_t to = buffer.size();
@@ -83,6 +83,18 @@ void WalkModels(KT_Containable* obj, F&& fn)
 {
     std::vector<KT_Containable*> buffer;
     WalkModels(obj, fn, buffer);
+}
+
+// The same for a walk that changes nothing in the tree: no snapshot to take.
+template <class F>
+void ReadModels(KT_Containable* obj, F& fn)
+{
+    if (KT_Container* c = obj->AsContainer()) {
+        if (KT_ModelType* m = obj->AsModel()) fn(m);
+        for (KT_Containable* p : c->Properties()) ReadModels(p, fn);
+    } else if (KT_Matrix* a = obj->AsMatrix()) {
+        for (int i = 0; i < a->ElementCount(); ++i) ReadModels(a->ElementAt(i), fn);
+    }
 }
 
 // Number of models between m and the top, the top included, whose assignments run: each
@@ -351,7 +363,7 @@ void Run::Collect()
     std::unordered_map<const KT_ModelType*, size_t> before;
     for (size_t i = 0; i < old.size(); ++i) before[old[i].model] = i;
     auto add = [&](KT_ModelType* root, bool synthetic) {
-        WalkModels(root, [&](KT_ModelType* m) {
+        auto one = [&](KT_ModelType* m) {
             // A port run on its own (a port type of the library) is driven like a model, and so
             // is a structure of the run.
             if (!m->IsEquationModel() && m != root) return;
@@ -361,7 +373,8 @@ void Run::Collect()
             r.synthetic = synthetic;
             r.path = m == m_model ? std::string() : PathOf(m, synthetic ? nullptr : m_model);
             m_runs.push_back(std::move(r));
-        });
+        };
+        ReadModels(root, one);
     };
     add(m_model, false);
     // The run's structures and the synthetic block's models list after the tree, under their
@@ -575,9 +588,9 @@ void Run::Assign(int level, int context)
                 freed = true;
                 alive.clear();
                 auto keep = [&](KT_ModelType* m) { alive.insert(m); };
-                WalkModels(m_model, keep);
-                for (KT_StructureType* s : m_structures) WalkModels(s, keep);
-                for (KT_ModelType* m : SyntheticModels()) WalkModels(m, keep);
+                ReadModels(m_model, keep);
+                for (KT_StructureType* s : m_structures) ReadModels(s, keep);
+                for (KT_ModelType* m : SyntheticModels()) ReadModels(m, keep);
             }
         }
         SetCurrentModel(nullptr);
