@@ -136,11 +136,28 @@ struct Synthetic {
     std::string name;
     std::string referenceType;
     KT_Type* property;
+    const char* typeName;  // referenceType where it lies, for a comparison without reading it
 };
 std::vector<Synthetic>& SyntheticBlock()
 {
     static auto* r = new std::vector<Synthetic>();
     return *r;
+}
+
+// Where each name lies in the block, case-folded as strcasecmp folds: a model run alone reaches
+// it for every element its passes read through a reference.
+std::unordered_multimap<std::string, size_t>& SyntheticIndex()
+{
+    static auto* r = new std::unordered_multimap<std::string, size_t>();
+    return *r;
+}
+
+std::string FoldedName(const char* name)
+{
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 unsigned g_cursorSeq = 0;
@@ -369,6 +386,7 @@ void ResetGlobals()
     auto& syn = SyntheticBlock();
     auto synthetic = std::move(syn);
     syn.clear();
+    SyntheticIndex().clear();
     for (auto it = synthetic.rbegin(); it != synthetic.rend(); ++it) it->property->Release();
     ComponentListRegistry().clear();
 }
@@ -2479,13 +2497,23 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
 {
     // Nothing encloses the model (it runs alone) or the enclosing block lacks the property:
     // the reference gets a property of its own type in the synthetic enclosing block.
-    // Asked again for every element the passes reach through the reference: the type's name is
-    // measured once, not once per entry of the block.
-    const std::string_view type = typeid(*this).name();
+    // Asked again for every element the passes reach through the reference: found by its name,
+    // and a type known by its name's address where that is the one it was entered with.
+    const char* typeName = typeid(*this).name();
     auto& block = SyntheticBlock();
-    for (auto& s : block)
-        if (std::string_view(s.referenceType) == type && strcasecmp(s.name.c_str(), name) == 0) return s.property;
-    auto maker = StandInMakers().find(std::string(type));
+    std::string folded = FoldedName(name);
+    // Many references of other types may share the name: a type's name is measured once, and
+    // read only beside one of the same length.
+    size_t typeLength = std::string::npos;
+    for (auto [at, end] = SyntheticIndex().equal_range(folded); at != end; ++at) {
+        const Synthetic& s = block[at->second];
+        if (s.typeName == typeName) return s.property;
+        if (typeLength == std::string::npos) typeLength = strlen(typeName);
+        if (s.referenceType.size() == typeLength && memcmp(s.referenceType.data(), typeName, typeLength) == 0)
+            return s.property;
+    }
+    const std::string type = typeName;
+    auto maker = StandInMakers().find(type);
     if (maker == StandInMakers().end()) {
         RecordMissing(this, "external " + m_name + " has no property to link to");
         return nullptr;
@@ -2511,7 +2539,8 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
         else if (auto* container = made->AsContainer())
             if (auto* own = container->ComponentListName(); own && own != nearest) own->Follow(nearest);
     }
-    block.push_back({name, std::string(type), made});
+    block.push_back({name, type, made, typeName});
+    SyntheticIndex().emplace(std::move(folded), block.size() - 1);
     if (kt::Recording()) {
         Event e{Event::Note, kt::CurrentPhase()};
         e.obj = this;
