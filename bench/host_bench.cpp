@@ -1,7 +1,7 @@
 // Times the host's whole run of one command, as a user gives it, its listing discarded: runs refused
-// at a ceiling with the search for a value to try that follows, beside runs that list. Each must end
-// within 10 s in an optimised build; the counters tell what the search did (its runs, what they
-// counted against its bound) and how much listing was made.
+// at a ceiling with the search for a value to try that follows, beside runs that list. A refused run
+// must end within 5 s of CPU in an optimised build, one that lists within 10 s; the counters tell
+// what the search did (its runs, what they counted against its bound) and how much listing was made.
 #include "pass_bench.h"
 
 #include "../platform/sim/src/suggest.h"
@@ -99,5 +99,20 @@ int main(int argc, char** argv)
     Register("PUMPPERFCURVE/250x1000x250", "PUMPPERFCURVE --components A,B --set NCURVE=250 --set NPOINT=1000 --set NPT=250");
     Register("PIPE_INT/NPTS:4900", "PIPE_INT --components A,B --set NPTS=4900");
     Register("STRIPPER/NSTAGE:1500", "STRIPPER --set NSTAGE=1500");
+    // Refused runs whose time went to the runs' bookkeeping and teardown rather than the models'
+    // work, the search for a value to try included: each within 5 s of CPU. (Filter "Refused/"; the
+    // peaks, one command at a time, from /usr/bin/time -v build-rel/bin/modelhost ...)
+    Register("Refused/STRIPPER/NSTAGE:2200", "STRIPPER --components A,B --set NSTAGE=2200");
+    Register("Refused/STRIPPER/NSTAGE:3000", "STRIPPER --components A,B --set NSTAGE=3000");
+    Register("Refused/ZN4/NSITES:700000", kZieglerNatta + " --set NSITES=700000");
+    Register("Refused/ZN4/sites:4250", Sites(4250));
+    Register("Refused/ZN4/list-sites:700000", kZieglerNatta + " --list-option SITES=700000");
+    std::string components = "C1";
+    for (int c = 2; c <= 50; ++c) components += ",C" + std::to_string(c);
+    Register("Refused/POLYTHERMEXSTREAM/50x:NZ:4500", "POLYTHERMEXSTREAM --components " + components + " --set NZ=4500");
+    std::string coolant = "TUBRX_COOLANT1 --components A,B";
+    for (const char* item : {"ENDNODE", "ICOOL_TYPE", "NREALQ", "NINTQ", "NIWORKQ", "NRWORKQ"})
+        coolant += std::string(" --set ") + item + "=65536";
+    Register("Refused/TUBRX_COOLANT1/65536", coolant);
     return kt_bench::RunAll(argc, argv);
 }

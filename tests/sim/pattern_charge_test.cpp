@@ -219,3 +219,50 @@ TEST(PatternCharge, ZieglerNattaSitesNamedBesideTheRefusedPattern)
 }
 
 }  // namespace
+
+namespace {
+
+// A refused block ends the counting pass: the blocks after it are neither counted nor stated,
+// for each would only be refused in turn. The work asserted is the groups the pass registered
+// (every block walked registers its statements' groups before it meets a refusal).
+TEST(PatternCharge, CountingStopsAtTheBlockRefused)
+{
+    Ceilings restore;
+    const kt_test::HostArgs h = kt_test::ReadHostArgs("STRIPPER --components A,B --set NSTAGE=40");
+    ASSERT_EQ(h.error, "");
+    kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
+    std::string error;
+    ASSERT_TRUE(run.Apply(h.options, error)) << error;
+    ASSERT_TRUE(run.Execute(5, 7, &error)) << error;
+    ASSERT_EQ(PatternRefusal(), nullptr);
+    // Room for the top block and about half of the stages' patterns after it; the journal stops at
+    // its own bound, so that what is left goes to the pattern.
+    const auto& models = run.Models();
+    long long top = 0, stages = 0;
+    for (size_t i = 0; i < models.size(); ++i) {
+        ASSERT_GE(models[i].countResult, 0) << models[i].path;
+        (i == 0 ? top : stages) += models[i].nonZeros + 1;
+    }
+    kt::SetJournalCeiling(kt::JournalBytes() + (8 << 10));
+    const long long pattern = kt::GetAllocStats().patternBytes;
+    const long long ceiling =
+        kt::BlockBytes(kt::GetAllocStats()) - pattern + kt::JournalCeiling() + (top + stages / 2) * kt::kPatternBytesEach;
+    kt::SetAllocationCeiling(ceiling);
+    run.Count();
+    run.Symbolic();
+    size_t refused = models.size();
+    for (size_t i = 0; i < models.size() && refused == models.size(); ++i)
+        if (models[i].patternRefused) refused = i;
+    ASSERT_GT(refused, 0u);
+    ASSERT_LT(refused + 2, models.size()) << "no stage after the refused one";
+    for (size_t i = 0; i < refused; ++i) EXPECT_GE(models[i].countResult, 0) << models[i].path;
+    // No group past the refused block's own, and none of the blocks after it stated.
+    for (size_t i = refused + 1; i < models.size(); ++i) {
+        EXPECT_EQ(models[i].groupBase, KT_ModelType::m_stLastGroup) << models[i].path;
+        EXPECT_EQ(models[i].countResult, -1) << models[i].path;
+        EXPECT_EQ(models[i].symbolicResult, -1) << models[i].path;
+        EXPECT_EQ(models[i].symbolicBegin, models[i].symbolicEnd) << models[i].path;
+    }
+}
+
+}  // namespace

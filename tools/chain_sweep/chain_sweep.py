@@ -4,7 +4,7 @@ where a run passes its bounds or a chain of values to try does not end well.
 
     tools/chain_sweep/chain_sweep.py [--host build-rel/bin/modelhost] [--jobs 2]
         [--starts 2000000000,20000000,1000000] [--middle 1000,3000,10000,30000,100000]
-        [--only CLASS,...] [--items NAME,...] [--cpu 10] [--peak-mb 1000] [--kill 3]
+        [--only CLASS,...] [--items NAME,...] [--cpu 5] [--peak-mb 1000] [--kill 3]
 
 Two kinds of chain, one per integer item of a run (an integer its assignments give or its own
 `--set` gives) and value:
@@ -246,7 +246,7 @@ def main():
     ap.add_argument("--middle", default="1000,3000,10000,30000,100000", help="middle values of the integer items and numeric list options, or none")
     ap.add_argument("--only", default="", help="these classes only")
     ap.add_argument("--items", default="", help="these integer items and list options only")
-    ap.add_argument("--cpu", type=float, default=10.0, help="CPU seconds a row may take (default 10)")
+    ap.add_argument("--cpu", type=float, default=5.0, help="CPU seconds a row may take (default 5)")
     ap.add_argument("--peak-mb", type=float, default=1000.0, help="peak MB (10^6 bytes) of a row (default 1000)")
     ap.add_argument("--kill", type=float, default=3.0, help="a run past this many times a bound is ended (default 3)")
     o = ap.parse_args()

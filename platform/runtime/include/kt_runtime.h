@@ -12,6 +12,7 @@
 
 class KT_Container;
 class KT_Matrix;
+class KT_ModelType;
 class KT_Set;
 class KT_COMPONENTLISTNAME;
 
@@ -109,6 +110,9 @@ public:
     virtual const char* KindWord() const { return "item"; }
     virtual KT_Container* AsContainer() { return nullptr; }
     virtual KT_Matrix* AsMatrix() { return nullptr; }
+    // What walks of a whole tree ask of every item: a dynamic_cast there costs a search of the
+    // type's bases, by name across the libraries, per item.
+    virtual KT_ModelType* AsModel() { return nullptr; }
     virtual const char* ExternalsMapText() const { return m_rare ? m_rare->externalsMap.c_str() : ""; }
     // Name pairs: each name ended by a zero byte, the list by an empty name.
     void ExternalsMap(const char* list);
@@ -475,6 +479,8 @@ public:
     const char* KindWord() const override { return "set"; }
     void AddDependent(KT_Matrix* m);
     void RemoveDependent(KT_Matrix* m);
+    // RemoveDependent then AddDependent.
+    void MoveDependentLast(KT_Matrix* m);
 protected:
     void ValueChanged() override;
     std::vector<KT_Matrix*> m_dependents;
@@ -620,6 +626,8 @@ protected:
 
 private:
     static constexpr int kMaxDims = 8;
+    // Whether its elements are those its sets' values make, in the order they make them.
+    bool HoldsInOrder() const;
     void Reindex();
     bool IndexDensely();
     // The element last appended joins the index in place; a table that must grow doubles.
@@ -733,6 +741,7 @@ public:
     ~KT_ModelType() override;
 
     const char* KindWord() const override { return "model"; }
+    KT_ModelType* AsModel() override { return this; }
     virtual void SetDims() {}
     virtual const char* KT_DefaultDESCRIPTION() const { return "Model\tV7.2"; }
     virtual bool ContainerDerivesFrom(const char*) { return false; }

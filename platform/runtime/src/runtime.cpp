@@ -136,11 +136,28 @@ struct Synthetic {
     std::string name;
     std::string referenceType;
     KT_Type* property;
+    const char* typeName;  // referenceType where it lies, for a comparison without reading it
 };
 std::vector<Synthetic>& SyntheticBlock()
 {
     static auto* r = new std::vector<Synthetic>();
     return *r;
+}
+
+// Where each name lies in the block, case-folded as strcasecmp folds: a model run alone reaches
+// it for every element its passes read through a reference.
+std::unordered_multimap<std::string, size_t>& SyntheticIndex()
+{
+    static auto* r = new std::unordered_multimap<std::string, size_t>();
+    return *r;
+}
+
+std::string FoldedName(const char* name)
+{
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 unsigned g_cursorSeq = 0;
@@ -206,10 +223,24 @@ std::unordered_map<const KT_Matrix*, long long>& ArrayHolds()
 }
 
 // Arrays between the start and the end of making their elements: what changes inside them then
-// is in what they measure already, but for what is named apart.
-std::vector<const KT_Matrix*> g_measuring;
+// is in what they measure already, but for what is named apart. Each with what it held as the
+// making began, taken when that first changes: a refusal reads it, and looking it up on every
+// making (arrays are made far more often than refused) was a search of a table of every array.
+struct Measured {
+    const KT_Matrix* array;
+    long long prior = 0;
+    bool taken = false;
+};
+std::vector<Measured> g_measuring;
 
-bool Measuring(const KT_Matrix* a) { return std::find(g_measuring.begin(), g_measuring.end(), a) != g_measuring.end(); }
+Measured* MeasuredOf(const KT_Matrix* a)
+{
+    for (Measured& m : g_measuring)
+        if (m.array == a) return &m;
+    return nullptr;
+}
+
+bool Measuring(const KT_Matrix* a) { return MeasuredOf(a) != nullptr; }
 
 // The array one of whose elements holds the item, however deep.
 KT_Matrix* Containing(const KT_Containable* item)
@@ -264,6 +295,7 @@ void ArrayHeld(KT_Matrix* a, long long change)
 {
     long long& held = ArrayHolds()[a];
     const long long before = held;
+    if (Measured* m = MeasuredOf(a); m && !m->taken) *m = Measured{a, before, true};
     held += change;
     const long long after = held;
     NameHolder(a, before, after, MatrixPath(a), a->ElementCount(), SizeOrigin(a));
@@ -354,6 +386,7 @@ void ResetGlobals()
     auto& syn = SyntheticBlock();
     auto synthetic = std::move(syn);
     syn.clear();
+    SyntheticIndex().clear();
     for (auto it = synthetic.rbegin(); it != synthetic.rend(); ++it) it->property->Release();
     ComponentListRegistry().clear();
 }
@@ -1076,6 +1109,14 @@ void KT_Set::RemoveDependent(KT_Matrix* m)
     m_dependents.erase(std::remove(m_dependents.begin(), m_dependents.end(), m), m_dependents.end());
 }
 
+void KT_Set::MoveDependentLast(KT_Matrix* m)
+{
+    // Held once (AddDependent adds none twice): removed and added again, in one pass.
+    auto at = std::find(m_dependents.begin(), m_dependents.end(), m);
+    if (at == m_dependents.end()) m_dependents.push_back(m);
+    else std::rotate(at, at + 1, m_dependents.end());
+}
+
 void KT_Set::ValueChanged()
 {
     auto deps = m_dependents;
@@ -1285,10 +1326,16 @@ const char* KT_Matrix::KT_ContainerId() { return "Array\tV7.2"; }
 
 void KT_Matrix::SetDimSets(KT_Set* const* sets, int n)
 {
-    for (KT_Set* s : m_dims)
-        if (s) s->RemoveDependent(this);
-    m_dims.assign(sets, sets + n);
-    for (KT_Set* s : m_dims) s->AddDependent(this);
+    if (m_dims.size() == static_cast<size_t>(n) && std::equal(m_dims.begin(), m_dims.end(), sets)) {
+        // Dimensioned again over its sets, as every run of the dimensions does: it goes last among
+        // their arrays as before, in one step over each set's list rather than two.
+        for (KT_Set* s : m_dims) s->MoveDependentLast(this);
+    } else {
+        for (KT_Set* s : m_dims)
+            if (s) s->RemoveDependent(this);
+        m_dims.assign(sets, sets + n);
+        for (KT_Set* s : m_dims) s->AddDependent(this);
+    }
     RecordEvent(Event::SetDim, m_owner, this, n);
     NewElements();
 }
@@ -1340,12 +1387,13 @@ void KT_Matrix::NewElements()
     const long long heldBefore = kt::BlockBytes(kt::GetAllocStats());
     struct Measure {
         const KT_Matrix* array;
-        explicit Measure(const KT_Matrix* a) : array(a) { g_measuring.push_back(a); }
+        explicit Measure(const KT_Matrix* a) : array(a) { g_measuring.push_back(Measured{a}); }
         ~Measure() { End(); }
         void End()
         {
             if (!array) return;
-            g_measuring.erase(std::find(g_measuring.begin(), g_measuring.end(), array));
+            g_measuring.erase(std::find_if(g_measuring.begin(), g_measuring.end(),
+                                           [&](const Measured& m) { return m.array == array; }));
             array = nullptr;
         }
     } measure(this);
@@ -1390,14 +1438,24 @@ void KT_Matrix::NewElements()
         refuse(facts);
         return;
     }
+    if (!m_refused && count == static_cast<long long>(m_elems.size()) && HoldsInOrder()) {
+        // Made again over the values it was made over, as every run of the dimensions makes it:
+        // each element is kept where it is, as the walk below would keep it, and nothing is made.
+        ElementsChanged();
+        return;
+    }
     kept.reserve(static_cast<size_t>(std::min(count, 4096LL)));
     const int nDims = static_cast<int>(m_dims.size());
     std::vector<int> pos(static_cast<size_t>(nDims), 0);
     std::vector<Key> keys(static_cast<size_t>(nDims));
     std::vector<char> taken(old.size(), 0);
     // What the elements held before, their own arrays and sets among it, for those kept.
-    const auto priorAt = ArrayHolds().find(this);
-    const long long prior = priorAt == ArrayHolds().end() ? 0 : std::max(priorAt->second, 0LL);
+    // What the elements held as the making began: as taken when it changed, else as it still is.
+    auto prior = [&] {
+        if (const Measured* m = MeasuredOf(this); m && m->taken) return std::max(m->prior, 0LL);
+        const auto at = ArrayHolds().find(this);
+        return at == ArrayHolds().end() ? 0LL : std::max(at->second, 0LL);
+    };
     size_t keptOld = 0;
     // While its elements are made, what they take so far is held by the array.
     size_t madeCount = 0;
@@ -1454,7 +1512,7 @@ void KT_Matrix::NewElements()
                     // before it was given back, and those kept with what they came to hold. One
                     // that could not be made tells nothing.
                     const double keptHeld =
-                        old.empty() ? 0.0 : static_cast<double>(prior) * static_cast<double>(keptOld) / static_cast<double>(old.size());
+                        old.empty() ? 0.0 : static_cast<double>(prior()) * static_cast<double>(keptOld) / static_cast<double>(old.size());
                     const double per = !made.empty() ? (static_cast<double>(madeBytes) + keptHeld) / static_cast<double>(made.size() + keptOld)
                                        : noRoom ? (static_cast<double>(each) + keptHeld) / static_cast<double>(1 + keptOld)
                                                 : 0.0;
@@ -1485,9 +1543,12 @@ void KT_Matrix::NewElements()
         for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
         throw;
     }
+    // Dimensioned again over the same values, an array keeps every element where it was: its
+    // index stands as it is, where rebuilding it cost a pass over every element each time.
+    const bool unchanged = made.empty() && kept == m_elems;
     m_elems = std::move(kept);
     m_refused = false;
-    Reindex();
+    if (!unchanged) Reindex();
     ElementsChanged();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     // What the elements took, for a refusal at the byte ceiling to name the arrays that hold it.
@@ -1495,6 +1556,28 @@ void KT_Matrix::NewElements()
     measure.End();
     if (change != 0) ArrayHeld(this, change);
     if (!made.empty()) kt::ElementsMade(this);
+}
+
+bool KT_Matrix::HoldsInOrder() const
+{
+    // Its elements, in order, carry the indices its sets' values give, the last dimension fastest.
+    const size_t nDims = m_dims.size();
+    std::array<int, kMaxDims> pos{};
+    if (nDims > pos.size()) return false;
+    for (KT_Type* e : m_elems) {
+        const auto& idx = e->Indices();
+        if (idx.size() != nDims) return false;
+        for (size_t d = 0; d < nDims; ++d) {
+            const XRValue& v = m_dims[d]->Value();
+            if (v.ValueType() == XRValue::TStrSet) {
+                if (!idx[d].isString || idx[d].s != v.String(pos[d])) return false;
+            } else if (idx[d].isString || idx[d].i != v.Integer(pos[d])) {
+                return false;
+            }
+        }
+        for (size_t d = nDims; d-- > 0 && ++pos[d] == m_dims[d]->Value().SetSize();) pos[d] = 0;
+    }
+    return true;
 }
 
 KT_Type* KT_Matrix::GetPort(int& index, bool)
@@ -1950,7 +2033,10 @@ void KT_Container::Register(KT_Containable* item)
 void KT_Container::Unregister(KT_Containable* item)
 {
     item->m_registeredIn = nullptr;
-    m_props.erase(std::remove(m_props.begin(), m_props.end(), item), m_props.end());
+    // Registered once (Register moves it), and a model's members go last first: looked for from
+    // the end, a model torn down takes a step per member, not a pass over the rest.
+    auto at = std::find(m_props.rbegin(), m_props.rend(), item);
+    if (at != m_props.rend()) m_props.erase(std::next(at).base());
 }
 
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
@@ -2392,35 +2478,49 @@ KT_ExternalBase* KT_ExternalBase::AddProperty(KT_Container* owner, const char* n
 
 KT_Type* KT_ExternalBase::ExternalLink() const
 {
-    // The property of the same (or mapped) name in the block that holds the declaring model.
-    std::string look = m_name;
+    // The property of the same (or mapped) name in the block that holds the declaring model. The
+    // passes ask for every element they reach through it: the names are read where they lie
+    // (a mapped name in the map that holds it), never copied.
+    const char* look = m_name.c_str();
     const KT_Containable* cur = m_owner;
     while (cur) {
-        look = cur->MappedName(look.c_str());
+        look = cur->MappedName(look);
         KT_Containable* up = cur->Owner();
         if (up && up->AsMatrix()) {
-            look = up->MappedName(look.c_str());
+            look = up->MappedName(look);
             up = up->Owner();
         }
         KT_Container* c = up ? up->AsContainer() : nullptr;
         if (!c) break;
-        KT_Containable* p = c->FindProperty(look.c_str());
+        KT_Containable* p = c->FindProperty(look);
         if (!p) break;
         if (auto* ext = dynamic_cast<KT_ExternalBase*>(p)) return ext->ExternalLink();
         if (auto* glob = dynamic_cast<KT_GlobalBase*>(p)) return glob->GlobalLink();
         return dynamic_cast<KT_Type*>(p);
     }
-    return SyntheticLink(look.c_str());
+    return SyntheticLink(look);
 }
 
 KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
 {
     // Nothing encloses the model (it runs alone) or the enclosing block lacks the property:
     // the reference gets a property of its own type in the synthetic enclosing block.
-    const char* type = typeid(*this).name();
+    // Asked again for every element the passes reach through the reference: found by its name,
+    // and a type known by its name's address where that is the one it was entered with.
+    const char* typeName = typeid(*this).name();
     auto& block = SyntheticBlock();
-    for (auto& s : block)
-        if (s.referenceType == type && strcasecmp(s.name.c_str(), name) == 0) return s.property;
+    std::string folded = FoldedName(name);
+    // Many references of other types may share the name: a type's name is measured once, and
+    // read only beside one of the same length.
+    size_t typeLength = std::string::npos;
+    for (auto [at, end] = SyntheticIndex().equal_range(folded); at != end; ++at) {
+        const Synthetic& s = block[at->second];
+        if (s.typeName == typeName) return s.property;
+        if (typeLength == std::string::npos) typeLength = strlen(typeName);
+        if (s.referenceType.size() == typeLength && memcmp(s.referenceType.data(), typeName, typeLength) == 0)
+            return s.property;
+    }
+    const std::string type = typeName;
     auto maker = StandInMakers().find(type);
     if (maker == StandInMakers().end()) {
         RecordMissing(this, "external " + m_name + " has no property to link to");
@@ -2447,7 +2547,8 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
         else if (auto* container = made->AsContainer())
             if (auto* own = container->ComponentListName(); own && own != nearest) own->Follow(nearest);
     }
-    block.push_back({name, type, made});
+    block.push_back({name, type, made, typeName});
+    SyntheticIndex().emplace(std::move(folded), block.size() - 1);
     if (kt::Recording()) {
         Event e{Event::Note, kt::CurrentPhase()};
         e.obj = this;

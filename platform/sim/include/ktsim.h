@@ -83,6 +83,8 @@ struct ModelRun {
     bool patternRefused = false; // its counting pass stopped at the pattern refused past the byte
                                  // ceiling: no symbolic pass, no buffers
     bool patternUnregistered = false;  // ... the run full before it registered a non-zero
+    bool uncounted = false;      // after a block whose counting pass was refused bytes: neither pass
+                                 // walked it, and both fail
     size_t assignBegin = 0, assignEnd = 0;  // journal range of its final assignment run
     int assignLevel = 0;         // the level its final assignment run was called with
     size_t countBegin = 0, countEnd = 0;

@@ -60,6 +60,43 @@ namespace {
 
 size_t JournalSize() { return GetJournal().events.size(); }
 
+// Walk's order and its snapshot of each container's properties, for a walk that wants the models
+// alone: the harness walks the whole tree several times a run, and its items are mostly not
+// models. The snapshots share one buffer rather than take a block per container.
+template <class F>
+void WalkModels(KT_Containable* obj, F& fn, std::vector<KT_Containable*>& buffer)
+{
+    if (KT_Container* c = obj->AsContainer()) {
+        if (KT_ModelType* m = obj->AsModel()) fn(m);
+        const size_t from = buffer.size();
+        buffer.insert(buffer.end(), c->Properties().begin(), c->Properties().end());
+        const size_t to = buffer.size();
+        for (size_t i = from; i < to; ++i) WalkModels(buffer[i], fn, buffer);
+        buffer.resize(from);
+    } else if (KT_Matrix* a = obj->AsMatrix()) {
+        for (int i = 0; i < a->ElementCount(); ++i) WalkModels(a->ElementAt(i), fn, buffer);
+    }
+}
+
+template <class F>
+void WalkModels(KT_Containable* obj, F&& fn)
+{
+    std::vector<KT_Containable*> buffer;
+    WalkModels(obj, fn, buffer);
+}
+
+// The same for a walk that changes nothing in the tree: no snapshot to take.
+template <class F>
+void ReadModels(KT_Containable* obj, F& fn)
+{
+    if (KT_Container* c = obj->AsContainer()) {
+        if (KT_ModelType* m = obj->AsModel()) fn(m);
+        for (KT_Containable* p : c->Properties()) ReadModels(p, fn);
+    } else if (KT_Matrix* a = obj->AsMatrix()) {
+        for (int i = 0; i < a->ElementCount(); ++i) ReadModels(a->ElementAt(i), fn);
+    }
+}
+
 // Number of models between m and the top, the top included, whose assignments run: each
 // runs what it contains one level down.
 // An object the assignments make one at a time (a property made on its first use) has no way to
@@ -326,18 +363,18 @@ void Run::Collect()
     std::unordered_map<const KT_ModelType*, size_t> before;
     for (size_t i = 0; i < old.size(); ++i) before[old[i].model] = i;
     auto add = [&](KT_ModelType* root, bool synthetic) {
-        Walk(root, [&](KT_Containable* obj) {
-            auto* m = dynamic_cast<KT_ModelType*>(obj);
+        auto one = [&](KT_ModelType* m) {
             // A port run on its own (a port type of the library) is driven like a model, and so
             // is a structure of the run.
-            if (!m || (!m->IsEquationModel() && m != root)) return;
+            if (!m->IsEquationModel() && m != root) return;
             ModelRun r;
             if (auto o = before.find(m); o != before.end()) r = std::move(old[o->second]);
             r.model = m;
             r.synthetic = synthetic;
             r.path = m == m_model ? std::string() : PathOf(m, synthetic ? nullptr : m_model);
             m_runs.push_back(std::move(r));
-        });
+        };
+        ReadModels(root, one);
     };
     add(m_model, false);
     // The run's structures and the synthetic block's models list after the tree, under their
@@ -497,20 +534,18 @@ void Run::Dims()
 {
     if (!m_model) return;
     SetPhase(Phase::Dims);
-    auto dims = [&](KT_Containable* obj) {
-        if (auto* m = dynamic_cast<KT_ModelType*>(obj)) {
-            SetCurrentModel(m);
-            m->SetDims();
-        }
+    auto dims = [&](KT_ModelType* m) {
+        SetCurrentModel(m);
+        m->SetDims();
     };
-    for (KT_StructureType* s : m_structures) Walk(s, dims);
+    for (KT_StructureType* s : m_structures) WalkModels(s, dims);
     // Ports of the synthetic block are sized too, over the list they follow.
     std::vector<KT_Type*> synthetic;
     ForEachSynthetic([](const char*, KT_Type* property, void* ctx) { static_cast<std::vector<KT_Type*>*>(ctx)->push_back(property); },
                      &synthetic);
     for (KT_Type* p : synthetic)
-        if (dynamic_cast<KT_ModelType*>(p)) Walk(p, dims);
-    Walk(m_model, dims);
+        if (p->AsModel()) WalkModels(p, dims);
+    WalkModels(m_model, dims);
     SetCurrentModel(nullptr);
     SetPhase(Phase::None);
     Collect();
@@ -555,12 +590,10 @@ void Run::Assign(int level, int context)
             if (GetAllocStats().frees != frees) {
                 freed = true;
                 alive.clear();
-                auto keep = [&](KT_Containable* obj) {
-                    if (auto* m = dynamic_cast<KT_ModelType*>(obj)) alive.insert(m);
-                };
-                Walk(m_model, keep);
-                for (KT_StructureType* s : m_structures) Walk(s, keep);
-                for (KT_ModelType* m : SyntheticModels()) Walk(m, keep);
+                auto keep = [&](KT_ModelType* m) { alive.insert(m); };
+                ReadModels(m_model, keep);
+                for (KT_StructureType* s : m_structures) ReadModels(s, keep);
+                for (KT_ModelType* m : SyntheticModels()) ReadModels(m, keep);
             }
         }
         SetCurrentModel(nullptr);
@@ -614,10 +647,23 @@ void Run::Count()
     ReleasePattern();
     kt::PatternCharged charged;
     SetPhase(Phase::Count);
+    // Once a block's pass was refused bytes, the run is at its ceiling: every block after it would
+    // be refused in turn, at a cost that grows with the blocks, so none is walked.
+    bool refused = false;
     for (auto& r : m_runs) {
-        SetCurrentModel(r.model);
         r.groupBase = KT_ModelType::m_stLastGroup;
+        r.uncounted = refused;
+        if (refused) {
+            r.countBegin = r.countEnd = JournalSize();
+            r.countResult = -1;
+            r.nonZeros = 0;
+            r.procNonZeros = 0;
+            r.patternRefused = r.patternUnregistered = false;
+            continue;
+        }
+        SetCurrentModel(r.model);
         r.countBegin = JournalSize();
+        const long long failedBefore = GetAllocStats().failed;
         int nonZeros = r.model->m_nNonZeros;
         long long registered = NonZeroCount();
         const long long before = GetAllocStats().patternBytes;
@@ -631,6 +677,7 @@ void Run::Count()
         const long long took = GetAllocStats().patternBytes - before;
         r.patternRefused = kt::PatternRefused() && r.countResult < 0;
         r.patternUnregistered = r.patternRefused && kt::PatternUnregistered();
+        refused = r.countResult < 0 && (r.patternRefused || GetAllocStats().failed != failedBefore);
         if (r.patternRefused) {
             // Its buffers are never made: nothing holds what it was charged.
             kt::CountPatternBytes(-took);
@@ -649,7 +696,7 @@ void Run::Symbolic()
 {
     SetPhase(Phase::Symbolic);
     for (auto& r : m_runs) {
-        if (r.patternRefused) {
+        if (r.patternRefused || r.uncounted) {
             r.symbolicBegin = r.symbolicEnd = JournalSize();
             r.symbolicResult = -1;
             r.cursorMoved = 0;
