@@ -166,7 +166,10 @@ def with_value(args, flag, name, value):
 def tried(err):
     """The `try` line's options, as arguments, or None."""
     lines = [l for l in err.split("\n") if l.startswith("modelhost: try ")]
-    return shlex.split(lines[-1][len("modelhost: try "):]) if lines else None
+    if not lines:
+        return None
+    # A value the host did not see list says so after the options.
+    return shlex.split(lines[-1][len("modelhost: try "):].removesuffix(" (not seen to list)"))
 
 
 def apply_try(args, options):

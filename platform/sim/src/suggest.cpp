@@ -465,10 +465,11 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         tried.line = say(next);
         return tried;
     }
-    // Below the least value whose run failed its passes under every run that listed, the class
-    // refuses the value itself: none of those is a value to try, however well it fits. Where the
-    // fit leaves none above it, what to lower is what else the user gave.
-    long long floor = 1, listedFrom = given;
+    // Where the run at the smallest value fails its passes, the class refuses that value itself:
+    // none at or below it is a value to try, however well it fits. (A run that fails higher up may
+    // fail for what else was given, at every value alike: that is no floor.) Where the fit leaves
+    // none above it, what to lower is what else the user gave.
+    long long floor = 1;
     auto noValue = [&] {
         std::string at;
         for (const Given* g : lower) at += (at.empty() ? "" : " and ") + g->path + "=" + std::to_string(floor - 1);
@@ -502,14 +503,6 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         ++runs;
         Probe p = RunAt(factory, model, opts, lower, v);
         spent += p.charge;
-        if (!p.refused && !p.failed && v < listedFrom) {
-            listedFrom = v;
-            // A failure above a value that lists is no floor.
-            floor = 1;
-            for (const Probe& f : fits)
-                if (f.failed && f.value < v) floor = std::max(floor, f.value + 1);
-        }
-        if (!p.refused && p.failed && v < listedFrom) floor = std::max(floor, v + 1);
         if (p.refused) refusedAt = std::min(refusedAt, v);
         else fits.insert(std::upper_bound(fits.begin(), fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
         return p;
@@ -522,6 +515,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     // Refused at the smallest values too: lowering this value is not what makes the run fit (a real
     // or another size sized it), so there is nothing to try.
     if (p1.refused) return tried;
+    if (p1.failed) floor = p1.value + 1;
     const double v0 = static_cast<double>(p1.value);
     double rough = static_cast<double>(top);
     if (p1.held > 0) rough = std::min(rough, kFitMargin * ceilingBytes * v0 / p1.held);
