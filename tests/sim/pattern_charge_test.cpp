@@ -180,6 +180,15 @@ TEST(PatternCharge, PassRefusedPastTheCeilingStopsAndTellsWhatSizedIt)
     EXPECT_EQ(kt::GetAllocStats().patternBytes, start.patternBytes);
 }
 
+// The run of the host's arguments, with nothing of its pattern refused under the host's ceilings.
+void RunUnrefused(kt::sim::Run& run, const kt_test::HostArgs& h)
+{
+    std::string error;
+    ASSERT_TRUE(run.Apply(h.options, error)) << error;
+    ASSERT_TRUE(run.Execute(5, 7, &error)) << error;
+    ASSERT_EQ(PatternRefusal(), nullptr);
+}
+
 // The Ziegler-Natta sites' sums over the sites: a pattern as large as the square of the sites,
 // refused at a ceiling that holds the run's models, named by the value that sized the sites.
 TEST(PatternCharge, ZieglerNattaSitesNamedBesideTheRefusedPattern)
@@ -192,10 +201,7 @@ TEST(PatternCharge, ZieglerNattaSitesNamedBesideTheRefusedPattern)
         "--set 'RS.REACTION(\"PROPAGATION\")=Yes' --set NSITES=200 --set RS.NSITES=200");
     ASSERT_EQ(h.error, "");
     kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
-    std::string error;
-    ASSERT_TRUE(run.Apply(h.options, error)) << error;
-    ASSERT_TRUE(run.Execute(5, 7, &error)) << error;
-    ASSERT_EQ(PatternRefusal(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(RunUnrefused(run, h));
     // Counted again where the ceiling leaves 256 KiB beside what the models and the journal hold.
     kt::SetJournalCeiling(kt::JournalBytes() + (256 << 10));
     const long long pattern = kt::GetAllocStats().patternBytes;
@@ -218,10 +224,6 @@ TEST(PatternCharge, ZieglerNattaSitesNamedBesideTheRefusedPattern)
         if (r.patternRefused) EXPECT_TRUE(r.pBuffer.empty()) << r.path;
 }
 
-}  // namespace
-
-namespace {
-
 // A refused block ends the counting pass: the blocks after it are neither counted nor stated,
 // for each would only be refused in turn. The work asserted is the groups the pass registered
 // (every block walked registers its statements' groups before it meets a refusal).
@@ -231,10 +233,7 @@ TEST(PatternCharge, CountingStopsAtTheBlockRefused)
     const kt_test::HostArgs h = kt_test::ReadHostArgs("STRIPPER --components A,B --set NSTAGE=40");
     ASSERT_EQ(h.error, "");
     kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
-    std::string error;
-    ASSERT_TRUE(run.Apply(h.options, error)) << error;
-    ASSERT_TRUE(run.Execute(5, 7, &error)) << error;
-    ASSERT_EQ(PatternRefusal(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(RunUnrefused(run, h));
     // Room for the top block and about half of the stages' patterns after it; the journal stops at
     // its own bound, so that what is left goes to the pattern.
     const auto& models = run.Models();

@@ -15,6 +15,7 @@
 #include <future>
 #include <regex>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -739,6 +740,37 @@ std::string HintedForm(const std::string& message)
     return message.substr(from, to - from);
 }
 
+// What the host said first, without its prefix: where a refused command's hint is.
+std::string ToldFirst(const Result& r)
+{
+    return r.out.substr(0, r.out.find('\n')).substr(std::string("modelhost: ").size());
+}
+
+// A hint the host did not show, as it said what its form is refused for: the form pasted says the
+// same, or, taken, is a text that would take the set's braces as its own (as the host said).
+void ExpectToldAsPasted(const std::string& args, const Result& typed, const std::string& pasted)
+{
+    const Result followed = Host(pasted);
+    if (followed.status == 0) {
+        EXPECT_NE(ToldFirst(typed).find(" is a text and takes no set"), std::string::npos) << args << "\n  hinted as " << pasted;
+        return;
+    }
+    EXPECT_EQ(followed.status, 2) << args << "\n  hinted as " << pasted;
+    EXPECT_EQ(followed.out, typed.out) << args << "\n  hinted as " << pasted;
+}
+
+// A form shown and pasted lists, or is refused where the words around it are: a slip of theirs is
+// theirs, and the form is refused only as they are (rest: their status without the form).
+void ExpectListsWhereTheRestLists(const std::string& args, const std::string& pasted, const Result& followed,
+                                  const std::function<int()>& rest)
+{
+    if (followed.status == 0) return;
+    const int without = rest();
+    EXPECT_TRUE(without != 0 && (followed.status != 2 || without == 2))
+        << args << "\n  hinted as " << pasted << " (" << followed.status << ", the rest " << without << ")\n"
+        << followed.out.substr(0, 2000);
+}
+
 // A hint made while the options were applied or the model ran, pasted in place of the value it
 // mends (found as the run found it, the at-th of its kind), lists wherever the command without that
 // value lists; where the host said what the form is refused for instead, the form pasted says it.
@@ -762,29 +794,15 @@ void PasteRunHint(const ReadingCase& c, const std::vector<std::string>& words, c
     for (size_t k = 0; k < at; ++k) before += (k ? " " : "") + Typed(words[k]);
     for (size_t k = at + 2; k < words.size(); ++k) after += " " + Typed(words[k]);
     for (const std::string& w : hint.words) form += " " + Typed(w);
-    // What the host says, one line.
     const Result typed = Host(c.args);
-    const std::string message = typed.out.substr(0, typed.out.find('\n')).substr(std::string("modelhost: ").size());
+    const std::string message = ToldFirst(typed);
     const std::string pasted = before + form + after;
-    const Result followed = Host(pasted);
-    if (message != error) {
-        // Not shown: the host said what the form is refused for, or that a text would take the set.
-        if (followed.status == 0) {
-            EXPECT_NE(message.find(" is a text and takes no set"), std::string::npos) << c.args << "\n  hinted as " << pasted;
-            return;
-        }
-        EXPECT_EQ(followed.status, 2) << c.args << "\n  hinted as " << pasted;
-        EXPECT_EQ(followed.out, typed.out) << c.args << "\n  hinted as " << pasted;
-        return;
-    }
+    // Not shown: the host said what the form is refused for, or that a text would take the set.
+    if (message != error) return ExpectToldAsPasted(c.args, typed, pasted);
     // Shown: what is pasted is the message's own form.
     for (size_t k = 1; k < hint.words.size(); k += 2)
         EXPECT_NE(message.find(Typed(hint.words[k])), std::string::npos) << c.args << ": " << hint.words[k];
-    if (followed.status == 0) return;
-    const int rest = Host(before + after).status;
-    EXPECT_TRUE(rest != 0 && (followed.status != 2 || rest == 2))
-        << c.args << "\n  hinted as " << pasted << " (" << followed.status << ", the rest " << rest << ")\n"
-        << followed.out.substr(0, 2000);
+    ExpectListsWhereTheRestLists(c.args, pasted, Host(pasted), [&] { return Host(before + after).status; });
 }
 
 // Every form the table's slips are hinted, pasted in place of the words it mends (what follows them
@@ -805,32 +823,17 @@ TEST(HostHints, EveryMendedFormOfTheSlipsListsWhereTheRestLists)
         if (given.hinted.empty()) continue;
         std::string before;
         for (size_t k = 0; k < given.hintedFrom; ++k) before += (k ? " " : "") + Typed(words[k]);
-        // What the host says, one line.
         const Result typed = Host(c.args);
-        const std::string message = typed.out.substr(0, typed.out.find('\n')).substr(std::string("modelhost: ").size());
-        const std::string form = HintedForm(message);
+        const std::string form = HintedForm(ToldFirst(typed));
         if (form.empty()) {
             // The hint was not shown: the host said what its form is refused for.
             std::string pasted;
             for (const std::string& w : given.hinted) pasted += (pasted.empty() ? "" : " ") + Typed(w);
-            const Result followed = Host(pasted);
-            if (followed.status == 0) {
-                // Taken, but not as the words meant: a text takes a set's braces as its own.
-                EXPECT_NE(message.find(" is a text and takes no set"), std::string::npos) << c.args << "\n  hinted as " << pasted;
-                continue;
-            }
-            EXPECT_EQ(followed.status, 2) << c.args << "\n  hinted as " << pasted;
-            EXPECT_EQ(followed.out, typed.out) << c.args << "\n  hinted as " << pasted;
+            ExpectToldAsPasted(c.args, typed, pasted);
             continue;
         }
         const std::string pasted = (before.empty() ? "" : before + " ") + form;
-        const Result followed = Host(pasted);
-        if (followed.status == 0) continue;
-        const int rest = before.empty() ? 0 : Host(before).status;
-        // A slip of the words before it is theirs: the form is refused only as they are.
-        EXPECT_TRUE(rest != 0 && (followed.status != 2 || rest == 2))
-            << c.args << "\n  hinted as " << pasted << " (" << followed.status << ", the rest " << rest << ")\n"
-            << followed.out.substr(0, 2000);
+        ExpectListsWhereTheRestLists(c.args, pasted, Host(pasted), [&] { return before.empty() ? 0 : Host(before).status; });
     }
 }
 

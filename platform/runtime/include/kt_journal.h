@@ -648,7 +648,9 @@ TVXEXP_API std::vector<std::string> WatchedIn(unsigned char origin);
 // The arrays and sets that hold most of the bytes, for a refusal at the byte ceiling to name. Each
 // tells how many elements it holds and what it came to hold or gave back (bytes: the change) each
 // time; an array of sub-models holds what its elements' own arrays and sets hold, where those are
-// not large enough to be named themselves. Only the large ones are kept.
+// not large enough to be named themselves. Only the large ones are kept: those that hold a
+// kLargeShare-th of the byte ceiling or more.
+constexpr long long kLargeShare = 1024;
 struct Holder {
     std::string name;
     long long elements = 0;

@@ -881,8 +881,8 @@ void NoteHolder(const void* array, const std::string& name, long long elements, 
     auto& h = Holders();
     auto it = std::find_if(h.begin(), h.end(), [&](const HolderEntry& e) { return e.array == array; });
     if (it != h.end()) bytes += it->held.bytes;
-    // Only what may matter at the ceiling: a thousandth of it, at the least.
-    const bool large = elements > 0 && bytes * 1024 >= Alloc().byteCeiling;
+    // Only what may matter at the ceiling.
+    const bool large = elements > 0 && bytes * kLargeShare >= Alloc().byteCeiling;
     if (it == h.end()) {
         if (!large) return;
         if (h.size() == kHolders) {
@@ -950,7 +950,7 @@ void CeilingMet()
                 bytes += e.held.bytes;
                 elements = std::max(elements, e.held.elements);
             }
-        if (elements == 0 || bytes * 1024 < Alloc().byteCeiling) continue;
+        if (elements == 0 || bytes * kLargeShare < Alloc().byteCeiling) continue;
         top.push_back(Holder{m.name(m.array), elements, bytes, OriginText(m.origin), m.root});
     }
     std::stable_sort(top.begin(), top.end(), [](const Holder& x, const Holder& y) { return x.bytes > y.bytes; });

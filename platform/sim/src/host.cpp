@@ -228,7 +228,7 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
             bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
                               r.by, r.count, r.ceiling,
                               r.atCeiling && !r.held.empty() && r.eachNeed && r.need > 0 &&
-                                  r.need < static_cast<double>(kt::AllocationCeiling()) / 1024});
+                                  r.need * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling())});
     }
     if (heldBy && !found.empty()) {
         // A journal that met only its own ceiling took no holders: it grew with the largest arrays.
@@ -370,7 +370,7 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     // Last, where a reader past the listing looks first.
     // A value the host did not see list (not run, its run cut off by the search's bound, or its
     // passes failed) is told from one it did.
-    if (!tried.line.empty()) message(tried.line + (tried.confirmed ? "" : " (not seen to list)"));
+    if (!tried.line.empty()) message(tried.line + (tried.confirmed || tried.noValue ? "" : " (not seen to list)"));
     return 3;
 }
 

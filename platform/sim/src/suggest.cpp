@@ -480,8 +480,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
             for (const std::string& p : sizes) them += (them.empty() ? "" : ", ") + p;
             tried.line += "; lower " + them;
         }
-        // No value, so none unseen.
-        tried.confirmed = true;
+        tried.noValue = true;
         return tried;
     };
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());

@@ -29,7 +29,8 @@ struct SizeRefusal {
     std::vector<std::string> by;  // the user's values that sized it, each as it was given
     long long count = 0;    // Elements: the size refused
     long long ceiling = 0;  // Elements: the most one set or array holds
-    // Bytes: it needed next to nothing; it met a run the holders had filled, whatever sized it.
+    // Bytes: it needed less than a holder is named for; it met a run the holders had filled,
+    // whatever sized it.
     bool small = false;
 };
 
@@ -37,6 +38,7 @@ struct SizeRefusal {
 struct Tried {
     std::string line;    // `try --set NAME=VALUE ...`; empty where no user's integer value sized what bound
     bool confirmed = false;  // a run at it was seen to list
+    bool noValue = false;    // the line gives none: it names what to lower instead
     // Fitted from runs at smaller values, at the value given: what the models' blocks and the
     // journal would take. Zero where not measured.
     double modelsNeed = 0, journalNeed = 0;
