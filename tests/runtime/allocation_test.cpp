@@ -322,7 +322,9 @@ TEST_F(Allocator, AtTheByteCeilingTheLargestHoldersAreKept)
 
 // Freeing a block retires exactly the events naming an object inside it, wherever the index holds
 // them: blocks are freed between records, in either order, some holding several objects, each
-// beside addresses that stay live, and later blocks may take a freed one's address.
+// beside addresses named too, and later blocks may take a freed one's address (and, past the sizes
+// kept for reuse, the addresses beside it: those then go with the later block). Large blocks span
+// many of the index's granules, the largest more than one of its megabytes.
 TEST_F(Allocator, FreeingABlockRetiresExactlyTheEventsNamingIt)
 {
     struct Case {
@@ -330,12 +332,15 @@ TEST_F(Allocator, FreeingABlockRetiresExactlyTheEventsNamingIt)
         unsigned objects;                       // named inside each block, its first and last byte among them
         bool (*frees)(size_t at, size_t live);  // which of the live blocks (oldest first) a round frees
         bool newestFirst;
+        unsigned size = 0;  // of each block; 0: just over the objects' 16 bytes each
     };
     const std::vector<Case> cases = {
         {"the oldest half", 1, [](size_t i, size_t n) { return i < n / 2; }, false},
         {"the newest half, newest first", 3, [](size_t i, size_t n) { return i >= n / 2; }, true},
         {"every third", 4, [](size_t i, size_t) { return i % 3 == 1; }, false},
         {"all but every fourth, newest first", 2, [](size_t i, size_t) { return i % 4 != 0; }, true},
+        {"blocks of many granules", 9, [](size_t i, size_t) { return i % 3 != 2; }, false, 5000},
+        {"blocks of a megabyte", 5, [](size_t i, size_t n) { return i < n / 2; }, true, 1u << 20},
     };
     constexpr size_t kNone = ~size_t(0);  // no block: an address that stays live
     for (const Case& c : cases) {
@@ -357,6 +362,7 @@ TEST_F(Allocator, FreeingABlockRetiresExactlyTheEventsNamingIt)
             kt::Event::Kind kind;
             const void *model, *obj, *from, *to;
             size_t by[3];  // the blocks whose freeing must reach it
+            bool caught;   // beside its blocks, but inside one freed since
         };
         std::vector<Named> named;
         auto record = [&](kt::Event::Kind kind, const char* model, const char* obj, const char* from, const char* to,
@@ -366,13 +372,14 @@ TEST_F(Allocator, FreeingABlockRetiresExactlyTheEventsNamingIt)
             e.obj = reinterpret_cast<const KT_Containable*>(obj);
             e.extend().from = reinterpret_cast<const KT_Containable*>(from);
             e.extend().to = reinterpret_cast<const KT_Containable*>(to);
-            named.push_back({kt::GetJournal().events.size(), kind, e.model, e.obj, e.extra().from, e.extra().to, {b0, b1, b2}});
+            named.push_back(
+                {kt::GetJournal().events.size(), kind, e.model, e.obj, e.extra().from, e.extra().to, {b0, b1, b2}, false});
             kt::Record(std::move(e));
         };
         auto check = [&](const char* when) {
             const auto& events = kt::GetJournal().events;
             for (const Named& n : named) {
-                bool gone = false;
+                bool gone = n.caught;
                 for (size_t b : n.by) gone |= b != kNone && blocks[b].freed;
                 const kt::Event& e = events[n.event];
                 const bool declare = n.kind == kt::Event::Declare;
@@ -389,12 +396,17 @@ TEST_F(Allocator, FreeingABlockRetiresExactlyTheEventsNamingIt)
             }
         };
         auto release = [&](size_t b) {
+            const char* p = blocks[b].p;
+            auto inside = [&](const void* q) { return q >= p && q < p + blocks[b].size; };
+            for (Named& n : named)
+                n.caught |= (n.kind == kt::Event::Declare && inside(n.model)) || inside(n.obj) || inside(n.from) ||
+                            inside(n.to);
             MyFree(blocks[b].p);
             blocks[b].freed = true;
         };
         for (int round = 0; round < 6; ++round) {
             for (int i = 0; i < 16; ++i) {
-                const unsigned size = 16 * c.objects - 4;
+                const unsigned size = c.size ? c.size : 16 * c.objects - 4;
                 char* p = static_cast<char*>(MyAllocate(size));
                 ASSERT_NE(p, nullptr);
                 live.push_back(blocks.size());

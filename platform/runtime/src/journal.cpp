@@ -232,21 +232,22 @@ const char* PhaseName(Phase p)
 }
 
 // Where each event that names an object of the assignments lies, so that freeing a block finds
-// the events inside it without walking the whole journal. A tree would take 64 bytes an entry:
-// sorted runs whose levels follow a binary counter take 16, an entry joins at most log n merges
-// and a query searches each of the log n runs. A freed block's entries are marked, and dropped
-// by the next merge of their run.
+// the events inside it without walking the whole journal. Memory is cut into granules, held by
+// the megabyte, each listing the entries named in it (most hold one object's few). Adding is a
+// step to a granule near the one before (objects made one after another lie side by side), and a
+// freed block looks only at the granules it covers. The order in which a block's events are handed
+// on does not matter, as each is cleared on its own.
 class AddressIndex {
 public:
-    struct Entry {
-        std::uintptr_t at;
-        size_t event;
-    };
-
-    void Add(const void* at, size_t event)
+    void Add(const void* where, size_t event)
     {
-        m_runs.push_back(Run{{Entry{reinterpret_cast<std::uintptr_t>(at), event}}, 0, 0});
-        while (m_runs.size() > 1 && m_runs[m_runs.size() - 2].level == m_runs.back().level) MergeLast();
+        const auto at = reinterpret_cast<std::uintptr_t>(where);
+        const std::uintptr_t granule = at >> kGranuleBits;
+        std::uint32_t* region = Region(granule >> kRegionBits);
+        if (!region) region = NewRegion(granule >> kRegionBits);
+        std::uint32_t& head = region[granule & kRegionMask];
+        head = NewEntry(Entry{at, static_cast<std::uint32_t>(event), head});
+        ++m_entries;
     }
 
     // Hands each event indexed at an address in [begin, end) to f, once, and forgets it there.
@@ -254,50 +255,89 @@ public:
     void Take(const void* from, const void* to, F&& f)
     {
         const auto begin = reinterpret_cast<std::uintptr_t>(from), end = reinterpret_cast<std::uintptr_t>(to);
-        for (Run& r : m_runs) {
-            auto& v = r.entries;
-            if (v.empty() || v.back().at < begin || v.front().at >= end) continue;
-            auto below = [](const Entry& e, std::uintptr_t a) { return e.at < a; };
-            auto d = std::lower_bound(v.begin(), v.end(), begin, below);
-            for (; d != v.end() && d->at < end; ++d) {
-                if (d->event == kDead) continue;
-                f(d->event);
-                d->event = kDead;
-                ++r.dead;
+        if (m_entries == 0 || end <= begin) return;
+        const std::uintptr_t first = begin >> kGranuleBits, last = (end - 1) >> kGranuleBits;
+        for (std::uintptr_t r = first >> kRegionBits;; ++r) {
+            if (std::uint32_t* region = Region(r)) {
+                const size_t lo = r == first >> kRegionBits ? first & kRegionMask : 0;
+                const size_t hi = r == last >> kRegionBits ? last & kRegionMask : kRegionMask;
+                for (size_t g = lo; g <= hi; ++g)
+                    if (region[g] != kNone) TakeIn(region[g], begin, end, f);
             }
+            if (r == last >> kRegionBits) break;
         }
     }
 
-    bool empty() const { return m_runs.empty(); }
-    void clear() { std::vector<Run>().swap(m_runs); }
+    bool empty() const { return m_entries == 0; }
+    void clear() { *this = AddressIndex(); }
 
 private:
-    static constexpr size_t kDead = ~size_t(0);
-    struct Run {
-        std::vector<Entry> entries;  // by address; sized to what it holds, so counted per entry
-        unsigned level;
-        size_t dead;
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    static constexpr unsigned kGranuleBits = 8, kRegionBits = 12;
+    static constexpr std::uintptr_t kRegionMask = (std::uintptr_t(1) << kRegionBits) - 1;
+    struct Entry {
+        std::uintptr_t at;
+        std::uint32_t event;  // its ceiling keeps the journal far below 2^32 events
+        std::uint32_t next;   // the next entry of its granule, or the next free entry
     };
 
-    void MergeLast()
+    // The heads of a region's granules, or null while it has none.
+    std::uint32_t* Region(std::uintptr_t r)
     {
-        Run& x = m_runs[m_runs.size() - 2];
-        const Run& y = m_runs.back();
-        std::vector<Entry> out;
-        out.reserve(x.entries.size() - x.dead + y.entries.size() - y.dead);
-        size_t i = 0, j = 0;
-        while (i < x.entries.size() || j < y.entries.size()) {
-            const bool fromX = j == y.entries.size() || (i < x.entries.size() && x.entries[i].at <= y.entries[j].at);
-            const Entry& e = fromX ? x.entries[i++] : y.entries[j++];
-            if (e.event != kDead) out.push_back(e);
-        }
-        x.entries = std::move(out);
-        x.dead = 0;
-        ++x.level;
-        m_runs.pop_back();
+        if (m_last && m_lastRegion == r) return m_last;
+        const auto it = m_regions.find(r);
+        if (it == m_regions.end()) return nullptr;
+        m_lastRegion = r;
+        return m_last = it->second.get();
     }
 
-    std::vector<Run> m_runs;  // the oldest, highest level first
+    std::uint32_t* NewRegion(std::uintptr_t r)
+    {
+        auto& heads = m_regions[r];
+        heads.reset(new std::uint32_t[kRegionMask + 1]);
+        std::fill(heads.get(), heads.get() + kRegionMask + 1, kNone);
+        m_lastRegion = r;
+        return m_last = heads.get();
+    }
+
+    // Takes the entries in [begin, end) from the granule whose list starts at head.
+    template <class F>
+    void TakeIn(std::uint32_t& head, std::uintptr_t begin, std::uintptr_t end, F& f)
+    {
+        std::uint32_t* link = &head;
+        while (*link != kNone) {
+            const std::uint32_t i = *link;
+            Entry& e = m_pool[i];
+            if (e.at < begin || e.at >= end) {
+                link = &e.next;
+                continue;
+            }
+            f(e.event);
+            *link = e.next;
+            e.next = m_free;
+            m_free = i;
+            --m_entries;
+        }
+    }
+
+    std::uint32_t NewEntry(const Entry& e)
+    {
+        if (m_free == kNone) {
+            m_pool.push_back(e);
+            return static_cast<std::uint32_t>(m_pool.size() - 1);
+        }
+        const std::uint32_t i = m_free;
+        m_free = m_pool[i].next;
+        m_pool[i] = e;
+        return i;
+    }
+
+    std::unordered_map<std::uintptr_t, std::unique_ptr<std::uint32_t[]>> m_regions;
+    std::uintptr_t m_lastRegion = 0;
+    std::uint32_t* m_last = nullptr;  // the region looked at last
+    std::vector<Entry> m_pool;
+    std::uint32_t m_free = kNone;  // the entries taken, to be used again
+    size_t m_entries = 0;  // not taken
 };
 
 static AddressIndex& Declared()
@@ -350,10 +390,9 @@ size_t MissHash(const Event& e)
 
 void ForgetMisses() { ++g_missGeneration; }
 
-// An entry of the index by address. Its runs are made to the size they hold and only ever lose
-// entries, so the index never holds more than its entries were counted for: past that, a merge's
-// output while its two runs still stand, and a few dozen bytes a run (at most log n of them).
-constexpr long long kIndexEntryBytes = sizeof(AddressIndex::Entry);
+// An entry of the index by address, as the journal counts it: an address and an event's place,
+// each a word of the platform (8 bytes in all on a 32-bit one), whatever the index keeps.
+constexpr long long kIndexEntryBytes = sizeof(std::uintptr_t) + sizeof(size_t);
 
 // What a block of the C library takes beyond what was asked for.
 constexpr long long kBlockBytes = 16;

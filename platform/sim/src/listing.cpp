@@ -155,8 +155,16 @@ void Block(Out& out, const Run& run, const ModelRun& r, const Declarations& decl
         const Event& e = ev[i];
         if (e.kind == Event::Declare && e.model == m && held.count(e.obj)) latest[e.obj] = &e;
     }
-    for (size_t i : mine) {
-        const Event& e = ev[i];
+    // Each line reads its item and the event's extra, which lie far apart: fetched some lines
+    // ahead, their misses overlap instead of following one another.
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < mine.size(); ++k) {
+        if (k + kAhead < mine.size()) {
+            const Event& ahead = ev[mine[k + kAhead]];
+            __builtin_prefetch(ahead.obj);
+            if (ahead.extended()) __builtin_prefetch(&ahead.extra());
+        }
+        const Event& e = ev[mine[k]];
         if (e.kind != Event::Declare || e.model != m || !held.count(e.obj) || latest[e.obj] != &e) continue;
         out << "declare " << e.text << " " << e.obj->KindWord() << " dir=" << e.a
             << " desc=" << (e.b ? Quote(e.extra().text2) : std::string("-"));
