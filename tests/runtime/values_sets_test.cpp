@@ -719,6 +719,62 @@ TEST_F(ArraysFollowSets, IntegerElementsAreFoundWhateverTheirSetsHold)
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }
 
+// Dimensioned again, an array keeps its elements only while its sets hold what made them, in
+// that order: a range of the same length elsewhere, the same members in another order, a gap,
+// or the same length again but as texts each make it anew, in the sets' order.
+TEST_F(ArraysFollowSets, ElementsStayOnlyWhileTheirSetsHoldWhatMadeThem)
+{
+    {
+        KT_INTEGERSET rows, cols;
+        KT_ARRAY_II<KT_TEMPERATURE, KT_TEMPERATURE> t;
+        (*t).SetDim(rows, cols);
+        Give(cols, KT_IntSetValue("1\":2\""));
+        const struct {
+            const char* rows;
+            bool kept;  // the elements of the case before stay where they were
+        } cases[] = {
+            {"1\":3\"", false},
+            {"1\":3\"", true},
+            {"2\":4\"", false},  // as long, shifted
+            {"4\"3\"2\"", false},  // the same members, falling
+            {"2\"3\"5\"", false},  // a gap at the end
+            {"2\"3\"5\"", true},
+            {"0\":2\"", false},
+            {"0\":2\"", true},
+        };
+        std::vector<KT_Type*> before;
+        for (const auto& c : cases) {
+            Give(rows, KT_IntSetValue(c.rows));
+            (*t).SetDim(rows, cols);
+            const std::vector<int>& r = rows.Value().Ints();
+            ASSERT_EQ(t.ElementCount(), static_cast<int>(2 * r.size())) << c.rows;
+            std::vector<KT_Type*> now;
+            for (int e = 0; e < t.ElementCount(); ++e) {
+                const auto& idx = t.ElementAt(e)->Indices();
+                ASSERT_EQ(idx.size(), 2u);
+                EXPECT_EQ(idx[0].i, r[static_cast<size_t>(e / 2)]) << c.rows << " element " << e;
+                EXPECT_EQ(idx[1].i, 1 + e % 2) << c.rows << " element " << e;
+                now.push_back(t.ElementAt(e));
+            }
+            if (c.kept) EXPECT_EQ(now, before) << c.rows;
+            before = now;
+        }
+        // The same number of members, as texts: an array over integers finds none of them.
+        KT_STRINGSET names;
+        KT_ARRAY_I<KT_TEMPERATURE, KT_TEMPERATURE> u;
+        (*u).SetDim(rows);
+        ASSERT_EQ(u.ElementCount(), 3);
+        Give(names, KT_StrSetValue("0\"1\"2\""));
+        (*u).SetDim(names);
+        ASSERT_EQ(u.ElementCount(), 3);
+        for (int e = 0; e < 3; ++e) {
+            ASSERT_TRUE(u.ElementAt(e)->Indices().at(0).isString);
+            EXPECT_EQ(u.ElementAt(e)->Indices().at(0).s, std::to_string(e));
+        }
+    }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
 // ---- sizes past the ceiling ------------------------------------------------------
 
 class SizeCeiling : public ArraysFollowSets {

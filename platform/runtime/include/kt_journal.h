@@ -597,6 +597,12 @@ struct OutsideCeiling {
 TVXEXP_API std::string PathBelow(const KT_Containable* obj, const KT_Containable* top);
 // The same from the top of its tree, the top itself left out.
 TVXEXP_API std::string ItemPath(const KT_Containable* item);
+// Moves on whenever any item is named anew, made an element or goes (and when a global or a map
+// of names changes): a path read at the same generation is still the path of the same item.
+TVXEXP_API unsigned long long IdentityGeneration();
+// Moves on whenever an item leaves a container or one registered is named anew: a property found
+// by its name at the same generation is still the first of that name there.
+TVXEXP_API unsigned long long RegistrationGeneration();
 // An accessor that a variable could not make: what is journalled on it is about its variable.
 TVXEXP_API bool IsSpareAccessor(const KT_Containable* p);
 

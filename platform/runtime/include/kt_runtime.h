@@ -135,6 +135,9 @@ protected:
     KT_Containable* m_owner = nullptr;
     int m_dir = 0;
     bool m_isElement = false;
+    // Registered as one of its container's branches (a container or an array). Kept here, in
+    // what was padding, because the item's own kind can no longer be asked once its destructor runs.
+    bool m_branch = false;
     std::vector<KT_Index> m_index;
 
 private:
@@ -592,6 +595,9 @@ public:
     KT_Matrix* AsMatrix() override { return this; }
 
     virtual KT_Type* NewElement() = 0;
+    // Whether its elements may be containers or arrays, and so hold a model: a typed array knows
+    // from its element type, and one that does not may.
+    virtual bool HoldsBranches() const { return true; }
     virtual void NewElements();
     virtual KT_Type* CreateMissingArrayElement(const char*) { return nullptr; }
     int PortCount(bool) override { return static_cast<int>(m_elems.size()); }
@@ -705,6 +711,9 @@ public:
     const char* KindWord() const override { return "container"; }
     KT_Containable* FindProperty(const char* name) override;
     const std::vector<KT_Containable*>& Properties() const { return m_props; }
+    // Those of its properties that are containers or arrays, in the same order: what can hold a
+    // model. A walk of a whole tree for its models needs these alone, and most properties are not.
+    const std::vector<KT_Containable*>& Branches() const;
     void Register(KT_Containable* item);
     void Unregister(KT_Containable* item);
     virtual KT_COMPONENTLISTNAME* ComponentListName() { return nullptr; }
@@ -955,6 +964,7 @@ public:
     const char* KindWord() const override { return "external"; }
 
 private:
+    KT_Type* FindLink() const;
     KT_Type* SyntheticLink(const char* name) const;
 };
 

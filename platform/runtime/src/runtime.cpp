@@ -5,6 +5,7 @@
 #include <cmath>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -103,9 +104,10 @@ struct CILess {
     bool operator()(const std::string& a, const char* b) const { return strcasecmp(a.c_str(), b) < 0; }
 };
 
-// Moves on whenever a global is registered or dropped, or any item is named anew: a link to a
-// global found at the same generation is still the one its name finds.
+// Moves on whenever a global is registered or dropped, any item is named anew, given a map of
+// names or goes: a link found at the same generation is still the one its name finds.
 unsigned long long g_globalsGeneration = 1;
+unsigned long long g_registrationGeneration = 1;
 
 std::map<std::string, KT_Type*, CILess>& GlobalRegistry()
 {
@@ -152,12 +154,74 @@ std::unordered_multimap<std::string, size_t>& SyntheticIndex()
     return *r;
 }
 
+char FoldedChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string FoldedName(const char* name)
 {
     std::string out = name;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = FoldedChar(c);
     return out;
+}
+
+// Moves on whenever the synthetic block is emptied: a property remembered before is gone.
+unsigned long long g_syntheticEpoch = 1;
+
+// The property each reference last found in the synthetic block, in a slot chosen by where
+// the reference lives. Only a hint: it is taken only for the same reference asking by the same
+// name (its text, not where it lies) and type, which the block (only ever added to until it is
+// emptied) answers the same way every time. A slot another reference took costs a search.
+struct SyntheticMemo {
+    const void* reference = nullptr;
+    const char* typeName = nullptr;
+    unsigned long long epoch = 0;
+    KT_Type* property = nullptr;
+    char folded[40] = {};  // longer names are not remembered
+};
+constexpr size_t kMemoSlots = 4096;
+
+size_t MemoSlotOf(const void* reference)
+{
+    const auto key = reinterpret_cast<std::uintptr_t>(reference);
+    return ((key >> 4) * 0x9E3779B97F4A7C15ull >> 40) % kMemoSlots;
+}
+
+SyntheticMemo& SyntheticMemoSlot(const void* reference)
+{
+    static auto* memo = new std::array<SyntheticMemo, kMemoSlots>();
+    return (*memo)[MemoSlotOf(reference)];
+}
+
+// The link each reference last found, in a slot chosen as above: taken only for the same
+// reference at the same generation, so a reference gone (its going moves the generation on)
+// leaves nothing another one could take.
+struct LinkMemo {
+    const void* reference = nullptr;
+    unsigned long long generation = 0;
+    KT_Type* link = nullptr;
+};
+
+LinkMemo& LinkMemoSlot(const void* reference)
+{
+    static auto* memo = new std::array<LinkMemo, kMemoSlots>();
+    return (*memo)[MemoSlotOf(reference)];
+}
+
+bool SameFolded(const char* folded, const char* name)
+{
+    for (; *name; ++name, ++folded)
+        if (*folded != FoldedChar(*name)) return false;
+    return *folded == '\0';
+}
+
+void Remember(SyntheticMemo& slot, const void* reference, const char* typeName, const char* name, KT_Type* property)
+{
+    const size_t n = strlen(name);
+    if (n >= sizeof slot.folded) return;
+    for (size_t i = 0; i <= n; ++i) slot.folded[i] = FoldedChar(name[i]);
+    slot.reference = reference;
+    slot.typeName = typeName;
+    slot.epoch = g_syntheticEpoch;
+    slot.property = property;
 }
 
 unsigned g_cursorSeq = 0;
@@ -215,10 +279,82 @@ std::string IndexText(const KT_Index* idx, int n)
 bool Named(long long bytes) { return bytes > 0 && bytes * 1024 >= kt::AllocationCeiling(); }
 long long PassedOn(long long bytes) { return Named(bytes) ? 0 : bytes; }
 
-// What each array holds so far, as the holders count it; an entry goes with its array.
-std::unordered_map<const KT_Matrix*, long long>& ArrayHolds()
+// What each array holds so far, as the holders count it; an entry goes with its array. Nearly
+// every array has one and every array freed looks its own up: open addressing keeps that to one
+// probe where a node table chased a bucket and a node. Never walked, so where an array lives
+// decides nothing but its slot.
+class HoldsTable {
+public:
+    long long* Find(const KT_Matrix* a)
+    {
+        if (m_slots.empty()) return nullptr;
+        for (size_t i = Home(a);; i = (i + 1) & Mask()) {
+            if (m_slots[i].array == a) return &m_slots[i].held;
+            if (!m_slots[i].array) return nullptr;
+        }
+    }
+    // The entry, made at 0 where there is none.
+    long long& operator[](const KT_Matrix* a)
+    {
+        if (long long* held = Find(a)) return *held;
+        // Up to three in four slots used: every array has an entry, and the table is not to
+        // hold more than the node table did.
+        if (4 * (m_used + 1) > 3 * m_slots.size()) Grow();
+        size_t i = Home(a);
+        while (m_slots[i].array) i = (i + 1) & Mask();
+        m_slots[i] = Slot{a, 0};
+        ++m_used;
+        return m_slots[i].held;
+    }
+    void Erase(const KT_Matrix* a)
+    {
+        if (m_slots.empty()) return;
+        size_t i = Home(a);
+        while (m_slots[i].array != a) {
+            if (!m_slots[i].array) return;
+            i = (i + 1) & Mask();
+        }
+        // Each entry after it in its run moves back where it is still reached from its home.
+        for (size_t j = (i + 1) & Mask(); m_slots[j].array; j = (j + 1) & Mask()) {
+            const size_t home = Home(m_slots[j].array);
+            if (((j - home) & Mask()) >= ((j - i) & Mask())) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i] = Slot{};
+        --m_used;
+    }
+
+private:
+    struct Slot {
+        const KT_Matrix* array = nullptr;
+        long long held = 0;
+    };
+    size_t Mask() const { return m_slots.size() - 1; }
+    size_t Home(const KT_Matrix* a) const
+    {
+        const auto bits = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(a));
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & Mask();
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(m_slots.empty() ? 64 : 2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot& s : old) {
+            if (!s.array) continue;
+            size_t i = Home(s.array);
+            while (m_slots[i].array) i = (i + 1) & Mask();
+            m_slots[i] = s;
+        }
+    }
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
+HoldsTable& ArrayHolds()
 {
-    static auto* held = new std::unordered_map<const KT_Matrix*, long long>();
+    static auto* held = new HoldsTable();
     return *held;
 }
 
@@ -298,7 +434,8 @@ void ArrayHeld(KT_Matrix* a, long long change)
     if (Measured* m = MeasuredOf(a); m && !m->taken) *m = Measured{a, before, true};
     held += change;
     const long long after = held;
-    NameHolder(a, before, after, MatrixPath(a), a->ElementCount(), SizeOrigin(a));
+    // Named neither before nor after, nothing is told: its path is not written.
+    if (Named(before) || Named(after)) NameHolder(a, before, after, MatrixPath(a), a->ElementCount(), SizeOrigin(a));
     PassOn(a, before, after);
 }
 
@@ -351,6 +488,10 @@ std::string kt::PathBelow(const KT_Containable* obj, const KT_Containable* top)
     return PathBelow(owner, top) + "." + self;
 }
 
+// Every change it tells of moves the links' generation on too.
+unsigned long long kt::IdentityGeneration() { return g_globalsGeneration; }
+unsigned long long kt::RegistrationGeneration() { return g_registrationGeneration; }
+
 std::string kt::ItemPath(const KT_Containable* item)
 {
     const KT_Containable* root = item;
@@ -387,6 +528,7 @@ void ResetGlobals()
     auto synthetic = std::move(syn);
     syn.clear();
     SyntheticIndex().clear();
+    ++g_syntheticEpoch;
     for (auto it = synthetic.rbegin(); it != synthetic.rend(); ++it) it->property->Release();
     ComponentListRegistry().clear();
 }
@@ -605,10 +747,12 @@ KT_Containable::~KT_Containable()
 {
     if (m_registeredIn) m_registeredIn->Unregister(this);
     kt::ForgetWatched(this);
+    ++g_globalsGeneration;
 }
 
 void KT_Containable::SetIdentity(KT_Containable* owner, const char* name, const char* desc, int dir)
 {
+    if (m_registeredIn) ++g_registrationGeneration;
     m_owner = owner;
     m_name = name ? name : "";
     ++g_globalsGeneration;
@@ -640,6 +784,7 @@ void KT_Containable::SetElementOf(KT_Containable* array, std::vector<KT_Index> i
 
 void KT_Containable::ExternalsMap(const char* list)
 {
+    ++g_globalsGeneration;
     if (m_rare) {
         m_rare->renames.clear();
         m_rare->externalsMap.clear();
@@ -1312,9 +1457,9 @@ KT_Matrix& KT_Matrix::operator=(const KT_Matrix& o)
 KT_Matrix::~KT_Matrix()
 {
     kt::ForgetHolder(this);
-    if (auto it = ArrayHolds().find(this); it != ArrayHolds().end()) {
-        const long long held = it->second;
-        ArrayHolds().erase(it);
+    if (const long long* it = ArrayHolds().Find(this)) {
+        const long long held = *it;
+        ArrayHolds().Erase(this);
         HolderGone(this, held);
     }
     for (KT_Set* s : m_dims)
@@ -1372,17 +1517,26 @@ void KT_Matrix::NewElements()
         wanted *= static_cast<double>(k);
         count = k == 0 || count <= ceiling / k ? count * k : ceiling + 1;
     }
+    kt::SizedFromOrigin(origin);
+    kt::NoteArraySize(wanted > static_cast<double>(ceiling) ? ceiling + 1 : count);
+    if (count <= ceiling && !m_refused && count == static_cast<long long>(m_elems.size()) && HoldsInOrder()) {
+        // Made again over the values it was made over, as every run of the dimensions makes it:
+        // each element is kept where it is, as the walk below would keep it, and nothing is made.
+        // Decided before anything is copied or measured: most makings end here.
+        ElementsChanged();
+        return;
+    }
     std::vector<KT_Type*> old = m_elems;
     std::vector<KT_Type*> kept;
     std::vector<KT_Type*> made;  // given back when a later element's constructor throws
     long long madeBytes = 0;  // what the elements made took, bookkeeping and all
-    // An array bound into a slot has no name of its own: the slot holding it has.
-    const std::string name = m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
-    // Named by its path where it has one: a sub-model's array is not its container's. Written only
-    // for a refusal or a holder: arrays are made far more often.
+    // Named by its path where it has one: a sub-model's array is not its container's; an array
+    // bound into a slot has no name of its own, the slot holding it has. Written only for a
+    // refusal or a holder: arrays are made far more often.
     auto path = [&] {
         std::string own = kt::ItemPath(this);
-        return own.empty() ? name : own;
+        if (!own.empty()) return own;
+        return m_name.empty() && Owner() ? std::string(Owner()->Name()) : m_name;
     };
     const long long heldBefore = kt::BlockBytes(kt::GetAllocStats());
     struct Measure {
@@ -1411,10 +1565,8 @@ void KT_Matrix::NewElements()
         for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
         // None held now, nor anything inside.
         measure.End();
-        if (auto it = ArrayHolds().find(this); it != ArrayHolds().end() && it->second) ArrayHeld(this, -it->second);
+        if (const long long* it = ArrayHolds().Find(this); it && *it) ArrayHeld(this, -*it);
     };
-    kt::SizedFromOrigin(origin);
-    kt::NoteArraySize(wanted > static_cast<double>(ceiling) ? ceiling + 1 : count);
     if (count > ceiling) {
         // What one element takes, so that a user can be told a size that fits: made unjournalled
         // and given back, as a refusal for want of bytes does with its first.
@@ -1438,12 +1590,6 @@ void KT_Matrix::NewElements()
         refuse(facts);
         return;
     }
-    if (!m_refused && count == static_cast<long long>(m_elems.size()) && HoldsInOrder()) {
-        // Made again over the values it was made over, as every run of the dimensions makes it:
-        // each element is kept where it is, as the walk below would keep it, and nothing is made.
-        ElementsChanged();
-        return;
-    }
     kept.reserve(static_cast<size_t>(std::min(count, 4096LL)));
     const int nDims = static_cast<int>(m_dims.size());
     std::vector<int> pos(static_cast<size_t>(nDims), 0);
@@ -1453,8 +1599,8 @@ void KT_Matrix::NewElements()
     // What the elements held as the making began: as taken when it changed, else as it still is.
     auto prior = [&] {
         if (const Measured* m = MeasuredOf(this); m && m->taken) return std::max(m->prior, 0LL);
-        const auto at = ArrayHolds().find(this);
-        return at == ArrayHolds().end() ? 0LL : std::max(at->second, 0LL);
+        const long long* at = ArrayHolds().Find(this);
+        return at ? std::max(*at, 0LL) : 0LL;
     };
     size_t keptOld = 0;
     // While its elements are made, what they take so far is held by the array.
@@ -1564,18 +1710,52 @@ bool KT_Matrix::HoldsInOrder() const
     const size_t nDims = m_dims.size();
     std::array<int, kMaxDims> pos{};
     if (nDims > pos.size()) return false;
+    if (m_elems.empty()) return true;
+    // Elements indexed densely carry, in order, every integer of their box, the last dimension
+    // fastest: sets that are those integers in rising order are what made them, read without
+    // visiting an element. Where that cannot tell, the elements are read.
+    auto fillsDenseBox = [&] {
+        if (m_dense.empty() || m_dense.size() != 2 * nDims) return false;
+        for (size_t d = 0; d < nDims; ++d) {
+            const XRValue& v = m_dims[d]->Value();
+            if (v.ValueType() != XRValue::TIntSet) return false;
+            const std::vector<int>& ints = v.Ints();
+            const long long lo = m_dense[2 * d], extent = m_dense[2 * d + 1];
+            if (static_cast<long long>(ints.size()) != extent) return false;
+            for (long long k = 0; k < extent; ++k)
+                if (ints[static_cast<size_t>(k)] != lo + k) return false;
+        }
+        return true;
+    };
+    if (fillsDenseBox()) return true;
+    // With elements, each set holds members (the count is their product): texts or integers,
+    // read straight from the values, which nothing here changes.
+    std::array<const std::string*, kMaxDims> texts{};
+    std::array<const int*, kMaxDims> ints{};
+    std::array<int, kMaxDims> sizes{};
+    for (size_t d = 0; d < nDims; ++d) {
+        const XRValue& v = m_dims[d]->Value();
+        sizes[d] = v.SetSize();
+        if (v.ValueType() == XRValue::TStrSet) texts[d] = v.Strings().data();
+        else ints[d] = v.Ints().data();
+    }
     for (KT_Type* e : m_elems) {
         const auto& idx = e->Indices();
         if (idx.size() != nDims) return false;
         for (size_t d = 0; d < nDims; ++d) {
-            const XRValue& v = m_dims[d]->Value();
-            if (v.ValueType() == XRValue::TStrSet) {
-                if (!idx[d].isString || idx[d].s != v.String(pos[d])) return false;
-            } else if (idx[d].isString || idx[d].i != v.Integer(pos[d])) {
+            if (texts[d]) {
+                // An index text ends at its first zero byte, as the member it was made from was
+                // read: the member matches when it ends there too.
+                const std::string& want = texts[d][pos[d]];
+                const std::string& have = idx[d].s;
+                if (!idx[d].isString || want.size() < have.size() ||
+                    std::memcmp(have.c_str(), want.c_str(), have.size() + 1) != 0)
+                    return false;
+            } else if (idx[d].isString || idx[d].i != ints[d][pos[d]]) {
                 return false;
             }
         }
-        for (size_t d = nDims; d-- > 0 && ++pos[d] == m_dims[d]->Value().SetSize();) pos[d] = 0;
+        for (size_t d = nDims; d-- > 0 && ++pos[d] == sizes[d];) pos[d] = 0;
     }
     return true;
 }
@@ -2000,9 +2180,28 @@ KT_Type* KT_BASE_S::Find(const char* s)
 
 // ---- containers and models -----------------------------------------------
 
+namespace {
+// Each container's branches, beside it in ordinary memory: an object's size is what the
+// allocator counts, and the figures a user reads are made of those counts.
+std::unordered_map<const KT_Container*, std::vector<KT_Containable*>>& BranchTable()
+{
+    static auto* t = new std::unordered_map<const KT_Container*, std::vector<KT_Containable*>>;
+    return *t;
+}
+}  // namespace
+
 KT_Container::~KT_Container()
 {
     for (KT_Containable* p : m_props) p->ClearOwnerLink();
+    BranchTable().erase(this);
+}
+
+const std::vector<KT_Containable*>& KT_Container::Branches() const
+{
+    static const std::vector<KT_Containable*> none;
+    const auto& table = BranchTable();
+    const auto at = table.find(this);
+    return at == table.end() ? none : at->second;
 }
 
 KT_Containable* KT_Container::FindProperty(const char* name)
@@ -2028,15 +2227,28 @@ void KT_Container::Register(KT_Containable* item)
     if (item->m_registeredIn) item->m_registeredIn->Unregister(item);
     item->m_registeredIn = this;
     m_props.push_back(item);
+    const KT_Matrix* array = item->AsMatrix();
+    item->m_branch = item->AsContainer() || (array && array->HoldsBranches());
+    if (item->m_branch) BranchTable()[this].push_back(item);
 }
 
 void KT_Container::Unregister(KT_Containable* item)
 {
     item->m_registeredIn = nullptr;
+    ++g_registrationGeneration;
     // Registered once (Register moves it), and a model's members go last first: looked for from
     // the end, a model torn down takes a step per member, not a pass over the rest.
     auto at = std::find(m_props.rbegin(), m_props.rend(), item);
     if (at != m_props.rend()) m_props.erase(std::next(at).base());
+    if (!item->m_branch) return;
+    item->m_branch = false;
+    auto& table = BranchTable();
+    if (auto own = table.find(this); own != table.end()) {
+        auto& branches = own->second;
+        if (auto b = std::find(branches.rbegin(), branches.rend(), item); b != branches.rend())
+            branches.erase(std::next(b).base());
+        if (branches.empty()) table.erase(own);
+    }
 }
 
 void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass)
@@ -2478,6 +2690,19 @@ KT_ExternalBase* KT_ExternalBase::AddProperty(KT_Container* owner, const char* n
 
 KT_Type* KT_ExternalBase::ExternalLink() const
 {
+    // The passes ask for every element they reach through the reference: it is looked for
+    // again only after a name, a map, a registration or an item changed. A reference without
+    // a link looks (and journals) every time.
+    LinkMemo& memo = LinkMemoSlot(this);
+    if (memo.reference == this && memo.generation == g_globalsGeneration) return memo.link;
+    const unsigned long long at = g_globalsGeneration;
+    KT_Type* link = FindLink();
+    if (link) memo = LinkMemo{this, at, link};
+    return link;
+}
+
+KT_Type* KT_ExternalBase::FindLink() const
+{
     // The property of the same (or mapped) name in the block that holds the declaring model. The
     // passes ask for every element they reach through it: the names are read where they lie
     // (a mapped name in the map that holds it), never copied.
@@ -2508,6 +2733,10 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
     // Asked again for every element the passes reach through the reference: found by its name,
     // and a type known by its name's address where that is the one it was entered with.
     const char* typeName = typeid(*this).name();
+    SyntheticMemo& memo = SyntheticMemoSlot(this);
+    if (memo.reference == this && memo.typeName == typeName && memo.epoch == g_syntheticEpoch &&
+        SameFolded(memo.folded, name))
+        return memo.property;
     auto& block = SyntheticBlock();
     std::string folded = FoldedName(name);
     // Many references of other types may share the name: a type's name is measured once, and
@@ -2515,10 +2744,15 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
     size_t typeLength = std::string::npos;
     for (auto [at, end] = SyntheticIndex().equal_range(folded); at != end; ++at) {
         const Synthetic& s = block[at->second];
-        if (s.typeName == typeName) return s.property;
-        if (typeLength == std::string::npos) typeLength = strlen(typeName);
-        if (s.referenceType.size() == typeLength && memcmp(s.referenceType.data(), typeName, typeLength) == 0)
+        bool same = s.typeName == typeName;
+        if (!same) {
+            if (typeLength == std::string::npos) typeLength = strlen(typeName);
+            same = s.referenceType.size() == typeLength && memcmp(s.referenceType.data(), typeName, typeLength) == 0;
+        }
+        if (same) {
+            Remember(memo, this, typeName, name, s.property);
             return s.property;
+        }
     }
     const std::string type = typeName;
     auto maker = StandInMakers().find(type);
@@ -2549,6 +2783,7 @@ KT_Type* KT_ExternalBase::SyntheticLink(const char* name) const
     }
     block.push_back({name, type, made, typeName});
     SyntheticIndex().emplace(std::move(folded), block.size() - 1);
+    Remember(memo, this, typeName, name, made);
     if (kt::Recording()) {
         Event e{Event::Note, kt::CurrentPhase()};
         e.obj = this;

@@ -260,6 +260,7 @@ private:
     std::vector<KT_StructureType*> m_structures;  // the run's own reference to each
     std::string m_name;
     std::vector<ModelRun> m_runs;
+    unsigned long long m_pathsAt = 0;  // the identity generation the runs' paths were read at
     std::vector<UserValue> m_userValues;
     bool m_restoring = false, m_restoreAgain = false;
     bool m_applying = false, m_applyAgain = false;
@@ -271,6 +272,10 @@ private:
     bool m_malformed = false;
     Hint m_hint;
     std::vector<KT_VarParamProp*> m_lockedTargets;
+    // The targets the last restore found among the model's own properties by a plain name (null
+    // for any other), and the registration generation it found them at.
+    std::vector<KT_VarParamProp*> m_steadyTargets;
+    unsigned long long m_steadyAt = 0;
     // Taken from the user's values before they are let go: what held after the final run.
     void NoteValuesInForce(const std::vector<KT_VarParamProp*>& targets);
     std::vector<ValueInForce> m_inForce;

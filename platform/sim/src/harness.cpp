@@ -60,20 +60,30 @@ namespace {
 
 size_t JournalSize() { return GetJournal().events.size(); }
 
-// Walk's order and its snapshot of each container's properties, for a walk that wants the models
-// alone: the harness walks the whole tree several times a run, and its items are mostly not
-// models. The snapshots share one buffer rather than take a block per container.
+// Walk's order for a walk that wants the models alone, over what can hold one: a container's
+// branches, and the elements of an array of containers or arrays (an array's elements are all of
+// one type). The harness walks the whole tree several times a run, and most of its items are
+// variables. Each container's branches are taken as the walk reaches it, as a snapshot: the
+// snapshots share one buffer rather than take a block per container.
+bool ModelsWithin(KT_Matrix* a)
+{
+    if (!a->HoldsBranches() || a->ElementCount() == 0) return false;
+    KT_Type* first = a->ElementAt(0);
+    return first->AsContainer() || first->AsMatrix();
+}
+
 template <class F>
 void WalkModels(KT_Containable* obj, F& fn, std::vector<KT_Containable*>& buffer)
 {
     if (KT_Container* c = obj->AsContainer()) {
         if (KT_ModelType* m = obj->AsModel()) fn(m);
         const size_t from = buffer.size();
-        buffer.insert(buffer.end(), c->Properties().begin(), c->Properties().end());
+        buffer.insert(buffer.end(), c->Branches().begin(), c->Branches().end());
         const size_t to = buffer.size();
         for (size_t i = from; i < to; ++i) WalkModels(buffer[i], fn, buffer);
         buffer.resize(from);
     } else if (KT_Matrix* a = obj->AsMatrix()) {
+        if (!ModelsWithin(a)) return;
         for (int i = 0; i < a->ElementCount(); ++i) WalkModels(a->ElementAt(i), fn, buffer);
     }
 }
@@ -91,8 +101,9 @@ void ReadModels(KT_Containable* obj, F& fn)
 {
     if (KT_Container* c = obj->AsContainer()) {
         if (KT_ModelType* m = obj->AsModel()) fn(m);
-        for (KT_Containable* p : c->Properties()) ReadModels(p, fn);
+        for (KT_Containable* p : c->Branches()) ReadModels(p, fn);
     } else if (KT_Matrix* a = obj->AsMatrix()) {
+        if (!ModelsWithin(a)) return;
         for (int i = 0; i < a->ElementCount(); ++i) ReadModels(a->ElementAt(i), fn);
     }
 }
@@ -357,22 +368,17 @@ void Run::ResolveExternals()
 
 void Run::Collect()
 {
-    std::vector<ModelRun> old = std::move(m_runs);
-    m_runs.clear();
-    if (!m_model) return;
-    std::unordered_map<const KT_ModelType*, size_t> before;
-    for (size_t i = 0; i < old.size(); ++i) before[old[i].model] = i;
+    if (!m_model) {
+        m_runs.clear();
+        return;
+    }
+    // The models in the order they are driven, each with whether it is the tree's own.
+    std::vector<std::pair<KT_ModelType*, bool>> order;
     auto add = [&](KT_ModelType* root, bool synthetic) {
         auto one = [&](KT_ModelType* m) {
             // A port run on its own (a port type of the library) is driven like a model, and so
             // is a structure of the run.
-            if (!m->IsEquationModel() && m != root) return;
-            ModelRun r;
-            if (auto o = before.find(m); o != before.end()) r = std::move(old[o->second]);
-            r.model = m;
-            r.synthetic = synthetic;
-            r.path = m == m_model ? std::string() : PathOf(m, synthetic ? nullptr : m_model);
-            m_runs.push_back(std::move(r));
+            if (m->IsEquationModel() || m == root) order.emplace_back(m, synthetic);
         };
         ReadModels(root, one);
     };
@@ -381,6 +387,37 @@ void Run::Collect()
     // own names.
     for (KT_StructureType* s : m_structures) add(s, true);
     for (KT_ModelType* m : SyntheticModels()) add(m, true);
+    auto path = [&](KT_ModelType* m, bool synthetic) {
+        return m == m_model ? std::string() : PathOf(m, synthetic ? nullptr : m_model);
+    };
+    // The same models as the last time, as every run of the dimensions but the first finds them:
+    // each keeps its place, and its path where no item was named anew or went since.
+    const unsigned long long now = kt::IdentityGeneration();
+    const bool same = order.size() == m_runs.size() &&
+                      std::equal(order.begin(), order.end(), m_runs.begin(),
+                                 [](const auto& o, const ModelRun& r) { return o.first == r.model; });
+    if (same) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            ModelRun& r = m_runs[i];
+            if (m_pathsAt != now || r.synthetic != order[i].second) r.path = path(r.model, order[i].second);
+            r.synthetic = order[i].second;
+        }
+        m_pathsAt = now;
+        return;
+    }
+    std::vector<ModelRun> old = std::move(m_runs);
+    m_runs.clear();
+    std::unordered_map<const KT_ModelType*, size_t> before;
+    for (size_t i = 0; i < old.size(); ++i) before[old[i].model] = i;
+    for (const auto& [m, synthetic] : order) {
+        ModelRun r;
+        if (auto o = before.find(m); o != before.end()) r = std::move(old[o->second]);
+        r.model = m;
+        r.synthetic = synthetic;
+        r.path = path(m, synthetic);
+        m_runs.push_back(std::move(r));
+    }
+    m_pathsAt = now;
 }
 
 const ModelRun* Run::Find(const KT_ModelType* m) const
@@ -576,13 +613,15 @@ void Run::Assign(int level, int context)
             if (m_runs[i].synthetic) order.push_back(i);
         for (size_t i = 0; i < m_runs.size(); ++i)
             if (!m_runs[i].synthetic) order.push_back(i);
-        std::unordered_set<const KT_ModelType*> ran;
+        // Sorted once the models have run: asked of every model after the run.
+        std::vector<const KT_ModelType*> ran;
+        ran.reserve(order.size());
         for (size_t i : order) {
             ModelRun& r = m_runs[i];
             if (freed && !alive.count(r.model)) continue;
             long long frees = GetAllocStats().frees;
             SetCurrentModel(r.model);
-            ran.insert(r.model);
+            ran.push_back(r.model);
             r.assignBegin = JournalSize();
             r.assignLevel = level - Depth(r.model, m_model);
             RunAssignments(r.model, r.assignLevel, context);
@@ -614,8 +653,9 @@ void Run::Assign(int level, int context)
         }
         Dims();
         // A model that appeared has not run yet.
+        std::sort(ran.begin(), ran.end());
         for (const ModelRun& r : m_runs)
-            if (!ran.count(r.model)) {
+            if (!std::binary_search(ran.begin(), ran.end(), r.model)) {
                 if (!changed) changing = r.path;
                 changed = true;
                 break;
@@ -813,10 +853,27 @@ void Run::RestoreLockedValues()
         m_restoreAgain = true;
         return;
     }
+    // Elements are made far more often than anything leaves a container: a value given to one of
+    // the model's own properties by its plain name reaches the same property until then, and one
+    // that still holds its lock has nothing to be given again.
+    const bool steady =
+        m_steadyAt == kt::RegistrationGeneration() && m_steadyTargets.size() == m_userValues.size() &&
+        std::all_of(m_userValues.begin(), m_userValues.end(), [&, k = size_t(0)](const UserValue& u) mutable {
+            KT_VarParamProp* t = m_steadyTargets[k++];
+            return !u.lock || !u.done || (t && t->Locked());
+        });
+    if (steady) return;
     m_restoring = true;
     for (size_t round = 0; round <= m_userValues.size(); ++round) {
         m_restoreAgain = false;
+        const unsigned long long at = kt::RegistrationGeneration();
         const std::vector<KT_VarParamProp*> targets = UserTargets();
+        m_steadyTargets.assign(targets.size(), nullptr);
+        for (size_t k = 0; k < targets.size(); ++k)
+            if (targets[k] && targets[k]->Owner() == m_model &&
+                m_userValues[k].path.find_first_of(".($") == std::string::npos)
+                m_steadyTargets[k] = targets[k];
+        m_steadyAt = at;
         // A model cannot take a lock off: a property that should hold one and does not is new.
         for (size_t k = 0; k < m_userValues.size(); ++k) {
             KT_VarParamProp* p = targets[k];

@@ -26,6 +26,7 @@
         KT_ARRAY_##L& v();                                                          \
         T& operator() PARAMS;                                                       \
         KT_Type* NewElement() override;                                             \
+        bool HoldsBranches() const override;                                        \
         using element_type = T;                                                     \
     };                                                                              \
     /* Out of line, like the links' members: MinGW exports no member defined */    \
@@ -66,6 +67,11 @@
     KT_Type* KT_ARRAY_##L<T, T2>::NewElement()                                      \
     {                                                                               \
         return kt::HostCreate<T>();                                                 \
+    }                                                                               \
+    template <class T, class T2>                                                    \
+    bool KT_ARRAY_##L<T, T2>::HoldsBranches() const                                 \
+    {                                                                               \
+        return std::is_base_of_v<KT_Container, T> || std::is_base_of_v<KT_Matrix, T>; \
     }
 
 KT_ARRAY_FORM(I, (int a), (a))

@@ -157,6 +157,56 @@ TEST_F(Links, ModelRunAloneGetsOneSyntheticPropertyPerReference)
     EXPECT_EQ(made, (Names{"X", "W", "ZA"}));
 }
 
+// A property of the name declared in the enclosing block takes the reference over from the
+// synthetic block, and gives it back as it goes.
+TEST_F(Links, ExternalFollowsTheEnclosingBlockAsItChanges)
+{
+    KT_MIDPROBE mid;
+    KT_REALPARAMETER* synthetic = &*mid.LEAF.W;
+    ASSERT_NE(synthetic, nullptr);
+    {
+        KT_REALPARAMETER w;
+        w.AddProperty(&mid, "W", nullptr, 0, false);
+        EXPECT_EQ(&*mid.LEAF.W, &w);
+        EXPECT_EQ(&*mid.LEAF.W, &w);
+    }
+    EXPECT_EQ(&*mid.LEAF.W, synthetic);
+    EXPECT_EQ(Events(kt::Event::Note).size(), 1u) << "the synthetic property is made once";
+}
+
+// A reference asked again links where it names now: a map or a new name of its own sends it to
+// another synthetic property, and an emptied block makes its property anew.
+TEST_F(Links, SyntheticLinkFollowsWhatTheReferenceNamesNow)
+{
+    const struct {
+        const char* what;
+        void (*change)(KT_MIDPROBE&);
+        const char* bound;
+    } cases[] = {
+        {"a map renames it", [](KT_MIDPROBE& m) { m.ExternalsMap("X\0V\0"); }, "V"},
+        {"named anew", [](KT_MIDPROBE& m) { m.X.SetIdentity(&m, "U", nullptr, 0); }, "U"},
+        {"the block emptied", [](KT_MIDPROBE&) { kt::ResetGlobals(); }, "X"},
+    };
+    for (const auto& c : cases) {
+        KT_MIDPROBE mid;
+        KT_REALPARAMETER* first = &*mid.X;
+        ASSERT_NE(first, nullptr) << c.what;
+        EXPECT_EQ(&*mid.X, first) << c.what;
+        const size_t notes = Events(kt::Event::Note).size();
+        c.change(mid);
+        KT_REALPARAMETER* now = &*mid.X;
+        ASSERT_NE(now, nullptr) << c.what;
+        auto after = Events(kt::Event::Note);
+        ASSERT_EQ(after.size(), notes + 1) << c.what << ": bound anew, once";
+        EXPECT_EQ(after.back()->text, std::string("external ") + mid.X.Name() + " bound to synthetic " + c.bound) << c.what;
+        EXPECT_EQ(&*mid.X, now) << c.what;
+        std::vector<std::string> made;
+        kt::ForEachSynthetic([](const char* name, KT_Type*, void* ctx) { static_cast<std::vector<std::string>*>(ctx)->push_back(name); },
+                             &made);
+        EXPECT_EQ(made.back(), c.bound) << c.what;
+    }
+}
+
 // What a model run alone looks up in the synthetic block is there: each array there makes an
 // element at its first lookup and journals it once, whatever its indices; the model's own
 // arrays stay strict.
