@@ -47,7 +47,7 @@ TEST(ContainerBranches, FollowRegistrationMovesAndDestructionInOrder)
     delete top;
     delete c2;
     delete p2;
-    EXPECT_TRUE(Branches(*other).size() == 1);
+    EXPECT_EQ(Branches(*other).size(), 1u);
     delete c1;
     EXPECT_TRUE(Branches(*other).empty());
     delete other;

@@ -179,11 +179,14 @@ struct SyntheticMemo {
 };
 constexpr size_t kMemoSlots = 4096;
 
-size_t MemoSlotOf(const void* reference)
+// An object's address spread over the high bits, which the tables keyed by one take their slot
+// from: objects lie at least 16 bytes apart, so the low four say nothing.
+unsigned long long MixedAddress(const void* p)
 {
-    const auto key = reinterpret_cast<std::uintptr_t>(reference);
-    return ((key >> 4) * 0x9E3779B97F4A7C15ull >> 40) % kMemoSlots;
+    return (static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)) >> 4) * 0x9E3779B97F4A7C15ull;
 }
+
+size_t MemoSlotOf(const void* reference) { return (MixedAddress(reference) >> 40) % kMemoSlots; }
 
 SyntheticMemo& SyntheticMemoSlot(const void* reference)
 {
@@ -332,11 +335,7 @@ private:
         long long held = 0;
     };
     size_t Mask() const { return m_slots.size() - 1; }
-    size_t Home(const KT_Matrix* a) const
-    {
-        const auto bits = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(a));
-        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & Mask();
-    }
+    size_t Home(const KT_Matrix* a) const { return static_cast<size_t>(MixedAddress(a) >> 32) & Mask(); }
     void Grow()
     {
         std::vector<Slot> old(m_slots.empty() ? 64 : 2 * m_slots.size());
