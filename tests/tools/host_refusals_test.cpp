@@ -49,17 +49,28 @@ std::string LastLine(const std::string& out)
 }
 
 // Where a value the user gave is not an integer (a set, a real) and sized what was refused, lowering
-// the integer beside it would not do: nothing is suggested, where the run at the least value is
-// refused too.
+// the integer beside it would not do: no value is suggested, and what to lower is named instead (a
+// set given that was refused itself among them), or what to change where a real sized it, which
+// may size by its inverse.
 TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
 {
-    for (const char* args : {"TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'",
-                             "USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
-                             "DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2"}) {
-        SCOPED_TRACE(args);
-        const kt_test::HostResult r = kt_test::RunHost(args);
+    const struct {
+        const char* args;
+        const char* last;
+    } rows[] = {
+        {"TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'",
+         "modelhost: no value to try: NPOINTS is sized by no integer given; lower NPOINTS={1:20000000}"},
+        {"USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
+         "modelhost: no value to try: REACTIONS is sized by no integer given; lower REACTIONS={1:20000000}"},
+        {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2",
+         "modelhost: no value to try: at HIGHESTORDERDERIVATIVE=1 the run is still refused; change SPACINGPREFERENCE=1e-300"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const kt_test::HostResult r = kt_test::RunHost(row.args);
         EXPECT_EQ(r.status, 3);
         EXPECT_EQ(r.out.find("modelhost: try "), std::string::npos) << LastLine(r.out);
+        EXPECT_EQ(LastLine(r.out), row.last);
     }
 }
 
@@ -184,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // Its refused run is charged 1.5 GiB: counted at twice the 640 MiB, the bound leaves room for
         // the runs that find the value, not for the one that would see it list.
         FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 400, 180, 195, false},
-        FollowCase{"PUMPPERFCURVE --components A,B --set NPOINT=1000", {"--set NCURVE", "--set NPT"}, 1000, 250, 257},
+        // Equal counts go down together, the one that sizes nothing among them.
+        FollowCase{"PUMPPERFCURVE --components A,B", {"--set NPOINT", "--set NCURVE", "--set NPT"}, 1000, 250, 257},
         // A list option the model reads as a count goes down as it was given.
         FollowCase{"TEEMIXER --components A,B --set POLYMER_IN_FEED=Yes --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'",
                    {"--list-option SITES"}, 10000000, 140000, 169699},

@@ -72,7 +72,7 @@ class HostSuggestionSearch : public ::testing::TestWithParam<SearchCase> {};
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
         // Two values that multiply: runs each a few times the last, then one at the value fitted.
         SearchCase{"PUMPPERFCURVE --components A,B --set NCURVE=1000 --set NPOINT=1000 --set NPT=1000",
-                   "try --set NCURVE=76 --set NPT=76", {1, 3, 24, 41, 76}, 0, false},
+                   "try --set NCURVE=76 --set NPOINT=76 --set NPT=76", {1, 3, 24, 41, 76}, 0, false},
         // The value fitted, 61, is refused and lowered; what is left of the bound makes no run at 57,
         // which is said unseen.
         SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57 (not seen to list)",
@@ -226,59 +226,86 @@ std::string Followed(const std::string& args, const std::string& tried)
     return out;
 }
 
-// What a refusal advises holds when followed. A value to try lies at or above the floor the class
-// sets it (a run there that fails its passes says where that is), so following it never fails the
-// passes where the values given would not at a smaller size; where the fit leaves no value above
-// the floor, none is given and what else was given to lower is named. A value to try comes from
-// what held the bytes where what was refused last needed next to nothing and only sets sized it, and
-// a count given in braces goes down in braces. A pattern refused before anything of it was
+// What a refusal advises holds when followed, and every refused run ends with it: a value to try,
+// or no value to try with what the search saw and what else was given to lower. Values given that
+// agree go down together, each in the form given (equal counts, a range a count bounds, an
+// element's count bounded by it), so no run of the search fails its passes for values that
+// disagree. A value to try lies at or above the floor the class sets it (a run there that fails
+// its passes says where that is) and below any run seen to fail, so following it never fails the
+// passes; where no run lists, none is given and the failing one is told. A value to try comes
+// from what held the bytes where what was refused last needed next to nothing and only sets sized
+// it, and a count given in braces goes down in braces. A pattern refused before anything of it was
 // registered is no refusal: the pass says the run was full.
-TEST(HostAdvice, HoldsWhenFollowed)
+struct AdviceCase {
+    std::string args;
+    const char* last;       // the advice (64-bit): the value to try to its digits, or the whole line
+    const char* mustSay;    // a message that must be among them ("" for none)
+    const char* mustNotSay;
+};
+void PrintTo(const AdviceCase& c, std::ostream* os) { *os << c.args.substr(c.args.size() > 120 ? c.args.size() - 120 : 0); }
+
+class HostAdvice : public ::testing::TestWithParam<AdviceCase> {};
+
+INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
+                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "pattern of 0"},
+        AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:2000}' --set NPTS=2000",
+                   "try --set 'NPOINTS={1:490}' --set NPTS=490", "", "no value"},
+        AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100'",
+                   "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
+        // An element's count below the one lowered goes down only where it would lie above it.
+        AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
+                   "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
+        AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
+                   "try --set NR=58 --set NTERM=58", "", "no value"},
+        // The kinetics' count, which the refused run never reached: as large, it goes down too.
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'", "try --set NR=", "", "no value"},
+        // Values that disagree: every run below the value given fails its passes, and one is told.
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:1000}'",
+                   "no value to try: at NPTS=", "", "(not seen to list)"},
+        // Refused at the least value too: the real beside it holds the most.
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
+                   "no value to try: at NUMSECTIONS=1 the run is still refused; change SPACINGPREFERENCE=1.49e-8", "", "try --set"},
+        AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'",
+                   "no value to try: MC_ is sized by no integer given; lower NPOINTS={1:30000}",
+                   "counting pass failed: the run was full (64 MiB)", "pattern of 0"},
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=", "", "no value"},
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=", "set of 3 elements refused",
+                   "no value"},
+        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={", "", "no value"}));
+
+TEST_P(HostAdvice, HoldsWhenFollowed)
 {
-    const struct {
-        std::string args;
-        const char* last;       // the value to try, to its digits, or the whole last message
-        const char* mustSay;    // a message that must be among them ("" for none)
-        const char* mustNotSay;
-    } rows[] = {
-        {"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-         "no value to try: at NPTS=1 the passes fail, and the runs fit no larger value; lower NPOINTS={1:2000}",
-         "", "pattern of 0"},
-        {"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'", "", "counting pass failed: the run was full (64 MiB)",
-         "pattern of 0"},
-        {"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=", "", "no value"},
-        {kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=", "set of 3 elements refused",
-         "no value"},
-        {kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={", "", "no value"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.args);
-        const Searched s = Search(row.args);
-        ASSERT_EQ(s.status, 3);
-        bool said = !*row.mustSay;
-        for (const std::string& m : s.messages) {
-            said = said || m.find(row.mustSay) != std::string::npos;
-            EXPECT_EQ(m.find(row.mustNotSay), std::string::npos) << m;
-        }
+    const AdviceCase& row = GetParam();
+    const Searched s = Search(row.args);
+    ASSERT_EQ(s.status, 3);
+    EXPECT_TRUE(s.last.rfind("try ", 0) == 0 || s.last.rfind("no value to try: ", 0) == 0) << s.last;
+    bool said = !*row.mustSay;
+    for (const std::string& m : s.messages) {
+        said = said || m.find(row.mustSay) != std::string::npos;
+        EXPECT_EQ(m.find(row.mustNotSay), std::string::npos) << m;
+    }
 #if !defined(_WIN32)
-        // As a 64-bit build counts its blocks: a 32-bit build's fill the tenth of the ceilings
-        // elsewhere, and what it says there differs.
-        EXPECT_TRUE(said) << row.mustSay << "\n" << ::testing::PrintToString(s.messages);
-        if (!*row.last) {
-            EXPECT_EQ(s.last.find("try"), std::string::npos) << s.last;
-            continue;
-        }
-        EXPECT_EQ(s.last.rfind(row.last, 0), 0u) << s.last;
+    // As a 64-bit build counts its blocks: a 32-bit build's fill the tenth of the ceilings
+    // elsewhere, and what it says there differs.
+    EXPECT_TRUE(said) << row.mustSay << "\n" << ::testing::PrintToString(s.messages);
+    EXPECT_EQ(s.last.rfind(row.last, 0), 0u) << s.last;
 #else
-        (void)said;
+    (void)said;
 #endif
-        if (s.last.rfind("try ", 0) != 0) continue;
-        // Followed at the same ceilings, it lists or is refused in turn; its passes never fail.
-        const std::string followed = Followed(row.args, s.last);
-        SCOPED_TRACE(followed);
-        ASSERT_NE(followed, row.args);
-        const Searched again = Search(followed);
-        EXPECT_TRUE(again.status == 0 || again.status == 3) << again.status << ": " << again.last;
+    // Followed at the same ceilings, it lists or is refused in turn, and then its own advice
+    // lists; its passes never fail.
+    std::string args = row.args, last = s.last;
+    for (int followed = 0; followed < 2 && last.rfind("try ", 0) == 0; ++followed) {
+        const std::string next = Followed(args, last);
+        SCOPED_TRACE(next);
+        ASSERT_NE(next, args);
+        const Searched again = Search(next);
+        ASSERT_TRUE(again.status == 0 || again.status == 3) << again.status << ": " << again.last;
+        if (again.status == 0) break;
+        EXPECT_EQ(followed, 0) << again.last;
+        args = next;
+        last = again.last;
     }
 }
 

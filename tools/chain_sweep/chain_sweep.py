@@ -15,8 +15,9 @@ Where a chain's first run is refused (status 3) it follows each `modelhost: try 
 most three runs after the first.
 
 Each run is a row: its status, CPU seconds and peak resident memory, from the child's own rusage.
-A row fails past --cpu seconds or --peak-mb (10^6 bytes), and where the host crashed; a run past
---kill times either bound is ended and fails (an optimised build's figures are the bounds' own;
+A row fails past --cpu seconds or --peak-mb (10^6 bytes), where the host crashed, where a refused
+run (status 3) does not end with its advice (a value to try, or `no value to try`) and where a value
+to try fails its passes (status 4); a run past --kill times either bound is ended and fails (an optimised build's figures are the bounds' own;
 give an unoptimised build wider ones). Over the chains refused at their first run it reports:
   - those that do not list within two runs after the first (a list option's: where it gave one);
   - those that end without a value to try while the one value given sized the refusal;
@@ -187,12 +188,16 @@ def apply_try(args, options):
     return out
 
 
-def row_fault(status, seconds, peak, ended, bounds):
+def row_fault(status, seconds, peak, ended, bounds, last, tried):
     """Why a row fails, or None."""
     if ended:
         return f"ended at {bounds.kill:g}x the {'peak' if ended == 'peak' else 'CPU'} bound" + \
             (" (wall clock)" if ended == "wall" else "")
     faults = []
+    if status == 3 and not last.startswith(("modelhost: try ", "modelhost: no value to try")):
+        faults.append("no advice")
+    if status == 4 and tried:
+        faults.append("the value to try fails its passes")
     if seconds > bounds.cpu:
         faults.append(f"past {bounds.cpu:g} s")
     if peak > bounds.peak:
@@ -212,7 +217,8 @@ def chain(host, args, flag, name, start, bounds):
         status, err, seconds, peak, ended = run(host, current, bounds)
         last = next((l for l in reversed(err.split("\n")) if l.strip()), "")
         result["rows"].append({"args": current, "status": status, "cpu": seconds, "peak": peak,
-                               "fault": row_fault(status, seconds, peak, ended, bounds), "said": last,
+                               "fault": row_fault(status, seconds, peak, ended, bounds, last, given.startswith("try ")),
+                               "said": last,
                                "given": given})
         return status, err
 

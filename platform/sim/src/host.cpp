@@ -142,7 +142,7 @@ std::vector<std::string> Texts(const std::vector<Said>& said, const Tried* tried
 // `bound`, where given, gets each line's refusal for a suggestion, and `heldBy` the values that
 // sized what held the bytes.
 std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nullptr,
-                           std::vector<std::string>* heldBy = nullptr)
+                           std::vector<std::vector<std::string>>* heldBy = nullptr)
 {
     struct Line {
         std::string head;  // before the name
@@ -228,7 +228,8 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
             bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
                               r.by, r.count, r.ceiling,
                               r.atCeiling && !r.held.empty() && r.eachNeed && r.need > 0 &&
-                                  r.need * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling())});
+                                  r.need * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling()),
+                              r.head + r.name});
     }
     if (heldBy && !found.empty()) {
         // A journal that met only its own ceiling took no holders: it grew with the largest arrays.
@@ -236,8 +237,7 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         for (const Line& r : found) holders.insert(holders.end(), r.holders.begin(), r.holders.end());
         if (holders.empty()) holders = kt::HeldAtCeiling();
         if (holders.empty()) holders = kt::LargestHolders();
-        for (const kt::Holder& h : holders)
-            for (std::string& v : SizingValues(h.sizedBy)) heldBy->push_back(std::move(v));
+        for (const kt::Holder& h : holders) heldBy->push_back(SizingValues(h.sizedBy));
     }
     return out;
 }
@@ -259,6 +259,8 @@ std::string Cause(const ModelRun& r, size_t begin, size_t end)
                ") before it registered a non-zero";
     return kt::JournalFull() ? "no cause journalled (the journal is full)" : "no cause journalled";
 }
+
+}  // namespace
 
 // One line per cause of a failed pass (the counting pass's, or the symbolic pass's when only that
 // one failed), naming the first block it failed in and how many more: a size that fails every
@@ -289,8 +291,6 @@ std::vector<std::string> FailedPasses(const Run& run)
     return out;
 }
 
-}  // namespace
-
 int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bool residuals, const Writer& listing,
             const Writer& message)
 {
@@ -299,7 +299,7 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     std::string error;
     // For the value to try after a size refusal.
     std::vector<SizeRefusal> bound;
-    std::vector<std::string> heldBy;
+    std::vector<std::vector<std::string>> heldBy;
     const RunBytes start = MeasureRun({});
     RunBytes took;
     // A user's mistake is told once its run is gone: the form its hint shows is read back by runs

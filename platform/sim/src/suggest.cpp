@@ -91,13 +91,50 @@ std::string CountText(const std::string& given, long long v)
     return !given.empty() && given.front() == '{' ? "{" + std::to_string(v) + "}" : std::to_string(v);
 }
 
-// A user's integer value that sized a refusal or a holder, with every spelling it was given in
-// (`--set NBINT=...` and `--value nbint=...` alike are one value).
+// A range given as one, `{1:N}`: its bounds.
+bool GivenRange(const std::string& text, long long& first, long long& last)
+{
+    if (text.size() < 5 || text.front() != '{' || text.back() != '}') return false;
+    const std::string inner = text.substr(1, text.size() - 2);
+    const size_t colon = inner.find(':');
+    int a = 0, b = 0;
+    if (colon == std::string::npos || inner.find_first_of(":,{}", colon + 1) != std::string::npos ||
+        !ReadInteger(inner.substr(0, colon), a) || !ReadInteger(inner.substr(colon + 1), b))
+        return false;
+    first = a;
+    last = b;
+    return true;
+}
+
+// How a value given goes down with the one lowered, so that the two still agree: to the same
+// value (equal counts), to it only where it lies above it (an element's count bounded by it), or
+// as the end of a range it bounds (`NPOINTS={1:NPTS}`).
+enum class Follows { Same, AtMost, RangeEnd };
+
+// A user's integer value that sized a refusal or a holder, or one that must agree with it, with
+// every spelling it was given in (`--set NBINT=...` and `--value nbint=...` alike are one value).
 struct Given {
     std::string path;
     long long value = 0;
     std::vector<std::pair<int, size_t>> entries;  // (the option, its place among those the user gave)
+    Follows follows = Follows::Same;
 };
+
+// A spelling of the value at `v`, in the form it was given in.
+std::string LoweredText(const Given& g, int option, const std::string& text, long long v)
+{
+    long long first = 0, last = 0;
+    int own = 0;
+    switch (g.follows) {
+    case Follows::RangeEnd:
+        return GivenRange(text, first, last) ? "{" + std::to_string(first) + ":" + std::to_string(v) + "}" : text;
+    case Follows::AtMost:
+        return GivenCount(option, text, own) && own > v ? CountText(text, v) : text;
+    case Follows::Same:
+        break;
+    }
+    return CountText(text, v);
+}
 
 // Every spelling of a value, so that a run at a lower value gives it to each.
 void Spell(Given& g, const Options& opts)
@@ -107,7 +144,10 @@ void Spell(Given& g, const Options& opts)
         const auto& given = GivenIn(opts, kind);
         for (size_t i = 0; i < given.size(); ++i) {
             int v = 0;
-            if (SameName(given[i].first, g.path) && GivenCount(kind, given[i].second, v)) g.entries.push_back({kind, i});
+            long long first = 0, last = 0;
+            const bool form = g.follows == Follows::RangeEnd ? kind == kSet && GivenRange(given[i].second, first, last)
+                                                             : GivenCount(kind, given[i].second, v);
+            if (SameName(given[i].first, g.path) && form) g.entries.push_back({kind, i});
         }
     }
 }
@@ -202,6 +242,7 @@ struct Probe {
     double charge = 0;   // what it counts against the search's bound
     bool refused = false;
     bool failed = false;  // a pass failed: it does not list either
+    std::string cause;    // why, as the host tells it
 };
 
 std::function<void(const SearchRun&)>& Watcher()
@@ -217,7 +258,7 @@ Options Lowered(const Options& opts, const std::vector<const Given*>& lower, lon
     for (const Given* g : lower)
         for (const auto& [kind, at] : g->entries) {
             std::string& text = GivenIn(o, kind)[at].second;
-            text = CountText(text, value);
+            text = LoweredText(*g, kind, text, value);
         }
     return o;
 }
@@ -251,6 +292,14 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
         if (run.Apply(o, error)) run.Execute(o.level, o.context, &error);
         // A mistake the user made is there at every value: only the passes tell this value.
         for (const ModelRun& r : run.Models()) p.failed = p.failed || r.countResult < 0 || r.symbolicResult < 0;
+        if (p.failed) {
+            // The first cause, as the host words it; the model's own block goes without saying.
+            const std::vector<std::string> why = FailedPasses(run);
+            p.cause = why.empty() ? "" : why.front();
+            const std::string own = run.Name() + ": ";
+            if (const size_t colon = p.cause.find("failed: "); p.cause.rfind(own, 0) == 0 && colon != std::string::npos)
+                p.cause = p.cause.substr(colon + 8);
+        }
         const kt::AllocStats stats = kt::GetAllocStats();
         p.journal = static_cast<double>(kt::JournalBytes());
         p.held = std::max(static_cast<double>(stats.peakBytes), static_cast<double>(kt::BlockBytes(stats)) + p.journal);
@@ -383,10 +432,12 @@ long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run
 
 }  // namespace
 
-Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy, const RunBytes& run,
-                 const Options& opts, FactoryFn factory, const std::string& model)
+Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
+                 const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model)
 {
     Tried tried;
+    std::vector<std::string> holders;
+    for (const std::vector<std::string>& h : heldBy) holders.insert(holders.end(), h.begin(), h.end());
     std::vector<Given> values;
     bool other = false, bytes = false, journal = false;
     std::vector<const SizeRefusal*> elements;
@@ -402,13 +453,22 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         // unless it needed next to nothing: what filled the run is what to lower.
         if (!Named(r.by, opts, values) && !r.by.empty() && !r.small) other = true;
     }
-    if (bytes || journal) Named(heldBy, opts, values);
+    if (bytes || journal) Named(holders, opts, values);
+    // Where integers given sized every one of the largest holders, they filled the run, whatever
+    // was refused last.
+    if (bytes && other && elements.empty() && !heldBy.empty() &&
+        std::all_of(heldBy.begin(), heldBy.end(), [&](const std::vector<std::string>& h) {
+            std::vector<Given> any;
+            return Named(h, opts, any);
+        }))
+        other = false;
     // Read from the refused run, before a run at another value clears it.
     const std::vector<std::string> sizing = SizingIntegers(opts);
     // A journal that filled on its own, where no large array held what sized it, grew with what
     // the run's sizes made.
     if (journal && values.empty()) Named(sizing, opts, values);
-    if (other || values.empty() || !run.measured) return tried;
+    if (!run.measured) return tried;
+
     // The largest is what grows; one given as large beside it, likely too (a sub-model's count
     // given as its container's): both go down together.
     long long given = 0;
@@ -416,23 +476,108 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     std::vector<const Given*> lower;
     for (const Given& g : values)
         if (g.value == given) lower.push_back(&g);
-    if (given <= 1) return tried;
-    // Other integers the user gave as large that sized a set or an array of the run, though not
-    // what bound: values that must agree with those lowered (a structure's count beside its
-    // model's) go down with them.
+    // Values given that must agree with those lowered go down with them, each in its own form:
+    // another count as large (a structure's count beside its model's, a sub-model's beside its
+    // container's), an element's count bounded by it (`NTERMS(1)` by `NTERM`), a range it bounds
+    // (`NPOINTS={1:NPTS}`). Only locked values: a current value is no size.
     std::vector<Given> companions;
-    for (const std::string& piece : sizing) {
-        const std::string path = piece.substr(0, piece.rfind('='));
-        int v = 0;
-        GivenCount(kListOption, piece.substr(piece.rfind('=') + 1), v);
-        const auto named = [&](const Given& g) { return SameName(g.path, path); };
-        if (v != given || std::any_of(values.begin(), values.end(), named) ||
-            std::any_of(companions.begin(), companions.end(), named))
-            continue;
-        companions.push_back(Given{path, v, {}});
-        Spell(companions.back(), opts);
+    std::vector<std::string> looked;
+    for (int kind : {kSet, kListOption}) {
+        const auto& given_ = GivenIn(opts, kind);
+        // The last given is the one in force.
+        for (size_t i = given_.size(); i-- > 0 && given > 1;) {
+            const auto& [path, text] = given_[i];
+            const auto same = [&](const auto& g) { return SameName(g.path, path); };
+            if (std::any_of(looked.begin(), looked.end(), [&](const std::string& l) { return SameName(l, path); }) ||
+                std::any_of(values.begin(), values.end(), same))
+                continue;
+            looked.push_back(path);
+            int v = 0;
+            long long first = 0, last = 0;
+            Given c{path, 0, {}, Follows::Same};
+            if (GivenCount(kind, text, v) && (v == given || (v < given && path.find('(') != std::string::npos))) {
+                c.value = v;
+                c.follows = v == given ? Follows::Same : Follows::AtMost;
+            } else if (kind == kSet && GivenRange(text, first, last) && last == given && first < last &&
+                       kt::SizedFromGiven(path + "=" + text)) {
+                c.value = last;
+                c.follows = Follows::RangeEnd;
+            } else {
+                continue;
+            }
+            companions.push_back(c);
+            Spell(companions.back(), opts);
+        }
     }
     for (const Given& c : companions) lower.push_back(&c);
+
+    // The values lowered at `v`, each spelling in its form, in the order given (the --set ones
+    // first, as the command line reads them); those it leaves as they are, left out.
+    auto forms = [&](long long v) {
+        std::vector<std::tuple<int, size_t, const Given*>> all;
+        for (const Given* g : lower)
+            for (const auto& [kind, at] : g->entries) all.emplace_back(kind, at, g);
+        std::sort(all.begin(), all.end());
+        std::vector<std::pair<int, std::string>> out;
+        for (const auto& [kind, at, g] : all) {
+            const auto& entry = GivenIn(opts, kind)[at];
+            const std::string text = LoweredText(*g, kind, entry.second, v);
+            if (text != entry.second || g->follows != Follows::AtMost) out.emplace_back(kind, entry.first + "=" + text);
+        }
+        return out;
+    };
+    auto say = [&](long long v) {
+        std::string line = "try";
+        for (const auto& [kind, word] : forms(v)) line += kOptionWords[kind] + ShellWord(word);
+        return line;
+    };
+    auto at = [&](long long v) {
+        const auto all = forms(v);
+        std::string out;
+        for (size_t i = 0; i < all.size(); ++i)
+            out += (i == 0 ? "" : i + 1 == all.size() ? " and " : ", ") + all[i].second;
+        return out;
+    };
+    // No value to try: what the search saw, and the sets and reals given that sized what held the
+    // bytes or what was refused, but those that go down with the integers.
+    // A smaller set makes fewer elements; a real may size by its inverse (a spacing), so which
+    // way it goes is not told.
+    auto none = [&](std::string why, bool searched = false) {
+        std::string sets, reals;
+        std::vector<std::string> sizes = GivenSizes(holders, refusals, opts);
+        // A set given that was refused itself sizes nothing else, and is to lower all the same.
+        for (const auto& [path, text] : opts.sets)
+            if (!text.empty() && text.front() == '{' &&
+                std::any_of(refusals.begin(), refusals.end(), [&](const SizeRefusal& r) { return SameName(r.name, path); }) &&
+                std::find(sizes.begin(), sizes.end(), path + "=" + text) == sizes.end())
+                sizes.insert(sizes.begin(), path + "=" + text);
+        for (const std::string& piece : sizes) {
+            const size_t eq = piece.find('=');
+            const std::string path = piece.substr(0, eq);
+            // One the runs lowered with the integers is not to lower alone.
+            if (searched && std::any_of(lower.begin(), lower.end(), [&](const Given* g) { return SameName(g->path, path); }))
+                continue;
+            std::string& them = piece.compare(eq + 1, 1, "{") == 0 ? sets : reals;
+            them += (them.empty() ? "" : ", ") + piece;
+        }
+        if (why.empty()) {
+            // The first refusal no integer given sized, by its name.
+            std::string what = "what was refused";
+            for (const SizeRefusal& r : refusals) {
+                std::vector<Given> any;
+                if (!r.name.empty() && !r.small && !Named(r.by, opts, any)) {
+                    what = r.name;
+                    break;
+                }
+            }
+            why = what + (sets.empty() && reals.empty() ? " is sized by no value given" : " is sized by no integer given");
+        }
+        tried.line = "no value to try: " + why + (sets.empty() ? "" : "; lower " + sets) + (reals.empty() ? "" : "; change " + reals);
+        tried.noValue = true;
+        return tried;
+    };
+    if (values.empty() || other) return none("");
+    if (given <= 1) return none("at " + at(given) + " the run is refused");
     // A size refused on elements that does not grow so with the value (a union of its sets) has
     // no exact bound: the runs below tell.
     long long kept = ElementsBound(elements, given);
@@ -447,42 +592,10 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     // Runs at smaller values tell how what the run takes grows with the value; only where a
     // ceiling refused it (an allocation the allocator was told to refuse is no size).
     const bool ceiling = !elements.empty() || journal || run.metCeiling || run.overCeiling > 0;
-    auto say = [&](long long v) {
-        std::string line = "try";
-        for (const auto& [kind, at] : [&] {
-                 std::vector<std::pair<int, size_t>> all;
-                 for (const Given* g : lower) all.insert(all.end(), g->entries.begin(), g->entries.end());
-                 // In the order given: the --set ones first, as the command line reads them.
-                 std::sort(all.begin(), all.end());
-                 return all;
-             }()) {
-            const auto& entry = GivenIn(opts, kind)[at];
-            line += kOptionWords[kind] + ShellWord(entry.first + "=" + CountText(entry.second, v));
-        }
-        return line;
-    };
     if (!ceiling || !factory) {
         tried.line = say(next);
         return tried;
     }
-    // Where the run at the smallest value fails its passes, the class refuses that value itself:
-    // none at or below it is a value to try, however well it fits. (A run that fails higher up may
-    // fail for what else was given, at every value alike: that is no floor.) Where the fit leaves
-    // none above it, what to lower is what else the user gave.
-    long long floor = 1;
-    auto noValue = [&] {
-        std::string at;
-        for (const Given* g : lower) at += (at.empty() ? "" : " and ") + g->path + "=" + std::to_string(floor - 1);
-        tried.line = "no value to try: at " + at + " the passes fail, and the runs fit no larger value";
-        const std::vector<std::string> sizes = GivenSizes(heldBy, refusals, opts);
-        if (!sizes.empty()) {
-            std::string them;
-            for (const std::string& p : sizes) them += (them.empty() ? "" : ", ") + p;
-            tried.line += "; lower " + them;
-        }
-        tried.noValue = true;
-        return tried;
-    };
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
@@ -506,14 +619,35 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         else fits.insert(std::upper_bound(fits.begin(), fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
         return p;
     };
+    // Where the run at the smallest value fails its passes, the class refuses that value itself:
+    // none at or below it is a value to try, however well it fits. (A run that fails higher up may
+    // fail for what else was given, at every value alike: that is no floor.) Only a run seen to
+    // list, or one above it that none was seen to fail, is a value to try; where there is none,
+    // what the runs saw is told: the largest that failed its passes and why, the least refused.
+    long long floor = 1;
+    bool fitsNone = false;  // the runs' fit leaves no value above the floor
+    auto noValue = [&] {
+        const Probe* failed = nullptr;
+        for (const Probe& f : fits)
+            if (f.failed) failed = &f;
+        std::string why;
+        if (failed) {
+            why = "at " + at(failed->value) + " the passes fail" + (failed->cause.empty() ? "" : ": " + failed->cause);
+            if (refusedAt < given && refusedAt > failed->value) why += ", and at " + at(refusedAt) + " the run is refused";
+            else if (fitsNone) why += ", and the runs fit no larger value";
+        } else {
+            why = "at " + at(refusedAt) + " the run is still refused";
+        }
+        return none(why, true);
+    };
     // A run far below the guess tells roughly what one more of the value takes (an upper bound:
     // what does not grow is in it too); two runs well below what that allows tell the growth.
     const long long top = std::min(next, given - 1);
     Probe p1 = probe(std::max(1LL, top / 65536));
     for (int tries = 0; p1.refused && p1.value > 1 && tries < 3 && affords(0); ++tries) p1 = probe(std::max(1LL, p1.value / 16));
     // Refused at the smallest values too: lowering this value is not what makes the run fit (a real
-    // or another size sized it), so there is nothing to try.
-    if (p1.refused) return tried;
+    // or another size sized it): what else was given is to lower.
+    if (p1.refused) return noValue();
     if (p1.failed) floor = p1.value + 1;
     const double v0 = static_cast<double>(p1.value);
     double rough = static_cast<double>(top);
@@ -533,28 +667,28 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         // below a first that failed its passes, none lists either.
         if (p1.value >= 2 && !p1.failed && affords(p1.held)) probe(p1.value / 2);
         if (fits.size() < 2) {
-            if (p1.value < floor) return noValue();
+            if (p1.failed) return noValue();
             tried.line = say(p1.value);
-            tried.confirmed = !p1.failed;
+            tried.confirmed = true;
             return tried;
         }
     }
     // The value each figure allows, the least of them, and how steeply the one that binds grows.
     const double n = static_cast<double>(given);
-    const double none = n - 1;
+    const double none_ = n - 1;
     Growth held, journalled, largest;
     double power = 1;
     auto fitted = [&] {
         held = Through(fits, &Probe::held);
         journalled = Through(fits, &Probe::journal);
         largest = Through(fits, &Probe::largest);
-        const std::pair<double, double> each[] = {{held.Within(kFitMargin * ceilingBytes, none), held.k},
-                                                  {journalled.Within(kFitMargin * ownCeiling, none), journalled.k},
-                                                  {std::floor(largest.Within(elementCeiling, none)), largest.k}};
+        const std::pair<double, double> each[] = {{held.Within(kFitMargin * ceilingBytes, none_), held.k},
+                                                  {journalled.Within(kFitMargin * ownCeiling, none_), journalled.k},
+                                                  {std::floor(largest.Within(elementCeiling, none_)), largest.k}};
         const auto least = *std::min_element(std::begin(each), std::end(each));
         power = least.second;
         // The ceiling on elements the refused run met is exact; a value seen refused is too many.
-        return std::min({least.first, none, static_cast<double>(kept), static_cast<double>(refusedAt - 1)});
+        return std::min({least.first, none_, static_cast<double>(kept), static_cast<double>(refusedAt - 1)});
     };
     // More runs, each a few times the last, until three tell the growth and the value to try is
     // near enough the last of them to trust it.
@@ -580,15 +714,18 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     // Seen to fit where the bound allows: lowered where it is refused, toward the last run that
     // fit, as far as what that run took says the ceiling lies; refused again, the growth is not
     // what the runs told (a size that jumps): halfway to that run's value on a logarithmic scale,
-    // then to that value.
+    // then to that value. A run that fits and fails its passes ends it: the values given disagree
+    // there, and only a run seen to list below it is a value to try.
     const Probe below = fits.back();
     const double vc = static_cast<double>(below.value);
     long long value = std::max(PlainFigure(fit), PlainFigure(vc));
+    fitsNone = value < floor;
+    bool failedAt = false;
     for (int confirm = 0; value > below.value && value >= floor && affords(held.At(static_cast<double>(value))); ++confirm) {
-        // Seen to list: a run whose passes fail is no value to try, though what it held tells
-        // the growth as any other.
-        if (const Probe seen = probe(value); !seen.refused && !seen.failed) {
-            tried.confirmed = true;
+        const Probe seen = probe(value);
+        if (!seen.refused) {
+            tried.confirmed = !seen.failed;
+            failedAt = seen.failed;
             break;
         }
         // Where each figure of the last run that fit lies between it and its ceiling, on
@@ -601,8 +738,21 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         if (confirm == 1) lowered = std::sqrt(refused * vc);
         value = std::max(PlainFigure(confirm < 2 ? lowered : vc), PlainFigure(vc));
     }
-    if (value <= below.value) tried.confirmed = !below.failed;
-    if (value < floor) return noValue();
+    if (!tried.confirmed && (failedAt || value <= below.value || below.failed || value < floor)) {
+        // The largest run seen to list, where the value fitted was seen to fail or lies at or
+        // below a run that failed.
+        const Probe* lists = nullptr;
+        for (const Probe& f : fits)
+            if (!f.failed && f.value >= floor && (!failedAt || f.value < value)) lists = &f;
+        if (value <= below.value && !below.failed && value >= floor) {
+            tried.confirmed = true;
+        } else if (lists) {
+            value = lists->value;
+            tried.confirmed = true;
+        } else {
+            return noValue();
+        }
+    }
     tried.line = say(value);
     return tried;
 }

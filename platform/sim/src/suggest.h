@@ -23,6 +23,10 @@ struct RunBytes {
 };
 RunBytes MeasureRun(const RunBytes& start);
 
+// Why the run's passes failed, one line per cause: the first block it failed in and how many
+// more (`STAGE(1) and 499 more blocks: symbolic pass failed: ...`).
+std::vector<std::string> FailedPasses(const Run& run);
+
 // A refusal as the host words it.
 struct SizeRefusal {
     enum Kind { Bytes, Journal, Elements } kind = Bytes;  // the 640 MiB, the journal's own, the ceiling on elements
@@ -32,6 +36,7 @@ struct SizeRefusal {
     // Bytes: it needed less than a holder is named for; it met a run the holders had filled,
     // whatever sized it.
     bool small = false;
+    std::string name;  // what was refused, as the message names it (empty: the journal)
 };
 
 // The value to try, and what the runs that found it measured.
@@ -47,7 +52,7 @@ struct Tried {
 // The values to lower: where integer values the user gave sized what bound, the largest of them
 // (each spelling it was given in), the others kept. Runs the model again at a few smaller values
 // to find one that fits, and once more at it to see it fit. Exported: a test gives it a refused run.
-KTSIM_API Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::string>& heldBy,
+KTSIM_API Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
                            const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model);
 
 // What bounds the search, the same on every machine: what its runs may make together, in byte
