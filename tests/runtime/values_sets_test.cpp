@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -915,6 +917,85 @@ TEST_F(SizeCeiling, AnArrayPastTheAllocatorsBytesIsRefusedWhole)
         Give(stages, KT_IntSetValue(1, 2));
         EXPECT_EQ(t.ElementCount(), 2);
     }
+    EXPECT_EQ(kt::GetAllocStats().live, baseline);
+}
+
+// What each array holds stays its own while arrays are made and freed around it: of hundreds made,
+// every other one freed out of order while a few more are made, each left is named at the ceiling
+// as soon as one element more makes it large enough, with all it holds, and forgotten once it is
+// smaller again.
+class ArrayHolds : public ArraysFollowSets {
+protected:
+    void TearDown() override
+    {
+        kt::SetAllocationCeiling(0);
+        ArraysFollowSets::TearDown();
+    }
+};
+
+TEST_F(ArrayHolds, EachArrayLeftHoldsWhatItsElementsTookAfterOthersWereFreed)
+{
+    class Numbers : public KT_BASE_I {
+    public:
+        KT_Type* NewElement() override { return new KT_REALPARAMETER(); }
+    };
+    struct Holding {
+        KT_INTEGERSET set;
+        Numbers array;
+    };
+    struct Unmake {
+        void operator()(Holding* h) const { h->~Holding(); }
+    };
+    constexpr int kArrays = 320, kLater = kArrays / 4, kElements = 8;
+    // Arrays made one after another lie evenly spaced, which a table keyed by their addresses may
+    // spread without one collision: each is laid a few granules off an even step instead.
+    constexpr size_t kStep = (sizeof(Holding) + 15) / 16 * 16 + 256;
+    std::vector<unsigned char> storage((kArrays + kLater) * kStep + 16);
+    unsigned char* const base = storage.data() + (16 - reinterpret_cast<std::uintptr_t>(storage.data()) % 16) % 16;
+    unsigned jitter = 12345;
+    std::vector<std::unique_ptr<Holding, Unmake>> arrays;
+    auto make = [&] {
+        jitter = jitter * 1103515245u + 12345u;
+        const size_t i = arrays.size();
+        auto& h = *arrays.emplace_back(new (base + i * kStep + (jitter >> 16) % 16 * 16) Holding);
+        h.array.SetIdentity(nullptr, ("A" + std::to_string(i)).c_str(), nullptr, 0);
+        h.array.SetDim(h.set);
+        Give(h.set, KT_IntSetValue(1, kElements));
+        return h.array.ElementCount() == kElements;
+    };
+    // What one element takes, bookkeeping and all.
+    const long long from = kt::BlockBytes(kt::GetAllocStats());
+    auto* one = new KT_REALPARAMETER();
+    const long long each = kt::BlockBytes(kt::GetAllocStats()) - from;
+    delete one;
+    ASSERT_GT(each, kt::kBlockBookkeeping);
+    for (int i = 0; i < kArrays; ++i) ASSERT_TRUE(make()) << "A" << i;
+    // Every odd one, in an order that jumps about; one more made for every other one freed.
+    for (int k = 0, freed = 0; k < kArrays; ++k)
+        if (int i = k * 37 % kArrays; i % 2) {
+            arrays[static_cast<size_t>(i)].reset();
+            if (++freed % 2 == 0) ASSERT_TRUE(make()) << "A" << arrays.size() - 1;
+        }
+    ASSERT_EQ(arrays.size(), static_cast<size_t>(kArrays + kLater));
+    kt::ClearJournal();
+    // Large enough to be named from one element more than each holds; one alone is not.
+    const long long ceiling = 1024 * (kElements * each + each / 2);
+    ASSERT_LT(kt::BlockBytes(kt::GetAllocStats()) + kt::JournalBytes(), ceiling / 2);
+    kt::SetAllocationCeiling(ceiling);
+    ASSERT_TRUE(kt::LargestHolders().empty());
+    for (size_t i = 0; i < arrays.size(); ++i) {
+        if (!arrays[i]) continue;
+        Holding& h = *arrays[i];
+        Give(h.set, KT_IntSetValue(1, kElements + 1));
+        const std::vector<kt::Holder> held = kt::LargestHolders();
+        ASSERT_EQ(held.size(), 1u) << "A" << i;
+        EXPECT_EQ(held[0].name, "A" + std::to_string(i));
+        EXPECT_EQ(held[0].elements, kElements + 1) << "A" << i;
+        EXPECT_EQ(held[0].bytes, (kElements + 1) * each) << "A" << i;
+        Give(h.set, KT_IntSetValue(1, kElements));
+        EXPECT_TRUE(kt::LargestHolders().empty()) << "A" << i;
+    }
+    arrays.clear();
     EXPECT_EQ(kt::GetAllocStats().live, baseline);
 }
 

@@ -1,5 +1,6 @@
 // Contained models run their assignments one level below their container, so what a container
-// or a derived class assigns is not overwritten by the defaults that run after it.
+// or a derived class assigns is not overwritten by the defaults that run after it; and each goes
+// by its path as it stands.
 #include "kt_base.h"
 #include "kt_generated.h"
 #include "ktsim.h"
@@ -206,6 +207,49 @@ TEST(ContainedLevels, BaseDefaultAfterDerivedValueInARerunIsRefused)
     run.Assign(4, 7);
     EXPECT_EQ(Refusals(&twig->K), 7u);
     EXPECT_EQ(twig->K.Raw(), XRValue(2.0));
+}
+
+// A contained model named anew in place is the same model in the same place of the order: read
+// again, its dimensions find it under its new path, and so do its listing's block and those of
+// the models below it.
+TEST(ContainedPaths, AModelNamedAnewInPlaceGoesByItsNewPath)
+{
+    const struct {
+        const char* what;
+        void (*rename)(KT_LEVELNEST&);
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"a sub-model", [](KT_LEVELNEST& n) { n.LEAF.SetIdentity(&n, "BRANCH", nullptr, n.LEAF.Direction()); },
+         {"", "BRANCH", "TWIG", "LEAVES(1)", "LEAVES(2)"}},
+        {"an array of sub-models", [](KT_LEVELNEST& n) { n.LEAVES.SetIdentity(&n, "BOUGHS", nullptr, n.LEAVES.Direction()); },
+         {"", "LEAF", "TWIG", "BOUGHS(1)", "BOUGHS(2)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::sim::Run run(NestFactory, "LEVELNEST");
+        std::string error;
+        ASSERT_TRUE(run.Apply(kt::sim::Options{}, error)) << error;
+        ASSERT_TRUE(run.Execute(5, 7, &error)) << error;
+        auto paths = [&] {
+            std::vector<std::string> out;
+            for (const kt::sim::ModelRun& r : run.Models()) out.push_back(r.path);
+            return out;
+        };
+        auto models = [&] {
+            std::vector<const KT_ModelType*> out;
+            for (const kt::sim::ModelRun& r : run.Models()) out.push_back(r.model);
+            return out;
+        };
+        ASSERT_EQ(paths(), (std::vector<std::string>{"", "LEAF", "TWIG", "LEAVES(1)", "LEAVES(2)"}));
+        const std::vector<const KT_ModelType*> before = models();
+        c.rename(*static_cast<KT_LEVELNEST*>(run.Model()));
+        run.Dims();
+        EXPECT_EQ(models(), before);
+        EXPECT_EQ(paths(), c.paths);
+        const std::string listing = run.Listing();
+        for (size_t i = 1; i < c.paths.size(); ++i)
+            EXPECT_NE(listing.find("\nmodel " + c.paths[i] + " \""), std::string::npos) << c.paths[i] << "\n" << listing;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class KT_REMAKEPROBE : public KT_GENERICMODEL {
 #define KT_BASE KT_GENERICMODEL
 #define KT_ITEMS "remakeprobe.def"
 #include "kt_class_body.inc"
+public:
+    // What a test does to the model ahead of each run of its assignments.
+    static inline std::function<void(KT_REMAKEPROBE&)> beforeRun;
 };
 
 #define KT_CLASS KT_REMAKEPROBE
@@ -30,6 +34,7 @@ class KT_REMAKEPROBE : public KT_GENERICMODEL {
 
 void KT_REMAKEPROBE::Assignments(kt::Assigner& a)
 {
+    if (beforeRun) beforeRun(*this);
     const auto* first = kt::at(X, 1);
     a.set(5, T, KT_IntSetValue(1, first && first->v() > 1 ? 2 : 3));
     a.set(1, N, 2);
@@ -121,6 +126,48 @@ TEST(HeldValues, ALockedValueHoldsOnAnElementEveryRunMakesAnew)
                           std::vector<kt::Event::Kind>{h.locked ? kt::Event::Refused : kt::Event::Assign});
             }
         }
+    }
+}
+
+// A locked value on one of the model's own properties, by its plain name, holds on the property
+// that name finds when a run makes elements: one of that name made in place of the first between
+// two runs, or the first itself once its lock was taken off.
+TEST(HeldValues, ALockedValueGoesToThePropertyItsNameFindsNow)
+{
+    const struct {
+        const char* what;
+        bool replaced;  // else the lock is taken off
+    } cases[] = {{"a property made in place of the first", true}, {"the lock taken off", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::sim::Run run(ProbeFactory, "REMAKEPROBE");
+        auto* probe = static_cast<KT_REMAKEPROBE*>(run.Model());
+        KT_REALPARAMETER first, fresh;
+        first.AddProperty(probe, "K", nullptr, 0, false);
+        int runs = 0;
+        KT_REMAKEPROBE::beforeRun = [&](KT_REMAKEPROBE& m) {
+            if (++runs != 2) return;
+            if (!c.replaced) {
+                first.Lock(false);
+                return;
+            }
+            // Kept, under another name: the one the value went to is still there and still locked.
+            first.SetIdentity(&m, "K0", nullptr, 0);
+            fresh.AddProperty(&m, "K", nullptr, 0, false);
+        };
+        struct Unhook {
+            ~Unhook() { KT_REMAKEPROBE::beforeRun = nullptr; }
+        } unhook;
+        kt::sim::Options o;
+        o.sets = {{"K", "5"}};
+        std::string error;
+        ASSERT_TRUE(run.Apply(o, error)) << error;
+        EXPECT_TRUE(run.Execute(5, 7, &error)) << error;
+        EXPECT_GE(runs, 2);
+        KT_REALPARAMETER& now = c.replaced ? fresh : first;
+        EXPECT_EQ(run.Resolve("K", error), &now);
+        EXPECT_EQ(kt::sim::FormatValue(now.Raw()), "5.0");
+        EXPECT_TRUE(now.Locked());
     }
 }
 
