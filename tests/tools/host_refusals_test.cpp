@@ -185,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         FollowCase{"LHHW --components A,B --set NR=1", {"--set NTERM"}, 3000000, 34000, 38781},
         // Two as large, each sizing its own: both go down together.
         FollowCase{"STAGE --components A,B", {"--set NR", "--set POW(1).NR"}, 20000000, 15000, 17343},
+        // Refused before the kinetics' count made anything: as large, it goes down all the same.
+        FollowCase{"STAGE --components A,B", {"--set NR", "--set POW(1).NR"}, 200000, 15000, 17343},
         // One value given twice in two spellings is one value.
         FollowCase{"USERREACTION", {"--set NBINT", "--value nbint"}, 20000000, 600000, 665625},
         // Two values that multiply into a size: a power through three runs, not a line through two.
