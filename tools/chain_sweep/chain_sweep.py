@@ -20,7 +20,8 @@ run (status 3) does not end with its advice (a value to try, or `no value to try
 to try fails its passes (status 4); a run past --kill times either bound is ended and fails (an optimised build's figures are the bounds' own;
 give an unoptimised build wider ones). Over the chains refused at their first run it reports:
   - those that do not list within two runs after the first (a list option's: where it gave one);
-  - those that end without a value to try while the one value given sized the refusal;
+  - those that end without a value to try while the one value given sized the refusal, but where
+    the search's runs fail their passes at every smaller value, as the host then says;
   - how many first values to try list (the host aims at 95 of 100 or more).
 Exit status 1 where any of these or any row fails. Its short form is a test (chain_sweep_middle
 in tests/CMakeLists.txt), a sample of its start chains another (HostChains in
@@ -294,9 +295,13 @@ def main():
     failed = [(r, row) for r, row in rows if row["fault"]]
     refused = [r for r in results if r["refused"]]
     # A list option's chain is followed from a try line only.
+    # The value alone fails the passes at every size the search ran (the stage's NR without its
+    # kinetics' own): the host says so instead of a value to try.
+    needs_more = lambda r: len(r["rows"]) == 1 and \
+        re.match(r"modelhost: no value to try: at .* the passes fail", r["rows"][0]["said"]) is not None
     late = [r for r in refused if (len(r["rows"]) > 3 or r["rows"][-1]["status"] == 3)
-            and (r["flag"] == "--set" or len(r["rows"]) > 1)]
-    lost = [r for r in refused if r["sized"] and len(r["rows"]) == 1]
+            and (r["flag"] == "--set" or len(r["rows"]) > 1) and not needs_more(r)]
+    lost = [r for r in refused if r["sized"] and len(r["rows"]) == 1 and not needs_more(r)]
     followed = [r for r in refused if len(r["rows"]) > 1]
     first = [r for r in followed if r["rows"][1]["status"] != 3]
     print(f"{len(rows)} rows, {len(failed)} failed (bounds {bounds.cpu:g} s, {bounds.peak / 1e6:g} MB)")
