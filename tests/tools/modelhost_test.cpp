@@ -172,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostRefusal, ::testing::Values(
                 "unknown item: ZIN(\"B\") (ZIN is over the components {A}, as 'ZIN(\"A\")=0.5')"},
     RefusalCase{"INLETMIXER --set 'ZIN(A=1'", "malformed path: ZIN(A"},
     RefusalCase{"INLETMIXER --connect FIN=S1", "FIN is not a port of INLETMIXER: --connect takes the model's own ports (IN_F)"},
+    // A port the model lacks, split off a connection's names, is hinted as a connection of its own,
+    // whose form is refused as that one is.
+    RefusalCase{"INLETMIXER --connect IN_F=S1 OUT=S3", "OUT is not a port of INLETMIXER: --connect takes the model's own ports (IN_F)"},
     RefusalCase{"INLETMIXER --connect IN_F", "malformed --connect: IN_F (the form is --connect PORT=C1,C2)"},
     RefusalCase{"INLETMIXER --level x", "malformed --level: x (the form is --level N)"},
     RefusalCase{"INLETMIXER --level -5", "malformed --level: -5 (the form is --level N)"},
@@ -530,6 +533,29 @@ const ReadingCase kReadings[] = {
     ReadingCase{"POWERLAW --components A,B --set NR=1 T=300", 2,
                 "unknown option: T=300 (each value takes its own option: --set NR=1 --set T=300)", nullptr,
                 "POWERLAW --components A,B --set NR=1 --set T=300", 0},
+    // After a component list too, whose names take no NAME=: the words up to the first NAME=VALUE
+    // word are its names, that word and the plain words after it items for --set. After a connection's
+    // names, a NAME=VALUE word for an item of the model that is no port of it is one for --set; one
+    // for a port, or for nothing the model has, stays a connection (the port given again joins them;
+    // HostRefusal has one the model lacks).
+    ReadingCase{"POWERLAW --components A,B NR=1 T=300", 2,
+                "unknown option: NR=1 (each value takes its own option: --components A,B --set NR=1 --set T=300)", nullptr,
+                "POWERLAW --components A,B --set NR=1 --set T=300", 0},
+    ReadingCase{"POWERLAW --components A B NR=1", 2,
+                "unknown option: B (a list is one word, its names split by commas, and each value takes its own option: --components "
+                "A,B --set NR=1)", nullptr, "POWERLAW --components A,B --set NR=1", 0},
+    ReadingCase{"INLETMIXER --components A, B GLOBALPDRIVEN=false", 2,
+                "empty name in --components: A, (a list is one word, its names split by commas, and each value takes its own option: "
+                "--components A,B --set GLOBALPDRIVEN=false)", nullptr, "INLETMIXER --components A,B --set GLOBALPDRIVEN=false", 0},
+    ReadingCase{"INLETMIXER --components A,B GLOBALPDRIVEN = false", 2,
+                "unknown option: GLOBALPDRIVEN (each value takes its own option: --components A,B --set GLOBALPDRIVEN=false)", nullptr,
+                "INLETMIXER --components A,B --set GLOBALPDRIVEN=false", 0},
+    ReadingCase{"REACTORBASE2 --components A,B --connect IN_F=S1 S2 RTYPE=CSTR", 2,
+                "unknown option: S2 (a list is one word, its names split by commas, and each value takes its own option: --connect "
+                "IN_F=S1,S2 --set RTYPE=CSTR)", nullptr, "REACTORBASE2 --components A,B --connect IN_F=S1,S2 --set RTYPE=CSTR", 0},
+    ReadingCase{"POWERLAW --components A,B --set NR 2 T=300", 2,
+                "malformed --set: NR (the form is --set PATH=VALUE, one word each: --set NR=2 --set T=300)", nullptr,
+                "POWERLAW --components A,B --set NR=2 --set T=300", 0},
     ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM FRM.POLYATTSEL=SFLOW FR=RS", 2,
                 "unknown option: FRM.POLYATTSEL=SFLOW (each value takes its own option: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --set "
                 "FR=RS)", nullptr, "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --set FR=RS", 0},
@@ -604,6 +630,20 @@ const ReadingCase kReadings[] = {
     ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM POLY-ATT=SFLOW", 2,
                 "unknown option: POLY-ATT=SFLOW (a set is one word, quoted: --list-option 'POLY-ATT={ZMOM,SFLOW}')", nullptr,
                 "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'", 0},
+    // Several bare words after the '=' of a list option, or of an item that holds a set, are its
+    // members (a text keeps its blanks, above), with or without blanks around the '='.
+    ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM SFLOW", 2,
+                "unknown option: SFLOW (a set is one word, quoted, its members split by commas: --list-option 'POLY-ATT={ZMOM,SFLOW}')",
+                nullptr, "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'", 0},
+    ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT = ZMOM SFLOW", 2,
+                "malformed --list-option: POLY-ATT (the form is --list-option NAME=VALUE, one word: --list-option "
+                "'POLY-ATT={ZMOM,SFLOW}')", nullptr, "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'", 0},
+    ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM SFLOW", 2,
+                "unknown option: SFLOW (a set is one word, quoted, its members split by commas: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}')",
+                nullptr, "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'", 0},
+    ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL = ZMOM, SFLOW", 2,
+                "malformed --set: FRM.POLYATTSEL (the form is --set PATH=VALUE, one word: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}')",
+                nullptr, "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'", 0},
     ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM FRM.POLYATTSEL=SFLOW --residuals", 2,
                 "unknown option: FRM.POLYATTSEL=SFLOW (a set is one word, quoted: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}')", nullptr,
                 "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --residuals", 0},
@@ -681,10 +721,20 @@ TEST(HostHints, ASplitValueHintedReadsBackAsTheItemsMeant)
         {"INLETMIXER --components A,B", "--connect IN_F=S1 IN_F=S2 OUT=S3", "connect IN_F=S1,S2; connect OUT=S3"},
         {"FREERADICAL --components A,B", "--list-option POLY-ATT=ZMOM POLY-ATT=SFLOW SEGMENTS=S1",
          "list-option POLY-ATT={ZMOM,SFLOW}; list-option SEGMENTS=S1"},
+        {"FREERADICAL --components A,B", "--list-option POLY-ATT = ZMOM SFLOW SEGMENTS=S1",
+         "list-option POLY-ATT={ZMOM,SFLOW}; list-option SEGMENTS=S1"},
+        {"POWERLAW", "--components A B NR=1 T=300", "components A,B; set NR=1; set T=300"},
+        {"INLETMIXER --components A,B", "--connect IN_F=S1 S2 'POW(1).NR=2'", "set POW(1).NR=2; connect IN_F=S1,S2"},
     };
-    auto itemsOf = [](const kt::sim::Options& o) {
+    // The component list where the split value is it (the words before it give the others').
+    auto itemsOf = [](const kt::sim::Options& o, bool components) {
         std::string out;
         auto add = [&](const std::string& item) { out += (out.empty() ? "" : "; ") + item; };
+        if (components) {
+            std::string list;
+            for (const std::string& n : o.components) list += (list.empty() ? "" : ",") + n;
+            add("components " + list);
+        }
         for (const auto& [path, value] : o.sets) add("set " + path + "=" + value);
         for (const auto& [path, value] : o.values) add("value " + path + "=" + value);
         for (const auto& [name, value] : o.listOptions) add("list-option " + name + "=" + value);
@@ -705,7 +755,8 @@ TEST(HostHints, ASplitValueHintedReadsBackAsTheItemsMeant)
         const std::string pasted = std::string(c.before) + " " + split.error.substr(from + 2, split.error.size() - from - 3);
         const kt_test::HostArgs read = kt_test::ReadHostArgs(pasted);
         EXPECT_EQ(read.error, "") << pasted;
-        EXPECT_EQ(itemsOf(read.options), c.items) << typed << "\n  hinted as " << pasted;
+        EXPECT_EQ(itemsOf(read.options, std::string(c.split).rfind("--components", 0) == 0), c.items)
+            << typed << "\n  hinted as " << pasted;
     }
 }
 

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!kt::sim::ReadHostArguments(args, given, error)) {
         // A form that the host would refuse in turn is no hint: what it refuses is told.
-        if (!given.hinted.empty() || !given.splitSets.empty()) {
+        if (!given.hinted.empty() || !given.hintPaths.empty()) {
             const kt::sim::Library lib;
             if (lib.Loaded()) error = kt::sim::HintTold(lib, args, given, error);
         }

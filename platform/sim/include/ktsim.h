@@ -314,10 +314,12 @@ struct HostArguments {
     Options options;
     bool residuals = false;
     std::vector<std::string> warnings;
-    // Refused as a value the shell split: the items its hint gives a set of (NAME={A,B} unquoted
-    // reaches the host as NAME=A NAME=B), which the model may hold a number in. The options read
-    // before it stand in options.
-    std::vector<std::string> splitSets;
+    // Refused as a value the shell split: the paths whose form in its hint is what the model holds
+    // there: an item the hint gives a set of (NAME={A,B} unquoted reaches the host as NAME=A
+    // NAME=B), which the model may hold a number in; an item given several words, which are a set's
+    // members where it holds a set; a name after a connection's value, a port of the model or an
+    // item for --set. The options read before it stand in options.
+    std::vector<std::string> hintPaths;
     // Where the message shows a form mended (a hint): the arguments as the hint has them, the words
     // before the slip and the mended ones in place of it (what follows the slip left out), and
     // where the mended ones begin. Empty where the message shows none.
@@ -326,12 +328,14 @@ struct HostArguments {
 };
 // Reads the host's arguments after the program's name (the model first) as the host takes them;
 // false, and error the message the host ends with (status 2), for a malformed or unknown option.
-// numberKind, where given, tells of an item of splitSets the number it holds ("an integer", "a
-// real"; null for none): such an item is hinted one value, not a set.
+// itemKind, where given, tells what the model holds at a path of hintPaths ("an integer", "a
+// real", "a set", "a port", "an item" for anything else; null for nothing): an item that holds a
+// number is hinted one value, not a set; words for one that holds a set, its members; a name that
+// is an item and no port, an item for --set.
 KTSIM_API bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error,
-                                 const std::function<const char*(const std::string& path)>& numberKind = {});
-// The message for arguments ReadHostArguments refused (error), told again where an item its hint
-// gives a set of holds a number in the model, once the options before it are applied.
+                                 const std::function<const char*(const std::string& path)>& itemKind = {});
+// The message for arguments ReadHostArguments refused (error), told again from what the model
+// holds at the paths of its hint (hintPaths), once the options before it are applied.
 KTSIM_API std::string SplitSetsTold(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
                                     const std::string& error);
 // The message the host ends with for arguments ReadHostArguments refused (error). Where it shows a

@@ -175,27 +175,6 @@ std::string Spaced(const std::vector<std::string>& words)
     return out;
 }
 
-// A malformed option is shown with the form it takes. A NAME=VALUE given as NAME VALUE is shown
-// joined, from the words after it; a number with a unit is not, as the host would refuse it joined.
-std::string Malformed(const std::string& option, const char* given, std::vector<std::string> after = {},
-                      std::vector<std::string>* mended = nullptr)
-{
-    const OptionRow* o = FindOption(option);
-    std::string form = o ? " (the form is " + Form(*o) : "";
-    if (o && given && !std::strchr(given, '=') && std::strchr(o->form, '=')) {
-        // NAME =VALUE and NAME = VALUE are the same slip.
-        if (!after.empty() && !after[0].empty() && after[0][0] == '=') after[0].erase(0, 1);
-        if (!after.empty() && after[0].empty()) after.erase(after.begin());
-        if (!after.empty() && GivesItem(option) && NumberWithUnit(Spaced(after)))
-            form += "; " + UnitNote(Trimmed(given));
-        else if (!after.empty())
-            form += ", one word: " + Rejoined(option, given + ("=" + after[0]), std::vector<std::string>(after.begin() + 1, after.end()),
-                                              mended);
-    }
-    if (o) form += ")";
-    return given ? "malformed " + option + ": " + Shown(given) + form : option + " needs a value" + form;
-}
-
 // A word's NAME= as it is typed, up to the first '=' outside quotes; empty for a word with no
 // name before an '=' or no '='.
 std::string NamePart(const std::string& w)
@@ -204,55 +183,129 @@ std::string NamePart(const std::string& w)
     return SplitAssign(w, lhs, rhs) ? w.substr(0, w.size() - rhs.size()) : std::string();
 }
 
-// Where the host can tell it, what number an item holds ("an integer", "a real"); null for one
-// that holds no number, or where it cannot tell.
-using NumberKind = std::function<const char*(const std::string& path)>;
+// Where the host can tell it, what the model holds at a path: one of the kinds below; null for
+// nothing there, or where it cannot tell.
+using ItemKind = std::function<const char*(const std::string& path)>;
+const char kInteger[] = "an integer", kReal[] = "a real", kSet[] = "a set", kPort[] = "a port", kItem[] = "an item";
 
-// One item a user most likely meant among words given as one value: the word that begins it, the
-// values of the words after it that repeat its NAME= (the shell's expansion of an unquoted set:
-// NAME={A,B} reaches the host as NAME=A NAME=B) and the plain words after those. A set written
-// whole (closed) takes neither.
+bool IsKind(const char* kind, const char* what) { return kind && std::strcmp(kind, what) == 0; }
+// A number the item holds, as a message names it ("an integer", "a real"); null for none.
+const char* NumberIn(const char* kind) { return IsKind(kind, kInteger) || IsKind(kind, kReal) ? kind : nullptr; }
+const char* KindOf(const ItemKind& kind, const std::string& path) { return kind ? kind(path) : nullptr; }
+
+// One item a user most likely meant among words given as one value: the option it goes under, the
+// word that begins it, the values of the words after it that repeat its NAME= (the shell's expansion
+// of an unquoted set: NAME={A,B} reaches the host as NAME=A NAME=B) and the plain words after
+// those. A set written whole (closed) takes neither.
 struct Piece {
-    std::string name, first;
+    std::string option, name, first;
     bool closed = false;
     std::vector<std::string> repeats, plain;
+    // The path the item names, without its '='.
+    std::string path() const { return name.empty() ? std::string() : Trimmed(name.substr(0, name.size() - 1)); }
 };
 
-// The words as items: a NAME=VALUE word begins an item of its own, its option left out; a word
-// with no '=' is the rest of the item before it, split off at a blank. An option whose value takes
-// no NAME= (a component list) reads them all as one.
-std::vector<Piece> Pieces(const std::string& option, const std::string& first, const std::vector<std::string>& after)
+// The option a NAME=VALUE word after a value of option's is an item of. A component list's names
+// take no NAME=: after one, the word is a value that lost its option, an item for --set (a name
+// holding an '=' is typed in the list's own word, not split off it). After a connection's value, a
+// plain name the host can tell is an item of the model and no port of it is one for --set, as is a
+// path (a sub-model's port is none --connect takes); any other stays a connection (a port given
+// again joins the names given before). After any other value, the word takes the value's own
+// option. asked gets the names whose answer is the model's.
+std::string ItemOption(const std::string& option, const std::string& name, const ItemKind& kind, std::vector<std::string>* asked)
 {
-    const OptionRow* o = FindOption(option);
-    const bool assigns = o && std::strchr(o->form, '=');
-    auto piece = [&](const std::string& w) {
-        const std::string name = assigns ? NamePart(w) : "";
+    if (option == "--components") return "--set";
+    if (option != "--connect") return option;
+    const std::string port = Trimmed(name.substr(0, name.size() - 1));
+    if (port.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) return "--set";
+    if (asked) asked->push_back(port);
+    const char* k = KindOf(kind, port);
+    return k && !IsKind(k, kPort) ? "--set" : "--connect";
+}
+
+// The words after a list, with a NAME=VALUE the shell split at blanks around its '=' (NAME = VALUE,
+// NAME =VALUE, NAME= VALUE) one word again: no list's name is an '=' alone or begins with one, and
+// a name that ends with one is no more likely than a value that lost its blank.
+std::vector<std::string> AfterList(const std::vector<std::string>& words)
+{
+    auto plain = [](const std::string& w) { return !w.empty() && w.find('=') == std::string::npos; };
+    std::vector<std::string> out;
+    for (size_t k = 0; k < words.size(); ++k) {
+        const std::string& w = words[k];
+        const bool next = k + 1 < words.size() && plain(words[k + 1]);
+        if (!out.empty() && plain(out.back()) && w == "=" && next) out.back() += w + words[++k];
+        else if (!out.empty() && plain(out.back()) && w.size() > 1 && w[0] == '=') out.back() += w;
+        else if (w.size() > 1 && w.back() == '=' && plain(w.substr(0, w.size() - 1)) && next) out.push_back(w + words[++k]);
+        else out.push_back(w);
+    }
+    return out;
+}
+
+// The words as items: a NAME=VALUE word begins an item of its own, under the option ItemOption
+// gives it; a word with no '=' is the rest of the item before it, split off at a blank. An option
+// whose value takes no NAME= (a component list) reads the plain words after it as more of it.
+std::vector<Piece> Pieces(const std::string& option, const std::string& first, const std::vector<std::string>& given,
+                          const ItemKind& kind = {}, std::vector<std::string>* asked = nullptr)
+{
+    const std::vector<std::string> after = TakesList(option) ? AfterList(given) : given;
+    auto piece = [&](const std::string& under, const std::string& w) {
+        const OptionRow* o = FindOption(under);
+        const std::string name = o && std::strchr(o->form, '=') ? NamePart(w) : "";
         const std::string value = Trimmed(w.substr(name.size()));
-        return Piece{name, w, value.size() >= 2 && value.front() == '{' && value.back() == '}', {}, {}};
+        return Piece{under, name, w, value.size() >= 2 && value.front() == '{' && value.back() == '}', {}, {}};
     };
-    std::vector<Piece> out{piece(first)};
+    std::vector<Piece> out{piece(option, first)};
     for (const std::string& w : after) {
         Piece& p = out.back();
-        const std::string name = assigns ? NamePart(w) : "";
+        const std::string name = NamePart(w);
         if (!name.empty() && !p.closed && p.plain.empty() && name == p.name) p.repeats.push_back(w.substr(name.size()));
-        else if (!name.empty()) out.push_back(piece(w));
+        else if (!name.empty()) out.push_back(piece(ItemOption(option, name, kind, asked), w));
         else p.plain.push_back(w);
     }
     return out;
 }
 
+// An item's words after its '=', where they are a set's members: several bare words, for a list
+// option (its value is a set) or a --set on an item the host can tell holds one. A text keeps its
+// blanks, and a word with a brace or a double quote is joined as typed (a set's literal, or a
+// quoted member's), so none of those is told members. Each word's members split at its commas;
+// empty where the words are no members.
+std::vector<std::string> Members(const Piece& p, const ItemKind& kind)
+{
+    if (p.closed || !p.repeats.empty() || p.plain.empty() || p.name.empty()) return {};
+    if (p.option != "--list-option" && !(p.option == "--set" && IsKind(KindOf(kind, p.path()), kSet))) return {};
+    std::vector<std::string> words{p.first.substr(p.name.size())};
+    words.insert(words.end(), p.plain.begin(), p.plain.end());
+    std::vector<std::string> members;
+    for (const std::string& w : words) {
+        if (w.find_first_of("{}\"") != std::string::npos) return {};
+        for (size_t i = 0; i <= w.size();) {
+            size_t j = w.find(',', i);
+            if (j == std::string::npos) j = w.size();
+            if (const std::string m = Trimmed(w.substr(i, j - i)); !m.empty()) members.push_back(m);
+            i = j + 1;
+        }
+    }
+    return members;
+}
+
 // An item as one word after its option, as it is typed. A set takes no word after its brace: those
 // are left out of it, in stray.
-std::string OneWord(const std::string& option, const Piece& p, std::vector<std::string>& stray, const NumberKind& kind = {},
-                    std::vector<std::string>* mended = nullptr)
+std::string OneWord(const Piece& p, std::vector<std::string>& stray, const ItemKind& kind = {}, std::vector<std::string>* mended = nullptr)
 {
-    if (!p.repeats.empty() && !TakesList(option) && kind && kind(Trimmed(p.name.substr(0, p.name.size() - 1)))) {
+    const std::string& option = p.option;
+    if (!p.repeats.empty() && !TakesList(option) && NumberIn(KindOf(kind, p.path()))) {
         stray.insert(stray.end(), p.plain.begin(), p.plain.end());
         return Shows(option, p.first, mended);
     }
     if (p.closed) {
         stray.insert(stray.end(), p.plain.begin(), p.plain.end());
         return Shows(option, p.first, mended);
+    }
+    if (const std::vector<std::string> members = Members(p, kind); !members.empty()) {
+        std::string set;
+        for (const std::string& m : members) set += (set.empty() ? "" : ",") + m;
+        return Shows(option, p.name + "{" + set + "}", mended);
     }
     if (p.repeats.empty()) return Rejoined(option, p.first, p.plain, mended);
     if (TakesList(option)) {
@@ -266,6 +319,24 @@ std::string OneWord(const std::string& option, const Piece& p, std::vector<std::
     return Shows(option, set + "}", mended);
 }
 
+// The items, each as one word after its option, one blank apart.
+std::string OneWords(const std::vector<Piece>& pieces, std::vector<std::string>& stray, const ItemKind& kind = {},
+                     std::vector<std::string>* mended = nullptr)
+{
+    std::string items;
+    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(p, stray, kind, mended);
+    return items;
+}
+
+// The paths of items for --set whose form is what the model holds there: a set bash expanded (for
+// an item that holds a number) and several words (members, for one that holds a set).
+void AskPaths(const std::vector<Piece>& pieces, std::vector<std::string>* asked)
+{
+    if (!asked) return;
+    for (const Piece& p : pieces)
+        if (p.option == "--set" && !p.name.empty() && (!p.repeats.empty() || (!p.closed && !p.plain.empty()))) asked->push_back(p.path());
+}
+
 // Words a set is followed by, which none of its members are, named plainly.
 std::string StrayNote(const std::vector<std::string>& stray)
 {
@@ -273,42 +344,80 @@ std::string StrayNote(const std::vector<std::string>& stray)
     return "; " + Shown(Spaced(stray)) + " after the set " + (stray.size() == 1 ? "is a word of its own" : "are words of their own");
 }
 
+// What several items are told: each takes its own option; a list that was several words too is
+// told so first.
+std::string EachItsOption(const std::vector<Piece>& pieces)
+{
+    const Piece& list = pieces.front();
+    const bool rejoined = TakesList(list.option) && (!list.plain.empty() || !list.repeats.empty());
+    return rejoined ? "a list is one word, its names split by commas, and each value takes its own option: "
+                    : "each value takes its own option: ";
+}
+
+// A malformed option is shown with the form it takes. A NAME=VALUE given as NAME VALUE is shown
+// joined, from the words after it, as the items they are (SplitValue's); a number with a unit is
+// not, as the host would refuse it joined.
+std::string Malformed(const std::string& option, const char* given, std::vector<std::string> after = {},
+                      std::vector<std::string>* mended = nullptr, const ItemKind& kind = {}, std::vector<std::string>* asked = nullptr)
+{
+    const OptionRow* o = FindOption(option);
+    std::string form = o ? " (the form is " + Form(*o) : "";
+    if (o && given && !std::strchr(given, '=') && std::strchr(o->form, '=')) {
+        // NAME =VALUE and NAME = VALUE are the same slip.
+        if (!after.empty() && !after[0].empty() && after[0][0] == '=') after[0].erase(0, 1);
+        if (!after.empty() && after[0].empty()) after.erase(after.begin());
+        if (!after.empty()) {
+            std::vector<std::string> ports;
+            const std::vector<Piece> pieces =
+                Pieces(option, given + ("=" + after[0]), std::vector<std::string>(after.begin() + 1, after.end()), kind, &ports);
+            const Piece& first = pieces.front();
+            if (GivesItem(option) && NumberWithUnit(Trimmed(first.first.substr(first.name.size()) + " " + Spaced(first.plain)))) {
+                form += "; " + UnitNote(Trimmed(given));
+            } else {
+                if (asked) asked->insert(asked->end(), ports.begin(), ports.end());
+                AskPaths(pieces, asked);
+                std::vector<std::string> stray;
+                const std::string items = OneWords(pieces, stray, kind, mended);
+                form += (pieces.size() > 1 ? ", one word each: " : ", one word: ") + items + StrayNote(stray);
+            }
+        }
+    }
+    if (o) form += ")";
+    return given ? "malformed " + option + ": " + Shown(given) + form : option + " needs a value" + form;
+}
+
 // A value the shell split into words, the first of them the value read and the others after it: the
 // word that may not stand, and the items the user most likely meant, each as one word with its option
 // (a set quoted, a list's names joined by commas). A number followed by a unit is told that no unit
-// is read, as joined it would be refused for it.
+// is read, as joined it would be refused for it. asked gets the paths whose form is what the model
+// holds there.
 std::string SplitValue(const std::string& option, const std::string& value, const std::vector<std::string>& after,
-                       const NumberKind& kind, std::vector<std::string>* sets, std::vector<std::string>* mended)
+                       const ItemKind& kind, std::vector<std::string>* asked, std::vector<std::string>* mended)
 {
     const std::string word = "unknown option: " + Shown(after.front()) + " (";
-    const std::vector<Piece> pieces = Pieces(option, value, after);
+    const std::vector<Piece> pieces = Pieces(option, value, after, kind, asked);
     // A current value is a number: it takes no set to show.
     const bool anySet = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.repeats.empty(); });
     if (anySet && option == "--value") return word.substr(0, word.size() - 2);
     for (const Piece& p : pieces) {
         const std::string given = Trimmed(p.first.substr(p.name.size()) + " " + Spaced(p.plain));
-        if (GivesItem(option) && !p.name.empty() && p.repeats.empty() && !p.plain.empty() && NumberWithUnit(given)) {
-            const std::string path = Trimmed(p.name.substr(0, p.name.size() - 1));
-            return "malformed value for " + path + ": " + Shown(given) + " (" + UnitNote(path) + ")";
-        }
+        if (GivesItem(p.option) && !p.name.empty() && p.repeats.empty() && !p.plain.empty() && NumberWithUnit(given))
+            return "malformed value for " + p.path() + ": " + Shown(given) + " (" + UnitNote(p.path()) + ")";
     }
+    AskPaths(pieces, asked);
     std::vector<std::string> stray;
-    std::string items;
+    const std::string items = OneWords(pieces, stray, kind, mended);
     // An item the shell's expansion made a set of that holds one number, where the host can tell:
     // told so, with its first value.
     std::string number;
-    for (const Piece& p : pieces) {
-        items += (items.empty() ? "" : " ") + OneWord(option, p, stray, kind, mended);
-        if (p.repeats.empty() || option != "--set") continue;
-        const std::string path = Trimmed(p.name.substr(0, p.name.size() - 1));
-        if (sets) sets->push_back(path);
-        if (const char* k = kind ? kind(path) : nullptr; k && number.empty())
-            number = path + " is " + k + " and takes no set, one value: ";
-    }
+    for (const Piece& p : pieces)
+        if (const char* k = p.repeats.empty() || p.option != "--set" ? nullptr : NumberIn(KindOf(kind, p.path())); k && number.empty())
+            number = p.path() + " is " + k + " and takes no set, one value: ";
     const Piece& only = pieces.front();
-    const std::string form = pieces.size() > 1                      ? number + "each value takes its own option: "
+    const std::string form = pieces.size() > 1                      ? number + EachItsOption(pieces)
                              : !number.empty()                      ? number
                              : TakesList(option)                    ? "a list is one word, its names split by commas: "
+                             : !Members(only, kind).empty()         ? "a set is one word, quoted, its members split by commas: "
                              : only.closed || !only.repeats.empty() ? "a set is one word, quoted: "
                                                                     : "a value with blanks is one word, quoted: ";
     return word + form + items + StrayNote(stray) + ")";
@@ -442,8 +551,7 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
     }
     const std::vector<Piece> pieces = Pieces(option, set, words);
     std::vector<std::string> stray;
-    std::string items;
-    for (const Piece& p : pieces) items += (items.empty() ? "" : " ") + OneWord(option, p, stray, {}, mended);
+    const std::string items = OneWords(pieces, stray, {}, mended);
     const std::string head = "the set for " + what + " ends at its brace, and ";
     if (pieces.size() == 1)
         return head + Shown(Spaced(stray)) + " after it " + (stray.size() == 1 ? "is a word of its own: " : "are words of their own: ") + items;
@@ -452,13 +560,14 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
 
 namespace {
 
-// The arguments read again where a split value's hint would give a set to an item that holds a
-// number once the options before it are applied: the message, and what the reading gave (again).
+// The arguments read again where a split value's hint depends on what the model holds at a path
+// once the options before it are applied (ItemKind's kinds): the message, and what the reading gave
+// (again).
 std::string SplitSetsRead(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
                           const std::string& error, HostArguments& again)
 {
     again = given;
-    if (given.splitSets.empty() || !factory) return error;
+    if (given.hintPaths.empty() || !factory) return error;
     std::vector<std::pair<std::string, const char*>> kinds;
     {
         // What the items hold once the options before the split value are applied and the
@@ -467,13 +576,18 @@ std::string SplitSetsRead(FactoryFn factory, const std::vector<std::string>& arg
         if (!run.Model()) return error;
         std::string applied;
         if (run.Apply(given.options, applied)) run.Execute(given.options.level, given.options.context, &applied);
-        for (const std::string& path : given.splitSets) {
+        for (const std::string& path : given.hintPaths) {
             std::string missing;
-            KT_VarParamProp* prop = ValueTargetOf(run.Resolve(path, missing));
-            const char* kind = nullptr;
-            if (prop && !prop->AsMatrix()) {
+            KT_Containable* obj = run.Resolve(path, missing);
+            KT_VarParamProp* prop = ValueTargetOf(obj);
+            const bool port = dynamic_cast<KT_PortType*>(obj) != nullptr;
+            const char* kind = !obj ? nullptr : port ? kPort : kItem;
+            if (!port && prop && !prop->AsMatrix()) {
                 const unsigned short t = prop->Raw().ValueType();
-                kind = t == XRValue::TInteger || t == XRValue::TSpec ? "an integer" : t == XRValue::TReal ? "a real" : nullptr;
+                kind = t == XRValue::TInteger || t == XRValue::TSpec ? kInteger
+                       : t == XRValue::TReal                         ? kReal
+                       : prop->Raw().IsSet()                         ? kSet
+                                                                     : kItem;
             }
             kinds.emplace_back(path, kind);
         }
@@ -662,7 +776,7 @@ std::string HostUsage(std::vector<std::string> classes)
 }
 
 bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error,
-                       const std::function<const char*(const std::string& path)>& numberKind)
+                       const std::function<const char*(const std::string& path)>& itemKind)
 {
     out = HostArguments();
     if (args.empty() || args[0].empty()) return Refuse(error, "no model given");
@@ -697,16 +811,24 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
         };
         // What the malformed value is shown with: the words after it, where there is one.
         auto malformed = [&](const char* v) {
-            std::string told = Malformed(a, word, v ? SplitOff(args, i + 1) : std::vector<std::string>(), &mended);
+            std::string told =
+                Malformed(a, word, v ? SplitOff(args, i + 1) : std::vector<std::string>(), &mended, itemKind, &out.hintPaths);
             hinted(i - 1);
             return told;
         };
-        // A list that ends at a comma, the next name in the next word (A, B), is one word rejoined.
+        // A list that ends at a comma, the next name in the next word (A, B), is one word rejoined;
+        // NAME=VALUE words after its names are items of their own, as after any split value.
         auto splitList = [&](const std::string& list, std::vector<std::string>& names) {
             if (SplitList(list, a, names, error)) return true;
-            const std::vector<std::string> after = SplitOff(args, i + 1);
-            if (!list.empty() && list.back() == ',' && !after.empty()) {
-                error += " (a list is one word, its names split by commas: " + Rejoined(a, args[i], after, &mended) + ")";
+            std::vector<std::string> ports;
+            const std::vector<Piece> pieces = Pieces(a, args[i], SplitOff(args, i + 1), itemKind, &ports);
+            if (!list.empty() && list.back() == ',' && !pieces.front().plain.empty()) {
+                out.hintPaths.insert(out.hintPaths.end(), ports.begin(), ports.end());
+                AskPaths(pieces, &out.hintPaths);
+                std::vector<std::string> stray;
+                const std::string items = OneWords(pieces, stray, itemKind, &mended);
+                error += " (" + std::string(pieces.size() > 1 ? EachItsOption(pieces) : "a list is one word, its names split by commas: ") +
+                         items + StrayNote(stray) + ")";
                 hinted(i - 1);
             }
             return false;
@@ -789,7 +911,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                    valueOf != "--structure") {
             // A word just after a value is most likely the rest of it, split off at a blank (a level,
             // a context or a structure's class holds none).
-            error = SplitValue(valueOf, args[valueAt], SplitOff(args, i), numberKind, &out.splitSets, &mended);
+            error = SplitValue(valueOf, args[valueAt], SplitOff(args, i), itemKind, &out.hintPaths, &mended);
             hinted(valueAt - 1);
             return false;
         } else {
