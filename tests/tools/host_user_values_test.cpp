@@ -196,7 +196,7 @@ TEST(HostUserValues, OneInputInOtherFormsListsAlike)
         {"FREERADICAL --components A,B --list-option 'POLY-ATT={ ZMOM , SFLOW }'",
          "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'"},
         {"TEEMIXER --components A,B --set 'POLYMER={ }'", "TEEMIXER --components A,B --set 'POLYMER={}'"},
-        {"TUBRX_TCOOL --set 'NPOINTS={ 1 : 3 , 5 }'", "TUBRX_TCOOL --set 'NPOINTS={1:3,5}'"},
+        {"TUBRX_TCOOL --set 'NPOINTS={ 1 : 3 , 4 }'", "TUBRX_TCOOL --set 'NPOINTS={1:3,4}'"},
         {"STRIPPER --components A,B --set 'REBOILERTYPE= None '", "STRIPPER --components A,B --set REBOILERTYPE=None"},
         {"stage --components A,B", "STAGE --components A,B"},
         {"INLETMIXER --components A,B --structure RS=znglobal", "INLETMIXER --components A,B --structure RS=ZNGLOBAL"},

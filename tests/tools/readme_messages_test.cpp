@@ -291,10 +291,13 @@ const char kFirstSiteDatum[] = "RS.TR_CP";
 
 const RunClaim kBesideABlock[] = {
     {"without the attributes the passes fail on the first missing (`no element (\"LSEFLOW\") of POLSCALES`)",
-     kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=1" + kPropagation, 4, {"no element (\"LSEFLOW\") of POLSCALES"}, "", {}, false},
+     kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=1" + kPropagation, 4,
+     {"no element (\"LSEFLOW\") of POLSCALES, sized by CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}"}, "", {}, false},
     {"the passes fail (`no element (\"CP\",2,\"C2H4\",\"C2H4\") of RS.TR_CP`, or `RS.K0_CP` as another compiler orders the reads)",
      kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=2" + kAttributes + kPropagation, 4,
-     {std::string("no element (\"CP\",2,\"C2H4\",\"C2H4\") of ") + kFirstSiteDatum}, "", {}, false},
+     {std::string("no element (\"CP\",2,\"C2H4\",\"C2H4\") of ") + kFirstSiteDatum +
+      ", sized by RS.MONOMER(1)=C2H4, RS.NSITES=1, RS.REACTION(\"PROPAGATION\")=Yes"},
+     "", {}, false},
     {"is an error (`unknown item: FSIMPLE(1).MW (FSIMPLE is an array with no element: …)`)",
      kValve + " --value 'FSIMPLE(1).MW=30' --set 'FLOW_CALC=Compressible Fluid'", 2,
      {"unknown item: FSIMPLE(1).MW (FSIMPLE is an array with no element: …)"}, "", {}, false},

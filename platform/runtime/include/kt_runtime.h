@@ -608,6 +608,8 @@ public:
     int DimensionCount() const { return static_cast<int>(m_dims.size()); }
     // The sets it is made over, in order.
     const std::vector<KT_Set*>& DimensionSets() const { return m_dims; }
+    // What sized it: what sized its sets (see kt::JoinOrigins).
+    unsigned char SizeOrigin() const;
     // Lookup by index values in letter order; null (journalled) when absent.
     KT_Type* FindIndexed(const KT_Index* idx, int n);
     // The same without building index objects: a null text marks an integer index.

@@ -418,14 +418,6 @@ void NameHolder(const KT_Containable* item, long long before, long long after, c
     else kt::NoteHolder(item, path, elements, after, kt::OriginText(origin), Root(item));
 }
 
-unsigned char SizeOrigin(const KT_Matrix* a)
-{
-    unsigned char origin = 0;
-    for (const KT_Set* s : a->DimensionSets())
-        if (s) origin = kt::JoinOrigins(origin, s->Value().Origin());
-    return origin;
-}
-
 void ArrayHeld(KT_Matrix* a, long long change)
 {
     long long& held = ArrayHolds()[a];
@@ -434,7 +426,7 @@ void ArrayHeld(KT_Matrix* a, long long change)
     held += change;
     const long long after = held;
     // Named neither before nor after, nothing is told: its path is not written.
-    if (Named(before) || Named(after)) NameHolder(a, before, after, MatrixPath(a), a->ElementCount(), SizeOrigin(a));
+    if (Named(before) || Named(after)) NameHolder(a, before, after, MatrixPath(a), a->ElementCount(), a->SizeOrigin());
     PassOn(a, before, after);
 }
 
@@ -1501,6 +1493,15 @@ std::string MatrixPath(const void* array)
 }
 }  // namespace
 
+// An array is sized by what sized its sets.
+unsigned char KT_Matrix::SizeOrigin() const
+{
+    unsigned char origin = 0;
+    for (const KT_Set* s : m_dims)
+        if (s) origin = kt::JoinOrigins(origin, s->Value().Origin());
+    return origin;
+}
+
 void KT_Matrix::NewElements()
 {
     if (m_dims.empty()) return;
@@ -1508,10 +1509,8 @@ void KT_Matrix::NewElements()
     const long long ceiling = kt::SizeCeiling();
     long long count = 1;
     double wanted = 1.0;
-    // An array is sized by what sized its sets.
-    unsigned char origin = 0;
+    const unsigned char origin = SizeOrigin();
     for (KT_Set* s : m_dims) {
-        if (s) origin = kt::JoinOrigins(origin, s->Value().Origin());
         long long k = s ? s->Value().SetSize() : 0;
         wanted *= static_cast<double>(k);
         count = k == 0 || count <= ceiling / k ? count * k : ceiling + 1;

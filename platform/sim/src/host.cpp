@@ -243,7 +243,8 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
 }
 
 // What the journal says about a pass that failed: the first miss inside it, with the array it
-// was looked for in (nothing is freed between the passes and the listing).
+// was looked for in (nothing is freed between the passes and the listing) and the user's values
+// that sized that array, as a refusal names them: a miss is how two values that must agree show.
 std::string Cause(const ModelRun& r, size_t begin, size_t end)
 {
     const auto& ev = GetJournal().events;
@@ -251,7 +252,14 @@ std::string Cause(const ModelRun& r, size_t begin, size_t end)
         const Event& e = ev[i];
         if (e.kind != Event::Missing) continue;
         if (const kt::Refusal* f = e.refusal()) return UserText(*f);
-        if (e.obj && e.text.rfind("no element", 0) == 0) return e.text + " of " + PathOf(e.obj, r.model);
+        if (e.obj && e.text.rfind("no element", 0) == 0) {
+            std::string out = e.text + " of " + PathOf(e.obj, r.model);
+            if (const auto* array = dynamic_cast<const KT_Matrix*>(e.obj)) {
+                const std::string by = SizedBy(SizingValues(kt::OriginText(array->SizeOrigin()), kt::ItemPath(array)));
+                if (!by.empty()) out += ", sized by " + by;
+            }
+            return out;
+        }
         return e.text;
     }
     if (r.patternUnregistered && begin == r.countBegin)
