@@ -249,6 +249,9 @@ class HostAdvice : public ::testing::TestWithParam<AdviceCase> {};
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
                    "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "pattern of 0"},
+        // Past what the range sized alone: the arrays it sized, the integer it ends at sized too.
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=10000 --set 'NPOINTS={1:10000}'",
+                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:2000}' --set NPTS=2000",
                    "try --set 'NPOINTS={1:490}' --set NPTS=490", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100'",

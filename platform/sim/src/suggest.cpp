@@ -440,7 +440,7 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     for (const std::vector<std::string>& h : heldBy) holders.insert(holders.end(), h.begin(), h.end());
     std::vector<Given> values;
     bool other = false, bytes = false, journal = false;
-    std::vector<const SizeRefusal*> elements;
+    std::vector<const SizeRefusal*> elements, unnamed;
     for (const SizeRefusal& r : refusals) {
         if (r.kind == SizeRefusal::Elements) {
             // Only a size the value gave directly has an exact figure.
@@ -451,15 +451,28 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         if (r.kind == SizeRefusal::Journal) journal = true;
         // A set given beside an integer stays as given; one no integer sized, lowering none fixes,
         // unless it needed next to nothing: what filled the run is what to lower.
-        if (!Named(r.by, opts, values) && !r.by.empty() && !r.small) other = true;
+        if (!Named(r.by, opts, values) && !r.by.empty() && !r.small) unnamed.push_back(&r);
     }
     if (bytes || journal) Named(holders, opts, values);
+    // A range given that ends at an integer given (`NPOINTS={1:NPTS}`) goes down with it: what
+    // the range sized, the integer sized.
+    const auto ends = [&](const std::vector<std::string>& by) {
+        return !by.empty() && std::all_of(by.begin(), by.end(), [&](const std::string& piece) {
+            return std::any_of(opts.sets.begin(), opts.sets.end(), [&](const auto& s) {
+                long long first = 0, last = 0;
+                return s.first + "=" + s.second == piece && GivenRange(s.second, first, last) && first < last &&
+                       std::any_of(values.begin(), values.end(), [&](const Given& g) { return g.value == last; });
+            });
+        });
+    };
+    for (const SizeRefusal* r : unnamed)
+        if (!ends(r->by)) other = true;
     // Where integers given sized every one of the largest holders, they filled the run, whatever
     // was refused last.
     if (bytes && other && elements.empty() && !heldBy.empty() &&
         std::all_of(heldBy.begin(), heldBy.end(), [&](const std::vector<std::string>& h) {
             std::vector<Given> any;
-            return Named(h, opts, any);
+            return Named(h, opts, any) || ends(h);
         }))
         other = false;
     // Read from the refused run, before a run at another value clears it.
