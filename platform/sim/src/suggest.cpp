@@ -499,7 +499,9 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         const auto& given_ = GivenIn(opts, kind);
         // The last given is the one in force.
         for (size_t i = given_.size(); i-- > 0 && given > 1;) {
-            const auto& [path, text] = given_[i];
+            // Named, not bound: a lambda may not capture a structured binding in every compiler.
+            const std::string& path = given_[i].first;
+            const std::string& text = given_[i].second;
             const auto same = [&](const auto& g) { return SameName(g.path, path); };
             if (std::any_of(looked.begin(), looked.end(), [&](const std::string& l) { return SameName(l, path); }) ||
                 std::any_of(values.begin(), values.end(), same))
@@ -559,11 +561,14 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         std::string sets, reals;
         std::vector<std::string> sizes = GivenSizes(holders, refusals, opts);
         // A set given that was refused itself sizes nothing else, and is to lower all the same.
-        for (const auto& [path, text] : opts.sets)
+        for (const auto& set : opts.sets) {
+            const std::string& path = set.first;
+            const std::string& text = set.second;
             if (!text.empty() && text.front() == '{' &&
                 std::any_of(refusals.begin(), refusals.end(), [&](const SizeRefusal& r) { return SameName(r.name, path); }) &&
                 std::find(sizes.begin(), sizes.end(), path + "=" + text) == sizes.end())
                 sizes.insert(sizes.begin(), path + "=" + text);
+        }
         for (const std::string& piece : sizes) {
             const size_t eq = piece.find('=');
             const std::string path = piece.substr(0, eq);
