@@ -17,8 +17,8 @@ most three runs after the first.
 Each run is a row: its status, CPU seconds and peak resident memory, from the child's own rusage.
 A row fails past --cpu seconds or --peak-mb (10^6 bytes), where the host crashed, where a refused
 run (status 3) does not end with its advice (a value to try, or `no value to try`) and where a value
-to try fails its passes (status 4); a run past --kill times either bound is ended and fails (an optimised build's figures are the bounds' own;
-give an unoptimised build wider ones). Over the chains refused at their first run it reports:
+to try fails its passes (status 4); a run past --kill times either bound is ended and fails (an
+optimised build's figures are the bounds' own; give an unoptimised build wider ones). Over the chains refused at their first run it reports:
   - those that do not list within two runs after the first (a list option's: where it gave one);
   - those that end without a value to try while the one value given sized the refusal, but where
     the search's runs fail their passes at every smaller value, as the host then says;

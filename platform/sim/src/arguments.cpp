@@ -344,6 +344,19 @@ std::string StrayNote(const std::vector<std::string>& stray)
     return "; " + Shown(Spaced(stray)) + " after the set " + (stray.size() == 1 ? "is a word of its own" : "are words of their own");
 }
 
+// The items as a hint shows them, each one word after its option, then the words a set is followed
+// by; asked gets the paths whose form is what the model holds there (ports, the names Pieces asked
+// after a connection).
+std::string HintedItems(const std::vector<Piece>& pieces, const std::vector<std::string>& ports, const ItemKind& kind,
+                        std::vector<std::string>* asked, std::vector<std::string>* mended)
+{
+    if (asked) asked->insert(asked->end(), ports.begin(), ports.end());
+    AskPaths(pieces, asked);
+    std::vector<std::string> stray;
+    const std::string items = OneWords(pieces, stray, kind, mended);
+    return items + StrayNote(stray);
+}
+
 // What several items are told: each takes its own option; a list that was several words too is
 // told so first.
 std::string EachItsOption(const std::vector<Piece>& pieces)
@@ -374,11 +387,7 @@ std::string Malformed(const std::string& option, const char* given, std::vector<
             if (GivesItem(option) && NumberWithUnit(Trimmed(first.first.substr(first.name.size()) + " " + Spaced(first.plain)))) {
                 form += "; " + UnitNote(Trimmed(given));
             } else {
-                if (asked) asked->insert(asked->end(), ports.begin(), ports.end());
-                AskPaths(pieces, asked);
-                std::vector<std::string> stray;
-                const std::string items = OneWords(pieces, stray, kind, mended);
-                form += (pieces.size() > 1 ? ", one word each: " : ", one word: ") + items + StrayNote(stray);
+                form += (pieces.size() > 1 ? ", one word each: " : ", one word: ") + HintedItems(pieces, ports, kind, asked, mended);
             }
         }
     }
@@ -404,9 +413,7 @@ std::string SplitValue(const std::string& option, const std::string& value, cons
         if (GivesItem(p.option) && !p.name.empty() && p.repeats.empty() && !p.plain.empty() && NumberWithUnit(given))
             return "malformed value for " + p.path() + ": " + Shown(given) + " (" + UnitNote(p.path()) + ")";
     }
-    AskPaths(pieces, asked);
-    std::vector<std::string> stray;
-    const std::string items = OneWords(pieces, stray, kind, mended);
+    const std::string items = HintedItems(pieces, {}, kind, asked, mended);
     // An item the shell's expansion made a set of that holds one number, where the host can tell:
     // told so, with its first value.
     std::string number;
@@ -420,7 +427,7 @@ std::string SplitValue(const std::string& option, const std::string& value, cons
                              : !Members(only, kind).empty()         ? "a set is one word, quoted, its members split by commas: "
                              : only.closed || !only.repeats.empty() ? "a set is one word, quoted: "
                                                                     : "a value with blanks is one word, quoted: ";
-    return word + form + items + StrayNote(stray) + ")";
+    return word + form + items + ")";
 }
 
 // Options given before the class: the class comes first, and where a word that no option takes
@@ -823,12 +830,8 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
             std::vector<std::string> ports;
             const std::vector<Piece> pieces = Pieces(a, args[i], SplitOff(args, i + 1), itemKind, &ports);
             if (!list.empty() && list.back() == ',' && !pieces.front().plain.empty()) {
-                out.hintPaths.insert(out.hintPaths.end(), ports.begin(), ports.end());
-                AskPaths(pieces, &out.hintPaths);
-                std::vector<std::string> stray;
-                const std::string items = OneWords(pieces, stray, itemKind, &mended);
                 error += " (" + std::string(pieces.size() > 1 ? EachItsOption(pieces) : "a list is one word, its names split by commas: ") +
-                         items + StrayNote(stray) + ")";
+                         HintedItems(pieces, ports, itemKind, &out.hintPaths, &mended) + ")";
                 hinted(i - 1);
             }
             return false;

@@ -83,6 +83,12 @@ std::string SizedBy(const std::vector<std::string>& values)
     return out;
 }
 
+// The clause that follows what they sized; nothing where none did.
+std::string SizedByClause(const std::vector<std::string>& values)
+{
+    return values.empty() ? "" : ", sized by " + SizedBy(values);
+}
+
 // A refused item's path as a user writes it: within a structure of the run, or a block the host
 // made for a reference, from that block's name (`RS.SITES`); the model's own from the model.
 std::string Within(const Run& run, const KT_Containable* model, const std::string& path)
@@ -105,8 +111,7 @@ std::string HeldMost(const Run& run, const std::vector<kt::Holder>& held)
         out += out.empty() ? "most of it held by " : "; ";
         out += Within(run, static_cast<const KT_Containable*>(h.root), h.name) + ", " + std::to_string(h.elements) +
                (h.elements == 1 ? " element, " : " elements, ") + Units(static_cast<double>(h.bytes), Rounding::Near);
-        const std::string by = SizedBy(SizingValues(h.sizedBy, h.name));
-        if (!by.empty()) out += ", sized by " + by;
+        out += SizedByClause(SizingValues(h.sizedBy, h.name));
     }
     return out;
 }
@@ -216,7 +221,7 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         std::string names = r.name;
         if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
-        if (!r.by.empty()) names += ", sized by " + SizedBy(r.by);
+        names += SizedByClause(r.by);
         std::string need = r.detail;
         // A line of several arrays tells what they need together; where one of them could not tell
         // its own, the first one's, said to be its alone.
@@ -254,10 +259,8 @@ std::string Cause(const ModelRun& r, size_t begin, size_t end)
         if (const kt::Refusal* f = e.refusal()) return UserText(*f);
         if (e.obj && e.text.rfind("no element", 0) == 0) {
             std::string out = e.text + " of " + PathOf(e.obj, r.model);
-            if (const auto* array = dynamic_cast<const KT_Matrix*>(e.obj)) {
-                const std::string by = SizedBy(SizingValues(kt::OriginText(array->SizeOrigin()), kt::ItemPath(array)));
-                if (!by.empty()) out += ", sized by " + by;
-            }
+            if (const auto* array = dynamic_cast<const KT_Matrix*>(e.obj))
+                out += SizedByClause(SizingValues(kt::OriginText(array->SizeOrigin()), kt::ItemPath(array)));
             return out;
         }
         return e.text;

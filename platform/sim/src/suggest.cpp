@@ -693,20 +693,20 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     }
     // The value each figure allows, the least of them, and how steeply the one that binds grows.
     const double n = static_cast<double>(given);
-    const double none_ = n - 1;
+    const double oneLess = n - 1;
     Growth held, journalled, largest;
     double power = 1;
     auto fitted = [&] {
         held = Through(fits, &Probe::held);
         journalled = Through(fits, &Probe::journal);
         largest = Through(fits, &Probe::largest);
-        const std::pair<double, double> each[] = {{held.Within(kFitMargin * ceilingBytes, none_), held.k},
-                                                  {journalled.Within(kFitMargin * ownCeiling, none_), journalled.k},
-                                                  {std::floor(largest.Within(elementCeiling, none_)), largest.k}};
+        const std::pair<double, double> each[] = {{held.Within(kFitMargin * ceilingBytes, oneLess), held.k},
+                                                  {journalled.Within(kFitMargin * ownCeiling, oneLess), journalled.k},
+                                                  {std::floor(largest.Within(elementCeiling, oneLess)), largest.k}};
         const auto least = *std::min_element(std::begin(each), std::end(each));
         power = least.second;
         // The ceiling on elements the refused run met is exact; a value seen refused is too many.
-        return std::min({least.first, none_, static_cast<double>(kept), static_cast<double>(refusedAt - 1)});
+        return std::min({least.first, oneLess, static_cast<double>(kept), static_cast<double>(refusedAt - 1)});
     };
     // More runs, each a few times the last, until three tell the growth and the value to try is
     // near enough the last of them to trust it.
