@@ -213,10 +213,16 @@ std::string Followed(const std::string& args, const std::string& tried)
 {
     std::vector<std::string> words = kt::test::ShellWords(args);
     const std::vector<std::string> told = kt::test::ShellWords(tried.substr(0, tried.find(" (")));
-    for (size_t k = 2; k < told.size(); k += 2)
+    for (size_t k = 2; k < told.size(); k += 2) {
+        bool found = false;
         for (size_t w = 1; w + 1 < words.size(); ++w)
-            if (words[w] == told[k - 1] && words[w + 1].substr(0, words[w + 1].find('=')) == told[k].substr(0, told[k].find('=')))
+            if (words[w] == told[k - 1] && words[w + 1].substr(0, words[w + 1].find('=')) == told[k].substr(0, told[k].find('='))) {
                 words[w + 1] = told[k];
+                found = true;
+            }
+        // A value of the class's own the try names beside what it makes.
+        if (!found) words.insert(words.end(), {told[k - 1], told[k]});
+    }
     std::string out;
     for (const std::string& w : words) {
         std::string quoted = "'";
@@ -249,33 +255,54 @@ class HostAdvice : public ::testing::TestWithParam<AdviceCase> {};
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
                    "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "pattern of 0"},
-        // Past what the range sized alone: the arrays it sized, the integer it ends at sized too.
+        // Past what the range sized alone: the arrays it sized, the integer it is made from sized too.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=10000 --set 'NPOINTS={1:10000}'",
                    "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:2000}' --set NPTS=2000",
                    "try --set 'NPOINTS={1:490}' --set NPTS=490", "", "no value"},
+        // A real of the same figure stays as given.
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}' --set L=2000",
+                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
+        // The class's own relation: its range ends one short of the integer.
+        AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:1999}'",
+                   "try --set NPTS=", "", "no value"},
+        AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
+                   "try --set NPTS=", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100'",
                    "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
-        // An element's count below the one lowered goes down only where it would lie above it.
-        AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
+        // A temperature and an element's real of the same figure are no counts.
+        AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100' --set T=100 --set 'TO(1)=100'",
                    "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
+        // Values that disagree are given agreeing: at the least of them where that lists, else lower.
+        AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
+                   "try --set NR=", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
-                   "try --set NR=58 --set NTERM=58", "", "no value"},
-        // The kinetics' count, which the refused run never reached: as large, it goes down too.
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'", "try --set NR=", "", "no value"},
-        // Values that disagree: every run below the value given fails its passes, and one is told.
+                   "try --set NR=20 --set NTERM=20 --set 'NTERMS(1)=20'", "", "no value"},
+        AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
+                   "try --set NR=", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:1000}'",
-                   "no value to try: at NPTS=", "", "(not seen to list)"},
+                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "(not seen to list)"},
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:100}'",
+                   "try --set NPTS=100 --set 'NPOINTS={1:100}'", "", "(not seen to list)"},
+        // The integer the range is made from not given: named at the class's own value.
+        AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'",
+                   "try --set NPTS=10 --set 'NPOINTS={1:10}'", "", "pattern of 0"},
+        // The kinetics' count, which the refused run never reached: the class misses elements with
+        // it apart from the stage's.
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'", "try --set NR=", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'", "try --set NR=", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'", "try --set NR=", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try --set NR=10 --set 'POW(1).NR=10'", "",
+                   "no value"},
         // Refused at the least value too: the real beside it holds the most.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
                    "no value to try: at NUMSECTIONS=1 the run is still refused; change SPACINGPREFERENCE=1.49e-8", "", "try --set"},
-        AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'",
-                   "no value to try: MC_ is sized by no integer given; lower NPOINTS={1:30000}",
-                   "counting pass failed: the run was full (64 MiB)", "pattern of 0"},
-        AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=", "", "no value"},
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", "", "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=", "set of 3 elements refused",
                    "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={", "", "no value"}));
+        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={", "", "no value"},
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "try --set RS.NSITES=",
+                   "", "no value"}));
 
 TEST_P(HostAdvice, HoldsWhenFollowed)
 {
@@ -292,7 +319,10 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
     // As a 64-bit build counts its blocks: a 32-bit build's fill the tenth of the ceilings
     // elsewhere, and what it says there differs.
     EXPECT_TRUE(said) << row.mustSay << "\n" << ::testing::PrintToString(s.messages);
-    EXPECT_EQ(s.last.rfind(row.last, 0), 0u) << s.last;
+    // A row's advice to its digits where it ends at an '=' or a brace, else its whole line.
+    const std::string advice = row.last;
+    if (!advice.empty() && (advice.back() == '=' || advice.back() == '{')) EXPECT_EQ(s.last.rfind(advice, 0), 0u) << s.last;
+    else EXPECT_EQ(s.last, advice);
 #else
     (void)said;
 #endif

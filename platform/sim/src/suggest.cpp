@@ -2,6 +2,7 @@
 // that the run fits. Which value, from what sized the refusals; how far down, from what the run
 // took.
 #include "suggest.h"
+#include "agree.h"
 #include "sim_text.h"
 
 #include "kt_journal.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <tuple>
 
@@ -66,131 +68,122 @@ double RefusedNeed(bool& sized)
     return sum;
 }
 
-// Where a user gives a value: `--set`, `--value`, or a list option (`--list-option SITES=...`,
-// which a model may read as a count).
-enum Option : int { kSet, kValue, kListOption, kOptions };
 const char* const kOptionWords[] = {" --set ", " --value ", " --list-option "};
-template <class O>
-auto& GivenIn(O& opts, int option)
-{
-    return option == kSet ? opts.sets : option == kValue ? opts.values : opts.listOptions;
-}
 
-// A count as the user gave it: an integer, or, in a list option, an integer in braces, which a
-// model reads as the count it holds (`SITES={7000}` is 7000 sites).
-bool GivenCount(int option, const std::string& text, int& v)
-{
-    if (ReadInteger(text, v)) return true;
-    return option == kListOption && text.size() > 2 && text.front() == '{' && text.back() == '}' &&
-           text.find_first_of("{},:", 1) == text.size() - 1 && ReadInteger(text.substr(1, text.size() - 2), v);
-}
-
-// A count at another value, in the form it was given in.
-std::string CountText(const std::string& given, long long v)
-{
-    return !given.empty() && given.front() == '{' ? "{" + std::to_string(v) + "}" : std::to_string(v);
-}
-
-// A range given as one, `{1:N}`: its bounds.
-bool GivenRange(const std::string& text, long long& first, long long& last)
-{
-    if (text.size() < 5 || text.front() != '{' || text.back() != '}') return false;
-    const std::string inner = text.substr(1, text.size() - 2);
-    const size_t colon = inner.find(':');
-    int a = 0, b = 0;
-    if (colon == std::string::npos || inner.find_first_of(":,{}", colon + 1) != std::string::npos ||
-        !ReadInteger(inner.substr(0, colon), a) || !ReadInteger(inner.substr(colon + 1), b))
-        return false;
-    first = a;
-    last = b;
-    return true;
-}
-
-// How a value given goes down with the one lowered, so that the two still agree: to the same
-// value (equal counts), to it only where it lies above it (an element's count bounded by it), or
-// as the end of a range it bounds (`NPOINTS={1:NPTS}`).
-enum class Follows { Same, AtMost, RangeEnd };
+// How a value given goes down with the one lowered, so that the two still agree: to the same value
+// (counts that must be equal), or as the class makes it from that value (`NPOINTS={1:NPTS}`,
+// `NTERMS(1)` from `NTERM`).
+enum class Follows { Same, Made };
 
 // A user's integer value that sized a refusal or a holder, or one that must agree with it, with
-// every spelling it was given in (`--set NBINT=...` and `--value nbint=...` alike are one value).
+// every spelling it was given in (`--set NBINT=...` and `--value nbint=...` alike are one value);
+// or a value of the class's own, not given, that one given is made from.
 struct Given {
     std::string path;
-    long long value = 0;
+    long long value = 0;  // the integer it stands for: as given, or what the class makes its value from
     std::vector<std::pair<int, size_t>> entries;  // (the option, its place among those the user gave)
     Follows follows = Follows::Same;
+    const Agreement* made = nullptr;  // Made: how
+    bool given = true;  // false: the class's own value, named in the value to try beside what it makes
 };
 
 // A spelling of the value at `v`, in the form it was given in.
-std::string LoweredText(const Given& g, int option, const std::string& text, long long v)
+std::string LoweredText(const Given& g, int, const std::string& text, long long v)
 {
-    long long first = 0, last = 0;
-    int own = 0;
-    switch (g.follows) {
-    case Follows::RangeEnd:
-        return GivenRange(text, first, last) ? "{" + std::to_string(first) + ":" + std::to_string(v) + "}" : text;
-    case Follows::AtMost:
-        return GivenCount(option, text, own) && own > v ? CountText(text, v) : text;
-    case Follows::Same:
-        break;
-    }
-    return CountText(text, v);
+    return g.follows == Follows::Made ? g.made->At(text, v) : CountText(text, v);
 }
 
 // Every spelling of a value, so that a run at a lower value gives it to each.
 void Spell(Given& g, const Options& opts)
 {
     g.entries.clear();
+    if (!g.given) return;
     for (int kind = 0; kind < kOptions; ++kind) {
         const auto& given = GivenIn(opts, kind);
         for (size_t i = 0; i < given.size(); ++i) {
             int v = 0;
             long long first = 0, last = 0;
-            const bool form = g.follows == Follows::RangeEnd ? kind == kSet && GivenRange(given[i].second, first, last)
-                                                             : GivenCount(kind, given[i].second, v);
+            const bool form = g.made && g.made->range ? kind == kSet && GivenRange(given[i].second, first, last)
+                                                      : GivenCount(kind, given[i].second, v);
             if (SameName(given[i].first, g.path) && form) g.entries.push_back({kind, i});
         }
     }
 }
 
-// The user's integer values among those that sized a refusal or a holder, each as given; false
-// where there is none (only a set, a real, what no option gave).
-bool Named(const std::vector<std::string>& by, const Options& opts, std::vector<Given>& values)
+// The value given in force at a path (the last given), as a count or a range; false where none.
+bool InForce(const Options& opts, const std::string& path, int& option, std::string& text)
+{
+    bool found = false;
+    for (int kind = 0; kind < kOptions; ++kind)
+        for (const auto& [name, t] : GivenIn(opts, kind))
+            if (SameName(name, path) && (kind != kValue || !found)) {
+                option = kind;
+                text = t;
+                found = true;
+            }
+    return found;
+}
+
+// The value a given one is made from, as a Given: the integer given, or the class's own.
+Given Source(const Agreement& a, const Options& opts)
+{
+    Given g{a.integer, a.integerValue, {}, Follows::Same, nullptr, a.integerGiven};
+    int option = kSet, v = 0;
+    std::string text;
+    if (a.integerGiven && InForce(opts, a.integer, option, text) && GivenCount(option, text, v)) g.value = v;
+    return g;
+}
+
+// Adds one, or keeps the last value given where it is there already: one item named twice (a
+// refusal and a holder, a --set and a --value) is one value, as the runtime compares names.
+void AddValue(std::vector<Given>& values, const Given& g)
+{
+    auto same = std::find_if(values.begin(), values.end(), [&](const Given& o) { return SameName(o.path, g.path); });
+    if (same == values.end()) values.push_back(g);
+    else same->value = g.value;
+}
+
+// The user's integer values among those that sized a refusal or a holder, each as given, a value
+// the class makes from an integer standing for that integer; false where there is none (only a
+// set, a real, what no option gave).
+bool Named(const std::vector<std::string>& by, const Options& opts, const Agreements& agree, std::vector<Given>& values)
 {
     bool any = false;
     for (const std::string& piece : by) {
-        bool found = false;
-        int v = 0;
-        std::string path;
-        for (int kind = 0; kind < kOptions && !found; ++kind) {
+        for (int kind = 0; kind < kOptions; ++kind) {
+            bool found = false;
             for (const auto& [name, text] : GivenIn(opts, kind)) {
-                if (name + "=" + text != piece || !GivenCount(kind, text, v)) continue;
-                found = true;
-                path = name;
+                if (name + "=" + text != piece) continue;
+                int v = 0;
+                if (const Agreement* a = agree.MadeOf(name)) {
+                    AddValue(values, Source(*a, opts));
+                } else if (GivenCount(kind, text, v) && (kind == kListOption || agree.Integer(name))) {
+                    AddValue(values, Given{name, v, {}});
+                } else {
+                    continue;
+                }
+                found = any = true;
                 break;
             }
+            if (found) break;
         }
-        if (!found) continue;
-        any = true;
-        // One item named twice (a refusal and a holder, a --set and a --value) is one value, as
-        // the runtime compares names; the one in force is the last given.
-        const std::string& name = path;
-        auto same = std::find_if(values.begin(), values.end(), [&](const Given& g) { return SameName(g.path, name); });
-        if (same == values.end()) same = values.insert(values.end(), Given{path, v, {}});
-        same->value = v;
     }
     for (Given& g : values) Spell(g, opts);
     return any;
 }
 
-// The integers the user gave, each as given (`NSITES=2000`), that sized a set or an array since
-// the journal was cleared.
-std::vector<std::string> SizingIntegers(const Options& opts)
+// The counts and ranges the user gave, each as given (`NSITES=2000`), that sized a set or an array
+// since the journal was cleared.
+std::vector<std::string> SizingGiven(const Options& opts)
 {
     std::vector<std::string> out;
     for (int kind = 0; kind < kOptions; ++kind)
         for (const auto& [path, text] : GivenIn(opts, kind)) {
             int v = 0;
-            if (GivenCount(kind, text, v) && kt::SizedFromGiven(path + "=" + text)) out.push_back(path + "=" + text);
+            long long first = 0, last = 0;
+            if ((GivenCount(kind, text, v) || (kind == kSet && GivenRange(text, first, last))) &&
+                kt::SizedFromGiven(path + "=" + text))
+                out.push_back(path + "=" + text);
         }
     return out;
 }
@@ -251,7 +244,8 @@ std::function<void(const SearchRun&)>& Watcher()
     return each;
 }
 
-// The options with the values to lower at `value`, each where and as it was given.
+// The options with the values to lower at `value`, each where and as it was given; one of the
+// class's own first, as it would be given ahead of what the class makes from it.
 Options Lowered(const Options& opts, const std::vector<const Given*>& lower, long long value)
 {
     Options o = opts;
@@ -260,6 +254,8 @@ Options Lowered(const Options& opts, const std::vector<const Given*>& lower, lon
             std::string& text = GivenIn(o, kind)[at].second;
             text = LoweredText(*g, kind, text, value);
         }
+    for (const Given* g : lower)
+        if (!g->given) o.sets.insert(o.sets.begin(), {g->path, std::to_string(value)});
     return o;
 }
 
@@ -401,11 +397,9 @@ long long ElementsBound(const std::vector<const SizeRefusal*>& elements, long lo
 
 // The first guess, from the refused run alone: the ceiling on elements exactly, the bytes scaled
 // from what the run took and what it was refused.
-long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run, long long given, double& refused)
+long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run, long long given, double refused, bool sized)
 {
     const double n = static_cast<double>(given);
-    bool sized = false;
-    refused = RefusedNeed(sized);
     // An array refused on elements whose elements would not fit either: its bytes bound too.
     if (sized && static_cast<double>(run.held + run.dropped) + refused > static_cast<double>(kt::AllocationCeiling()))
         bytes = true;
@@ -430,243 +424,250 @@ long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run
     return std::max(next, 1LL);
 }
 
-}  // namespace
+// The value to try, in the order a reader follows it: the values given and how they agree, the
+// runs at smaller values and how what they took grows, the value a run confirms, and the words.
+class Advice {
+public:
+    Advice(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy, const RunBytes& run,
+           const Options& opts, FactoryFn factory, const std::string& model)
+        : m_refusals(refusals), m_heldBy(heldBy), m_run(run), m_opts(opts), m_factory(factory), m_model(model)
+    {
+    }
+    Tried Give();
 
-Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
-                 const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model)
+private:
+    // The values given and how they agree.
+    void ReadRefusedRun();
+    void ValuesGiven();
+    void AgreeWithLargest();
+    // The runs and their fit.
+    Probe ProbeAt(long long v);
+    bool Affords(double expected) const;
+    double Fitted();
+    // The value confirmed.
+    Tried Confirmed(double fit);
+    // The words.
+    std::vector<std::pair<int, std::string>> Forms(long long v) const;
+    std::string Say(long long v) const;
+    std::string At(long long v) const;
+    Tried None(std::string why, bool searched = false);
+    Tried NoValue();
+
+    const std::vector<SizeRefusal>& m_refusals;
+    const std::vector<std::vector<std::string>>& m_heldBy;
+    const RunBytes& m_run;
+    const Options& m_opts;
+    FactoryFn m_factory;
+    const std::string& m_model;
+    Tried m_tried;
+
+    // From the refused run's journal.
+    std::vector<std::string> m_holders;  // the values that sized what held the bytes
+    std::vector<std::string> m_sizes;    // the counts and ranges given that sized something
+    double m_refusedNeed = 0;
+    bool m_elementsSized = false;
+    Agreements m_agree;
+    // The integers given that sized what was refused; whether something else sized it; the kinds
+    // of ceiling it met.
+    std::vector<Given> m_values;
+    bool m_other = false, m_bytes = false, m_journal = false;
+    std::vector<const SizeRefusal*> m_elements;
+    // What goes down: the largest of them, with every value that must agree with it.
+    long long m_given = 0;
+    std::deque<Given> m_companions;
+    std::vector<const Given*> m_lower;
+    bool m_disagree = false;  // as given, they do not agree
+    long long m_most = 0;     // the largest value the try may give
+
+    // The search's state: what its runs made, which fit, the least seen refused.
+    double m_spent = 0;
+    int m_runs = 0;
+    std::vector<Probe> m_fits;
+    long long m_refusedAt = 0;
+    long long m_kept = 0;  // the ceiling on elements allows no more
+    long long m_floor = 1;  // the class refuses less: the run at the smallest value failed its passes
+    bool m_fitsNone = false;  // the runs' fit leaves no value above the floor
+    Growth m_held, m_journalled, m_largest;
+    double m_power = 1;
+};
+
+void Advice::ReadRefusedRun()
 {
-    Tried tried;
-    std::vector<std::string> holders;
-    for (const std::vector<std::string>& h : heldBy) holders.insert(holders.end(), h.begin(), h.end());
-    std::vector<Given> values;
-    bool other = false, bytes = false, journal = false;
-    std::vector<const SizeRefusal*> elements, unnamed;
-    for (const SizeRefusal& r : refusals) {
+    for (const std::vector<std::string>& h : m_heldBy) m_holders.insert(m_holders.end(), h.begin(), h.end());
+    m_sizes = SizingGiven(m_opts);
+    m_refusedNeed = RefusedNeed(m_elementsSized);
+}
+
+// Which integers given sized what was refused or held the bytes; a value the class makes from an
+// integer stands for that integer.
+void Advice::ValuesGiven()
+{
+    std::vector<const SizeRefusal*> unnamed;
+    for (const SizeRefusal& r : m_refusals) {
+        std::vector<std::string> by = r.by;
         if (r.kind == SizeRefusal::Elements) {
+            // A value the class makes, refused itself, is sized by what it is made from.
+            int option = kSet;
+            std::string text;
+            if (by.empty() && m_agree.MadeOf(r.name) && InForce(m_opts, r.name, option, text)) by = {r.name + "=" + text};
             // Only a size the value gave directly has an exact figure.
-            if (r.by.empty()) other = true;
-            elements.push_back(&r);
+            if (by.empty()) m_other = true;
+            m_elements.push_back(&r);
         }
-        if (r.kind == SizeRefusal::Bytes) bytes = true;
-        if (r.kind == SizeRefusal::Journal) journal = true;
+        if (r.kind == SizeRefusal::Bytes) m_bytes = true;
+        if (r.kind == SizeRefusal::Journal) m_journal = true;
         // A set given beside an integer stays as given; one no integer sized, lowering none fixes,
         // unless it needed next to nothing: what filled the run is what to lower.
-        if (!Named(r.by, opts, values) && !r.by.empty() && !r.small) unnamed.push_back(&r);
+        if (!Named(by, m_opts, m_agree, m_values) && !by.empty() && !r.small) unnamed.push_back(&r);
     }
-    if (bytes || journal) Named(holders, opts, values);
-    // A range given that ends at an integer given (`NPOINTS={1:NPTS}`) goes down with it: what
-    // the range sized, the integer sized.
-    const auto ends = [&](const std::vector<std::string>& by) {
-        return !by.empty() && std::all_of(by.begin(), by.end(), [&](const std::string& piece) {
-            return std::any_of(opts.sets.begin(), opts.sets.end(), [&](const auto& s) {
-                long long first = 0, last = 0;
-                return s.first + "=" + s.second == piece && GivenRange(s.second, first, last) && first < last &&
-                       std::any_of(values.begin(), values.end(), [&](const Given& g) { return g.value == last; });
-            });
-        });
-    };
-    for (const SizeRefusal* r : unnamed)
-        if (!ends(r->by)) other = true;
+    if (m_bytes || m_journal) Named(m_holders, m_opts, m_agree, m_values);
+    if (!unnamed.empty()) m_other = true;
     // Where integers given sized every one of the largest holders, they filled the run, whatever
     // was refused last.
-    if (bytes && other && elements.empty() && !heldBy.empty() &&
-        std::all_of(heldBy.begin(), heldBy.end(), [&](const std::vector<std::string>& h) {
+    if (m_bytes && m_other && m_elements.empty() && !m_heldBy.empty() &&
+        std::all_of(m_heldBy.begin(), m_heldBy.end(), [&](const std::vector<std::string>& h) {
             std::vector<Given> any;
-            return Named(h, opts, any) || ends(h);
+            return Named(h, m_opts, m_agree, any);
         }))
-        other = false;
-    // Read from the refused run, before a run at another value clears it.
-    const std::vector<std::string> sizing = SizingIntegers(opts);
+        m_other = false;
     // A journal that filled on its own, where no large array held what sized it, grew with what
     // the run's sizes made.
-    if (journal && values.empty()) Named(sizing, opts, values);
-    if (!run.measured) return tried;
+    if (m_journal && m_values.empty()) Named(m_sizes, m_opts, m_agree, m_values);
+}
 
-    // The largest is what grows; one given as large beside it, likely too (a sub-model's count
-    // given as its container's): both go down together.
-    long long given = 0;
-    for (const Given& g : values) given = std::max(given, g.value);
-    std::vector<const Given*> lower;
-    for (const Given& g : values)
-        if (g.value == given) lower.push_back(&g);
-    // Values given that must agree with those lowered go down with them, each in its own form:
-    // another count as large (a structure's count beside its model's, a sub-model's beside its
-    // container's), an element's count bounded by it (`NTERMS(1)` by `NTERM`), a range it bounds
-    // (`NPOINTS={1:NPTS}`). Only locked values: a current value is no size.
-    std::vector<Given> companions;
-    std::vector<std::string> looked;
-    for (int kind : {kSet, kListOption}) {
-        const auto& given_ = GivenIn(opts, kind);
-        // The last given is the one in force.
-        for (size_t i = given_.size(); i-- > 0 && given > 1;) {
-            // Named, not bound: a lambda may not capture a structured binding in every compiler.
-            const std::string& path = given_[i].first;
-            const std::string& text = given_[i].second;
-            const auto same = [&](const auto& g) { return SameName(g.path, path); };
-            if (std::any_of(looked.begin(), looked.end(), [&](const std::string& l) { return SameName(l, path); }) ||
-                std::any_of(values.begin(), values.end(), same))
+// The largest is what grows; with it go the values the class makes from it, each by the class's
+// own relation, and the counts given that must equal it: as large, where they sized something, or
+// where the class misses an element with them apart. Only locked values: a current value is no
+// size. Where they disagree as given, the try gives them agreeing, at most at the least of them.
+void Advice::AgreeWithLargest()
+{
+    for (const Given& g : m_values) m_given = std::max(m_given, g.value);
+    for (const Given& g : m_values)
+        if (g.value == m_given) m_lower.push_back(&g);
+    auto lowered = [&](const std::string& path) {
+        return std::any_of(m_lower.begin(), m_lower.end(), [&](const Given* g) { return SameName(g->path, path); });
+    };
+    auto sized = [&](const std::string& path) {
+        return std::any_of(m_sizes.begin(), m_sizes.end(), [&](const std::string& s) {
+            return s.size() > path.size() && s[path.size()] == '=' && SameName(s.substr(0, path.size()), path);
+        });
+    };
+    for (size_t k = 0; k < m_lower.size() && m_given > 1; ++k) {
+        const Given& g = *m_lower[k];
+        for (const Agreement& a : m_agree.made) {
+            int option = kSet;
+            std::string text;
+            if (!SameName(a.integer, g.path) || a.integerGiven != g.given || lowered(a.value) ||
+                !InForce(m_opts, a.value, option, text) || option == kValue)
                 continue;
-            looked.push_back(path);
-            int v = 0;
-            long long first = 0, last = 0;
-            Given c{path, 0, {}, Follows::Same};
-            if (GivenCount(kind, text, v) && (v == given || (v < given && path.find('(') != std::string::npos))) {
-                c.value = v;
-                c.follows = v == given ? Follows::Same : Follows::AtMost;
-            } else if (kind == kSet && GivenRange(text, first, last) && last == given && first < last &&
-                       kt::SizedFromGiven(path + "=" + text)) {
-                c.value = last;
-                c.follows = Follows::RangeEnd;
-            } else {
+            m_companions.push_back(Given{a.value, a.Implied(option, text), {}, Follows::Made, &a, true});
+            Spell(m_companions.back(), m_opts);
+            m_lower.push_back(&m_companions.back());
+        }
+        if (!g.given) continue;
+        for (const std::string& path : m_agree.integers) {
+            int option = kSet, v = 0;
+            std::string text;
+            if (lowered(path) || m_agree.MadeOf(path) || !InForce(m_opts, path, option, text) ||
+                option == kValue || !GivenCount(option, text, v) || !(m_agree.Equal(path, g.path) || (v == m_given && sized(path))))
                 continue;
-            }
-            companions.push_back(c);
-            Spell(companions.back(), opts);
+            m_companions.push_back(Given{path, v, {}});
+            Spell(m_companions.back(), m_opts);
+            m_lower.push_back(&m_companions.back());
         }
     }
-    for (const Given& c : companions) lower.push_back(&c);
+    long long least = m_given;
+    for (const Given* g : m_lower) {
+        least = std::min(least, g->value);
+        m_disagree = m_disagree || g->value != m_given;
+    }
+    m_most = m_disagree ? least : m_given - 1;
+}
 
-    // The values lowered at `v`, each spelling in its form, in the order given (the --set ones
-    // first, as the command line reads them); those it leaves as they are, left out.
-    auto forms = [&](long long v) {
-        std::vector<std::tuple<int, size_t, const Given*>> all;
-        for (const Given* g : lower)
-            for (const auto& [kind, at] : g->entries) all.emplace_back(kind, at, g);
-        std::sort(all.begin(), all.end());
-        std::vector<std::pair<int, std::string>> out;
-        for (const auto& [kind, at, g] : all) {
-            const auto& entry = GivenIn(opts, kind)[at];
-            const std::string text = LoweredText(*g, kind, entry.second, v);
-            if (text != entry.second || g->follows != Follows::AtMost) out.emplace_back(kind, entry.first + "=" + text);
-        }
-        return out;
-    };
-    auto say = [&](long long v) {
-        std::string line = "try";
-        for (const auto& [kind, word] : forms(v)) line += kOptionWords[kind] + ShellWord(word);
-        return line;
-    };
-    auto at = [&](long long v) {
-        const auto all = forms(v);
-        std::string out;
-        for (size_t i = 0; i < all.size(); ++i)
-            out += (i == 0 ? "" : i + 1 == all.size() ? " and " : ", ") + all[i].second;
-        return out;
-    };
-    // No value to try: what the search saw, and the sets and reals given that sized what held the
-    // bytes or what was refused, but those that go down with the integers.
-    // A smaller set makes fewer elements; a real may size by its inverse (a spacing), so which
-    // way it goes is not told.
-    auto none = [&](std::string why, bool searched = false) {
-        std::string sets, reals;
-        std::vector<std::string> sizes = GivenSizes(holders, refusals, opts);
-        // A set given that was refused itself sizes nothing else, and is to lower all the same.
-        for (const auto& set : opts.sets) {
-            const std::string& path = set.first;
-            const std::string& text = set.second;
-            if (!text.empty() && text.front() == '{' &&
-                std::any_of(refusals.begin(), refusals.end(), [&](const SizeRefusal& r) { return SameName(r.name, path); }) &&
-                std::find(sizes.begin(), sizes.end(), path + "=" + text) == sizes.end())
-                sizes.insert(sizes.begin(), path + "=" + text);
-        }
-        for (const std::string& piece : sizes) {
-            const size_t eq = piece.find('=');
-            const std::string path = piece.substr(0, eq);
-            // One the runs lowered with the integers is not to lower alone.
-            if (searched && std::any_of(lower.begin(), lower.end(), [&](const Given* g) { return SameName(g->path, path); }))
-                continue;
-            std::string& them = piece.compare(eq + 1, 1, "{") == 0 ? sets : reals;
-            them += (them.empty() ? "" : ", ") + piece;
-        }
-        if (why.empty()) {
-            // The first refusal no integer given sized, by its name.
-            std::string what = "what was refused";
-            for (const SizeRefusal& r : refusals) {
-                std::vector<Given> any;
-                if (!r.name.empty() && !r.small && !Named(r.by, opts, any)) {
-                    what = r.name;
-                    break;
-                }
-            }
-            why = what + (sets.empty() && reals.empty() ? " is sized by no value given" : " is sized by no integer given");
-        }
-        tried.line = "no value to try: " + why + (sets.empty() ? "" : "; lower " + sets) + (reals.empty() ? "" : "; change " + reals);
-        tried.noValue = true;
-        return tried;
-    };
-    if (values.empty() || other) return none("");
-    if (given <= 1) return none("at " + at(given) + " the run is refused");
+Probe Advice::ProbeAt(long long v)
+{
+    ++m_runs;
+    Probe p = RunAt(m_factory, m_model, m_opts, m_lower, v);
+    m_spent += p.charge;
+    if (p.refused) m_refusedAt = std::min(m_refusedAt, v);
+    else m_fits.insert(std::upper_bound(m_fits.begin(), m_fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
+    return p;
+}
+
+// A run is made only where what it is expected to hold fits what is left (a run that fits holds
+// less than the ceiling). What the runs may make, the refused run's share first: the bound is
+// work, never time.
+bool Advice::Affords(double expected) const
+{
+    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+    return m_runs < kSearchRuns && m_spent + std::clamp(expected, 0.0, ceilingBytes) <= kSearchCeilings * ceilingBytes;
+}
+
+// The value each figure allows, the least of them, and how steeply the one that binds grows.
+double Advice::Fitted()
+{
+    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+    const double ownCeiling = static_cast<double>(kt::JournalCeiling());
+    const double elementCeiling = static_cast<double>(kt::SizeCeiling());
+    const double most = static_cast<double>(m_most);
+    m_held = Through(m_fits, &Probe::held);
+    m_journalled = Through(m_fits, &Probe::journal);
+    m_largest = Through(m_fits, &Probe::largest);
+    const std::pair<double, double> each[] = {{m_held.Within(kFitMargin * ceilingBytes, most), m_held.k},
+                                              {m_journalled.Within(kFitMargin * ownCeiling, most), m_journalled.k},
+                                              {std::floor(m_largest.Within(elementCeiling, most)), m_largest.k}};
+    const auto least = *std::min_element(std::begin(each), std::end(each));
+    m_power = least.second;
+    // The ceiling on elements the refused run met is exact; a value seen refused is too many.
+    return std::min({least.first, most, static_cast<double>(m_kept), static_cast<double>(m_refusedAt - 1)});
+}
+
+Tried Advice::Give()
+{
+    ReadRefusedRun();
+    if (!m_run.measured) return m_tried;
+    // Read from the refused run's journal: the class's runs that tell which values agree clear it.
+    m_agree = ReadAgreements(m_factory, m_model, m_opts, m_sizes);
+    ValuesGiven();
+    AgreeWithLargest();
+    if (m_values.empty() || m_other) return None("");
+    if (m_most < 1) return None("at " + At(std::max(m_most, 1LL)) + " the run is refused");
     // A size refused on elements that does not grow so with the value (a union of its sets) has
-    // no exact bound: the runs below tell.
-    long long kept = ElementsBound(elements, given);
-    if (kept < 1) {
-        if (!factory) return tried;
-        kept = given - 1;
+    // no exact bound: the runs below tell. Values that disagree were refused at other values than
+    // those tried: the refused run tells nothing of them.
+    m_kept = m_disagree ? m_most : ElementsBound(m_elements, m_given);
+    if (m_kept < 1) {
+        if (!m_factory) return m_tried;
+        m_kept = m_given - 1;
     }
-    // Read from the refused run's journal, before a run at another value clears it.
-    double refusedNeed = 0;
-    long long next = Estimate(kept, bytes, journal, run, given, refusedNeed);
+    const long long next =
+        m_disagree ? m_most : Estimate(m_kept, m_bytes, m_journal, m_run, m_given, m_refusedNeed, m_elementsSized);
 
     // Runs at smaller values tell how what the run takes grows with the value; only where a
     // ceiling refused it (an allocation the allocator was told to refuse is no size).
-    const bool ceiling = !elements.empty() || journal || run.metCeiling || run.overCeiling > 0;
-    if (!ceiling || !factory) {
-        tried.line = say(next);
-        return tried;
+    const bool ceiling = !m_elements.empty() || m_journal || m_run.metCeiling || m_run.overCeiling > 0;
+    if (!ceiling || !m_factory) {
+        m_tried.line = Say(next);
+        return m_tried;
     }
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
-    // What the runs may make, the refused run's share first: the bound is work, never time.
-    const double budget = kSearchCeilings * ceilingBytes;
-    double spent = std::min(static_cast<double>(std::max(run.held, run.peak) + run.dropped), kRefusedRunCeilings * ceilingBytes);
-    int runs = 0;
-    // A run is made only where what it is expected to hold fits what is left (a run that fits
-    // holds less than the ceiling).
-    auto affords = [&](double expected) {
-        return runs < kSearchRuns && spent + std::clamp(expected, 0.0, ceilingBytes) <= budget;
-    };
-    // The runs that fit, in rising order, and the least value seen refused.
-    std::vector<Probe> fits;
-    long long refusedAt = given;
-    auto probe = [&](long long v) {
-        ++runs;
-        Probe p = RunAt(factory, model, opts, lower, v);
-        spent += p.charge;
-        if (p.refused) refusedAt = std::min(refusedAt, v);
-        else fits.insert(std::upper_bound(fits.begin(), fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
-        return p;
-    };
+    m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped), kRefusedRunCeilings * ceilingBytes);
+    // Values that disagree may list at the least of them.
+    m_refusedAt = m_most + 1;
     // Where the run at the smallest value fails its passes, the class refuses that value itself:
     // none at or below it is a value to try, however well it fits. (A run that fails higher up may
-    // fail for what else was given, at every value alike: that is no floor.) Only a run seen to
-    // list, or one above it that none was seen to fail, is a value to try; where there is none,
-    // what the runs saw is told: the largest that failed its passes and why, the least refused.
-    long long floor = 1;
-    bool fitsNone = false;  // the runs' fit leaves no value above the floor
-    auto noValue = [&] {
-        const Probe* failed = nullptr;
-        for (const Probe& f : fits)
-            if (f.failed) failed = &f;
-        std::string why;
-        if (failed) {
-            why = "at " + at(failed->value) + " the passes fail" + (failed->cause.empty() ? "" : ": " + failed->cause);
-            if (refusedAt < given && refusedAt > failed->value) why += ", and at " + at(refusedAt) + " the run is refused";
-            else if (fitsNone) why += ", and the runs fit no larger value";
-        } else {
-            why = "at " + at(refusedAt) + " the run is still refused";
-        }
-        return none(why, true);
-    };
+    // fail for what else was given, at every value alike: that is no floor.)
     // A run far below the guess tells roughly what one more of the value takes (an upper bound:
     // what does not grow is in it too); two runs well below what that allows tell the growth.
-    const long long top = std::min(next, given - 1);
-    Probe p1 = probe(std::max(1LL, top / 65536));
-    for (int tries = 0; p1.refused && p1.value > 1 && tries < 3 && affords(0); ++tries) p1 = probe(std::max(1LL, p1.value / 16));
+    const long long top = std::min(next, m_most);
+    Probe p1 = ProbeAt(std::max(1LL, top / 65536));
+    for (int tries = 0; p1.refused && p1.value > 1 && tries < 3 && Affords(0); ++tries) p1 = ProbeAt(std::max(1LL, p1.value / 16));
     // Refused at the smallest values too: lowering this value is not what makes the run fit (a real
     // or another size sized it): what else was given is to lower.
-    if (p1.refused) return noValue();
-    if (p1.failed) floor = p1.value + 1;
+    if (p1.refused) return NoValue();
+    if (p1.failed) m_floor = p1.value + 1;
     const double v0 = static_cast<double>(p1.value);
     double rough = static_cast<double>(top);
     if (p1.held > 0) rough = std::min(rough, kFitMargin * ceilingBytes * v0 / p1.held);
@@ -675,74 +676,67 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
     // Where the guess allows no more than the first, a step above it all the same: a run cut short
     // at the ceiling tells too little to rule the larger values out.
     const long long second = std::max(static_cast<long long>(rough / 8), 4 * p1.value);
-    for (long long high = top > p1.value ? std::min(top, second) : std::min(given - 1, second); high > p1.value;) {
-        if (!affords(p1.held * static_cast<double>(high) / v0)) break;
-        if (!probe(high).refused) break;
+    for (long long high = top > p1.value ? std::min(top, second) : std::min(m_most, second); high > p1.value;) {
+        if (!Affords(p1.held * static_cast<double>(high) / v0)) break;
+        if (!ProbeAt(high).refused) break;
         high = std::max(p1.value, high / 8);
     }
-    if (fits.size() < 2) {
+    if (m_fits.size() < 2) {
         // Not a step above the first: that one is known to fit, and a run near it would tell no more;
         // below a first that failed its passes, none lists either.
-        if (p1.value >= 2 && !p1.failed && affords(p1.held)) probe(p1.value / 2);
-        if (fits.size() < 2) {
-            if (p1.failed) return noValue();
-            tried.line = say(p1.value);
-            tried.confirmed = true;
-            return tried;
+        if (p1.value >= 2 && !p1.failed && Affords(p1.held)) ProbeAt(p1.value / 2);
+        if (m_fits.size() < 2) {
+            if (p1.failed) return NoValue();
+            m_tried.line = Say(p1.value);
+            m_tried.confirmed = true;
+            return m_tried;
         }
     }
-    // The value each figure allows, the least of them, and how steeply the one that binds grows.
-    const double n = static_cast<double>(given);
-    const double oneLess = n - 1;
-    Growth held, journalled, largest;
-    double power = 1;
-    auto fitted = [&] {
-        held = Through(fits, &Probe::held);
-        journalled = Through(fits, &Probe::journal);
-        largest = Through(fits, &Probe::largest);
-        const std::pair<double, double> each[] = {{held.Within(kFitMargin * ceilingBytes, oneLess), held.k},
-                                                  {journalled.Within(kFitMargin * ownCeiling, oneLess), journalled.k},
-                                                  {std::floor(largest.Within(elementCeiling, oneLess)), largest.k}};
-        const auto least = *std::min_element(std::begin(each), std::end(each));
-        power = least.second;
-        // The ceiling on elements the refused run met is exact; a value seen refused is too many.
-        return std::min({least.first, oneLess, static_cast<double>(kept), static_cast<double>(refusedAt - 1)});
-    };
     // More runs, each a few times the last, until three tell the growth and the value to try is
     // near enough the last of them to trust it.
-    double fit = fitted();
-    while (fit > static_cast<double>(fits.back().value)) {
-        const double last = static_cast<double>(fits.back().value);
-        const bool bends = fits.size() >= 3;
-        if (bends && fit <= Near(power) * last) break;
+    double fit = Fitted();
+    while (fit > static_cast<double>(m_fits.back().value)) {
+        const double last = static_cast<double>(m_fits.back().value);
+        const bool bends = m_fits.size() >= 3;
+        if (bends && fit <= Near(m_power) * last) break;
         // Never past half the value to try: that run is the one that tells.
-        const double step = std::min(std::clamp(fit / (bends ? Near(power) : 8.0), 2 * last, 8 * last), fit / 2);
-        const long long v = std::min(static_cast<long long>(step), refusedAt - 1);
-        if (v <= fits.back().value || !affords(held.At(static_cast<double>(v)))) break;
-        probe(v);
-        fit = fitted();
+        const double step = std::min(std::clamp(fit / (bends ? Near(m_power) : 8.0), 2 * last, 8 * last), fit / 2);
+        const long long v = std::min(static_cast<long long>(step), m_refusedAt - 1);
+        if (v <= m_fits.back().value || !Affords(m_held.At(static_cast<double>(v)))) break;
+        ProbeAt(v);
+        fit = Fitted();
     }
     // Never below what the refused run journalled and dropped, nor what its models held or an
     // array refused needed, the more of the two: that need counts the elements the array had
-    // made, which the run held.
-    const double journalAt = Extrapolated(fits, &Probe::journal, journalled, n);
-    tried.journalNeed = std::max(journalAt, static_cast<double>(run.journal + run.dropped));
-    tried.modelsNeed = std::max({Extrapolated(fits, &Probe::held, held, n) - journalAt,
-                                 static_cast<double>(std::max(run.held, run.peak) - run.journal), refusedNeed});
-    // Seen to fit where the bound allows: lowered where it is refused, toward the last run that
-    // fit, as far as what that run took says the ceiling lies; refused again, the growth is not
-    // what the runs told (a size that jumps): halfway to that run's value on a logarithmic scale,
-    // then to that value. A run that fits and fails its passes ends it: the values given disagree
-    // there, and only a run seen to list below it is a value to try.
-    const Probe below = fits.back();
+    // made, which the run held. Values that disagree were refused at none of the values tried.
+    if (!m_disagree) {
+        const double n = static_cast<double>(m_given);
+        const double journalAt = Extrapolated(m_fits, &Probe::journal, m_journalled, n);
+        m_tried.journalNeed = std::max(journalAt, static_cast<double>(m_run.journal + m_run.dropped));
+        m_tried.modelsNeed = std::max({Extrapolated(m_fits, &Probe::held, m_held, n) - journalAt,
+                                       static_cast<double>(std::max(m_run.held, m_run.peak) - m_run.journal), m_refusedNeed});
+    }
+    return Confirmed(fit);
+}
+
+// Seen to fit where the bound allows: lowered where it is refused, toward the last run that fit,
+// as far as what that run took says the ceiling lies; refused again, the growth is not what the
+// runs told (a size that jumps): halfway to that run's value on a logarithmic scale, then to that
+// value. A run that fits and fails its passes ends it: only a run seen to list below it is a value
+// to try. Values that disagree are tried at the least of them where the fit allows it.
+Tried Advice::Confirmed(double fit)
+{
+    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+    const double ownCeiling = static_cast<double>(kt::JournalCeiling());
+    const Probe below = m_fits.back();
     const double vc = static_cast<double>(below.value);
-    long long value = std::max(PlainFigure(fit), PlainFigure(vc));
-    fitsNone = value < floor;
+    long long value = m_disagree && fit >= static_cast<double>(m_most) ? m_most : std::max(PlainFigure(fit), PlainFigure(vc));
+    m_fitsNone = value < m_floor;
     bool failedAt = false;
-    for (int confirm = 0; value > below.value && value >= floor && affords(held.At(static_cast<double>(value))); ++confirm) {
-        const Probe seen = probe(value);
+    for (int confirm = 0; value > below.value && value >= m_floor && Affords(m_held.At(static_cast<double>(value))); ++confirm) {
+        const Probe seen = ProbeAt(value);
         if (!seen.refused) {
-            tried.confirmed = !seen.failed;
+            m_tried.confirmed = !seen.failed;
             failedAt = seen.failed;
             break;
         }
@@ -756,23 +750,141 @@ Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std
         if (confirm == 1) lowered = std::sqrt(refused * vc);
         value = std::max(PlainFigure(confirm < 2 ? lowered : vc), PlainFigure(vc));
     }
-    if (!tried.confirmed && (failedAt || value <= below.value || below.failed || value < floor)) {
+    if (!m_tried.confirmed && (failedAt || value <= below.value || below.failed || value < m_floor)) {
         // The largest run seen to list, where the value fitted was seen to fail or lies at or
         // below a run that failed.
         const Probe* lists = nullptr;
-        for (const Probe& f : fits)
-            if (!f.failed && f.value >= floor && (!failedAt || f.value < value)) lists = &f;
-        if (value <= below.value && !below.failed && value >= floor) {
-            tried.confirmed = true;
+        for (const Probe& f : m_fits)
+            if (!f.failed && f.value >= m_floor && (!failedAt || f.value < value)) lists = &f;
+        if (value <= below.value && !below.failed && value >= m_floor) {
+            m_tried.confirmed = true;
         } else if (lists) {
             value = lists->value;
-            tried.confirmed = true;
+            m_tried.confirmed = true;
         } else {
-            return noValue();
+            return NoValue();
         }
     }
-    tried.line = say(value);
-    return tried;
+    m_tried.line = Say(value);
+    return m_tried;
+}
+
+// The values lowered at `v`, each spelling in its form, in the order given (the --set ones first,
+// as the command line reads them), one of the class's own just before the first made from it.
+std::vector<std::pair<int, std::string>> Advice::Forms(long long v) const
+{
+    std::vector<std::tuple<int, size_t, int, const Given*, int>> all;
+    for (const Given* g : m_lower)
+        for (const auto& [kind, at] : g->entries) all.emplace_back(kind, at, 1, g, kind);
+    for (const Given* g : m_lower) {
+        if (g->given) continue;
+        size_t first = 0;
+        bool found = false;
+        for (const Given* c : m_lower)
+            if (c->made && SameName(c->made->integer, g->path) && !c->made->integerGiven)
+                for (const auto& [kind, at] : c->entries)
+                    if (kind == kSet && (!found || at < first)) {
+                        first = at;
+                        found = true;
+                    }
+        all.emplace_back(kSet, first, 0, g, kSet);
+    }
+    std::sort(all.begin(), all.end());
+    std::vector<std::pair<int, std::string>> out;
+    for (const auto& [kind, at, own, g, option] : all) {
+        if (!own) {
+            out.emplace_back(option, g->path + "=" + std::to_string(v));
+            continue;
+        }
+        const auto& entry = GivenIn(m_opts, kind)[at];
+        out.emplace_back(option, entry.first + "=" + LoweredText(*g, kind, entry.second, v));
+    }
+    return out;
+}
+
+std::string Advice::Say(long long v) const
+{
+    std::string line = "try";
+    for (const auto& [kind, word] : Forms(v)) line += kOptionWords[kind] + ShellWord(word);
+    return line;
+}
+
+std::string Advice::At(long long v) const
+{
+    const auto all = Forms(v);
+    std::string out;
+    for (size_t i = 0; i < all.size(); ++i) out += (i == 0 ? "" : i + 1 == all.size() ? " and " : ", ") + all[i].second;
+    return out;
+}
+
+// No value to try: what the search saw, and the sets and reals given that sized what held the
+// bytes or what was refused, but those that go down with the integers. A smaller set makes fewer
+// elements; a real may size by its inverse (a spacing), so which way it goes is not told.
+Tried Advice::None(std::string why, bool searched)
+{
+    std::string sets, reals;
+    std::vector<std::string> sizes = GivenSizes(m_holders, m_refusals, m_opts);
+    // A set given that was refused itself sizes nothing else, and is to lower all the same.
+    for (const auto& set : m_opts.sets) {
+        const std::string& path = set.first;
+        const std::string& text = set.second;
+        if (!text.empty() && text.front() == '{' &&
+            std::any_of(m_refusals.begin(), m_refusals.end(), [&](const SizeRefusal& r) { return SameName(r.name, path); }) &&
+            std::find(sizes.begin(), sizes.end(), path + "=" + text) == sizes.end())
+            sizes.insert(sizes.begin(), path + "=" + text);
+    }
+    for (const std::string& piece : sizes) {
+        const size_t eq = piece.find('=');
+        const std::string path = piece.substr(0, eq);
+        // One the runs lowered with the integers is not to lower alone.
+        if (searched && std::any_of(m_lower.begin(), m_lower.end(), [&](const Given* g) { return SameName(g->path, path); }))
+            continue;
+        std::string& them = piece.compare(eq + 1, 1, "{") == 0 ? sets : reals;
+        them += (them.empty() ? "" : ", ") + piece;
+    }
+    if (why.empty()) {
+        // The first refusal no integer given sized, by its name and what sized it.
+        std::string what, by;
+        for (const SizeRefusal& r : m_refusals) {
+            std::vector<Given> any;
+            if (!r.name.empty() && !r.small && !Named(r.by, m_opts, m_agree, any)) {
+                what = r.name;
+                for (const std::string& b : r.by) by += (by.empty() ? "" : ", ") + b;
+                break;
+            }
+        }
+        // A refusal the model's own name stands for (its pattern), or the journal's, is the run's.
+        if (what.empty() || SameName(what, m_model)) what = "the run";
+        why = what + (by.empty() ? " is sized by no value given" : " is sized by " + by + " alone");
+    }
+    m_tried.line = "no value to try: " + why + (sets.empty() ? "" : "; lower " + sets) + (reals.empty() ? "" : "; change " + reals);
+    m_tried.noValue = true;
+    return m_tried;
+}
+
+// Where no run lists: the largest that failed its passes and why, the least refused.
+Tried Advice::NoValue()
+{
+    const Probe* failed = nullptr;
+    for (const Probe& f : m_fits)
+        if (f.failed) failed = &f;
+    std::string why;
+    if (failed) {
+        why = "at " + At(failed->value) + " the passes fail" + (failed->cause.empty() ? "" : ": " + failed->cause);
+        if (m_refusedAt <= m_most && m_refusedAt > failed->value) why += ", and at " + At(m_refusedAt) + " the run is refused";
+        else if (m_fitsNone) why += ", and the runs fit no larger value";
+    } else {
+        why = "at " + At(m_refusedAt) + " the run is still refused";
+    }
+    return None(why, true);
+}
+
+}  // namespace
+
+Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
+                 const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model)
+{
+    return Advice(refusals, heldBy, run, opts, factory, model).Give();
 }
 
 void WatchSearch(std::function<void(const SearchRun&)> each) { Watcher() = std::move(each); }
