@@ -843,7 +843,8 @@ Tried Advice::None(std::string why, bool searched)
         them += (them.empty() ? "" : ", ") + piece;
     }
     if (why.empty()) {
-        // The first refusal no integer given sized, by its name and what sized it.
+        // The first refusal no integer given sized, by its name and what sized it: a set given
+        // refused itself as given.
         std::string what, by;
         for (const SizeRefusal& r : m_refusals) {
             std::vector<Given> any;
@@ -853,9 +854,12 @@ Tried Advice::None(std::string why, bool searched)
                 break;
             }
         }
+        int option = kSet;
+        std::string text;
         // A refusal the model's own name stands for (its pattern), or the journal's, is the run's.
-        if (what.empty() || SameName(what, m_model)) what = "the run";
-        why = what + (by.empty() ? " is sized by no value given" : " is sized by " + by + " alone");
+        if (what.empty() || SameName(what, m_model)) why = "the run" + std::string(by.empty() ? "" : ", sized by " + by + ",") + " is refused";
+        else if (by.empty() && InForce(m_opts, what, option, text) && option == kSet) why = what + "=" + text + " is refused";
+        else why = what + ", sized by " + (by.empty() ? "no value given" : by) + ", is refused";
     }
     m_tried.line = "no value to try: " + why + (sets.empty() ? "" : "; lower " + sets) + (reals.empty() ? "" : "; change " + reals);
     m_tried.noValue = true;
