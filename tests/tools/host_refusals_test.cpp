@@ -58,10 +58,11 @@ TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
         const char* args;
         const char* last;
     } rows[] = {
-        {"TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'",
-         "modelhost: no value to try: NPOINTS is sized by no integer given; lower NPOINTS={1:20000000}"},
         {"USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
-         "modelhost: no value to try: REACTIONS is sized by no integer given; lower REACTIONS={1:20000000}"},
+         "modelhost: no value to try: REACTIONS={1:20000000} is refused; lower REACTIONS={1:20000000}"},
+        {"DOMAINREV --set SPACINGPREFERENCE=1e-12",
+         "modelhost: no value to try: SECTION(1).INTERIORNODES, sized by SPACINGPREFERENCE=1e-12, is refused; change "
+         "SPACINGPREFERENCE=1e-12"},
         {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2",
          "modelhost: no value to try: at HIGHESTORDERDERIVATIVE=1 the run is still refused; change SPACINGPREFERENCE=1e-300"},
     };
@@ -450,13 +451,14 @@ TEST(HostRefusalFigures, ASetHoldingTheMostIsNamed)
     }
 }
 
-// A set the user gave sized the stages, so no value to try: the need told is what the stages made
-// took, scaled to the 4100 asked, as the holder named tells it.
+// A set the user gave sized the stages, which the class makes from its own count: the value to try
+// gives the two agreeing, and the need told is what the stages made took, scaled to the 4100 asked,
+// as the holder named tells it.
 TEST(HostRefusalFigures, AnArraysNeedIsWhatItsElementsTook)
 {
     const kt_test::HostResult r = Messages("STRIPPER --components A,B --set 'STAGES={1:4100}'");
     ASSERT_EQ(r.status, 3);
-    EXPECT_EQ(r.out.find("modelhost: try "), std::string::npos) << r.out;
+    EXPECT_EQ(LastLine(r.out), "modelhost: try --set NSTAGE=3 --set 'STAGES={1:3}'") << r.out;
     const std::vector<std::string> at = AtTheBytes(r.out);
     ASSERT_EQ(at.size(), 1u) << r.out;
     const auto [elements, held] = StagesHeld(at[0]);

@@ -92,7 +92,7 @@ struct Entry {
 std::vector<Entry> Entries(const Options& opts)
 {
     std::vector<Entry> out;
-    for (int option : {kSet, kListOption}) {
+    for (int option : {kSet, kListOption, kValue}) {
         const auto& given = GivenIn(opts, option);
         for (size_t i = given.size(); i-- > 0;) {
             const auto& [path, text] = given[i];
@@ -114,7 +114,7 @@ Options AtSmall(const Options& opts, const std::vector<std::string>& sizes, cons
 {
     Options o = opts;
     bool set = path.empty();
-    for (int kind : {kSet, kListOption})
+    for (int kind : {kSet, kListOption, kValue})
         for (auto& [p, text] : GivenIn(o, kind)) {
             long long first = 0, last = 0;
             int n = 0;
@@ -168,7 +168,7 @@ Reading Read(FactoryFn factory, const std::string& model, const Options& o, cons
     for (const ModelRun& m : run.Models()) r.passes = r.passes && m.countResult >= 0 && m.symbolicResult >= 0;
     const auto& events = GetJournal().events;
     for (size_t k = 0; k < entries.size(); ++k) {
-        if (entries[k].option != kSet) continue;
+        if (entries[k].option == kListOption) continue;
         std::string missing;
         KT_Containable* obj = run.Resolve(entries[k].path, missing);
         if (!obj) continue;
@@ -177,6 +177,7 @@ Reading Read(FactoryFn factory, const std::string& model, const Options& o, cons
         r.integer[k] = prop && !prop->AsMatrix() && prop->Raw().ValueType() == XRValue::TInteger;
         for (size_t i = events.size(); i-- > 0;) {
             const Event& e = events[i];
+            if (entries[k].option != kSet) break;
             if (e.kind != Event::Refused || !e.obj || (e.obj != obj && ValueItemOf(e.obj) != item)) continue;
             r.made[k] = e.extra().value.get();
             r.from[k] = r.made[k].Origin();
@@ -235,7 +236,7 @@ Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Opt
         // Where the class's value tells no origin (an element made in a loop), every count given may be it.
         const std::string given = base.from[k] ? OriginText(base.from[k]) : "";
         for (const Entry& e : entries) {
-            if (e.range || SameName(e.path, entries[k].path) || !out.Integer(e.path)) continue;
+            if (e.range || e.option == kValue || SameName(e.path, entries[k].path) || !out.Integer(e.path)) continue;
             bool read = !base.from[k];
             for (size_t at = 0; at < given.size() && !read;) {
                 size_t end = given.find('\n', at);
@@ -296,7 +297,7 @@ Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Opt
     std::vector<bool> large;
     for (int pass = 0; pass < 2; ++pass)
         for (const Entry& e : entries) {
-            if (e.range || !out.Integer(e.path) || out.MadeOf(e.path)) continue;
+            if (e.range || e.option == kValue || !out.Integer(e.path) || out.MadeOf(e.path)) continue;
             const bool size = e.count >= kLargeCount || std::find(sizes.begin(), sizes.end(), e.path + "=" + e.text) != sizes.end();
             if (size != (pass == 0)) continue;
             counts.push_back(&e);
