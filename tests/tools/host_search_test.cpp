@@ -265,9 +265,9 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
         // The class's own relation: its range ends one short of the integer.
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:1999}'",
-                   "try --set NPTS=", "", "no value"},
+                   "try --set NPTS=480 --set 'NPOINTS={1:479}'", "", "no value"},
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try --set NPTS=", "", "no value"},
+                   "try --set NPTS=480 --set 'NPOINTS={1:479}'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100'",
                    "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
         // A temperature and an element's real of the same figure are no counts.
@@ -275,11 +275,11 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
         // Values that disagree are given agreeing: at the least of them where that lists, else lower.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
-                   "try --set NR=", "", "no value"},
+                   "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
                    "try --set NR=20 --set NTERM=20 --set 'NTERMS(1)=20'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
-                   "try --set NR=", "", "no value"},
+                   "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:1000}'",
                    "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "(not seen to list)"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:100}'",
@@ -289,20 +289,22 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try --set NPTS=10 --set 'NPOINTS={1:10}'", "", "pattern of 0"},
         // The kinetics' count, which the refused run never reached: the class misses elements with
         // it apart from the stage's.
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'", "try --set NR=", "", "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'", "try --set NR=", "", "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'", "try --set NR=", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'",
+                   "try --set NR=1100 --set 'POW(1).NR=1100'", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'",
+                   "try --set NR=1100 --set 'POW(1).NR=1100'", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'",
+                   "try --set NR=500 --set 'POW(1).NR=500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try --set NR=10 --set 'POW(1).NR=10'", "",
                    "no value"},
         // Refused at the least value too: the real beside it holds the most.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
                    "no value to try: at NUMSECTIONS=1 the run is still refused; change SPACINGPREFERENCE=1.49e-8", "", "try --set"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=", "set of 3 elements refused",
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=370 (not seen to list)", "set of 3 elements refused",
                    "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "try --set RS.NSITES=",
-                   "", "no value"}));
+        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={410}' (not seen to list)", "", "no value"},
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "try --set RS.NSITES=370 --set NSITES=370 --list-option SITES=370 (not seen to list)", "", "no value"}));
 
 TEST_P(HostAdvice, HoldsWhenFollowed)
 {
