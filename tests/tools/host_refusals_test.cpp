@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -572,6 +573,105 @@ TEST(JournalDropped, CountsNearWhatTheJournalWouldHaveHeld)
     EXPECT_GT(counted, 0.95 * static_cast<double>(whole.first));
     EXPECT_LT(counted, 1.05 * static_cast<double>(whole.first));
     EXPECT_EQ(journalled(0).second, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The host's run in-process, its listing and messages kept, at a ceiling on elements far below
+// the host's: the sets of these runs are refused, or listed, at a fraction of what the host's are.
+constexpr long long kFewElements = 10000;
+
+struct Hosted {
+    int status = -1;
+    std::string listing;
+    std::vector<std::string> messages;
+};
+
+Hosted HostInProcess(const kt_test::HostArgs& h)
+{
+    Hosted out;
+    kt::SetSizeCeiling(kFewElements);
+    out.status = kt::sim::HostRun(
+        kt::sim::LinkedFactory(h.model), h.model, h.options, false, [&](const std::string& c) { out.listing += c; },
+        [&](const std::string& m) { out.messages.push_back(m); });
+    kt::SetSizeCeiling(0);
+    return out;
+}
+
+// The listing of the same input, never cut.
+std::string WholeListing(const kt_test::HostArgs& h)
+{
+    kt::SetSizeCeiling(kFewElements);
+    std::string text;
+    {
+        kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
+        std::string error;
+        if (run.Apply(h.options, error)) {
+            run.Execute(h.options.level, h.options.context, &error);
+            text = run.Listing();
+        }
+    }
+    kt::SetSizeCeiling(0);
+    return text;
+}
+
+constexpr size_t kMiB = 1 << 20;
+const std::string kCut = "listing cut at 1 MiB: ";
+
+// A refused run's listing stops at its last whole line within the first MiB, and the host says
+// what it left out, ahead of the refusals so that the advice stays last. Runs that list more and
+// are not refused, passes failed or not, list whole.
+TEST(HostRefusedListing, IsCutAtTheLastWholeLineWithinAMiB)
+{
+    const struct {
+        const char* args;
+        int status;
+    } rows[] = {
+        {"PIPE_INT --components A,B --set NPTS=300 --set 'NPOINTS={1:20000}'", 3},
+        {"PIPE_INT --components A,B --set NPTS=150 --set 'NPOINTS={1:150}'", 0},
+        {"PIPE_INT --components A,B --set NPTS=200 --set 'NPOINTS={1:250}'", 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const kt_test::HostArgs h = kt_test::ReadHostArgs(row.args);
+        ASSERT_EQ(h.error, "");
+        const Hosted r = HostInProcess(h);
+        ASSERT_EQ(r.status, row.status);
+        const auto cut = std::find_if(r.messages.begin(), r.messages.end(),
+                                      [](const std::string& m) { return m.rfind(kCut, 0) == 0; });
+        if (row.status != 3) {
+            EXPECT_GT(r.listing.size(), kMiB);
+            EXPECT_EQ(r.listing.rfind("\nstatus count="), r.listing.rfind('\n', r.listing.size() - 2));
+            EXPECT_EQ(cut, r.messages.end()) << *cut;
+            continue;
+        }
+        const std::string whole = WholeListing(h);
+        ASSERT_GT(whole.size(), kMiB);
+        ASSERT_FALSE(r.listing.empty());
+        EXPECT_LE(r.listing.size(), kMiB);
+        EXPECT_EQ(r.listing.back(), '\n');
+        EXPECT_EQ(whole.compare(0, r.listing.size(), r.listing), 0);
+        // The line after it would pass the MiB.
+        EXPECT_GE(whole.find('\n', r.listing.size()), kMiB);
+
+        ASSERT_NE(cut, r.messages.end());
+        ASSERT_NE(cut + 1, r.messages.end());
+        const auto leftOut = whole.begin() + static_cast<std::ptrdiff_t>(r.listing.size());
+        EXPECT_EQ(*cut, kCut + std::to_string(whole.size() - r.listing.size()) + " bytes in " +
+                            std::to_string(std::count(leftOut, whole.end(), '\n')) + " lines left out");
+        // Ahead of every refusal, and the advice last.
+        for (auto m = cut + 1; m != r.messages.end(); ++m) EXPECT_EQ(m->rfind(kCut, 0), std::string::npos) << *m;
+        EXPECT_NE(std::find_if(cut + 1, r.messages.end(),
+                               [](const std::string& m) { return m.find(" refused") != std::string::npos; }),
+                  r.messages.end());
+        EXPECT_EQ(std::find_if(r.messages.begin(), cut,
+                               [](const std::string& m) { return m.find(" refused") != std::string::npos; }),
+                  cut);
+        EXPECT_TRUE(r.messages.back().rfind("try ", 0) == 0 || r.messages.back().rfind("no value to try: ", 0) == 0)
+            << r.messages.back();
+    }
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {})
     s.status = kt::sim::HostRun(
         kt::sim::LinkedFactory(h.model), h.model, h.options, false, [](const std::string&) {},
         [&](const std::string& m) {
+            // What the dropped listing left out is no message of the run's.
+            if (m.rfind("listing cut at ", 0) == 0) return;
             s.last = m;
             s.messages.push_back(m);
         });

@@ -37,6 +37,9 @@ bool NamesARefusal(const std::string& message)
            message.rfind("modelhost: journal full", 0) == 0;
 }
 
+// What a refused run's listing left out: a word on the listing, not one of the run's messages.
+bool ListingCut(const std::string& line) { return line.rfind("modelhost: listing cut at ", 0) == 0; }
+
 using Result = kt_test::HostResult;
 // The host with arguments written for a POSIX shell; stdout and stderr together.
 Result Host(const std::string& args) { return kt_test::RunHost(args); }
@@ -58,11 +61,18 @@ std::string AfterWarnings(std::string out)
     return out;
 }
 
-// The host's first message after the listing: what the reader is told first.
+// The host's first message after the listing, past what it left out of one: what the reader is told first.
+// Where the messages after the listing begin, past what a cut listing left out.
+size_t MessagesAt(const std::string& listed)
+{
+    const size_t at = listed.find("\nmodelhost: ");
+    return at != std::string::npos && ListingCut(listed.substr(at + 1, 32)) ? listed.find("\nmodelhost: ", at + 1) : at;
+}
+
 std::string FirstMessage(const std::string& out)
 {
     const std::string listed = AfterWarnings(out);
-    const size_t first = listed.find("\nmodelhost: ");
+    const size_t first = MessagesAt(listed);
     if (first == std::string::npos) return "";
     return listed.substr(first + 1, listed.find('\n', first + 1) - first - 1);
 }
@@ -1212,7 +1222,7 @@ BoundedRun RunBounded(const std::string& args)
     close(err[0]);
     std::istringstream lines(messages);
     for (std::string m; std::getline(lines, m);)
-        if (m.rfind("modelhost: warning: ", 0) != 0) r.messages.push_back(m);
+        if (m.rfind("modelhost: warning: ", 0) != 0 && !ListingCut(m)) r.messages.push_back(m);
     int st = 0;
     struct rusage usage {};
     if (pid < 0 || wait4(pid, &st, 0, &usage) != pid) return r;
@@ -1851,7 +1861,7 @@ TEST_P(HostSizedBy, NamesTheValuesTheSizeWasBuiltFrom)
     Result r = Host(c.args);
     EXPECT_EQ(r.status, 3) << r.out.substr(0, 2000);
     const std::string listed = AfterWarnings(r.out);
-    size_t at = listed.find("\nmodelhost: ");
+    size_t at = MessagesAt(listed);
     for (const std::string& m : c.messages) {
         ASSERT_NE(at, std::string::npos);
         const size_t end = listed.find('\n', at + 1);
@@ -1919,7 +1929,7 @@ TEST_P(HostAtTheByteCeiling, ListsEachStatementUnderItsItemAndNamesTheValueToLow
     for (std::string line; std::getline(lines, line);) {
         // The value to try that ends the messages names no holder.
         if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") == std::string::npos &&
-            line.rfind("modelhost: try ", 0) != 0)
+            line.rfind("modelhost: try ", 0) != 0 && !ListingCut(line))
             messages.push_back(line);
         // USERREACTION's #14 gives every element of DBLKINT its SPEC.
         if (line.rfind("assign #14 ", 0) != 0 || c.args.rfind("USERREACTION ", 0) != 0) continue;

@@ -260,9 +260,9 @@ const RunClaim kAtTheCeilings[] = {
      {"SECTION(52).INTERIORNODES and 1023 more sets, …: set of 65536 elements refused: with the journal they would pass 640 MiB …"}, "",
      {}},
     {"named by its element (`SPEC of DBLKINT(320576) not made` in `USERREACTION --set NBINT=1280000`) and, where the journal "
-     "still has room, listed under it, marked (`assign #14 DBLKINT(320576).SPEC := 4 spec level=5 context=7 not made`)",
-     "USERREACTION --set NBINT=1280000", 3, {"SPEC of DBLKINT(320576) not made: …"}, "",
-     {"assign #14 DBLKINT(320576).SPEC := 4 spec level=5 context=7 not made"}},
+     "still has room, listed under it, marked (`assign #14 DBLKINT(320576).SPEC := 4 spec level=5 context=7 not made`, there past "
+     "the first MiB, all the host writes of it)",
+     "USERREACTION --set NBINT=1280000", 3, {"SPEC of DBLKINT(320576) not made: …", "listing cut at 1 MiB: …"}, "", {}},
 };
 
 // Messages of a command the quoted forms do not take for one, its first word no class.

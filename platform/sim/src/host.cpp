@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -302,6 +303,61 @@ std::vector<std::string> FailedPasses(const Run& run)
     return out;
 }
 
+namespace {
+
+// A refused run's listing near the ceiling runs to hundreds of MiB, and the advice after it would
+// scroll away: only its whole lines within the first 1 MiB are written, the rest counted so that
+// the reader knows what is missing. A line is held back until its newline shows it fits.
+class CutListing {
+public:
+    static constexpr unsigned long long kKept = 1ULL << 20;
+
+    explicit CutListing(const Writer& write) : m_write(write) {}
+
+    void operator()(const std::string& chunk)
+    {
+        if (chunk.empty()) return;
+        const unsigned long long before = m_seen;
+        m_seen += chunk.size();
+        m_lines += static_cast<unsigned long long>(std::count(chunk.begin(), chunk.end(), '\n'));
+        m_endsLine = chunk.back() == '\n';
+        if (before >= kKept) return;
+        const size_t within = static_cast<size_t>(std::min<unsigned long long>(chunk.size(), kKept - before));
+        const size_t newline = chunk.rfind('\n', within - 1);
+        if (newline == std::string::npos) {
+            m_pending.append(chunk, 0, within);
+            return;
+        }
+        m_pending.append(chunk, 0, newline + 1);
+        m_written += m_pending.size();
+        m_writtenLines += static_cast<unsigned long long>(std::count(m_pending.begin(), m_pending.end(), '\n'));
+        m_write(m_pending);
+        m_pending.assign(chunk, newline + 1, within - newline - 1);
+    }
+
+    // Once the listing is made: what was left out, or empty where it was written whole.
+    std::string Finish()
+    {
+        if (m_seen <= kKept) {
+            if (!m_pending.empty()) m_write(m_pending);
+            return "";
+        }
+        const unsigned long long bytes = m_seen - m_written;
+        const unsigned long long lines = m_lines - m_writtenLines + (m_endsLine ? 0 : 1);
+        return "listing cut at " + Units(static_cast<double>(kKept), Rounding::Exact) + ": " + std::to_string(bytes) +
+               (bytes == 1 ? " byte in " : " bytes in ") + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+               " left out";
+    }
+
+private:
+    const Writer& m_write;
+    std::string m_pending;  // after the last newline written, within the first kKept bytes
+    unsigned long long m_seen = 0, m_lines = 0, m_written = 0, m_writtenLines = 0;
+    bool m_endsLine = true;
+};
+
+}  // namespace
+
 int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bool residuals, const Writer& listing,
             const Writer& message)
 {
@@ -355,8 +411,16 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
                 if (!run.Unsettled().empty())
                     message("warning: the assignments did not settle in " + std::to_string(Run::kSettleRuns) + " runs: " +
                             run.Unsettled() + " still changes");
-                run.Listing(residuals, listing);
+                // Known before the listing: a refused run's listing is cut.
                 refusals = Refusals(run, &bound, &heldBy);
+                if (refusals.empty()) {
+                    run.Listing(residuals, listing);
+                } else {
+                    CutListing cut(listing);
+                    run.Listing(residuals, std::ref(cut));
+                    const std::string left = cut.Finish();
+                    if (!left.empty()) message(left);
+                }
                 failures = FailedPasses(run);
             }
         }
