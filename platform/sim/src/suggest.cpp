@@ -522,14 +522,6 @@ void Advice::ValuesGiven()
     }
     if (m_bytes || m_journal) Named(m_holders, m_opts, m_agree, m_values);
     if (!unnamed.empty()) m_other = true;
-    // Where integers given sized every one of the largest holders, they filled the run, whatever
-    // was refused last.
-    if (m_bytes && m_other && m_elements.empty() && !m_heldBy.empty() &&
-        std::all_of(m_heldBy.begin(), m_heldBy.end(), [&](const std::vector<std::string>& h) {
-            std::vector<Given> any;
-            return Named(h, m_opts, m_agree, any);
-        }))
-        m_other = false;
     // A journal that filled on its own, where no large array held what sized it, grew with what
     // the run's sizes made.
     if (m_journal && m_values.empty()) Named(m_sizes, m_opts, m_agree, m_values);
