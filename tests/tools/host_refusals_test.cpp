@@ -76,7 +76,8 @@ TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
 
 // A missed element names what sized its array: the values given as a refusal names them, then the
 // values not given that its sets were built from (with no value where none was assigned), then the
-// values given that the class's own statement would have made otherwise, from what. Where a statement misses several elements, which the journal
+// values given that the class's own statement would have made otherwise, from what. A count in
+// braces sizes as a bare one does. Where a statement misses several elements, which the journal
 // holds first is the compiler's: each is a whole line.
 TEST(HostMiss, NamesWhatSizedTheArray)
 {
@@ -104,6 +105,9 @@ TEST(HostMiss, NamesWhatSizedTheArray)
           "(not given, no value) makes NTERMS(1)=0",
           "modelhost: LHHW: counting pass failed: no element (1,1) of KADTERM1, sized by NR=1, NTERM (not given, no value); "
           "NTERM (not given, no value) makes NTERMS(1)=0"}},
+        {"ZNGLOBAL --components A,B --list-option 'SITES={20000000}'", 3,
+         {"modelhost: SITES, sized by SITES={20000000}: set of 20000000 elements refused, past the ceiling of 10000000 "
+          "elements in one set or array"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);

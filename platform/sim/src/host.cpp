@@ -67,10 +67,13 @@ std::vector<std::string> SizingValues(const std::string& given, const std::strin
         if (end == std::string::npos) end = given.size();
         std::string one = given.substr(at, end - at);
         at = end + 1;
-        // A count of that name (a list option read as one) is not the set.
+        // A count of that name (a list option read as one, bare or in braces) is not the set.
         int count = 0;
+        const std::string value = !refused.empty() && one.size() > refused.size() ? one.substr(refused.size() + 1) : "";
+        const bool braced = value.size() > 2 && value.front() == '{' && value.back() == '}';
         if (!refused.empty() && one.size() > refused.size() && one[refused.size()] == '=' &&
-            SameName(one.substr(0, refused.size()), refused) && !ReadInteger(one.substr(refused.size() + 1), count))
+            SameName(one.substr(0, refused.size()), refused) && !ReadInteger(value, count) &&
+            !(braced && ReadInteger(value.substr(1, value.size() - 2), count)))
             continue;
         out.push_back(std::move(one));
     }
