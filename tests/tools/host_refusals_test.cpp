@@ -76,6 +76,62 @@ TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
     }
 }
 
+// A missed element names what sized its array: the values given as a refusal names them, then the
+// values not given that its sets were built from (with no value where none was assigned), then the
+// values given that the class's own statement would have made otherwise, from what. A count in
+// braces sizes as a bare one does. Where a statement misses several elements, which the journal
+// holds first is the compiler's: each is a whole line.
+TEST(HostMiss, NamesWhatSizedTheArray)
+{
+    const struct {
+        const char* args;
+        int status;
+        std::vector<std::string> lines;  // the message, whole: any one of them
+    } rows[] = {
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:30000}'", 4,
+         {"modelhost: PIPE_INT: counting pass failed: no element (11) of L_PROF, sized by NPTS=10 (not given); NPTS=10 (not "
+          "given) makes NPOINTS={1:10}"}},
+        {"TUBRX_TCOOL --components A,B,C", 4,
+         {"modelhost: TUBRX_TCOOL: counting pass failed: no element (1) of T_CELL, sized by NPTS (not given, no value)"}},
+        {"STAGE --components A,B --set NR=2", 4,
+         {"modelhost: STAGE: counting pass failed: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)"}},
+        {"USERREACTION --set NBINT=2000000000", 3,
+         {"modelhost: USERREACTION: counting pass failed: no element (1) of DBLKINT, sized by NBINT=2000000000"}},
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=5 --set 'NPOINTS={1:3}'", 4,
+         {"modelhost: PIPE_INT: counting pass failed: no element (4,\"A\") of Z_, sized by NPOINTS={1:3}; NPTS=5 makes NPOINTS={1:5}",
+          "modelhost: PIPE_INT: counting pass failed: no element (4,\"A\") of MC_, sized by NPOINTS={1:3}; NPTS=5 makes NPOINTS={1:5}"}},
+        {"LHHW --components A,B --set NR=1 --set 'NTERMS(1)=3'", 4,
+         {"modelhost: LHHW: counting pass failed: no element (1,1,4) of KAD, sized by NR=1, NTERM (not given, no value); NTERM "
+          "(not given, no value) makes NTERMS(1)=0",
+          "modelhost: LHHW: counting pass failed: no element (1,1,1) of KAD, sized by NR=1, NTERM (not given, no value); NTERM "
+          "(not given, no value) makes NTERMS(1)=0",
+          "modelhost: LHHW: counting pass failed: no element (1,1) of KADTERM1, sized by NR=1, NTERM (not given, no value); "
+          "NTERM (not given, no value) makes NTERMS(1)=0"}},
+        {"ZNGLOBAL --components A,B --list-option 'SITES={20000000}'", 3,
+         {"modelhost: SITES, sized by SITES={20000000}: set of 20000000 elements refused, past the ceiling of 10000000 "
+          "elements in one set or array"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const kt_test::HostResult r = kt_test::RunHost(row.args);
+        EXPECT_EQ(r.status, row.status);
+        // The message that names the failed pass, else the refused set.
+        std::string said, refused;
+        for (size_t at = 0; at < r.out.size() && said.empty();) {
+            const size_t end = std::min(r.out.find('\n', at), r.out.size());
+            const std::string line = r.out.substr(at, end - at);
+            if (line.rfind("modelhost: ", 0) == 0 && line.find(" pass failed: ") != std::string::npos) said = line;
+            if (line.rfind("modelhost: ", 0) == 0 && line.find(" elements refused") != std::string::npos && refused.empty())
+                refused = line;
+            at = end + 1;
+        }
+        if (said.empty()) said = refused;
+        EXPECT_TRUE(std::find(row.lines.begin(), row.lines.end(), said) != row.lines.end()) << said;
+        // A pass that failed alone is the last word.
+        if (row.status == 4) EXPECT_EQ(LastLine(r.out), said);
+    }
+}
+
 std::string ManyComponents(int n)
 {
     std::string list;

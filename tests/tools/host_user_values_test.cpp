@@ -310,7 +310,7 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
         {"USERREACTION --set NBINT=2000000000 --set 'DBLKINT(1)=1'", 3,
          {"KT_DBLKINT_SET1, sized by NBINT=2000000000: set of 2000000000 elements refused, past the ceiling of 10000000 elements "
           "in one set or array",
-          "unknown item: DBLKINT(1)", "USERREACTION: counting pass failed: no element (1) of DBLKINT",
+          "unknown item: DBLKINT(1)", "USERREACTION: counting pass failed: no element (1) of DBLKINT, sized by NBINT=2000000000",
           "try --set NBINT=N"},
          {{"USERREACTION", "status count=-1 symbolic=-1"}}},
     };

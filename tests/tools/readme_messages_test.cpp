@@ -296,7 +296,7 @@ const RunClaim kBesideABlock[] = {
     {"the passes fail (`no element (\"CP\",2,\"C2H4\",\"C2H4\") of RS.TR_CP`, or `RS.K0_CP` as another compiler orders the reads)",
      kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=2" + kAttributes + kPropagation, 4,
      {std::string("no element (\"CP\",2,\"C2H4\",\"C2H4\") of ") + kFirstSiteDatum +
-      ", sized by RS.MONOMER(1)=C2H4, RS.NSITES=1, RS.REACTION(\"PROPAGATION\")=Yes"},
+      ", sized by RS.MONOMER(1)=C2H4, RS.NSITES=1, RS.REACTION(\"PROPAGATION\")=Yes; SITES=2 makes RS.NSITES=2"},
      "", {}, false},
     {"is an error (`unknown item: FSIMPLE(1).MW (FSIMPLE is an array with no element: …)`)",
      kValve + " --value 'FSIMPLE(1).MW=30' --set 'FLOW_CALC=Compressible Fluid'", 2,

@@ -533,6 +533,8 @@ struct AllocStats {
 };
 TVXEXP_API AllocStats GetAllocStats();
 TVXEXP_API void ResetAllocationPeak();
+// The peak as it was taken: work that only asks about a run ended leaves its figures as the run left them.
+TVXEXP_API void RestoreAllocationPeak(long long peak);
 // n >= 0: the n-th following allocation (0 = the next) fails; -1 turns failure off.
 TVXEXP_API void FailAllocationAfter(int n);
 // Every allocation fails while on.
@@ -633,8 +635,9 @@ TVXEXP_API void WatchReads(const KT_Containable* item, const std::string& mark);
 TVXEXP_API void ForgetWatched(const KT_Containable* item);
 // Assignments held back: while on, the statements read as they would and give nothing (no value,
 // index set or connection changes), so that the harness can ask what a statement reads under other
-// values and leave the run as it was. An index set keeps the origin its statement would have given
-// it, the last one given while held back (0 where none); turning it on forgets those.
+// values and leave the run as it was. An index set, and an item assigned, keeps the origin its
+// statement would have given it, the last one given while held back (0 where none); turning it on
+// forgets those.
 TVXEXP_API void HoldBackAssignments(bool on);
 TVXEXP_API bool AssignmentsHeldBack();
 TVXEXP_API void NoteHeldBackOrigin(const KT_Containable* set, unsigned char origin);

@@ -1067,6 +1067,7 @@ void NoteRead(bool symbolic, const KT_Containable* obj)
 
 AllocStats GetAllocStats() { return Alloc().stats; }
 void ResetAllocationPeak() { Alloc().stats.peakBytes = 0; }
+void RestoreAllocationPeak(long long peak) { Alloc().stats.peakBytes = peak; }
 void FailAllocationAfter(int n) { Alloc().failAfter = n; }
 void FailAllAllocations(bool on) { Alloc().failAll = on; }
 

@@ -832,7 +832,11 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
 {
     // What the statement read built what it gives.
     const unsigned char read = kt::TakeReadOrigin();
-    if (kt::AssignmentsHeldBack()) return KT_ASSIGN_OK;
+    if (kt::AssignmentsHeldBack()) {
+        // What it would have been computed from, for the item it lands in.
+        kt::NoteHeldBackOrigin(&storage, kt::JoinOrigins(v->value.Origin(), read));
+        return KT_ASSIGN_OK;
+    }
     const XRValue& value = Given(v->value, storage.m_value);
     const bool again = &value == &storage.m_value;
     if (RefuseOversized(this, value, read, v->ordinal)) return KT_ASSIGN_REFUSED;

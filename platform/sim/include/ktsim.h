@@ -169,6 +169,19 @@ public:
     // holds, is not among them. Empty until Execute has run.
     const std::vector<ValueInForce>& ValuesInForce() const { return m_inForce; }
 
+    // What sized an array a pass missed an element of beyond the user's values its sets' origins
+    // name: the values not given that the statements building its sets read (`NPTS=10 (not given)`,
+    // `NPTS (not given, no value)`), in the order the sets were built; and for each value the user
+    // locked that the model's own statement in its final run would have given another size, what
+    // that statement computed it from and what it made (`NPTS=5 makes NPOINTS={1:5}`), three at
+    // most. Told by running the blocks that built them once more, held back and out of the
+    // journal; nothing where the run did not settle or anything was refused.
+    struct Sizers {
+        std::vector<std::string> notGiven;
+        std::vector<std::string> disagree;
+    };
+    Sizers MissSizers(const KT_Matrix* array) const;
+
     // Whether the error Apply or Execute gave is a value or path the user wrote that does not read
     // as its item takes it: the user's mistake, whatever the allocator refused on the way.
     bool Malformed() const { return m_malformed; }
@@ -272,6 +285,8 @@ private:
     bool m_malformed = false;
     Hint m_hint;
     std::vector<KT_VarParamProp*> m_lockedTargets;
+    std::vector<std::string> m_lockedPaths;  // as the user wrote them, beside m_lockedTargets
+    std::vector<KT_VarParamProp*> m_userItems;  // what every value given went to
     // The targets the last restore found among the model's own properties by a plain name (null
     // for any other), and the registration generation it found them at.
     std::vector<KT_VarParamProp*> m_steadyTargets;

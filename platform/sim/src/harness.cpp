@@ -805,9 +805,14 @@ bool Run::Execute(int level, int context, std::string* error)
         if (checked && problem.empty()) problem = SizingCurrentValue(&m_hint);
         if (checked && problem.empty() && UserValuesHold(problem)) HoldCurrentValues();
         m_lockedTargets.clear();
+        m_lockedPaths.clear();
         const std::vector<KT_VarParamProp*> targets = UserTargets();
         for (size_t k = 0; k < m_userValues.size(); ++k)
-            if (m_userValues[k].lock) m_lockedTargets.push_back(targets[k]);
+            if (m_userValues[k].lock) {
+                m_lockedTargets.push_back(targets[k]);
+                m_lockedPaths.push_back(m_userValues[k].path);
+            }
+        m_userItems.assign(targets.begin(), targets.end());
         NoteValuesInForce(targets);
     }
     hook.reset();
@@ -957,6 +962,178 @@ std::string Run::SizingCurrentValue(Hint* hint) const
             return error;
         }
     return "";
+}
+
+namespace {
+
+// A block's assignments run once more, held back and out of the journal, the ceiling lifted and the
+// peak kept: what its statements read is told and nothing of the run changes. False where it did
+// not run whole.
+bool AssignHeldBack(const ModelRun& r, int context)
+{
+    Journal& journal = GetJournal();
+    const bool recording = journal.enabled;
+    const Phase phase = CurrentPhase();
+    const KT_Containable* current = CurrentModel();
+    const kt::AllocStats before = kt::GetAllocStats();
+    journal.enabled = false;
+    SetPhase(Phase::Assign);
+    SetCurrentModel(r.model);
+    kt::HoldBackAssignments(true);
+    bool ran = true;
+    {
+        kt::OutsideCeiling lifted;
+        try {
+            r.model->ExecuteAssignments(r.assignLevel, context);
+        } catch (const std::bad_alloc&) {
+            ran = false;
+        }
+    }
+    kt::HoldBackAssignments(false);
+    SetCurrentModel(current);
+    SetPhase(phase);
+    journal.enabled = recording;
+    kt::RestoreAllocationPeak(before.peakBytes);
+    return ran && kt::GetAllocStats().failed == before.failed;
+}
+
+// A size as the user writes one: a count, or a range of consecutive integers in braces. Empty for
+// any other value.
+std::string SizeText(const XRValue& v)
+{
+    if (v.ValueType() == XRValue::TInteger) return std::to_string(v.Integer());
+    if (v.ValueType() != XRValue::TIntSet) return "";
+    const std::vector<int>& n = v.Ints();
+    for (size_t i = 1; i < n.size(); ++i)
+        if (n[i] != n[i - 1] + 1) return "";
+    if (n.empty()) return "{}";
+    return n.size() == 1 ? "{" + std::to_string(n[0]) + "}" : "{" + std::to_string(n.front()) + ":" + std::to_string(n.back()) + "}";
+}
+
+}  // namespace
+
+Run::Sizers Run::MissSizers(const KT_Matrix* array) const
+{
+    Sizers out;
+    if (!array || !m_ran || !m_unsettled.empty() || kt::JournalFull() || kt::CeilingWasMet()) return out;
+    const std::unordered_set<const KT_VarParamProp*> users(m_userItems.begin(), m_userItems.end());
+    // What the user locked, the last lock of each item, in the order given.
+    struct Locked {
+        const KT_VarParamProp* item;
+        std::string path;
+        size_t event = 0;  // its refused assignment in the final run, where it has one
+    };
+    std::vector<Locked> locked;
+    for (size_t k = m_lockedTargets.size(); k-- > 0;)
+        if (const KT_VarParamProp* t = m_lockedTargets[k];
+            t && std::none_of(locked.begin(), locked.end(), [&](const Locked& l) { return l.item == t; }))
+            locked.insert(locked.begin(), {t, m_lockedPaths[k]});
+    // The statement that last gave each of the array's sets, and each locked item's last assignment.
+    // A set the user gave is sized by that value alone.
+    std::vector<std::pair<const KT_Set*, size_t>> sets;
+    for (const KT_Set* set : array->DimensionSets())
+        if (set && !set->Locked() && !users.count(set)) sets.emplace_back(set, 0);
+    const auto& events = GetJournal().events;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
+        if (e.kind == Event::Missing && e.refusal()) return out;
+        if (e.phase != Phase::Assign || (e.kind != Event::Assign && e.kind != Event::Refused && e.kind != Event::IndexSet)) continue;
+        const KT_Containable* item = e.kind == Event::IndexSet ? e.obj : ValueItemOf(e.obj);
+        for (auto& [set, at] : sets)
+            if (set == item && e.kind != Event::Refused) at = i + 1;
+        for (Locked& l : locked)
+            if (l.item == item) l.event = e.kind == Event::Refused ? i + 1 : 0;
+    }
+    // Built in turn: a set given by no statement of the run names nothing more.
+    std::stable_sort(sets.begin(), sets.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    // A size the model's own statement would have given otherwise, in its block's final run.
+    auto block = [&](size_t at) { return at ? Find(dynamic_cast<const KT_ModelType*>(events[at - 1].model)) : nullptr; };
+    std::vector<std::pair<const Locked*, std::string>> disagree;
+    for (const Locked& l : locked) {
+        const ModelRun* r = block(l.event);
+        if (!r || l.event - 1 < r->assignBegin || l.event - 1 >= r->assignEnd) continue;
+        const XRValue& would = events[l.event - 1].extra().value;
+        const std::string made = SizeText(would), held = SizeText(l.item->Raw());
+        if (!made.empty() && !held.empty() && made != held) disagree.emplace_back(&l, made);
+    }
+    // The blocks whose statements gave them, each run once more with the reads of its own integers
+    // watched (none the user gave: those the origins name already).
+    std::vector<const ModelRun*> blocks;
+    auto need = [&](const ModelRun* r) {
+        if (r && std::find(blocks.begin(), blocks.end(), r) == blocks.end()) blocks.push_back(r);
+    };
+    for (const auto& s : sets) need(block(s.second));
+    for (const auto& d : disagree) need(block(d.first->event));
+    struct Watched {
+        const KT_VarParamProp* item;
+        std::string path;
+    };
+    std::vector<Watched> watched;
+    const std::string mark = "\x02sized ";
+    auto told = [&](const std::vector<std::string>& marks, std::vector<std::string>& into) {
+        for (const std::string& m : marks) {
+            if (m.rfind(mark, 0) != 0) continue;
+            const Watched& w = watched[std::stoul(m.substr(mark.size()))];
+            // One no statement gave and the user did not either holds no value of its own.
+            const XRValue& v = w.item->Raw();
+            std::string text = v.ValueType() == XRValue::TNone || !w.item->IsDefaultAssignment()
+                                   ? w.path + " (not given, no value)"
+                                   : w.path + "=" + FormatValue(v) + " (not given)";
+            if (std::find(into.begin(), into.end(), text) == into.end()) into.push_back(std::move(text));
+        }
+    };
+    std::vector<std::vector<std::string>> setsBy(sets.size());
+    std::vector<unsigned char> disagreeFrom(disagree.size(), 0);
+    for (const ModelRun* r : blocks) {
+        const size_t first = watched.size();
+        for (KT_Containable* p : r->model->Properties()) {
+            const bool global = dynamic_cast<KT_GlobalBase*>(p) != nullptr;
+            KT_Containable* to = p;
+            if (auto* g = dynamic_cast<KT_GlobalBase*>(p)) to = g->GlobalLink();
+            else if (auto* x = dynamic_cast<KT_ExternalBase*>(p)) to = x->ExternalLink();
+            else if (dynamic_cast<KT_VirtualBase*>(p)) continue;
+            auto* item = dynamic_cast<KT_VarParamProp*>(to);
+            if (!item || item->AsMatrix() || dynamic_cast<KT_Variable*>(item) || users.count(item)) continue;
+            const unsigned short type = item->Raw().ValueType();
+            if (type != XRValue::TInteger && type != XRValue::TNone) continue;
+            if (std::any_of(watched.begin(), watched.end(), [&](const Watched& w) { return w.item == item; })) continue;
+            watched.push_back({item, global ? std::string(p->Name()) : PathOf(item, m_model)});
+            kt::WatchReads(item, mark + std::to_string(watched.size() - 1));
+        }
+        // The context the statements were given.
+        int context = 0;
+        for (const auto& s : sets)
+            if (block(s.second) == r) context = events[s.second - 1].c;
+        for (const auto& d : disagree)
+            if (block(d.first->event) == r) context = events[d.first->event - 1].c;
+        const bool ran = AssignHeldBack(*r, context);
+        for (size_t k = first; k < watched.size(); ++k) kt::ForgetWatched(watched[k].item);
+        if (!ran) continue;
+        for (size_t k = 0; k < sets.size(); ++k)
+            if (block(sets[k].second) == r) told(kt::WatchedIn(kt::HeldBackOrigin(sets[k].first)), setsBy[k]);
+        for (size_t k = 0; k < disagree.size(); ++k)
+            if (block(disagree[k].first->event) == r) disagreeFrom[k] = kt::HeldBackOrigin(disagree[k].first->item);
+    }
+    for (const auto& by : setsBy)
+        for (const std::string& t : by)
+            if (std::find(out.notGiven.begin(), out.notGiven.end(), t) == out.notGiven.end()) out.notGiven.push_back(t);
+    for (size_t k = 0; k < disagree.size() && out.disagree.size() < 3; ++k) {
+        const unsigned char o = disagreeFrom[k];
+        if (!o || o == kt::kUntold) continue;
+        std::vector<std::string> from;
+        const std::string given = kt::OriginText(o);
+        for (size_t at = 0; at < given.size();) {
+            const size_t end = std::min(given.find('\n', at), given.size());
+            from.push_back(given.substr(at, end - at));
+            at = end + 1;
+        }
+        told(kt::WatchedIn(o), from);
+        if (from.empty()) continue;
+        std::string text;
+        for (const std::string& f : from) text += (text.empty() ? "" : ", ") + f;
+        out.disagree.push_back(text + " makes " + disagree[k].first->path + "=" + disagree[k].second);
+    }
+    return out;
 }
 
 std::string Run::UserValueConflict() const

@@ -11,7 +11,9 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace kt::sim {
 
@@ -66,10 +68,13 @@ std::vector<std::string> SizingValues(const std::string& given, const std::strin
         if (end == std::string::npos) end = given.size();
         std::string one = given.substr(at, end - at);
         at = end + 1;
-        // A count of that name (a list option read as one) is not the set.
+        // A count of that name (a list option read as one, bare or in braces) is not the set.
         int count = 0;
+        const std::string value = !refused.empty() && one.size() > refused.size() ? one.substr(refused.size() + 1) : "";
+        const bool braced = value.size() > 2 && value.front() == '{' && value.back() == '}';
         if (!refused.empty() && one.size() > refused.size() && one[refused.size()] == '=' &&
-            SameName(one.substr(0, refused.size()), refused) && !ReadInteger(one.substr(refused.size() + 1), count))
+            SameName(one.substr(0, refused.size()), refused) && !ReadInteger(value, count) &&
+            !(braced && ReadInteger(value.substr(1, value.size() - 2), count)))
             continue;
         out.push_back(std::move(one));
     }
@@ -248,10 +253,38 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
     return out;
 }
 
+// What the misses of one run's failed passes were told, each once: a size that fails every stage
+// fails each the same way. Beside it, what each set refused whole was sized by: such a set holds no
+// value, and its refusal names what sized it.
+struct Told {
+    std::map<std::string, std::string> causes;
+    std::optional<std::unordered_map<const KT_Containable*, std::string>> refusedSets;
+};
+
+// The user's values a missed array's sets were sized by where their origins no longer tell them.
+std::string RefusedSetsSizedBy(const KT_Matrix* array, Told& told)
+{
+    if (!told.refusedSets) {
+        told.refusedSets.emplace();
+        for (const Event& e : GetJournal().events)
+            if (e.kind == Event::Missing && e.obj && e.refusal() && e.extended() && !e.extra().text2.empty())
+                (*told.refusedSets)[e.obj] = e.extra().text2;
+    }
+    std::string out;
+    for (const KT_Set* set : array->DimensionSets()) {
+        if (!set || set->Value().Origin()) continue;
+        if (const auto by = told.refusedSets->find(set); by != told.refusedSets->end())
+            out += (out.empty() ? "" : "\n") + by->second;
+    }
+    return out;
+}
+
 // What the journal says about a pass that failed: the first miss inside it, with the array it
-// was looked for in (nothing is freed between the passes and the listing) and the user's values
-// that sized that array, as a refusal names them: a miss is how two values that must agree show.
-std::string Cause(const ModelRun& r, size_t begin, size_t end)
+// was looked for in (nothing is freed between the passes and the listing) and the values that
+// sized that array: the user's, as a refusal names them, then those not given; a miss is how two
+// values that must agree show, so the values the user gave that the model would have made
+// otherwise follow, with what it made them from.
+std::string Cause(const Run& run, const ModelRun& r, size_t begin, size_t end, Told& told)
 {
     const auto& ev = GetJournal().events;
     for (size_t i = begin; i < end && i < ev.size(); ++i) {
@@ -260,9 +293,18 @@ std::string Cause(const ModelRun& r, size_t begin, size_t end)
         if (const kt::Refusal* f = e.refusal()) return UserText(*f);
         if (e.obj && e.text.rfind("no element", 0) == 0) {
             std::string out = e.text + " of " + PathOf(e.obj, r.model);
-            if (const auto* array = dynamic_cast<const KT_Matrix*>(e.obj))
-                out += SizedByClause(SizingValues(kt::OriginText(array->SizeOrigin()), kt::ItemPath(array)));
-            return out;
+            const auto* array = dynamic_cast<const KT_Matrix*>(e.obj);
+            if (!array) return out;
+            std::string given = kt::OriginText(array->SizeOrigin());
+            if (given.empty()) given = RefusedSetsSizedBy(array, told);
+            std::vector<std::string> by = SizingValues(given, kt::ItemPath(array));
+            const std::string key = out + '\n' + SizedBy(by);
+            if (const auto known = told.causes.find(key); known != told.causes.end()) return known->second;
+            const Run::Sizers also = run.MissSizers(array);
+            by.insert(by.end(), also.notGiven.begin(), also.notGiven.end());
+            out += SizedByClause(by);
+            for (const std::string& d : also.disagree) out += "; " + d;
+            return told.causes[key] = out;
         }
         return e.text;
     }
@@ -285,10 +327,11 @@ std::vector<std::string> FailedPasses(const Run& run)
         size_t more = 0;
     };
     std::vector<Failure> failures;
+    Told told;
     for (const ModelRun& r : run.Models()) {
         std::string what;
-        if (r.countResult < 0) what = "counting pass failed: " + Cause(r, r.countBegin, r.countEnd);
-        else if (r.symbolicResult < 0) what = "symbolic pass failed: " + Cause(r, r.symbolicBegin, r.symbolicEnd);
+        if (r.countResult < 0) what = "counting pass failed: " + Cause(run, r, r.countBegin, r.countEnd, told);
+        else if (r.symbolicResult < 0) what = "symbolic pass failed: " + Cause(run, r, r.symbolicBegin, r.symbolicEnd, told);
         else continue;
         auto same = std::find_if(failures.begin(), failures.end(), [&](const Failure& f) { return f.what == what; });
         if (same != failures.end()) ++same->more;
