@@ -7,8 +7,10 @@
 
 #include "host_program.h"
 #include "model_classes.h"
+#include "shell_words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -206,6 +208,95 @@ std::vector<std::string> Messages(const std::string& args) { return RunModelhost
     return false;
 }
 
+// A word as a POSIX shell reads it back: quoted where it holds more than a plain word does.
+std::string ShellQuoted(const std::string& word)
+{
+    if (!word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.,=:/+-") == std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The command a value to try asks for, as a user would write it: each value the try names replaced
+// where the command gives it, under the same option and in the try's form, the rest of the command
+// as written; a value the command lacks added at its end.
+std::string Followed(const std::string& command, std::string advice)
+{
+    static const std::string unseen = " (not seen to list)";
+    if (advice.size() > unseen.size() && advice.compare(advice.size() - unseen.size(), unseen.size(), unseen) == 0)
+        advice.resize(advice.size() - unseen.size());
+    if (advice.rfind("try ", 0) == 0) advice = advice.substr(4);
+    struct Word {
+        size_t begin, end;
+        std::string text;  // unquoted
+    };
+    std::vector<Word> words;
+    for (size_t at = command.find_first_not_of(' '); at != std::string::npos; at = command.find_first_not_of(' ', at)) {
+        const size_t begin = at;
+        for (char quote = 0; at < command.size() && (quote || command[at] != ' '); ++at) {
+            if (quote && command[at] == quote) quote = 0;
+            else if (!quote && (command[at] == '\'' || command[at] == '"')) quote = command[at];
+        }
+        const std::vector<std::string> unquoted = kt::test::ShellWords(command.substr(begin, at - begin));
+        words.push_back({begin, at, unquoted.empty() ? "" : unquoted.front()});
+    }
+    auto upper = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::map<size_t, std::string> replaced;  // by the word's place in the command
+    std::string added;
+    const std::vector<std::string> asked = kt::test::ShellWords(advice);
+    for (size_t k = 0; k + 1 < asked.size(); k += 2) {
+        const std::string& option = asked[k];
+        const std::string& value = asked[k + 1];
+        const std::string name = upper(value.substr(0, value.find('=') + 1));
+        bool found = false;
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i].text == option && upper(words[i + 1].text).rfind(name, 0) == 0) {
+                replaced[i + 1] = ShellQuoted(value);
+                found = true;
+            }
+        if (!found) added += " " + option + " " + ShellQuoted(value);
+    }
+    std::string out = command;
+    for (auto r = replaced.rbegin(); r != replaced.rend(); ++r)
+        out.replace(words[r->first].begin, words[r->first].end - words[r->first].begin, r->second);
+    return out + added;
+}
+
+// Followed as a user would: replaced in place and in the form given, a value only a prefix of
+// another's name left alone, one the command lacks added.
+TEST(ReadmeTries, AreFollowedInTheFormGiven)
+{
+    const struct {
+        const char* command;
+        const char* advice;
+        const char* followed;
+    } cases[] = {
+        {"PIPE_INT --components A,B --set NPTS=20000 --set 'NPOINTS={1:10000}'", "try --set NPTS=4900 --set 'NPOINTS={1:4900}'",
+         "PIPE_INT --components A,B --set NPTS=4900 --set 'NPOINTS={1:4900}'"},
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:300000}'", "try --set NPTS=10 --set 'NPOINTS={1:10}'",
+         "PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:10}' --set NPTS=10"},
+        {"STAGE --components A,B --set NR=200000 --set 'POW(1).NR=100'", "try --set NR=100 --set 'POW(1).NR=100'",
+         "STAGE --components A,B --set NR=100 --set 'POW(1).NR=100'"},
+        {"LHHW --components A,B --set NR=1 --set NTERM=3000000 --set 'NTERMS(1)=2'", "try --set NTERM=2 --set 'NTERMS(1)=2'",
+         "LHHW --components A,B --set NR=1 --set NTERM=2 --set 'NTERMS(1)=2'"},
+        {"USERREACTION --set NBINT=20000000 --value nbint=20000000", "try --set NBINT=600000 --value nbint=600000",
+         "USERREACTION --set NBINT=600000 --value nbint=600000"},
+        {"LHHW --components A,B --set NR=490 --set NTERM=490", "try --set NR=180 --set NTERM=180 (not seen to list)",
+         "LHHW --components A,B --set NR=180 --set NTERM=180"},
+        {"ZIEGLERNATTA4 --components A,B --set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option 'SITES={10000000}'",
+         "try --list-option 'SITES={68000}'",
+         "ZIEGLERNATTA4 --components A,B --set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option 'SITES={68000}'"},
+        // Under another option it is another value.
+        {"ZIEGLERNATTA4 --components A,B --set NSITES=5 --list-option SITES=10000000", "try --list-option SITES=1000",
+         "ZIEGLERNATTA4 --components A,B --set NSITES=5 --list-option SITES=1000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Followed(c.command, c.advice), c.followed) << c.command << " / " << c.advice;
+}
+
 class ReadmeQuote : public ::testing::TestWithParam<Claim> {};
 
 // The Windows host is not run: the README quotes the Linux one, and a 32-bit build's figures are
@@ -248,9 +339,9 @@ void PrintTo(const RunClaim& c, std::ostream* os) { *os << c.command; }
 
 const RunClaim kAtTheCeilings[] = {
     // The value to try stays below what fits: a run above it lists.
-    {"ends `modelhost: try --set NR=180 --set NTERM=180`, where 195 lists", "LHHW --components A,B --set NR=195 --set NTERM=195", 0,
+    {"ends `try --set NR=180 --set NTERM=180`, where 195 lists", "LHHW --components A,B --set NR=195 --set NTERM=195", 0,
      {}, "", {}},
-    {"`LHHW --components A,B --set NR=490 --set NTERM=490`, whose refused run filled the journal, ends `modelhost: try --set NR=180 "
+    {"`LHHW --components A,B --set NR=490 --set NTERM=490`, whose refused run filled the journal, ends `try --set NR=180 "
      "--set NTERM=180 (not seen to list)`",
      "LHHW --components A,B --set NR=490 --set NTERM=490", 3, {"journal full: …"}, "try --set NR=180 --set NTERM=180 (not seen to list)",
      {}},
@@ -335,10 +426,62 @@ INSTANTIATE_TEST_SUITE_P(Ceilings, ReadmeRun, ::testing::ValuesIn(kAtTheCeilings
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeRun, ::testing::ValuesIn(kMessages));
 INSTANTIATE_TEST_SUITE_P(Blocks, ReadmeRun, ::testing::ValuesIn(kBesideABlock));
 
+// Each README command quoted as ending with a value to try, and that try as the README quotes it.
+struct TryClaim {
+    std::string command;
+    std::string advice;
+};
+
+void PrintTo(const TryClaim& c, std::ostream* os) { *os << c.command; }
+
+std::vector<TryClaim> ReadmeTries()
+{
+    std::vector<TryClaim> tries;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& command, const std::string& advice) {
+        if (advice.rfind("try ", 0) == 0 && seen.insert(command).second) tries.push_back({command, advice});
+    };
+    for (const Claim& c : ReadmeClaims())
+        for (const Quote& q : c.quotes)
+            if (q.last) add(c.command, q.text);
+    for (const RunClaim& c : kAtTheCeilings) add(c.command, c.ends);
+    return tries;
+}
+
+class ReadmeTry : public ::testing::TestWithParam<TryClaim> {};
+
+// A value to try lists when followed, or its own run's value to try does. The README's quote is
+// followed, not a run of its command: the quotes above hold it to what the host prints.
+TEST_P(ReadmeTry, ListsWithinTwoRuns)
+{
+#if defined(KT_HOST_ASAN)
+    GTEST_SKIP() << "a run at the ceilings";
+#endif
+    std::string command = GetParam().command;
+    std::string advice = GetParam().advice;
+    if (advice.find("…") != std::string::npos) {
+        const std::vector<std::string> messages = Messages(command);
+        ASSERT_FALSE(messages.empty()) << command;
+        advice = messages.back();
+    }
+    std::string trail;
+    HostRun r;
+    for (int run = 1; run <= 2; ++run) {
+        command = Followed(command, advice);
+        r = RunModelhost(command);
+        trail += "\n  " + command + ": exit " + std::to_string(r.status) + (r.messages.empty() ? "" : ", " + r.messages.back());
+        if (r.status != 3 || r.messages.empty() || r.messages.back().rfind("try ", 0) != 0) break;
+        advice = r.messages.back();
+    }
+    EXPECT_EQ(r.status, 0) << GetParam().command << " followed:" << trail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Followed, ReadmeTry, ::testing::ValuesIn(ReadmeTries()));
+
 #endif
 
-// A reworded claim the reader no longer sees would drop out unseen: the README quotes 61 messages
-// of 56 commands in the forms above.
+// A reworded claim the reader no longer sees would drop out unseen: the README quotes 84 messages
+// of 75 commands in the forms above, 13 of them ending with a value to try that is followed.
 TEST(ReadmeQuotes, NoneKnownIsLost)
 {
 #if defined(_WIN32)
@@ -347,8 +490,9 @@ TEST(ReadmeQuotes, NoneKnownIsLost)
     const std::vector<Claim> claims = ReadmeClaims();
     size_t quotes = 0;
     for (const Claim& c : claims) quotes += c.quotes.size();
-    EXPECT_GE(claims.size(), 56u);
-    EXPECT_GE(quotes, 61u);
+    EXPECT_GE(claims.size(), 75u);
+    EXPECT_GE(quotes, 84u);
+    EXPECT_GE(ReadmeTries().size(), 13u);
 #endif
 }
 
