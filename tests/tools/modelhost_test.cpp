@@ -1747,6 +1747,7 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
                   "FRM.POLYATTSEL holds \"ZMOM SFLOW\", whose words are members of the class's own sets (a set's members are split by "
                   "commas: --set 'FRM.POLYATTSEL={ZMOM,SFLOW,LCB}')", 4, nullptr},
              Case{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM HEM'", "", 4, nullptr},
+             Case{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM SFLOW' --list-option poly-att=LCB", "", 4, nullptr},
              // A value given again: the one in force is judged.
              Case{"DOMAINREV --set NUMSECTIONS=0 --set NUMSECTIONS=2", "", 0, nullptr},
              Case{"STAGE --components A,B --set TRUECOMPS=Yes --set TRUECOMPS.VALUE=Maybe",

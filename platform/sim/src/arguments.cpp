@@ -463,7 +463,8 @@ std::string SplitValue(const std::string& option, const std::string& value, cons
     const Piece& only = pieces.front();
     // One explanation: the one for the word the message names, which is either the first item's
     // value again (a number's) or the rest of the words, each an item of its own.
-    const bool numberNamed = !number.empty() && !only.repeats.empty() && only.option == "--set" && NumberIn(KindOf(kind, only.path()));
+    const bool numberNamed =
+        !number.empty() && !only.repeats.empty() && only.option == "--set" && NumberIn(KindOf(kind, only.path()));
     const std::string form = numberNamed                            ? number
                              : pieces.size() > 1                    ? EachItsOption(pieces)
                              : TakesList(option)                    ? "a list is one word, its names split by commas: "
@@ -856,8 +857,9 @@ std::string ReadBack(FactoryFn factory, const std::string& model, const Options&
         std::vector<Valued> given;
         const std::vector<Valued> all = InOrder(opts);
         for (size_t k = 0; k < all.size(); ++k) {
-            if (std::find(hint.also.begin(), hint.also.end(), k) == hint.also.end()) given.push_back(all[k]);
-            else {
+            if (std::find(hint.also.begin(), hint.also.end(), k) == hint.also.end()) {
+                given.push_back(all[k]);
+            } else {
                 hintAt -= k < hint.at;
                 hintReached -= k < hint.reached;
             }

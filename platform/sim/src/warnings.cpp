@@ -164,18 +164,25 @@ std::vector<std::string> ValueWarnings(const Run& run, const Options& o)
     const bool failed = std::any_of(run.Models().begin(), run.Models().end(),
                                     [](const ModelRun& r) { return r.countResult < 0 || r.symbolicResult < 0; });
     if (failed) {
-        for (const auto& [name, text] : o.listOptions) {
+        for (size_t k = 0; k < o.listOptions.size(); ++k) {
+            // The last of a name is the one in force.
+            const auto& [name, text] = o.listOptions[k];
+            if (std::any_of(o.listOptions.begin() + static_cast<std::ptrdiff_t>(k) + 1, o.listOptions.end(),
+                            [&](const auto& later) { return SameName(later.first, name); }))
+                continue;
             XRValue set;
             std::string error;
             if (!ReadOptionSet(name, text, set, error) || !set.IsStringSet()) continue;
             if (std::string w = SplitMembersWarning("--list-option", "the list option " + name, name, set.Strings()); !w.empty())
                 out.push_back(std::move(w));
         }
-        for (size_t k = 0; k < targets.size(); ++k)
-            if (KT_VarParamProp* p = targets[k]; p && p->Raw().IsStringSet() &&
-                                                 std::find(targets.begin() + static_cast<std::ptrdiff_t>(k) + 1, targets.end(), p) == targets.end())
-                if (std::string w = SplitMembersWarning("--set", o.sets[k].first, o.sets[k].first, p->Raw().Strings()); !w.empty())
-                    out.push_back(std::move(w));
+        for (size_t k = 0; k < targets.size(); ++k) {
+            KT_VarParamProp* p = targets[k];
+            const bool later = std::find(targets.begin() + static_cast<std::ptrdiff_t>(k) + 1, targets.end(), p) != targets.end();
+            if (!p || !p->Raw().IsStringSet() || later) continue;
+            if (std::string w = SplitMembersWarning("--set", o.sets[k].first, o.sets[k].first, p->Raw().Strings()); !w.empty())
+                out.push_back(std::move(w));
+        }
     }
     for (size_t k = 0; k < targets.size(); ++k) {
         KT_VarParamProp* p = targets[k];
