@@ -794,7 +794,8 @@ Run::Hint JoinedAtBrace(FactoryFn factory, const std::string& model, const Optio
 {
     std::vector<Valued> values = InOrder(opts);
     if (hint.listOption ? hint.at >= opts.listOptions.size() : hint.at >= values.size() || !values[hint.at].lock) return {};
-    const auto& [name, text] = hint.listOption ? opts.listOptions[hint.at] : values[hint.at].value;
+    // A copy: the value is taken out of values below.
+    const auto [name, text] = hint.listOption ? opts.listOptions[hint.at] : values[hint.at].value;
     const std::string t = Trimmed(text);
     size_t close = 1;
     for (bool quoted = false; close < t.size() && (quoted || t[close] != '}'); ++close)
