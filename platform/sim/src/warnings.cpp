@@ -166,7 +166,8 @@ std::vector<std::string> ValueWarnings(const Run& run, const Options& o)
     if (failed) {
         for (size_t k = 0; k < o.listOptions.size(); ++k) {
             // The last of a name is the one in force.
-            const auto& [name, text] = o.listOptions[k];
+            const std::string& name = o.listOptions[k].first;
+            const std::string& text = o.listOptions[k].second;
             if (std::any_of(o.listOptions.begin() + static_cast<std::ptrdiff_t>(k) + 1, o.listOptions.end(),
                             [&](const auto& later) { return SameName(later.first, name); }))
                 continue;
