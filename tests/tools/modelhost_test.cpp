@@ -563,6 +563,22 @@ const ReadingCase kReadings[] = {
     ReadingCase{"REACTORBASE2 --components A,B --connect IN_F=S1 S2 RTYPE=CSTR", 2,
                 "unknown option: S2 (a list is one word, its names split by commas, and each value takes its own option: --connect "
                 "IN_F=S1,S2 --set RTYPE=CSTR)", nullptr, "REACTORBASE2 --components A,B --connect IN_F=S1,S2 --set RTYPE=CSTR", 0},
+    // A blank around the '=' of an item after a value splits it, not a unit after the number.
+    ReadingCase{"POWERLAW --components A,B --set NR=1 T = 300", 2,
+                "unknown option: T (each value takes its own option: --set NR=1 --set T=300)", nullptr,
+                "POWERLAW --components A,B --set NR=1 --set T=300", 0},
+    ReadingCase{"POWERLAW --components A,B --set NR = 1 T = 300", 2,
+                "malformed --set: NR (the form is --set PATH=VALUE, one word each: --set NR=1 --set T=300)", nullptr,
+                "POWERLAW --components A,B --set NR=1 --set T=300", 0},
+    // A name no class reads as a list option, where the model holds an item by it, is that item; a
+    // list option named again is a member of the one before, so that the hint names each once.
+    ReadingCase{"ZIEGLERNATTA4 --components A,B --list-option SITES=2 NSITES=2", 2,
+                "unknown option: NSITES=2 (each value takes its own option: --list-option SITES=2 --set NSITES=2)", nullptr,
+                "ZIEGLERNATTA4 --components A,B --list-option SITES=2 --set NSITES=2", 0},
+    ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM SEGMENTS=S1 poly-att=SFLOW", 2,
+                "unknown option: SEGMENTS=S1 (each value takes its own option: --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option "
+                "SEGMENTS=S1)", nullptr, "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option SEGMENTS=S1",
+                0},
     ReadingCase{"POWERLAW --components A,B --set NR 2 T=300", 2,
                 "malformed --set: NR (the form is --set PATH=VALUE, one word each: --set NR=2 --set T=300)", nullptr,
                 "POWERLAW --components A,B --set NR=2 --set T=300", 0},
@@ -589,6 +605,17 @@ const ReadingCase kReadings[] = {
                 "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}' --set FR=RS", 0},
     ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW} HEM'", 2,
                 "the set for FRM.POLYATTSEL ends at its brace, and HEM after it is a word of its own: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'"},
+    // Bare words after the brace that are members the class's own sets hold are the set's.
+    ReadingCase{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM} SFLOW'", 2,
+                "SFLOW after the set for FRM.POLYATTSEL is a member of it, inside its braces: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'",
+                nullptr, "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'", 0},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={} ZMOM, SFLOW' --list-option SEGMENTS=S1", 2,
+                "ZMOM, SFLOW after the set for the list option POLY-ATT are members of it, inside its braces: --list-option "
+                "'POLY-ATT={ZMOM,SFLOW}'", nullptr,
+                "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option SEGMENTS=S1", 0},
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM} zmom'", 2,
+                "the set for the list option POLY-ATT ends at its brace, and zmom after it is a word of its own: --list-option "
+                "'POLY-ATT={ZMOM}'"},
     ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW} SEGMENTS={S1}'", 2,
                 "the set for the list option POLY-ATT ends at its brace, and what follows it is a word of its own: --list-option "
                 "'POLY-ATT={ZMOM,SFLOW}' --list-option 'SEGMENTS={S1}'", nullptr,
@@ -620,6 +647,13 @@ const ReadingCase kReadings[] = {
     ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NR=2' 'POW(1).NR=3'", 2,
                 "unknown option: POW(1).NR=3 (POW(1).NR is an integer and takes no set, one value: --set 'POW(1).NR=2')", nullptr,
                 "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2'", 0},
+    // One explanation, for the word named: the number's, or each item's own option.
+    ReadingCase{"STAGE --components A,B --set NR=2 --set 'POW(1).NR=2' 'POW(1).NR=3' T=1", 2,
+                "unknown option: POW(1).NR=3 (POW(1).NR is an integer and takes no set, one value: --set 'POW(1).NR=2' --set T=1)",
+                nullptr, "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2' --set T=1", 0},
+    ReadingCase{"STAGE --components A,B --set NR=2 --set T=1 'POW(1).NR=2' 'POW(1).NR=3'", 2,
+                "unknown option: POW(1).NR=2 (each value takes its own option: --set T=1 --set 'POW(1).NR=2')", nullptr,
+                "STAGE --components A,B --set NR=2 --set T=1 --set 'POW(1).NR=2'", 0},
     ReadingCase{"DECANTERKOL --components A,B --set T=300 T=310 --set P=1", 2,
                 "unknown option: T=310 (T is a real and takes no set, one value: --set T=300)"},
     ReadingCase{"STAGE --components A,B --set 'POW(1).NR=2' 'POW(1).NR=3'", 2,
@@ -648,6 +682,24 @@ const ReadingCase kReadings[] = {
     ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT = ZMOM SFLOW", 2,
                 "malformed --list-option: POLY-ATT (the form is --list-option NAME=VALUE, one word: --list-option "
                 "'POLY-ATT={ZMOM,SFLOW}')", nullptr, "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'", 0},
+    // A set the shell split at its blanks; words a member may not be are no hint (what the set
+    // would be refused for is told).
+    ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT={ZMOM SFLOW}", 2,
+                "unknown option: SFLOW} (a set is one word, quoted, its members split by commas: --list-option 'POLY-ATT={ZMOM,SFLOW}')",
+                nullptr, "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'", 0},
+    ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL={ZMOM SFLOW}", 2,
+                "unknown option: SFLOW} (a set is one word, quoted, its members split by commas: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}')",
+                nullptr, "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'", 0},
+    ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM SFLOW '\"X,Y\"'", 2,
+                "a member holds a comma in the set for the list option POLY-ATT: {ZMOM,SFLOW,\"X,Y\"}"},
+    ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM SFLOW '{X}'", 2,
+                "a member holds a brace in the set for the list option POLY-ATT: {ZMOM SFLOW {X}"},
+    ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM SFLOW 'X\"Y'", 2,
+                "a member holds a double quote in the set for FRM.POLYATTSEL: {ZMOM SFLOW X\"Y}"},
+    // One quoted member with blanks, whose words the class's sets hold, lists where a pass fails:
+    // the hint is told beside it (HostValueWarnings).
+    ReadingCase{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM SFLOW'", 4, nullptr, nullptr,
+                "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}'", 0},
     ReadingCase{"FREERADICAL --components A,B --set FRM.POLYATTSEL=ZMOM SFLOW", 2,
                 "unknown option: SFLOW (a set is one word, quoted, its members split by commas: --set 'FRM.POLYATTSEL={ZMOM,SFLOW}')",
                 nullptr, "FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM,SFLOW}'", 0},
@@ -689,6 +741,11 @@ const ReadingCase kReadings[] = {
                 "--value POW(1).NR=2: the assignments read POW(1).NR to size a set or an array, which a current value set after them "
                 "would not resize: give it with --set (--set 'POW(1).NR=2')", nullptr,
                 "STAGE --components A,B --set NR=2 --set 'POW(1).NR=2'", 0},
+    // Given twice, the last value is the one in force: the one to give, in place of both.
+    ReadingCase{"POLYTHERMEXSTREAM --components A,B --value NZ=7 --value NZ=3", 2,
+                "--value NZ=3: the assignments read NZ to size a set or an array, which a current value set after them would not "
+                "resize: give it with --set in place of its --value options (--set NZ=3)", nullptr,
+                "POLYTHERMEXSTREAM --components A,B --set NZ=3", 0},
     ReadingCase{"TUBRX_TCOOL --components A,B --set NPTS=3 --value NPTS=3", 0, nullptr, "TUBRX_TCOOL --components A,B --set NPTS=3"},
     // Read in a condition that chose nothing sized (a statement that did not run, one after the last).
     ReadingCase{"PIPE_INT --components A,B --value PDRIVEN=1", 0, nullptr, "PIPE_INT --components A,B --value PDRIVEN=true"},
@@ -735,6 +792,12 @@ TEST(HostHints, ASplitValueHintedReadsBackAsTheItemsMeant)
          "list-option POLY-ATT={ZMOM,SFLOW}; list-option SEGMENTS=S1"},
         {"POWERLAW", "--components A B NR=1 T=300", "components A,B; set NR=1; set T=300"},
         {"INLETMIXER --components A,B", "--connect IN_F=S1 S2 'POW(1).NR=2'", "set POW(1).NR=2; connect IN_F=S1,S2"},
+        {"POWERLAW --components A,B", "--set NR=1 T = 300", "set NR=1; set T=300"},
+        {"POWERLAW --components A,B", "--set NR = 1 T =300 K= 2", "set NR=1; set T=300; set K=2"},
+        {"FREERADICAL --components A,B", "--list-option POLY-ATT={ZMOM SFLOW} SEGMENTS=S1",
+         "list-option POLY-ATT={ZMOM,SFLOW}; list-option SEGMENTS=S1"},
+        {"FREERADICAL --components A,B", "--list-option POLY-ATT=ZMOM SEGMENTS=S1 POLY-ATT=SFLOW",
+         "list-option POLY-ATT={ZMOM,SFLOW}; list-option SEGMENTS=S1"},
     };
     // The component list where the split value is it (the words before it give the others').
     auto itemsOf = [](const kt::sim::Options& o, bool components) {
@@ -847,16 +910,33 @@ void PasteRunHint(const ReadingCase& c, const std::vector<std::string>& words, c
         hint = run.Hinted();
     }
     if (hint.words.empty() || hint.error != error) return;
+    // Where the words the value is given by are (the at-th of its kind), and those of the values it
+    // stands in place of besides, which the form leaves out.
     size_t at = 0;
-    for (size_t k = 1, n = 0; k + 1 < words.size() && !at; ++k)
-        if ((hint.listOption ? words[k] == "--list-option" : words[k] == "--set" || words[k] == "--value") && n++ == hint.at) at = k;
+    std::vector<size_t> also;
+    for (size_t k = 1, n = 0; k + 1 < words.size(); ++k)
+        if (hint.listOption ? words[k] == "--list-option" : words[k] == "--set" || words[k] == "--value") {
+            if (n == hint.at) at = k;
+            if (std::find(hint.also.begin(), hint.also.end(), n) != hint.also.end()) also.push_back(k);
+            ++n;
+        }
     ASSERT_NE(at, 0u) << c.args;
+    auto kept = [&](size_t k) { return std::none_of(also.begin(), also.end(), [&](size_t a) { return k == a || k == a + 1; }); };
     std::string before, after, form;
-    for (size_t k = 0; k < at; ++k) before += (k ? " " : "") + Typed(words[k]);
-    for (size_t k = at + 2; k < words.size(); ++k) after += " " + Typed(words[k]);
-    for (const std::string& w : hint.words) form += " " + Typed(w);
+    for (size_t k = 0; k < at; ++k)
+        if (kept(k)) before += (k ? " " : "") + Typed(words[k]);
+    for (size_t k = at + 2; k < words.size(); ++k)
+        if (kept(k)) after += " " + Typed(words[k]);
     const Result typed = Host(c.args);
     const std::string message = ToldFirst(typed);
+    // Shown as another form of the same hint, where the class's own sets told the host how the
+    // words were meant: that form is the one to paste.
+    const std::string shown = HintedForm(message);
+    if (message != error && !shown.empty() && !HintedForm(error).empty()) {
+        const std::string pasted = before + " " + shown + after;
+        return ExpectListsWhereTheRestLists(c.args, pasted, Host(pasted), [&] { return Host(before + after).status; });
+    }
+    for (const std::string& w : hint.words) form += " " + Typed(w);
     const std::string pasted = before + form + after;
     // Not shown: the host said what the form is refused for, or that a text would take the set.
     if (message != error) return ExpectToldAsPasted(c.args, typed, pasted);
@@ -1668,6 +1748,16 @@ TEST(HostValueWarnings, ComeBeforeTheListingAndLeaveTheStatus)
              Case{"THERMEXDYNVOL --components A,B --set V=1e-06", "", 0, nullptr},
              Case{"THERMEXDYNVOL --components A,B --set V=nan", "", 0, nullptr},
              Case{"INLETMIXERFWD --components A,B --set FIN=-1", "FIN -1 is below its lower bound 0.0", 0, nullptr},
+             // One member typed for several, where a pass failed: the words are members the class's
+             // own sets hold (HEM none).
+             Case{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM SFLOW'",
+                  "the list option POLY-ATT holds \"ZMOM SFLOW\", whose words are members of the class's own sets (a set's members "
+                  "are split by commas: --list-option 'POLY-ATT={ZMOM,SFLOW}')", 4, "status count=-1 symbolic=-1"},
+             Case{"FREERADICAL --components A,B --set 'FRM.POLYATTSEL={ZMOM SFLOW,LCB}'",
+                  "FRM.POLYATTSEL holds \"ZMOM SFLOW\", whose words are members of the class's own sets (a set's members are split by "
+                  "commas: --set 'FRM.POLYATTSEL={ZMOM,SFLOW,LCB}')", 4, nullptr},
+             Case{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM HEM'", "", 4, nullptr},
+             Case{"FREERADICAL --components A,B --list-option 'POLY-ATT=ZMOM SFLOW' --list-option poly-att=LCB", "", 4, nullptr},
              // A value given again: the one in force is judged.
              Case{"DOMAINREV --set NUMSECTIONS=0 --set NUMSECTIONS=2", "", 0, nullptr},
              Case{"STAGE --components A,B --set TRUECOMPS=Yes --set TRUECOMPS.VALUE=Maybe",

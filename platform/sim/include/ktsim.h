@@ -190,13 +190,14 @@ public:
     // words it shows as the shell hands them on, and the user's value they stand in place of (the
     // at-th of the list options where listOption, else of the sets and values in the order given),
     // of which the run had come to the first reached when it made the hint. No words where the last
-    // such error showed none.
+    // such error showed none. also: the values before the at-th the words stand in place of too.
     struct Hint {
         std::string error;
         std::vector<std::string> words;
         bool listOption = false;
         size_t at = 0;
         size_t reached = 0;
+        std::vector<size_t> also = {};
     };
     const Hint& Hinted() const { return m_hint; }
 

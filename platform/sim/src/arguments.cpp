@@ -215,6 +215,15 @@ struct Piece {
 std::string ItemOption(const std::string& option, const std::string& name, const ItemKind& kind, std::vector<std::string>* asked)
 {
     if (option == "--components") return "--set";
+    if (option == "--list-option") {
+        // A name no class reads as a list option, where the model holds an item by it, is that item.
+        const std::string given = Trimmed(name.substr(0, name.size() - 1));
+        if (std::any_of(std::begin(kListOptions), std::end(kListOptions), [&](const char* k) { return SameName(k, given); }))
+            return option;
+        if (asked) asked->push_back(given);
+        const char* k = KindOf(kind, given);
+        return k && !IsKind(k, kPort) ? "--set" : option;
+    }
     if (option != "--connect") return option;
     const std::string port = Trimmed(name.substr(0, name.size() - 1));
     if (port.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) return "--set";
@@ -223,10 +232,11 @@ std::string ItemOption(const std::string& option, const std::string& name, const
     return k && !IsKind(k, kPort) ? "--set" : "--connect";
 }
 
-// The words after a list, with a NAME=VALUE the shell split at blanks around its '=' (NAME = VALUE,
+// The words after a value, with a NAME=VALUE the shell split at blanks around its '=' (NAME = VALUE,
 // NAME =VALUE, NAME= VALUE) one word again: no list's name is an '=' alone or begins with one, and
-// a name that ends with one is no more likely than a value that lost its blank.
-std::vector<std::string> AfterList(const std::vector<std::string>& words)
+// a name that ends with one is no more likely than a value that lost its blank. A word that holds
+// an '=' already is joined to nothing: a text may hold one.
+std::vector<std::string> AfterValue(const std::vector<std::string>& words)
 {
     auto plain = [](const std::string& w) { return !w.empty() && w.find('=') == std::string::npos; };
     std::vector<std::string> out;
@@ -247,7 +257,7 @@ std::vector<std::string> AfterList(const std::vector<std::string>& words)
 std::vector<Piece> Pieces(const std::string& option, const std::string& first, const std::vector<std::string>& given,
                           const ItemKind& kind = {}, std::vector<std::string>* asked = nullptr)
 {
-    const std::vector<std::string> after = TakesList(option) ? AfterList(given) : given;
+    const std::vector<std::string> after = AfterValue(given);
     auto piece = [&](const std::string& under, const std::string& w) {
         const OptionRow* o = FindOption(under);
         const std::string name = o && std::strchr(o->form, '=') ? NamePart(w) : "";
@@ -255,29 +265,59 @@ std::vector<Piece> Pieces(const std::string& option, const std::string& first, c
         return Piece{under, name, w, value.size() >= 2 && value.front() == '{' && value.back() == '}', {}, {}};
     };
     std::vector<Piece> out{piece(option, first)};
+    // The piece the last word went to: a plain word is the rest of it.
+    size_t at = 0;
+    // A list option named again is a member of the one named before, where that takes one: the
+    // second would replace the first, and a hint names each once.
+    auto earlier = [&](const std::string& name) {
+        for (size_t k = 0; k < out.size(); ++k)
+            if (const Piece& q = out[k]; q.option == "--list-option" && !q.closed && q.plain.empty() && !q.name.empty() &&
+                                         SameName(q.path(), Trimmed(name.substr(0, name.size() - 1))))
+                return k;
+        return out.size();
+    };
     for (const std::string& w : after) {
-        Piece& p = out.back();
+        Piece& p = out[at];
         const std::string name = NamePart(w);
-        if (!name.empty() && !p.closed && p.plain.empty() && name == p.name) p.repeats.push_back(w.substr(name.size()));
-        else if (!name.empty()) out.push_back(piece(ItemOption(option, name, kind, asked), w));
-        else p.plain.push_back(w);
+        if (!name.empty() && !p.closed && p.plain.empty() && name == p.name) {
+            p.repeats.push_back(w.substr(name.size()));
+        } else if (!name.empty()) {
+            const std::string under = ItemOption(option, name, kind, asked);
+            if (const size_t k = under == "--list-option" ? earlier(name) : out.size(); k < out.size()) {
+                out[k].repeats.push_back(w.substr(name.size()));
+                at = k;
+            } else {
+                out.push_back(piece(under, w));
+                at = out.size() - 1;
+            }
+        } else {
+            p.plain.push_back(w);
+        }
     }
     return out;
 }
 
 // An item's words after its '=', where they are a set's members: several bare words, for a list
 // option (its value is a set) or a --set on an item the host can tell holds one. A text keeps its
-// blanks, and a word with a brace or a double quote is joined as typed (a set's literal, or a
-// quoted member's), so none of those is told members. Each word's members split at its commas;
+// blanks. A set the shell split at its blanks ({A B}) opens at the first word and closes at the
+// last; a word quoted whole is one member as typed; a brace or a double quote anywhere else is no
+// member's, so none of those words is told members. Each word's members split at its commas;
 // empty where the words are no members.
 std::vector<std::string> Members(const Piece& p, const ItemKind& kind)
 {
     if (p.closed || !p.repeats.empty() || p.plain.empty() || p.name.empty()) return {};
     if (p.option != "--list-option" && !(p.option == "--set" && IsKind(KindOf(kind, p.path()), kSet))) return {};
-    std::vector<std::string> words{p.first.substr(p.name.size())};
+    std::vector<std::string> words{Trimmed(p.first.substr(p.name.size()))};
     words.insert(words.end(), p.plain.begin(), p.plain.end());
+    if (!words.front().empty() && words.front().front() == '{') words.front().erase(0, 1);
+    if (!words.back().empty() && words.back().back() == '}') words.back().pop_back();
     std::vector<std::string> members;
     for (const std::string& w : words) {
+        if (const std::string t = Trimmed(w); t.size() >= 2 && t.front() == '"' && t.back() == '"' &&
+                                              t.find('"', 1) == t.size() - 1) {
+            members.push_back(t);
+            continue;
+        }
         if (w.find_first_of("{}\"") != std::string::npos) return {};
         for (size_t i = 0; i <= w.size();) {
             size_t j = w.find(',', i);
@@ -421,8 +461,12 @@ std::string SplitValue(const std::string& option, const std::string& value, cons
         if (const char* k = p.repeats.empty() || p.option != "--set" ? nullptr : NumberIn(KindOf(kind, p.path())); k && number.empty())
             number = p.path() + " is " + k + " and takes no set, one value: ";
     const Piece& only = pieces.front();
-    const std::string form = pieces.size() > 1                      ? number + EachItsOption(pieces)
-                             : !number.empty()                      ? number
+    // One explanation: the one for the word the message names, which is either the first item's
+    // value again (a number's) or the rest of the words, each an item of its own.
+    const bool numberNamed =
+        !number.empty() && !only.repeats.empty() && only.option == "--set" && NumberIn(KindOf(kind, only.path()));
+    const std::string form = numberNamed                            ? number
+                             : pieces.size() > 1                    ? EachItsOption(pieces)
                              : TakesList(option)                    ? "a list is one word, its names split by commas: "
                              : !Members(only, kind).empty()         ? "a set is one word, quoted, its members split by commas: "
                              : only.closed || !only.repeats.empty() ? "a set is one word, quoted: "
@@ -725,9 +769,69 @@ std::string HintTold(const Library& lib, const std::vector<std::string>& args, c
     return refused.empty() ? message : refused;
 }
 
-std::string HintTold(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint, const std::string& error)
+namespace {
+
+// Bare words after a set's brace: the members they hold, split at blanks and commas; empty where
+// any holds an '=', a brace or a double quote, as those are items or sets of their own.
+std::vector<std::string> BareMembers(const std::string& rest)
 {
-    if (hint.words.empty() || hint.error != error) return error;
+    if (rest.find_first_of("={}\"") != std::string::npos) return {};
+    std::vector<std::string> out;
+    for (size_t i = 0; i < rest.size();) {
+        const size_t b = rest.find_first_not_of(" \t,", i);
+        if (b == std::string::npos) break;
+        const size_t e = std::min(rest.find_first_of(" \t,", b), rest.size());
+        out.push_back(rest.substr(b, e - b));
+        i = e;
+    }
+    return out;
+}
+
+// A set that ends at its brace before bare words, each a member a set of the class holds once it
+// ran without the value (the words are then the set's own, typed past its brace): the hint with
+// those inside the braces. No words where it is no such set or the class holds none of them so.
+Run::Hint JoinedAtBrace(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint)
+{
+    std::vector<Valued> values = InOrder(opts);
+    if (hint.listOption ? hint.at >= opts.listOptions.size() : hint.at >= values.size() || !values[hint.at].lock) return {};
+    // A copy: the value is taken out of values below.
+    const auto [name, text] = hint.listOption ? opts.listOptions[hint.at] : values[hint.at].value;
+    const std::string t = Trimmed(text);
+    size_t close = 1;
+    for (bool quoted = false; close < t.size() && (quoted || t[close] != '}'); ++close)
+        if (t[close] == '"') quoted = !quoted;
+    if (t.empty() || t.front() != '{' || close + 1 >= t.size()) return {};
+    const std::string option = hint.listOption ? "--list-option" : "--set", what = hint.listOption ? "the list option " + name : name;
+    const std::string rest = t.substr(close + 1);
+    if (SetEndsAtBrace(option, what, name + "=" + t.substr(0, close + 1), rest) != hint.error) return {};
+    const std::vector<std::string> members = BareMembers(rest);
+    if (members.empty()) return {};
+    Options without = opts;
+    if (hint.listOption) {
+        without.listOptions.erase(without.listOptions.begin() + static_cast<std::ptrdiff_t>(hint.at));
+    } else {
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(hint.at));
+        PutInOrder(without, values);
+    }
+    {
+        Run run(factory, model);
+        if (!run.Model()) return {};
+        std::string ignored;
+        if (run.Apply(without, ignored)) run.Execute(without.level, without.context, &ignored);
+        if (!std::all_of(members.begin(), members.end(), [](const std::string& m) { return ClassHolds(m); })) return {};
+    }
+    std::string set = Trimmed(t.substr(1, close - 1));
+    for (const std::string& m : members) set += (set.empty() ? "" : ",") + m;
+    Run::Hint joined = hint;
+    joined.words.clear();
+    joined.error = Shown(Trimmed(rest)) + " after the set for " + what + (members.size() == 1 ? " is a member" : " are members") +
+                   " of it, inside its braces: " + Shows(option, name + "={" + set + "}", &joined.words);
+    return joined;
+}
+
+// A hint made by a run, read back as HintTold tells it.
+std::string ReadBack(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint, const std::string& error)
+{
     std::vector<std::string> words{model};
     words.insert(words.end(), hint.words.begin(), hint.words.end());
     HostArguments read;
@@ -736,8 +840,9 @@ std::string HintTold(FactoryFn factory, const std::string& model, const Options&
     // The mended words in place of the value they mend; of those after it, the ones the run had not
     // come to are left out, as a fault of theirs is none of the hint's.
     Options before = opts, mended = opts;
+    size_t hintAt = hint.at, hintReached = hint.reached;
     auto place = [&](auto& out, const auto& all, const auto& in) {
-        const size_t at = std::min(hint.at, all.size()), reached = std::min(std::max(hint.reached, at + 1), all.size());
+        const size_t at = std::min(hintAt, all.size()), reached = std::min(std::max(hintReached, at + 1), all.size());
         out.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at));
         out.insert(out.end(), in.begin(), in.end());
         out.insert(out.end(), all.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1, all.size())),
@@ -748,9 +853,19 @@ std::string HintTold(FactoryFn factory, const std::string& model, const Options&
         place(before.listOptions, opts.listOptions, std::vector<std::pair<std::string, std::string>>());
         place(mended.listOptions, opts.listOptions, read.options.listOptions);
     } else {
-        // The sets mended are the hint's to check.
-        const std::vector<Valued> given = InOrder(opts);
-        for (size_t k = 0; k < hint.at && k < given.size(); ++k) from += given[k].lock;
+        // The sets mended are the hint's to check; the values the words stand in place of besides
+        // are left out with the one at.
+        std::vector<Valued> given;
+        const std::vector<Valued> all = InOrder(opts);
+        for (size_t k = 0; k < all.size(); ++k) {
+            if (std::find(hint.also.begin(), hint.also.end(), k) == hint.also.end()) {
+                given.push_back(all[k]);
+            } else {
+                hintAt -= k < hint.at;
+                hintReached -= k < hint.reached;
+            }
+        }
+        for (size_t k = 0; k < hintAt && k < given.size(); ++k) from += given[k].lock;
         to = from + read.options.sets.size();
         std::vector<Valued> values;
         place(values, given, std::vector<Valued>());
@@ -760,6 +875,18 @@ std::string HintTold(FactoryFn factory, const std::string& model, const Options&
     }
     refused = MendedRefused(factory, model, mended, from, to, &before);
     return refused.empty() ? error : refused;
+}
+
+}  // namespace
+
+std::string HintTold(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint, const std::string& error)
+{
+    if (hint.words.empty() || hint.error != error) return error;
+    // The words as members where the class's sets hold them, unless that form is refused: the
+    // words after the set are then words of their own.
+    if (const Run::Hint joined = JoinedAtBrace(factory, model, opts, hint); !joined.words.empty())
+        if (ReadBack(factory, model, opts, joined, joined.error) == joined.error) return joined.error;
+    return ReadBack(factory, model, opts, hint, error);
 }
 
 std::string HostUsage(std::vector<std::string> classes)

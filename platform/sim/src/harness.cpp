@@ -953,14 +953,22 @@ std::string Run::SizingCurrentValue(Hint* hint) const
             if (m_userValues[j].lock && targets[j] == p) return true;
         return false;
     };
-    for (size_t k = 0; k < m_userValues.size(); ++k)
-        if (const UserValue& u = m_userValues[k]; !u.lock && u.done && !locked(targets[k]) && kt::SizedFromWatched(u.path)) {
-            const std::string error = "--value " + u.path + "=" + u.text + ": the assignments read " + u.path +
-                                      " to size a set or an array, which a current value set after them would not resize: give it "
-                                      "with --set (--set " + ShellWord(u.path + "=" + u.text) + ")";
-            if (hint) *hint = {error, {"--set", u.path + "=" + u.text}, false, k, m_userValues.size()};
-            return error;
-        }
+    for (size_t k = 0; k < m_userValues.size(); ++k) {
+        const UserValue& u = m_userValues[k];
+        if (u.lock || !u.done || locked(targets[k]) || !kt::SizedFromWatched(u.path)) continue;
+        // The last value given for the item is the one in force: the one to give with --set, in
+        // place of every value given it.
+        std::vector<size_t> also;
+        for (size_t j = 0; j < m_userValues.size(); ++j)
+            if (j != k && targets[j] == targets[k]) also.push_back(j);
+        if (!also.empty() && also.back() > k) continue;
+        const std::string error = "--value " + u.path + "=" + u.text + ": the assignments read " + u.path +
+                                  " to size a set or an array, which a current value set after them would not resize: give it "
+                                  "with --set" + (also.empty() ? "" : " in place of its --value options") + " (--set " +
+                                  ShellWord(u.path + "=" + u.text) + ")";
+        if (hint) *hint = {error, {"--set", u.path + "=" + u.text}, false, k, m_userValues.size(), std::move(also)};
+        return error;
+    }
     return "";
 }
 

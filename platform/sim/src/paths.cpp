@@ -371,6 +371,9 @@ std::string BracesMissing(const std::string& what, const std::string& name, cons
 {
     const bool opens = !t.empty() && t.front() == '{', closes = !t.empty() && t.back() == '}';
     const std::string set = opens && !closes ? t + "}" : closes && !opens ? "{" + t : "{" + t + "}";
+    // A form the host would refuse in turn is no hint: what it would refuse that for is told.
+    std::vector<std::string> members;
+    if (std::string refused; !SplitMembers(set, false, what, members, refused)) return refused;
     if (mended) *mended = {option, name + "=" + set};
     const std::string form = ShellWord(name + "=" + Shown(set));
     if (opens && !closes) return "closing brace missing in the set for " + what + ": " + form;

@@ -43,4 +43,9 @@ std::string UnitNote(const std::string& path);
 std::string SetEndsAtBrace(const std::string& option, const std::string& what, const std::string& set, const std::string& rest,
                            std::vector<std::string>* mended = nullptr);
 
+// Whether a set the run's assignments or index sets gave (the journal's) holds member, in any
+// letter case: one the class knows. unless, where given, leaves out the sets that hold it too (a
+// user's set flows into those).
+bool ClassHolds(const std::string& member, const std::string& unless = "");
+
 }  // namespace kt::sim

@@ -1,9 +1,10 @@
 // What the host warns of in a user's values: a text outside its option type's valid values, a
 // number below its type's lower bound, a structure reference naming a structure the run does not
-// have or one of another kind.
+// have or one of another kind, a set's member typed with blanks for the commas between members.
 // The value is applied all the same: the models say what they do with an unknown value, and a
 // user may mean to reach exactly that.
 #include "ktsim.h"
+#include "sim_text.h"
 
 #include <algorithm>
 #include <new>
@@ -49,7 +50,65 @@ std::string ReferenceWarning(const std::string& path, KT_GlobalStructureRefBase*
            KindOf(dummy->KT_DefaultDESCRIPTION());
 }
 
+// A set's members split at their blanks where one holds a blank and each of its words is held by
+// a set of the class that does not hold the member (one the user's set flowed into does): empty
+// where none is so. split gets the members split.
+std::vector<std::string> SplitAtBlanks(const std::vector<std::string>& members, std::vector<std::string>& split)
+{
+    std::vector<std::string> out;
+    auto add = [&](const std::string& m) {
+        if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return SameName(o, m); })) out.push_back(m);
+    };
+    for (const std::string& m : members) {
+        std::vector<std::string> words;
+        for (size_t i = 0; i < m.size();) {
+            const size_t b = m.find_first_not_of(" \t", i);
+            if (b == std::string::npos) break;
+            const size_t e = std::min(m.find_first_of(" \t", b), m.size());
+            words.push_back(m.substr(b, e - b));
+            i = e;
+        }
+        const bool known = words.size() > 1 &&
+                           std::all_of(words.begin(), words.end(), [&](const std::string& w) { return ClassHolds(w, m); });
+        if (!known) {
+            add(m);
+            continue;
+        }
+        split.push_back(m);
+        for (const std::string& w : words) add(w);
+    }
+    return split.empty() ? std::vector<std::string>() : out;
+}
+
+// What a set given with a member typed for several is told, once a pass failed: the set with
+// those members split, under its option.
+std::string SplitMembersWarning(const std::string& option, const std::string& what, const std::string& name,
+                                const std::vector<std::string>& members)
+{
+    std::vector<std::string> typed;
+    const std::vector<std::string> split = SplitAtBlanks(members, typed);
+    if (split.empty()) return "";
+    std::string set, each;
+    for (const std::string& m : split) set += (set.empty() ? "" : ",") + m;
+    for (const std::string& m : typed) each += (each.empty() ? "\"" : ", \"") + Shown(m) + "\"";
+    return what + " holds " + each + ", whose words are members of the class's own sets (a set's members are split by commas: " +
+           option + " " + ShellWord(name + "={" + set + "}") + ")";
+}
+
 }  // namespace
+
+bool ClassHolds(const std::string& member, const std::string& unless)
+{
+    auto holds = [](const std::vector<std::string>& set, const std::string& m) {
+        return std::any_of(set.begin(), set.end(), [&](const std::string& s) { return SameName(s, m); });
+    };
+    for (const Event& e : GetJournal().events) {
+        if ((e.kind != Event::Assign && e.kind != Event::IndexSet) || !e.extended() || !e.extra().value.IsStringSet()) continue;
+        const std::vector<std::string>& set = e.extra().value.Strings();
+        if (holds(set, member) && (unless.empty() || !holds(set, unless))) return true;
+    }
+    return false;
+}
 
 std::vector<std::string> ValidValues(KT_Containable* property)
 {
@@ -101,6 +160,31 @@ std::vector<std::string> ValueWarnings(const Run& run, const Options& o)
         }
     }
     std::vector<std::string> out;
+    // A member typed with blanks where the commas go is the likelier slip where a pass failed.
+    const bool failed = std::any_of(run.Models().begin(), run.Models().end(),
+                                    [](const ModelRun& r) { return r.countResult < 0 || r.symbolicResult < 0; });
+    if (failed) {
+        for (size_t k = 0; k < o.listOptions.size(); ++k) {
+            // The last of a name is the one in force.
+            const std::string& name = o.listOptions[k].first;
+            const std::string& text = o.listOptions[k].second;
+            if (std::any_of(o.listOptions.begin() + static_cast<std::ptrdiff_t>(k) + 1, o.listOptions.end(),
+                            [&](const auto& later) { return SameName(later.first, name); }))
+                continue;
+            XRValue set;
+            std::string error;
+            if (!ReadOptionSet(name, text, set, error) || !set.IsStringSet()) continue;
+            if (std::string w = SplitMembersWarning("--list-option", "the list option " + name, name, set.Strings()); !w.empty())
+                out.push_back(std::move(w));
+        }
+        for (size_t k = 0; k < targets.size(); ++k) {
+            KT_VarParamProp* p = targets[k];
+            const bool later = std::find(targets.begin() + static_cast<std::ptrdiff_t>(k) + 1, targets.end(), p) != targets.end();
+            if (!p || !p->Raw().IsStringSet() || later) continue;
+            if (std::string w = SplitMembersWarning("--set", o.sets[k].first, o.sets[k].first, p->Raw().Strings()); !w.empty())
+                out.push_back(std::move(w));
+        }
+    }
     for (size_t k = 0; k < targets.size(); ++k) {
         KT_VarParamProp* p = targets[k];
         if (!p || std::find(targets.begin() + static_cast<std::ptrdiff_t>(k) + 1, targets.end(), p) != targets.end())
