@@ -1289,7 +1289,6 @@ TEST_F(SetBytes, ASetPastTheCeilingIsRefusedBeforeItIsBuilt)
     } cases[] = {
         {"a range that fits", [] { return XRValue(KT_IntSetValue(1, 1000)); }, 0},
         {"a range", [] { return XRValue(KT_IntSetValue(1, kMany)); }, kMany},
-        {"a literal range", [] { return XRValue(KT_IntSetValue(("1\":" + std::to_string(kMany) + "\"").c_str())); }, kMany},
         {"a union appended whole", [&] { XRValue v = KT_IntSetValue(1, 10); v += high; return v; }, 10 + kMany / 2},
         {"a union element by element", [&] { XRValue v = KT_IntSetValue(50, 60); v += low; return v; }, -1},
         {"a union with a set refused", [] { XRValue v = KT_IntSetValue(1, 10); v += KT_IntSetValue(11, kMany); return v; }, kMany},
@@ -1329,6 +1328,26 @@ TEST_F(SetBytes, ASetPastTheCeilingIsRefusedBeforeItIsBuilt)
     kt::SetSizeCeiling(0);
     EXPECT_TRUE(past.Oversized());
     EXPECT_FALSE(past.PastBytes());
+}
+
+// A model keeps literal sets as function statics, built on first need: one first needed in a run
+// that met the bytes ceiling must hold its members for every run after it. A set a value sized is
+// still refused there.
+TEST_F(SetBytes, ALiteralIsBuiltWhereTheCeilingWasMet)
+{
+    kt::SetAllocationCeiling(1);
+    {
+        const KT_StrSetValue phases("Liquid-Only\"Vapor-Only\"");
+        const KT_IntSetValue stages("1\":3\"");
+        const KT_IntSetValue many("1\":100000\"");  // 400 kB: no ceiling on bytes holds a literal
+        XRValue sized = KT_StrSetValue("");
+        sized += "A";
+        EXPECT_EQ(Elements(phases), (Names{"Liquid-Only", "Vapor-Only"}));
+        EXPECT_EQ(Elements(stages), (Names{"1", "2", "3"}));
+        EXPECT_EQ(many.SetSize(), 100000);
+        EXPECT_TRUE(sized.Oversized());
+        EXPECT_FALSE(kt::CeilingLifted());
+    }
 }
 
 TEST_F(SetBytes, WhatTheElementsHoldLeavesTheAllocatorLessRoomUntilTheyGo)

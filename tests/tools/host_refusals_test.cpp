@@ -253,10 +253,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // which is said unseen.
         FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 490, 180, 195, false},
         // Its refused run is charged 1.5 GiB: counted at twice the 640 MiB, the bound leaves room for
-        // the runs that find the value, not for the one that would see it list.
-        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 400, 180, 195, false},
+        // the runs that find the value and, begun as far below as two values that multiply need, for
+        // the one that sees it list.
+        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 400, 180, 195},
         // Equal counts go down together, the one that sizes nothing among them.
-        FollowCase{"PUMPPERFCURVE --components A,B", {"--set NPOINT", "--set NCURVE", "--set NPT"}, 1000, 250, 257},
+        FollowCase{"PUMPPERFCURVE --components A,B", {"--set NPOINT", "--set NCURVE", "--set NPT"}, 1000, 240, 257},
         // A list option the model reads as a count goes down as it was given.
         FollowCase{"TEEMIXER --components A,B --set POLYMER_IN_FEED=Yes --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'",
                    {"--list-option SITES"}, 10000000, 140000, 169699},

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -74,11 +75,11 @@ class HostSuggestionSearch : public ::testing::TestWithParam<SearchCase> {};
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
         // Two values that multiply: runs each a few times the last, then one at the value fitted.
         SearchCase{"PUMPPERFCURVE --components A,B --set NCURVE=1000 --set NPOINT=1000 --set NPT=1000",
-                   "try --set NCURVE=76 --set NPOINT=76 --set NPT=76", {1, 3, 24, 41, 76}, 0, false},
-        // The value fitted, 61, is refused and lowered; what is left of the bound makes no run at 57,
-        // which is said unseen.
-        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57 (not seen to list)",
-                   {1, 4, 32, 61}, 61, true},
+                   "try --set NCURVE=74 --set NPOINT=74 --set NPT=74", {1, 3, 24, 36, 74}, 0, false},
+        // The first runs cautious by the power two values may grow as, and the value fitted seen to
+        // list where the polynomial through the runs puts the ceiling.
+        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57", {1, 4, 32, 57}, 0,
+                   false},
         // One value that grows as a line: a third run on the line, then the value fitted.
         SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", {1, 15, 58, 490}, 0, false}));
 
@@ -119,6 +120,43 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
 #endif
 }
 
+// From just past what lists up to the largest integer, alone, lowered together and multiplying:
+// the value to try lies within 15 % of the largest that lists at these ceilings, as two runs tell
+// (it lists; 15 % above it is refused).
+TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
+{
+    const struct {
+        const char* form;  // `@` where the value goes
+        std::vector<long long> given;
+    } rows[] = {
+        {"LHHW --components A,B --set NR=@ --set NTERM=@", {1000, 45000, 700000, 2147483647}},
+        {"LHHW --components A,B --set NR=@ --set NTERM=@ --set 'NTERMS(1)=@'", {200000}},
+        {"COMPRPERFCURVE --components A,B --set NCURVE=@ --set NPOINT=@", {300000, 30000000, 2147483647}},
+        {"PUMPPERFCURVE --components A,B --set NCURVE=@ --set NPOINT=@ --set NPT=@", {300000}},
+        {"PIPE_INT2 --components A,B --set NPTS=@", {2000, 2147483647}},
+        {"PIPE_INT --components A,B --set NPTS=@ --set 'NPOINTS={1:@}'", {100000}},
+        {"STAGE --components A,B --set NR=@ --set 'POW(1).NR=@'", {20000}},
+    };
+    const auto at = [](std::string form, long long v) {
+        for (size_t to; (to = form.find('@')) != std::string::npos;) form.replace(to, 1, std::to_string(v));
+        return form;
+    };
+    for (const auto& row : rows)
+        for (const long long given : row.given) {
+            SCOPED_TRACE(at(row.form, given));
+            const Searched s = Search(at(row.form, given));
+            ASSERT_EQ(s.status, 3);
+            // The first value the try names: every one it lowers is that one or made from it.
+            const size_t eq = s.last.find('=');
+            const long long value = s.last.rfind("try ", 0) == 0 && eq != std::string::npos ? std::atoll(s.last.c_str() + eq + 1) : -1;
+            ASSERT_GT(value, 0) << s.last;
+            const Searched lists = Search(at(row.form, value));
+            EXPECT_EQ(lists.status, 0) << s.last << ": " << lists.last;
+            const Searched over = Search(at(row.form, value * 100 / 85 + 1));
+            EXPECT_EQ(over.status, 3) << s.last << ": " << over.last;
+        }
+}
+
 // What goes down, and in what form: a model's count and its structure's, given as large, down
 // together to one value; a list option the model reads as a count, as a list option. Each run the
 // search makes lowers them all, so none fails its passes for values that disagree.
@@ -134,12 +172,10 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
         const char* sizedBy;  // in the first message ("": a journal that filled names none)
         std::vector<std::string> lowered;  // as the value to try gives them, in order
     } rows[] = {
-        // At a tenth of the ceilings the bound leaves no run at the value to try: it is said unseen.
-        {" --set NSITES=2000 --set RS.NSITES=2000", "", {" --set NSITES=", " --set RS.NSITES=", " (not seen to list)"}},
-        {" --list-option SITES=2000", "", {" --list-option SITES=", " (not seen to list)"}},
+        {" --set NSITES=2000 --set RS.NSITES=2000", "", {" --set NSITES=", " --set RS.NSITES="}},
+        {" --list-option SITES=2000", "", {" --list-option SITES="}},
         // Each holder by its path: the structure's sets as `RS.`, the model's as its own.
-        {" --list-option SITES=160000", "RS.SITES, 160000 elements, 0.61 MiB, sized by SITES=160000",
-         {" --list-option SITES=", " (not seen to list)"}},
+        {" --list-option SITES=160000", "RS.SITES, 160000 elements, 0.61 MiB, sized by SITES=160000", {" --list-option SITES="}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.given);
@@ -156,7 +192,7 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
 
 // The search reads no clock: with its first run slower than the whole refused command was once
 // allowed, it makes the same runs and says the same. (A search on the clock would give the
-// fitted value unseen, 61 where 64-bit builds count, and it is refused.)
+// fitted value unseen.)
 TEST(HostSuggestionSearchClock, SaysTheSameWhateverItsRunsTake)
 {
     const char* args = "LHHW --components A,B --set NR=3000 --set NTERM=3000";
@@ -267,17 +303,17 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
         // The class's own relation: its range ends one short of the integer.
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:1999}'",
-                   "try --set NPTS=480 --set 'NPOINTS={1:479}'", "", "no value"},
+                   "try --set NPTS=640 --set 'NPOINTS={1:639}'", "", "no value"},
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try --set NPTS=480 --set 'NPOINTS={1:479}'", "", "no value"},
+                   "try --set NPTS=640 --set 'NPOINTS={1:639}'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100'",
-                   "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
+                   "try --set NR=56 --set NTERM=56 --set 'NTERMS(1)=56'", "", "no value"},
         // A temperature and an element's real of the same figure are no counts.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100' --set T=100 --set 'TO(1)=100'",
-                   "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
+                   "try --set NR=56 --set NTERM=56 --set 'NTERMS(1)=56'", "", "no value"},
         // Values that disagree are given agreeing: at the least of them where that lists, else lower.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
-                   "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
+                   "try --set NR=56 --set NTERM=56 --set 'NTERMS(1)=56'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
                    "try --set NR=20 --set NTERM=20 --set 'NTERMS(1)=20'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
@@ -292,9 +328,9 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // The kinetics' count, which the refused run never reached: the class misses elements with
         // it apart from the stage's.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'",
-                   "try --set NR=1100 --set 'POW(1).NR=1100'", "", "no value"},
+                   "try --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'",
-                   "try --set NR=1100 --set 'POW(1).NR=1100'", "", "no value"},
+                   "try --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'",
                    "try --set NR=500 --set 'POW(1).NR=500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try --set NR=10 --set 'POW(1).NR=10'", "",
@@ -303,10 +339,10 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
                    "no value to try: at NUMSECTIONS=1 the run is still refused; change SPACINGPREFERENCE=1.49e-8", "", "try --set"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=370 (not seen to list)", "set of 3 elements refused",
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=280", "set of 3 elements refused",
                    "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={410}' (not seen to list)", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "try --set RS.NSITES=370 --set NSITES=370 --list-option SITES=370 (not seen to list)", "", "no value"}));
+        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={280}'", "", "no value"},
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "try --set RS.NSITES=280 --set NSITES=280 --list-option SITES=280", "", "no value"}));
 
 TEST_P(HostAdvice, HoldsWhenFollowed)
 {

@@ -618,10 +618,14 @@ KT_IntSetValue::KT_IntSetValue(int lo, int hi)
     for (long long k = 0; k < n; ++k) at[k] = static_cast<int>(lo + k);
 }
 
+// A literal is the model's own constant, never sized by a value given: a run that met the ceiling
+// does not refuse it, or a set built once and kept (a function's static) would stay empty for
+// every later run.
 KT_IntSetValue::KT_IntSetValue(const char* literal)
 {
     m_type = TIntSet;
     if (!literal) return;
+    kt::OutsideCeiling lifted;
     // Items end with a double quote; ":n" turns the item before it into a range start.
     std::string item;
     bool havePrev = false;
@@ -649,6 +653,7 @@ KT_StrSetValue::KT_StrSetValue(const char* literal)
 {
     m_type = TStrSet;
     if (!literal) return;
+    kt::OutsideCeiling lifted;
     std::string item;
     for (const char* p = literal; *p; ++p) {
         if (*p == '"') {

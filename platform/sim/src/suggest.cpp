@@ -371,6 +371,17 @@ double Extrapolated(const std::vector<Probe>& runs, double Probe::*figure, const
     return std::max(power, at);
 }
 
+// The largest value a figure stays within bound at, as extrapolated: where the polynomial through
+// the last runs passes the bound below where the power does, there.
+double WithinExtrapolated(const std::vector<Probe>& runs, double Probe::*figure, const Growth& g, double bound, double none)
+{
+    const double power = g.Within(bound, none);
+    double lo = static_cast<double>(runs.back().value), hi = power;
+    if (!(g.k > 1) || std::ceil(g.k - 0.05) < 2 || !(hi > lo) || Extrapolated(runs, figure, g, hi) <= bound) return power;
+    for (int i = 0; i < 60 && hi - lo > 0.5; ++i) (Extrapolated(runs, figure, g, (lo + hi) / 2) <= bound ? lo : hi) = (lo + hi) / 2;
+    return lo;
+}
+
 // What the fitted value stays below the ceilings by: the runs at small values tell the growth,
 // not what a run near the ceiling adds (a block more of the journal, the pools).
 constexpr double kFitMargin = 0.9;
@@ -378,19 +389,42 @@ constexpr double kFitMargin = 0.9;
 // fastest take over further up, so the runs go on until the value to try is within this of the
 // last of them (more where the growth is nearly a line).
 constexpr double kNearRun = 3.0;
+// Values that multiply, however nearly a line their runs: no further than this.
+constexpr double kNearProduct = 8.0;
 double Near(double k) { return k > 1 ? std::max(kNearRun, std::pow(2.0, 1 / (k - 1))) : HUGE_VAL; }
 
 // The ceiling on elements is exact: the largest size it keeps, where the size grows with the
 // value (a set of it, or that set times sets of their own sizes), maybe a few off (the nodes of so
-// many intervals). 0 where a size refused there does not grow so.
+// many intervals), or with a power of it (values lowered together that multiply): its digits in
+// the value's base, each lower one a few. 0 where a size refused there does not grow so.
 long long ElementsBound(const std::vector<const SizeRefusal*>& elements, long long given)
 {
     long long next = given - 1;
     for (const SizeRefusal* r : elements) {
-        const long long times = std::llround(static_cast<double>(r->count) / static_cast<double>(given));
-        const long long off = r->count - times * given;
-        if (times < 1 || std::llabs(off) * 100 >= given) return 0;
-        next = std::min(next, (r->ceiling - off) / times);
+        std::vector<double> terms;  // lowest first
+        long long rest = r->count;
+        while (terms.size() < static_cast<size_t>(kSteepest)) {
+            const long long times = std::llround(static_cast<double>(rest) / static_cast<double>(given));
+            const long long off = rest - times * given;
+            if (times < 1 || std::llabs(off) * 100 >= given) break;
+            terms.push_back(static_cast<double>(off));
+            rest = times;
+            if (rest < given) break;
+        }
+        if (terms.empty()) return 0;
+        terms.push_back(static_cast<double>(rest));
+        const auto size = [&](long long v) {
+            double at = 0;
+            for (size_t i = terms.size(); i-- > 0;) at = at * static_cast<double>(v) + terms[i];
+            return at;
+        };
+        // The largest value whose size the ceiling keeps.
+        long long keeps = 0, over = next + 1;
+        while (over - keeps > 1) {
+            const long long mid = keeps + (over - keeps) / 2;
+            (size(mid) <= static_cast<double>(r->ceiling) ? keeps : over) = mid;
+        }
+        next = std::min(next, keeps);
     }
     return next;
 }
@@ -489,6 +523,7 @@ private:
     bool m_fitsNone = false;  // the runs' fit leaves no value above the floor
     Growth m_held, m_journalled, m_largest;
     double m_power = 1;
+    double m_degree = 1;  // how many values lowered together may multiply
 };
 
 void Advice::ReadRefusedRun()
@@ -605,9 +640,10 @@ double Advice::Fitted()
     m_held = Through(m_fits, &Probe::held);
     m_journalled = Through(m_fits, &Probe::journal);
     m_largest = Through(m_fits, &Probe::largest);
-    const std::pair<double, double> each[] = {{m_held.Within(kFitMargin * ceilingBytes, most), m_held.k},
-                                              {m_journalled.Within(kFitMargin * ownCeiling, most), m_journalled.k},
-                                              {std::floor(m_largest.Within(elementCeiling, most)), m_largest.k}};
+    const std::pair<double, double> each[] = {
+        {WithinExtrapolated(m_fits, &Probe::held, m_held, kFitMargin * ceilingBytes, most), m_held.k},
+        {WithinExtrapolated(m_fits, &Probe::journal, m_journalled, kFitMargin * ownCeiling, most), m_journalled.k},
+        {std::floor(WithinExtrapolated(m_fits, &Probe::largest, m_largest, elementCeiling, most)), m_largest.k}};
     const auto least = *std::min_element(std::begin(each), std::end(each));
     m_power = least.second;
     // The ceiling on elements the refused run met is exact; a value seen refused is too many.
@@ -653,8 +689,12 @@ Tried Advice::Give()
     // fail for what else was given, at every value alike: that is no floor.)
     // A run far below the guess tells roughly what one more of the value takes (an upper bound:
     // what does not grow is in it too); two runs well below what that allows tell the growth.
+    // Values lowered together may multiply: what a run takes may grow as a power of the value, one
+    // degree for each, where the guess and what the first run allows are lines: their root, then.
+    const auto together = std::count_if(m_lower.begin(), m_lower.end(), [](const Given* g) { return g->follows == Follows::Same; });
+    m_degree = std::min(kSteepest, static_cast<double>(together));
     const long long top = std::min(next, m_most);
-    Probe p1 = ProbeAt(std::max(1LL, top / 65536));
+    Probe p1 = ProbeAt(std::max(1LL, static_cast<long long>(std::pow(static_cast<double>(top) / 65536, 1 / m_degree))));
     for (int tries = 0; p1.refused && p1.value > 1 && tries < 3 && Affords(0); ++tries) p1 = ProbeAt(std::max(1LL, p1.value / 16));
     // Refused at the smallest values too: lowering this value is not what makes the run fit (a real
     // or another size sized it): what else was given is to lower.
@@ -665,6 +705,7 @@ Tried Advice::Give()
     if (p1.held > 0) rough = std::min(rough, kFitMargin * ceilingBytes * v0 / p1.held);
     if (p1.journal > 0) rough = std::min(rough, kFitMargin * ownCeiling * v0 / p1.journal);
     if (p1.largest > 0) rough = std::min(rough, elementCeiling * v0 / p1.largest);
+    if (m_degree > 1) rough = v0 * std::pow(rough / v0, 1 / m_degree);
     // Where the guess allows no more than the first, a step above it all the same: a run cut short
     // at the ceiling tells too little to rule the larger values out.
     const long long second = std::max(static_cast<long long>(rough / 8), 4 * p1.value);
@@ -690,11 +731,17 @@ Tried Advice::Give()
     while (fit > static_cast<double>(m_fits.back().value)) {
         const double last = static_cast<double>(m_fits.back().value);
         const bool bends = m_fits.size() >= 3;
-        if (bends && fit <= Near(m_power) * last) break;
+        // Values that multiply grow as their product further up, however nearly a line the runs below.
+        const double near = m_degree > 1 ? std::min(Near(m_power), kNearProduct) : Near(m_power);
+        if (bends && fit <= near * last) break;
         // Never past half the value to try: that run is the one that tells.
-        const double step = std::min(std::clamp(fit / (bends ? Near(m_power) : 8.0), 2 * last, 8 * last), fit / 2);
-        const long long v = std::min(static_cast<long long>(step), m_refusedAt - 1);
-        if (v <= m_fits.back().value || !Affords(m_held.At(static_cast<double>(v)))) break;
+        const double step = std::min(std::clamp(fit / (bends ? near : 8.0), 2 * last, 8 * last), fit / 2);
+        long long v = std::min(static_cast<long long>(step), m_refusedAt - 1);
+        // Values that multiply bend: where two runs leave no room above the last, a run between
+        // them tells how.
+        const bool between = !bends && m_degree > 1 && v <= m_fits.back().value;
+        if (between) v = static_cast<long long>(std::sqrt(static_cast<double>(m_fits.front().value) * last));
+        if (v <= (between ? m_fits.front() : m_fits.back()).value || !Affords(m_held.At(static_cast<double>(v)))) break;
         ProbeAt(v);
         fit = Fitted();
     }
