@@ -964,20 +964,32 @@ namespace {
 const char* const kVariableAccessors[9] = {"VALUE",  "SPEC",      "LOWER",      "UPPER",      "SCALE",
                                            "RECORD", "ISMATCHED", "DERIVATIVE", "ISCONNECTED"};
 
+// Past the ceiling every element asks for its accessors and is refused each one: the block is
+// asked of the allocator first, as the accessor's own operator new would, so that a refusal costs
+// no exception.
+template <class T>
+KT_VarParam* NewAccessorOf()
+{
+    void* p = MyAllocate(static_cast<unsigned>(sizeof(T)));
+    if (!p) return nullptr;
+    try {
+        return ::new (p) T();
+    } catch (const std::bad_alloc&) {
+        MyFree(p);
+        return nullptr;
+    }
+}
+
 KT_VarParam* NewAccessor(int i)
 {
-    try {
-        switch (i) {
-        case 0: return new KT_ValueProp();
-        case 1: return new KT_SpecProp();
-        case 2:
-        case 3:
-        case 4: return new KT_RealProp();
-        case 7: return new KT_Derivative();
-        default: return new KT_BoolProp();
-        }
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+    switch (i) {
+    case 0: return NewAccessorOf<KT_ValueProp>();
+    case 1: return NewAccessorOf<KT_SpecProp>();
+    case 2:
+    case 3:
+    case 4: return NewAccessorOf<KT_RealProp>();
+    case 7: return NewAccessorOf<KT_Derivative>();
+    default: return NewAccessorOf<KT_BoolProp>();
     }
 }
 
