@@ -335,6 +335,11 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try --set NR=500 --set 'POW(1).NR=500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try --set NR=10 --set 'POW(1).NR=10'", "",
                    "no value"},
+        // The kinetics' count not given: the run at the value fitted fits and fails its passes, as
+        // every run below it does, and none is a value to try.
+        AdviceCase{"STAGE --components A,B --set NR=20000",
+                   "no value to try: at NR=10000 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)",
+                   "", "try --set"},
         // Refused at the least value too: the real beside it holds the most.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
                    "no value to try: at NUMSECTIONS=1 the run is still refused; change SPACINGPREFERENCE=1.49e-8", "", "try --set"},
