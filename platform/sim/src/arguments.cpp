@@ -776,15 +776,7 @@ namespace {
 std::vector<std::string> BareMembers(const std::string& rest)
 {
     if (rest.find_first_of("={}\"") != std::string::npos) return {};
-    std::vector<std::string> out;
-    for (size_t i = 0; i < rest.size();) {
-        const size_t b = rest.find_first_not_of(" \t,", i);
-        if (b == std::string::npos) break;
-        const size_t e = std::min(rest.find_first_of(" \t,", b), rest.size());
-        out.push_back(rest.substr(b, e - b));
-        i = e;
-    }
-    return out;
+    return Words(rest, " \t,");
 }
 
 // A set that ends at its brace before bare words, each a member a set of the class holds once it

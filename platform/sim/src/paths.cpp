@@ -596,6 +596,19 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, e - b);
 }
 
+std::vector<std::string> Words(const std::string& text, const char* separators)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t b = text.find_first_not_of(separators, i);
+        if (b == std::string::npos) break;
+        const size_t e = std::min(text.find_first_of(separators, b), text.size());
+        out.push_back(text.substr(b, e - b));
+        i = e;
+    }
+    return out;
+}
+
 bool SameName(const std::string& a, const std::string& b) { return XRValue::CompareCI(a.c_str(), b.c_str()) == 0; }
 
 bool HoldsControl(const std::string& s)

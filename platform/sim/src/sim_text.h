@@ -8,6 +8,9 @@ namespace kt::sim {
 // Blanks around a name, a value, a number or a set's member are no part of it.
 std::string Trimmed(const std::string& s);
 
+// The words of a text, split at any of the separators, empty ones left out.
+std::vector<std::string> Words(const std::string& text, const char* separators);
+
 // Names compare as the runtime compares them: without regard to case.
 bool SameName(const std::string& a, const std::string& b);
 

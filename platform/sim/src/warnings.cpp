@@ -60,14 +60,7 @@ std::vector<std::string> SplitAtBlanks(const std::vector<std::string>& members, 
         if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return SameName(o, m); })) out.push_back(m);
     };
     for (const std::string& m : members) {
-        std::vector<std::string> words;
-        for (size_t i = 0; i < m.size();) {
-            const size_t b = m.find_first_not_of(" \t", i);
-            if (b == std::string::npos) break;
-            const size_t e = std::min(m.find_first_of(" \t", b), m.size());
-            words.push_back(m.substr(b, e - b));
-            i = e;
-        }
+        const std::vector<std::string> words = Words(m, " \t");
         const bool known = words.size() > 1 &&
                            std::all_of(words.begin(), words.end(), [&](const std::string& w) { return ClassHolds(w, m); });
         if (!known) {
