@@ -92,7 +92,8 @@ TEST(HostMiss, NamesWhatSizedTheArray)
          {"modelhost: PIPE_INT: counting pass failed: no element (11) of L_PROF, sized by NPTS=10 (not given); NPTS=10 (not "
           "given) makes NPOINTS={1:10}"}},
         {"TUBRX_TCOOL --components A,B,C", 4,
-         {"modelhost: TUBRX_TCOOL: counting pass failed: no element (1) of T_CELL, sized by NPTS (not given, no value)"}},
+         {"modelhost: TUBRX_TCOOL: counting pass failed: no element (1) of T_CELL, sized by NPTS (not given, no value)",
+          "modelhost: TUBRX_TCOOL: counting pass failed: no element (1) of Q, sized by NPTS (not given, no value)"}},
         {"STAGE --components A,B --set NR=2", 4,
          {"modelhost: STAGE: counting pass failed: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)"}},
         {"USERREACTION --set NBINT=2000000000", 3,
