@@ -237,15 +237,9 @@ Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Opt
         const std::string given = base.from[k] ? OriginText(base.from[k]) : "";
         for (const Entry& e : entries) {
             if (e.range || e.option == kValue || SameName(e.path, entries[k].path) || !out.Integer(e.path)) continue;
-            bool read = !base.from[k];
-            for (size_t at = 0; at < given.size() && !read;) {
-                size_t end = given.find('\n', at);
-                if (end == std::string::npos) end = given.size();
-                const std::string piece = given.substr(at, end - at);
-                at = end + 1;
-                read = piece.size() > e.path.size() && piece[e.path.size()] == '=' && SameName(piece.substr(0, e.path.size()), e.path);
-            }
-            if (read) addSource({e.path, e.option, true});
+            const std::vector<std::string> pieces = Words(given, "\n");
+            if (!base.from[k] || std::any_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return GivenTo(p, e.path); }))
+                addSource({e.path, e.option, true});
         }
         for (const std::string& mark : WatchedIn(base.from[k]))
             if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return SameName(e.path, mark); }))

@@ -1128,13 +1128,7 @@ Run::Sizers Run::MissSizers(const KT_Matrix* array) const
     for (size_t k = 0; k < disagree.size() && out.disagree.size() < 3; ++k) {
         const unsigned char o = disagreeFrom[k];
         if (!o || o == kt::kUntold) continue;
-        std::vector<std::string> from;
-        const std::string given = kt::OriginText(o);
-        for (size_t at = 0; at < given.size();) {
-            const size_t end = std::min(given.find('\n', at), given.size());
-            from.push_back(given.substr(at, end - at));
-            at = end + 1;
-        }
+        std::vector<std::string> from = Words(kt::OriginText(o), "\n");
         told(kt::WatchedIn(o), from);
         if (from.empty()) continue;
         std::string text;

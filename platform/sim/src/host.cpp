@@ -1,5 +1,6 @@
 // How the host ends a run of one model: what it lists, what it says, and the status it exits with.
 #include "ktsim.h"
+#include "agree.h"
 #include "sim_text.h"
 #include "suggest.h"
 
@@ -62,20 +63,10 @@ std::string UserText(const kt::Refusal& f)
 std::vector<std::string> SizingValues(const std::string& given, const std::string& refused = "")
 {
     std::vector<std::string> out;
-    size_t at = 0;
-    while (at < given.size()) {
-        size_t end = given.find('\n', at);
-        if (end == std::string::npos) end = given.size();
-        std::string one = given.substr(at, end - at);
-        at = end + 1;
+    for (std::string& one : Words(given, "\n")) {
         // A count of that name (a list option read as one, bare or in braces) is not the set.
         int count = 0;
-        const std::string value = !refused.empty() && one.size() > refused.size() ? one.substr(refused.size() + 1) : "";
-        const bool braced = value.size() > 2 && value.front() == '{' && value.back() == '}';
-        if (!refused.empty() && one.size() > refused.size() && one[refused.size()] == '=' &&
-            SameName(one.substr(0, refused.size()), refused) && !ReadInteger(value, count) &&
-            !(braced && ReadInteger(value.substr(1, value.size() - 2), count)))
-            continue;
+        if (!refused.empty() && GivenTo(one, refused) && !GivenCount(kListOption, one.substr(refused.size() + 1), count)) continue;
         out.push_back(std::move(one));
     }
     return out;

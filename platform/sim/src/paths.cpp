@@ -611,6 +611,11 @@ std::vector<std::string> Words(const std::string& text, const char* separators)
 
 bool SameName(const std::string& a, const std::string& b) { return XRValue::CompareCI(a.c_str(), b.c_str()) == 0; }
 
+bool GivenTo(const std::string& given, const std::string& path)
+{
+    return given.size() > path.size() && given[path.size()] == '=' && SameName(given.substr(0, path.size()), path);
+}
+
 bool HoldsControl(const std::string& s)
 {
     return std::any_of(s.begin(), s.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; });
@@ -1038,12 +1043,7 @@ std::vector<std::string> FilledBy(const Run& run, const KT_Set* set, int context
         if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return SameName(o, path); })) out.push_back(path);
     };
     for (const unsigned char o : origins) {
-        const std::string given = kt::OriginText(o);
-        for (size_t at = 0; at < given.size();) {
-            const size_t end = std::min(given.find('\n', at), given.size());
-            add(GivenPath(given.substr(at, end - at)));
-            at = end + 1;
-        }
+        for (const std::string& given : Words(kt::OriginText(o), "\n")) add(GivenPath(given));
         for (const std::string& mark : kt::WatchedIn(o)) {
             const auto w = std::find_if(watched.begin(), watched.end(), [&](const Watched& x) { return x.path == mark; });
             if (w == watched.end()) continue;

@@ -14,6 +14,9 @@ std::vector<std::string> Words(const std::string& text, const char* separators);
 // Names compare as the runtime compares them: without regard to case.
 bool SameName(const std::string& a, const std::string& b);
 
+// Whether a value as given, `PATH=TEXT`, is given to path.
+bool GivenTo(const std::string& given, const std::string& path);
+
 // A control character (a line break, a tab, ...) splits or shifts a listing line: no name or text
 // that the listing gives back may hold one.
 bool HoldsControl(const std::string& s);

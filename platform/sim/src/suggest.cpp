@@ -576,8 +576,13 @@ void Advice::AgreeWithLargest()
     };
     auto sized = [&](const std::string& path) {
         return std::any_of(m_sizes.begin(), m_sizes.end(), [&](const std::string& s) {
-            return s.size() > path.size() && s[path.size()] == '=' && SameName(s.substr(0, path.size()), path);
+            return GivenTo(s, path);
         });
+    };
+    auto follow = [&](Given g) {
+        m_companions.push_back(std::move(g));
+        Spell(m_companions.back(), m_opts);
+        m_lower.push_back(&m_companions.back());
     };
     for (size_t k = 0; k < m_lower.size() && m_given > 1; ++k) {
         const Given& g = *m_lower[k];
@@ -587,9 +592,7 @@ void Advice::AgreeWithLargest()
             if (!SameName(a.integer, g.path) || a.integerGiven != g.given || lowered(a.value) ||
                 !InForce(m_opts, a.value, option, text) || option == kValue)
                 continue;
-            m_companions.push_back(Given{a.value, a.Implied(option, text), {}, Follows::Made, &a, true});
-            Spell(m_companions.back(), m_opts);
-            m_lower.push_back(&m_companions.back());
+            follow(Given{a.value, a.Implied(option, text), {}, Follows::Made, &a, true});
         }
         if (!g.given) continue;
         for (const std::string& path : m_agree.integers) {
@@ -598,9 +601,7 @@ void Advice::AgreeWithLargest()
             if (lowered(path) || m_agree.MadeOf(path) || !InForce(m_opts, path, option, text) ||
                 option == kValue || !GivenCount(option, text, v) || !(m_agree.Equal(path, g.path) || (v == m_given && sized(path))))
                 continue;
-            m_companions.push_back(Given{path, v, {}});
-            Spell(m_companions.back(), m_opts);
-            m_lower.push_back(&m_companions.back());
+            follow(Given{path, v, {}});
         }
     }
     long long least = m_given;
