@@ -470,20 +470,21 @@ TEST(HostRefusalFigures, TheNeedWhereValuesMultiplyIsWhatSmallerRunsScaleTo)
     EXPECT_NEAR(told, scaled, 0.1 * scaled) << at[0];
 }
 
-// A line that names several arrays gives what they need together: pipe points given as a set, so
-// no value to try; each array of twice the points as many MiB as Z_, of as many, holds.
+// A line that names several arrays gives what they need together: pipe points given as a set with
+// a gap, which the class makes from no count, so no value to try; each array of twice the points
+// as many MiB as Z_, of as many, holds.
 TEST(HostRefusalFigures, ALineOfSeveralArraysGivesTheirNeedTogether)
 {
-    const kt_test::HostResult r = Messages("PIPE_INT --components A,B --set 'NPOINTS={1:300000}'");
+    const kt_test::HostResult r = Messages("PIPE_INT --components A,B --set 'NPOINTS={1:299998,300000}'");
     ASSERT_EQ(r.status, 3);
     const std::vector<std::string> at = AtTheBytes(r.out);
     ASSERT_FALSE(at.empty()) << r.out;
     const std::string& m = at[0];
-    const std::string more = " more arrays, sized by NPOINTS={1:300000}: array of 600000 elements refused";
+    const std::string more = " more arrays, sized by NPOINTS={1:299998,300000}: array of 599998 elements refused";
     const size_t named = m.find(more);
     ASSERT_NE(named, std::string::npos) << m;
     const long long arrays = 1 + std::stoll(m.substr(m.rfind(" and ", named) + 5));
-    const double each = MiBAfter(m, "most of it held by Z_, 600000 elements, ");
+    const double each = MiBAfter(m, "most of it held by Z_, 599998 elements, ");
     ASSERT_GT(each, 0) << m;
     EXPECT_NEAR(MiBAfter(m, "(they need "), each * static_cast<double>(arrays), 0.02 * each * static_cast<double>(arrays)) << m;
     EXPECT_NE(m.find(" together; the run held "), std::string::npos) << m;
@@ -511,19 +512,21 @@ TEST(HostRefusalFigures, ASetHoldingTheMostIsNamed)
 }
 
 // A set the user gave sized the stages, which the class makes from its own count: the value to try
-// gives the two agreeing, and the need told is what the stages made took, scaled to the 4100 asked,
-// as the holder named tells it.
+// gives the two agreeing, lowered as the count given alone would be (never to the class's own), and
+// the models' need fitted at it is the count's.
 TEST(HostRefusalFigures, AnArraysNeedIsWhatItsElementsTook)
 {
     const kt_test::HostResult r = Messages("STRIPPER --components A,B --set 'STAGES={1:4100}'");
     ASSERT_EQ(r.status, 3);
-    EXPECT_EQ(LastLine(r.out), "modelhost: try --set NSTAGE=3 --set 'STAGES={1:3}'") << r.out;
-    const std::vector<std::string> at = AtTheBytes(r.out);
+    EXPECT_EQ(LastLine(r.out), "modelhost: try --set NSTAGE=1400 --set 'STAGES={1:1400}'") << r.out;
+    const kt_test::HostResult count = Messages("STRIPPER --components A,B --set NSTAGE=4100");
+    EXPECT_EQ(LastLine(count.out), "modelhost: try --set NSTAGE=1400") << count.out;
+    const std::vector<std::string> at = AtTheBytes(r.out), atCount = AtTheBytes(count.out);
     ASSERT_EQ(at.size(), 1u) << r.out;
-    const auto [elements, held] = StagesHeld(at[0]);
-    ASSERT_GT(elements, 1000) << at[0];
-    const double scaled = held * 4100 / static_cast<double>(elements);
-    EXPECT_NEAR(MiBAfter(at[0], "(they need "), scaled, 0.02 * scaled) << at[0];
+    ASSERT_EQ(atCount.size(), 1u) << count.out;
+    const double models = MiBAfter(atCount[0], "(the run would need about ");
+    ASSERT_GT(models, 0) << atCount[0];
+    EXPECT_NEAR(MiBAfter(at[0], "(the run would need about "), models, 0.02 * models) << at[0];
 }
 
 // One unit: what the run held is in MiB below one MiB too.

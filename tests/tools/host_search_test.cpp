@@ -322,9 +322,10 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "(not seen to list)"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:100}'",
                    "try --set NPTS=100 --set 'NPOINTS={1:100}'", "", "(not seen to list)"},
-        // The integer the range is made from not given: named at the class's own value.
+        // The integer the range is made from not given: named, lowered with the range as one given
+        // would be, never left at the class's own value.
         AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'",
-                   "try --set NPTS=10 --set 'NPOINTS={1:10}'", "", "pattern of 0"},
+                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "pattern of 0"},
         // The kinetics' count, which the refused run never reached: the class misses elements with
         // it apart from the stage's.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'",

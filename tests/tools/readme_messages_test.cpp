@@ -277,8 +277,8 @@ TEST(ReadmeTries, AreFollowedInTheFormGiven)
     } cases[] = {
         {"PIPE_INT --components A,B --set NPTS=20000 --set 'NPOINTS={1:10000}'", "try --set NPTS=4900 --set 'NPOINTS={1:4900}'",
          "PIPE_INT --components A,B --set NPTS=4900 --set 'NPOINTS={1:4900}'"},
-        {"PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:300000}'", "try --set NPTS=10 --set 'NPOINTS={1:10}'",
-         "PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:10}' --set NPTS=10"},
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:300000}'", "try --set NPTS=4900 --set 'NPOINTS={1:4900}'",
+         "PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:4900}' --set NPTS=4900"},
         {"STAGE --components A,B --set NR=200000 --set 'POW(1).NR=100'", "try --set NR=100 --set 'POW(1).NR=100'",
          "STAGE --components A,B --set NR=100 --set 'POW(1).NR=100'"},
         {"LHHW --components A,B --set NR=1 --set NTERM=3000000 --set 'NTERMS(1)=2'", "try --set NTERM=2 --set 'NTERMS(1)=2'",

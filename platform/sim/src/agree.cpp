@@ -24,15 +24,26 @@ std::string CountText(const std::string& given, long long v)
 
 bool GivenRange(const std::string& text, long long& first, long long& last)
 {
-    if (text.size() < 5 || text.front() != '{' || text.back() != '}') return false;
-    const std::string inner = text.substr(1, text.size() - 2);
-    const size_t colon = inner.find(':');
-    int a = 0, b = 0;
-    if (colon == std::string::npos || inner.find_first_of(":,{}", colon + 1) != std::string::npos ||
-        !ReadInteger(inner.substr(0, colon), a) || !ReadInteger(inner.substr(colon + 1), b))
-        return false;
-    first = a;
-    last = b;
+    // Any spelling of consecutive integers (`{1:299999,300000}` is `{1:300000}`), read from its
+    // bounds alone: a range given large is never built to be read.
+    if (text.size() < 3 || text.front() != '{' || text.back() != '}') return false;
+    std::vector<std::pair<long long, long long>> ranges;
+    for (const std::string& item : Words(text.substr(1, text.size() - 2), ",")) {
+        const size_t colon = item.find(':');
+        int a = 0, b = 0;
+        if (colon == std::string::npos ? !ReadInteger(item, a) : !ReadInteger(item.substr(0, colon), a) || !ReadInteger(item.substr(colon + 1), b))
+            return false;
+        if (colon == std::string::npos) b = a;
+        if (a <= b) ranges.emplace_back(a, b);
+    }
+    if (ranges.empty()) return false;
+    std::sort(ranges.begin(), ranges.end());
+    first = ranges.front().first;
+    last = ranges.front().second;
+    for (const auto& [a, b] : ranges) {
+        if (a > last + 1) return false;
+        last = std::max(last, b);
+    }
     return true;
 }
 
@@ -74,8 +85,6 @@ namespace {
 // The small values the class is read at: a range up to them is not empty, and one below them is not
 // the same as one above.
 constexpr int kLow = 3;
-// What the reading may run, at most: it is cheap at small values, but a class may hold many counts.
-constexpr int kReadingRuns = 16;
 // A count given this large is read at a small value too, though the refused run never came to
 // what it sizes (a sub-model's count): at its own value the runs that read the class would not be cheap.
 constexpr int kLargeCount = 1000;
@@ -97,7 +106,7 @@ std::vector<Entry> Entries(const Options& opts)
         for (size_t i = given.size(); i-- > 0;) {
             const auto& [path, text] = given[i];
             Entry e{option, path, text};
-            if (!GivenCount(option, text, e.count) && !(option == kSet && GivenRange(text, e.first, e.last) && e.first <= e.last))
+            if (!GivenCount(option, text, e.count) && !(option == kSet && GivenRange(text, e.first, e.last)))
                 continue;
             e.range = !GivenCount(option, text, e.count);
             const std::string& p = e.path;
@@ -108,29 +117,69 @@ std::vector<Entry> Entries(const Options& opts)
     return out;
 }
 
-// The options with the sizes given at small values, and then `path` (given or not) at v.
-Options AtSmall(const Options& opts, const std::vector<std::string>& sizes, const std::string& path = "", int option = kSet,
-                long long v = 0)
+// One value however it was spelled: `--set` and `--value` reach the same item, a list option is a
+// name of its own.
+bool SameValue(int a, const std::string& pathA, int b, const std::string& pathB)
 {
-    Options o = opts;
-    bool set = path.empty();
+    return (a == kListOption) == (b == kListOption) && SameName(pathA, pathB);
+}
+
+// What the reading runs are made of: the options as given, the sizes among them, and the reals
+// that sized something, which they leave to the class (a fine spacing would build as many
+// elements in each as in the refused run).
+struct Given {
+    const Options& opts;
+    const std::vector<std::string>& sizes;
+    std::vector<std::string> reals;
+};
+
+// A size given, or one given so large that the runs reading the class would not be cheap at it.
+bool Sizing(const Given& given, int kind, const std::string& path, const std::string& text)
+{
+    long long first = 0, last = 0;
+    int n = 0;
+    if (std::find(given.sizes.begin(), given.sizes.end(), path + "=" + text) != given.sizes.end()) return true;
+    if (GivenCount(kind, text, n)) return n >= kLargeCount;
+    return kind == kSet && GivenRange(text, first, last) && last - first >= kLargeCount;
+}
+
+// The options with the sizes given at small values and the reals that sized something left out.
+Options Small(const Given& given)
+{
+    Options o = given.opts;
+    for (int kind : {kSet, kValue}) {
+        auto& values = GivenIn(o, kind);
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [&](const auto& pv) {
+                                        return std::find(given.reals.begin(), given.reals.end(), pv.first + "=" + pv.second) !=
+                                               given.reals.end();
+                                    }),
+                     values.end());
+    }
     for (int kind : {kSet, kListOption, kValue})
         for (auto& [p, text] : GivenIn(o, kind)) {
             long long first = 0, last = 0;
             int n = 0;
-            if (!path.empty() && kind == option && SameName(p, path) && GivenCount(kind, text, n)) {
-                text = CountText(text, v);
-                set = true;
-            } else if (std::find(sizes.begin(), sizes.end(), p + "=" + text) == sizes.end() &&
-                       !(GivenCount(kind, text, n) && n >= kLargeCount)) {
-                continue;
-            } else if (GivenCount(kind, text, n)) {
-                text = CountText(text, std::min(n, kLow));
-            } else if (kind == kSet && GivenRange(text, first, last) && first <= last) {
+            if (!Sizing(given, kind, p, text)) continue;
+            if (GivenCount(kind, text, n)) text = CountText(text, std::min(n, kLow));
+            else if (kind == kSet && GivenRange(text, first, last))
                 text = "{" + std::to_string(first) + ":" + std::to_string(std::max(first, std::min<long long>(last, kLow))) + "}";
-            }
         }
-    // One not given goes first, as it would be given ahead of what the class makes from it.
+    return o;
+}
+
+// The options with `path` at v in every spelling it was given in; one not given goes first, as it
+// would be given ahead of what the class makes from it.
+Options With(Options o, const std::string& path, int option, long long v)
+{
+    bool set = false;
+    for (int kind : {kSet, kListOption, kValue})
+        for (auto& [p, text] : GivenIn(o, kind)) {
+            int n = 0;
+            if (!SameValue(kind, p, option, path) || !GivenCount(kind, text, n)) continue;
+            text = CountText(text, v);
+            set = true;
+        }
     if (!set) o.sets.insert(o.sets.begin(), {path, std::to_string(v)});
     return o;
 }
@@ -178,7 +227,9 @@ Reading Read(FactoryFn factory, const std::string& model, const Options& o, cons
         for (size_t i = events.size(); i-- > 0;) {
             const Event& e = events[i];
             if (entries[k].option != kSet) break;
-            if (e.kind != Event::Refused || !e.obj || (e.obj != obj && ValueItemOf(e.obj) != item)) continue;
+            // A generated index set the user gave is refused its statement's set as an item its value.
+            const bool refused = e.kind == Event::Refused || (e.kind == Event::IndexSet && e.extra().text2 == "refused");
+            if (!refused || !e.obj || (e.obj != obj && ValueItemOf(e.obj) != item)) continue;
             r.made[k] = e.extra().value.get();
             r.from[k] = r.made[k].Origin();
             break;
@@ -212,12 +263,22 @@ Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Opt
     if (!factory) return out;
     const std::vector<Entry> entries = Entries(opts);
     if (entries.empty()) return out;
-    int runs = 1;
-    const Reading base = Read(factory, model, AtSmall(opts, sizes), entries, {}, true);
+    // Read from the refused run's journal, before the first reading run clears it.
+    Given given{opts, sizes, {}};
+    for (int kind : {kSet, kValue})
+        for (const auto& [path, text] : GivenIn(opts, kind)) {
+            int n = 0;
+            double x = 0;
+            if (!ReadInteger(text, n) && ReadReal(text, x) && kt::SizedFromGiven(path + "=" + text))
+                given.reals.push_back(path + "=" + text);
+        }
+    const Reading base = Read(factory, model, Small(given), entries, {}, true);
     for (size_t k = 0; k < entries.size(); ++k)
         if (!entries[k].range && (entries[k].option == kListOption || base.integer[k])) out.integers.push_back(entries[k].path);
 
-    // What each value was made from, as the class read it: the counts given, and its own.
+    // What a value may be made from: each count given, whatever its value's origin tells (a value
+    // made in a loop over a set has not the set's; a count the user gave in its place sized nothing),
+    // and the class's own counts its reads tell of: two runs each.
     struct Source {
         std::string path;
         int option = kSet;
@@ -225,46 +286,44 @@ Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Opt
     };
     std::vector<Source> sources;
     auto addSource = [&](const Source& s) {
-        if (std::none_of(sources.begin(), sources.end(), [&](const Source& o) { return o.option == s.option && SameName(o.path, s.path); }))
+        if (std::none_of(sources.begin(), sources.end(), [&](const Source& o) { return SameValue(o.option, o.path, s.option, s.path); }))
             sources.push_back(s);
     };
+    std::vector<const Entry*> counts;
+    for (const Entry& e : entries)
+        if (!e.range && out.Integer(e.path) && Sizing(given, e.option, e.path, e.text) &&
+            std::none_of(counts.begin(), counts.end(), [&](const Entry* c) { return SameValue(c->option, c->path, e.option, e.path); }))
+            counts.push_back(&e);
+    bool anyMade = false;
     for (size_t k = 0; k < entries.size(); ++k) {
         const XRValue& made = base.made[k];
         long long first = 0, last = 0;
         const bool size = made.IsSet() ? Consecutive(made, first, last) : made.ValueType() == XRValue::TInteger;
         if (entries[k].option != kSet || !size) continue;
-        // Where the class's value tells no origin (an element made in a loop), every count given may be it.
-        const std::string given = base.from[k] ? OriginText(base.from[k]) : "";
-        for (const Entry& e : entries) {
-            if (e.range || e.option == kValue || SameName(e.path, entries[k].path) || !out.Integer(e.path)) continue;
-            const std::vector<std::string> pieces = Words(given, "\n");
-            if (!base.from[k] || std::any_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return GivenTo(p, e.path); }))
-                addSource({e.path, e.option, true});
-        }
+        anyMade = true;
         for (const std::string& mark : WatchedIn(base.from[k]))
             if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return SameName(e.path, mark); }))
                 addSource({mark, kSet, false});
     }
+    if (anyMade)
+        for (const Entry& e : entries)
+            if (!e.range && out.Integer(e.path)) addSource({e.path, e.option, true});
     // Each source at two small values: a value that follows it one for one is made from it.
     for (const Source& s : sources) {
-        if (runs + 2 > kReadingRuns) break;
-        runs += 2;
-        const std::vector<std::string> ask = s.given ? std::vector<std::string>{} : std::vector<std::string>{s.path};
-        const Reading low = Read(factory, model, AtSmall(opts, sizes, s.path, s.option, kLow), entries, {}, false);
-        const Reading high = Read(factory, model, AtSmall(opts, sizes, s.path, s.option, kLow + 1), entries, {}, false);
+        const Reading low = Read(factory, model, With(Small(given), s.path, s.option, kLow), entries, {}, false);
+        const Reading high = Read(factory, model, With(Small(given), s.path, s.option, kLow + 1), entries, {}, false);
         long long inForce = 0;
         if (s.given) {
             for (const Entry& e : entries)
-                if (e.option == s.option && SameName(e.path, s.path)) inForce = e.count;
+                if (SameValue(e.option, e.path, s.option, s.path) && !e.range) inForce = e.count;
         } else {
             // The class's own value, where the user gives none: read in a run without it.
-            const Reading own = Read(factory, model, AtSmall(opts, sizes), entries, {s.path}, false);
-            ++runs;
+            const Reading own = Read(factory, model, Small(given), entries, {s.path}, false);
             inForce = own.values.empty() ? 0 : own.values.front().second;
         }
         for (size_t k = 0; k < entries.size(); ++k) {
             const Entry& e = entries[k];
-            if ((e.option == s.option && SameName(e.path, s.path)) || out.MadeOf(e.path)) continue;
+            if (SameValue(e.option, e.path, s.option, s.path) || out.MadeOf(e.path)) continue;
             const XRValue& a = low.made[k];
             const XRValue& b = high.made[k];
             Agreement m{e.path, s.path, s.option, s.given, inForce};
@@ -282,40 +341,26 @@ Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Opt
             out.made.push_back(m);
         }
     }
-    // Counts given apart that the class makes nothing of, but must be equal: apart at small
-    // values, a pass misses an element one of them sized. Where the passes fail at small values
-    // alike, that tells nothing.
-    if (!base.passes) return out;
-    // The counts that sized something, or are large, first: a pair is read where one of them is.
-    std::vector<const Entry*> counts;
-    std::vector<bool> large;
-    for (int pass = 0; pass < 2; ++pass)
-        for (const Entry& e : entries) {
-            if (e.range || e.option == kValue || !out.Integer(e.path) || out.MadeOf(e.path)) continue;
-            const bool size = e.count >= kLargeCount || std::find(sizes.begin(), sizes.end(), e.path + "=" + e.text) != sizes.end();
-            if (size != (pass == 0)) continue;
-            counts.push_back(&e);
-            large.push_back(size);
+    // Counts given apart that the class makes nothing of, but must be equal: apart at small values
+    // a pass misses an element one of them sized, together it passes. A pair is read where one of
+    // them is a size: the runs grow with the sizes given times the counts.
+    std::vector<const Entry*> others;
+    for (const Entry& e : entries)
+        if (!e.range && e.option != kValue && out.Integer(e.path) && !out.MadeOf(e.path)) others.push_back(&e);
+    auto runsAt = [&](const Entry& a, long long va, const Entry& b, long long vb) {
+        return Read(factory, model, With(With(Small(given), a.path, a.option, va), b.path, b.option, vb), {}, {}, false).passes;
+    };
+    for (const Entry* c : counts) {
+        if (c->option == kValue || out.MadeOf(c->path)) continue;
+        for (const Entry* o : others) {
+            if (o == c || SameValue(o->option, o->path, c->option, c->path) || out.Equal(c->path, o->path)) continue;
+            // Each pair once: where both are sizes, from the first of them.
+            const auto oAt = std::find(counts.begin(), counts.end(), o);
+            if (oAt != counts.end() && oAt < std::find(counts.begin(), counts.end(), c)) continue;
+            if ((runsAt(*c, kLow + 1, *o, kLow) && runsAt(*c, kLow, *o, kLow + 1)) || !runsAt(*c, kLow + 1, *o, kLow + 1)) continue;
+            out.equal.emplace_back(c->path, o->path);
         }
-    for (size_t i = 0; i < counts.size() && large[i]; ++i)
-        for (size_t j = i + 1; j < counts.size(); ++j) {
-            if (runs + 3 > kReadingRuns) continue;
-            bool apart = false;
-            for (int order = 0; order < 2 && !apart; ++order) {
-                const Entry& up = order == 0 ? *counts[i] : *counts[j];
-                const Entry& down = order == 0 ? *counts[j] : *counts[i];
-                Options o = AtSmall(AtSmall(opts, sizes, up.path, up.option, kLow + 1), {}, down.path, down.option, kLow);
-                ++runs;
-                apart = !Read(factory, model, o, {}, {}, false).passes;
-            }
-            // Apart it fails, but not together: not a count the class misses elements for at any other value.
-            if (apart && runs < kReadingRuns) {
-                ++runs;
-                Options o = AtSmall(AtSmall(opts, sizes, counts[i]->path, counts[i]->option, kLow + 1), {}, counts[j]->path,
-                                    counts[j]->option, kLow + 1);
-                if (Read(factory, model, o, {}, {}, false).passes) out.equal.emplace_back(counts[i]->path, counts[j]->path);
-            }
-        }
+    }
     return out;
 }
 

@@ -27,7 +27,7 @@ inline const auto& GivenIn(const Options& opts, int option)
 bool GivenCount(int option, const std::string& text, int& v);
 // A count at another value, in the form it was given in.
 std::string CountText(const std::string& given, long long v);
-// A range given as one, `{a:b}`: its bounds.
+// A set given of consecutive integers, however spelled (`{a:b}`, `{1:4,5}`): its bounds.
 bool GivenRange(const std::string& text, long long& first, long long& last);
 
 // A value given that the class makes from an integer: a count at the integer plus offset, or a
@@ -59,7 +59,9 @@ struct Agreements {
 };
 
 // Reads them with runs of the class that list nothing, each at small values of the sizes given
-// (`sizes`, each `PATH=TEXT` as given: those that sized something), so that they are cheap.
+// (`sizes`, each `PATH=TEXT` as given: those that sized something), every spelling of a value
+// moved as one, and without the reals that sized something, so that they are cheap. Two runs for
+// each count given and three at most for each pair of a size and a count: no cap drops a relation.
 KTSIM_API Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Options& opts,
                                     const std::vector<std::string>& sizes);
 

@@ -85,11 +85,15 @@ struct Given {
     Follows follows = Follows::Same;
     const Agreement* made = nullptr;  // Made: how
     bool given = true;  // false: the class's own value, named in the value to try beside what it makes
+    // Made from a value that is not lowered: it is given at what the class makes from that value's
+    // own, whatever the others go down to (0: it goes down with them).
+    long long fixed = 0;
 };
 
 // A spelling of the value at `v`, in the form it was given in.
 std::string LoweredText(const Given& g, int, const std::string& text, long long v)
 {
+    if (g.fixed) v = g.fixed;
     return g.follows == Follows::Made ? g.made->At(text, v) : CountText(text, v);
 }
 
@@ -124,13 +128,16 @@ bool InForce(const Options& opts, const std::string& path, int& option, std::str
     return found;
 }
 
-// The value a given one is made from, as a Given: the integer given, or the class's own.
+// The value a given one is made from, as a Given: the integer given; or the class's own, which then
+// stands for what the value given implies (a set given large from a count the class defaulted is
+// lowered with that count, never to its default).
 Given Source(const Agreement& a, const Options& opts)
 {
     Given g{a.integer, a.integerValue, {}, Follows::Same, nullptr, a.integerGiven};
     int option = kSet, v = 0;
     std::string text;
     if (a.integerGiven && InForce(opts, a.integer, option, text) && GivenCount(option, text, v)) g.value = v;
+    if (!a.integerGiven && InForce(opts, a.value, option, text)) g.value = std::max(1LL, a.Implied(option, text));
     return g;
 }
 
@@ -140,7 +147,8 @@ void AddValue(std::vector<Given>& values, const Given& g)
 {
     auto same = std::find_if(values.begin(), values.end(), [&](const Given& o) { return SameName(o.path, g.path); });
     if (same == values.end()) values.push_back(g);
-    else same->value = g.value;
+    // The class's own stands for the largest it is implied at.
+    else same->value = g.given ? g.value : std::max(same->value, g.value);
 }
 
 // The user's integer values among those that sized a refusal or a holder, each as given, a value
@@ -481,7 +489,7 @@ private:
     // The value confirmed.
     Tried Confirmed(double fit);
     // The words.
-    std::vector<std::pair<int, std::string>> Forms(long long v) const;
+    std::vector<std::pair<int, std::string>> Forms(long long v, bool defaults = true) const;
     std::string Say(long long v) const;
     std::string At(long long v) const;
     Tried None(std::string why, bool searched = false);
@@ -610,6 +618,20 @@ void Advice::AgreeWithLargest()
         m_disagree = m_disagree || g->value != m_given;
     }
     m_most = m_disagree ? least : m_given - 1;
+    // A value given that disagrees with what the class makes from a count given and kept goes in
+    // the try at what the class makes: the runs and the try then agree with the class.
+    if (m_lower.empty()) return;
+    for (const Agreement& a : m_agree.made) {
+        int option = kSet, sourceOption = kSet, v = 0;
+        std::string text, sourceText;
+        if (!a.integerGiven || lowered(a.value) || lowered(a.integer) || !InForce(m_opts, a.value, option, text) ||
+            option == kValue || !InForce(m_opts, a.integer, sourceOption, sourceText) || !GivenCount(sourceOption, sourceText, v) ||
+            a.Implied(option, text) == v)
+            continue;
+        Given g{a.value, a.Implied(option, text), {}, Follows::Made, &a, true};
+        g.fixed = v;
+        follow(std::move(g));
+    }
 }
 
 Probe Advice::ProbeAt(long long v)
@@ -810,14 +832,15 @@ Tried Advice::Confirmed(double fit)
 }
 
 // The values lowered at `v`, each spelling in its form, in the order given (the --set ones first,
-// as the command line reads them), one of the class's own just before the first made from it.
-std::vector<std::pair<int, std::string>> Advice::Forms(long long v) const
+// as the command line reads them), one of the class's own just before the first made from it
+// (where `defaults`).
+std::vector<std::pair<int, std::string>> Advice::Forms(long long v, bool defaults) const
 {
     std::vector<std::tuple<int, size_t, int, const Given*, int>> all;
     for (const Given* g : m_lower)
         for (const auto& [kind, at] : g->entries) all.emplace_back(kind, at, 1, g, kind);
     for (const Given* g : m_lower) {
-        if (g->given) continue;
+        if (g->given || !defaults) continue;
         size_t first = 0;
         bool found = false;
         for (const Given* c : m_lower)
@@ -849,11 +872,20 @@ std::string Advice::Say(long long v) const
     return line;
 }
 
+// The values given at `v`, each once however often it was spelled: what a no-value line says was
+// refused or failed, never a value the user did not give.
 std::string Advice::At(long long v) const
 {
-    const auto all = Forms(v);
+    std::vector<std::string> all;
+    for (const auto& [kind, word] : Forms(v, false)) {
+        const std::string path = word.substr(0, word.find('='));
+        if (std::none_of(all.begin(), all.end(), [&](const std::string& w) { return SameName(w.substr(0, w.find('=')), path); }))
+            all.push_back(word);
+    }
+    if (all.empty())
+        for (const auto& [kind, word] : Forms(v)) all.push_back(word);
     std::string out;
-    for (size_t i = 0; i < all.size(); ++i) out += (i == 0 ? "" : i + 1 == all.size() ? " and " : ", ") + all[i].second;
+    for (size_t i = 0; i < all.size(); ++i) out += (i == 0 ? "" : i + 1 == all.size() ? " and " : ", ") + all[i];
     return out;
 }
 
