@@ -225,6 +225,7 @@ struct ReadingCase {
     const char* sameAs = nullptr;   // the command it lists as
     const char* hinted = nullptr;   // the command with the form the message shows, pasted as shown
     int hintedStatus = 0;           // which ends as the class does with it, never as a slip (2)
+    const char* hintedHolds = nullptr;  // a whole line of its listing: the form did what the words meant
 };
 void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.args; }
 
@@ -244,6 +245,8 @@ TEST_P(HostReading, EndsWithItsStatusAndMessageOrListsAsThePlainerForm)
     if (c.hinted) {
         const Result followed = Host(c.hinted);
         EXPECT_EQ(followed.status, c.hintedStatus) << c.hinted << "\n" << followed.out.substr(0, 2000);
+        if (c.hintedHolds)
+            EXPECT_NE(followed.out.find(std::string("\n") + c.hintedHolds + "\n"), std::string::npos) << c.hinted << ": " << c.hintedHolds;
     }
 }
 
@@ -575,6 +578,18 @@ const ReadingCase kReadings[] = {
     ReadingCase{"ZIEGLERNATTA4 --components A,B --list-option SITES=2 NSITES=2", 2,
                 "unknown option: NSITES=2 (each value takes its own option: --list-option SITES=2 --set NSITES=2)", nullptr,
                 "ZIEGLERNATTA4 --components A,B --list-option SITES=2 --set NSITES=2", 0},
+    // After a component list or a connection's names, a name the class reads as a list option is
+    // that option, before the class's item of that name: ZIEGLERNATTA4 makes NSITES (and its set
+    // SITES) from the option, and --set 'SITES={2}' would leave NSITES 0. A list option the class
+    // does not read is no such name (POWERLAW's SITES is an item for --set, which it lacks).
+    ReadingCase{"ZIEGLERNATTA4 --components A,B SITES=2", 2,
+                "unknown option: SITES=2 (each value takes its own option: --components A,B --list-option SITES=2)", nullptr,
+                "ZIEGLERNATTA4 --components A,B --list-option SITES=2", 0, "assign #51 NSITES := 2 integer level=5 context=7"},
+    ReadingCase{"STAGE --components A,B --connect FAB=S1 chemistry=C1", 2,
+                "unknown option: chemistry=C1 (each value takes its own option: --connect FAB=S1 --list-option chemistry=C1)", nullptr,
+                "STAGE --components A,B --connect FAB=S1 --list-option chemistry=C1", 0,
+                "assign #219 GLOBALCHEM := {C1} set level=5 context=7"},
+    ReadingCase{"POWERLAW --components A,B SITES=2", 2, "unknown item: SITES"},
     ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM SEGMENTS=S1 poly-att=SFLOW", 2,
                 "unknown option: SEGMENTS=S1 (each value takes its own option: --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option "
                 "SEGMENTS=S1)", nullptr, "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option SEGMENTS=S1",
@@ -1014,6 +1029,14 @@ TEST(HostListOptions, ReachWhatReadsThemAsSets)
          {"assign #219 GLOBALCHEM := {C2} set level=5 context=7"}},
         {"STAGE --components A,B --list-option CHEMISTRIES=C1", {"assign #219 GLOBALCHEM := {} set level=5 context=7"},
          "modelhost: warning: no class reads the list option CHEMISTRIES\n"},
+        // One the class has an item by names the item's --set, where the host takes it in the option's
+        // place: that --set gives the item the value (the option leaves it at its default).
+        {"PIPE_INT --components A,B --list-option npts=3", {"assign #33 NPTS.VALUE := 10 integer level=5 context=7"},
+         "modelhost: warning: no class reads the list option npts; npts is an item of PIPE_INT: --set npts=3\n"},
+        {"PIPE_INT --components A,B --set npts=3", {"user NPTS := 3 integer --set", "assign #33 NPTS.VALUE := 10 integer level=5 context=7 refused"}},
+        {"PIPE_INT --components A,B --list-option 'NPOINTS={1:3}'", {},
+         "modelhost: warning: no class reads the list option NPOINTS; NPOINTS is an item of PIPE_INT: --set 'NPOINTS={1:3}'\n"},
+        {"PIPE_INT --components A,B --list-option NPTS=abc", {}, "modelhost: warning: no class reads the list option NPTS\n"},
     };
     for (const auto& c : cases) {
         Result r = Host(c.args);

@@ -115,16 +115,18 @@ int main(int argc, char** argv)
         }
         return Fail(error);
     }
-    for (const std::string& w : given.warnings) Say("warning: " + w);
     std::string& model = given.model;
     kt::sim::Options& opts = given.options;
     const bool residuals = given.residuals;
 
     kt::sim::Library lib;
+    kt::sim::FactoryFn factory = lib.Loaded() ? kt::sim::ClassFactory(lib, model) : nullptr;
+    if (factory)
+        for (auto& structure : opts.structures) kt::sim::ClassFactory(lib, structure.second);
+    // First on stderr as ever, told with what the class holds where the library has the class.
+    for (const std::string& w : factory ? kt::sim::WarningsTold(factory, model, opts) : given.warnings) Say("warning: " + w);
     if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());
-    kt::sim::FactoryFn factory = kt::sim::ClassFactory(lib, model);
     if (!factory) return Fail(kt::sim::UnknownModel(lib.ClassNames(), model));
-    for (auto& structure : opts.structures) kt::sim::ClassFactory(lib, structure.second);
 
     return Finish(kt::sim::HostRun(
         factory, model, opts, residuals, [](const std::string& chunk) { Put(stdout, chunk, g_listingError); }, Say));

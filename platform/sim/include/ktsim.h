@@ -334,7 +334,9 @@ struct HostArguments {
     // there: an item the hint gives a set of (NAME={A,B} unquoted reaches the host as NAME=A
     // NAME=B), which the model may hold a number in; an item given several words, which are a set's
     // members where it holds a set; a name after a connection's value, a port of the model or an
-    // item for --set. The options read before it stand in options.
+    // item for --set; a name after a component list or a connection's value that a class reads as a
+    // list option, which is that option where the model's class reads it. The options read before it
+    // stand in options.
     std::vector<std::string> hintPaths;
     // Where the message shows a form mended (a hint): the arguments as the hint has them, the words
     // before the slip and the mended ones in place of it (what follows the slip left out), and
@@ -347,9 +349,12 @@ struct HostArguments {
 // itemKind, where given, tells what the model holds at a path of hintPaths ("an integer", "a
 // real", "a set", "a port", "an item" for anything else; null for nothing): an item that holds a
 // number is hinted one value, not a set; words for one that holds a set, its members; a name that
-// is an item and no port, an item for --set.
+// is an item and no port, an item for --set. readsListOption, where given, tells whether the model's
+// class reads a list option of hintPaths: a word naming one after a component list or a connection
+// (no port) is that list option.
 KTSIM_API bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error,
-                                 const std::function<const char*(const std::string& path)>& itemKind = {});
+                                 const std::function<const char*(const std::string& path)>& itemKind = {},
+                                 const std::function<bool(const std::string& name)>& readsListOption = {});
 // The message for arguments ReadHostArguments refused (error), told again from what the model
 // holds at the paths of its hint (hintPaths), once the options before it are applied.
 KTSIM_API std::string SplitSetsTold(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
@@ -366,6 +371,10 @@ KTSIM_API std::string HintTold(const Library& lib, const std::vector<std::string
 // values after it that the run had not come to left out.
 KTSIM_API std::string HintTold(FactoryFn factory, const std::string& model, const Options& opts, const Run::Hint& hint,
                                const std::string& error);
+// The warnings of the arguments (HostArguments::warnings) told with what the class holds: a list
+// option no class reads that names an item of the class names the --set giving the item its value,
+// where the host takes that in the option's place. factory null: the warnings as read.
+KTSIM_API std::vector<std::string> WarningsTold(FactoryFn factory, const std::string& model, const Options& opts);
 // The factory of a class named in any letter case; name becomes the class's own name.
 KTSIM_API FactoryFn ClassFactory(const Library& lib, std::string& name);
 // The host's usage: one line per option, in the README's words, then the classes given (those

@@ -78,6 +78,22 @@ bool SplitAssign(const std::string& s, std::string& lhs, std::string& rhs)
 const char* const kListOptions[] = {"CATA-ATT", "CATALYST", "CHEMISTRY", "KBASE", "POLY-ATT",
                                     "POLYMER",  "SEGMENTS", "SITES",     "TRUE-COMP"};
 
+bool AnyClassReads(const std::string& name)
+{
+    return std::any_of(std::begin(kListOptions), std::end(kListOptions), [&](const char* k) { return SameName(k, name); });
+}
+
+// A name the library never reads is most likely mistyped: one warning for each given, the option
+// kept all the same; told adds what the class holds by the name of the k-th.
+std::vector<std::string> UnreadListOptions(const Options& o, const std::function<std::string(size_t k)>& told = {})
+{
+    std::vector<std::string> out;
+    for (size_t k = 0; k < o.listOptions.size(); ++k)
+        if (const std::string& name = o.listOptions[k].first; !AnyClassReads(name))
+            out.push_back("no class reads the list option " + name + (told ? told(k) : ""));
+    return out;
+}
+
 // The options as the README lists them, in its words: the usage, and the form a malformed one
 // is shown.
 struct OptionRow {
@@ -183,15 +199,19 @@ std::string NamePart(const std::string& w)
     return SplitAssign(w, lhs, rhs) ? w.substr(0, w.size() - rhs.size()) : std::string();
 }
 
-// Where the host can tell it, what the model holds at a path: one of the kinds below; null for
-// nothing there, or where it cannot tell.
-using ItemKind = std::function<const char*(const std::string& path)>;
+// Where the host can tell it, what the model holds at a path (at: one of the kinds below; null for
+// nothing there, or where it cannot tell) and whether its class reads a list option (reads).
+struct Known {
+    std::function<const char*(const std::string& path)> at;
+    std::function<bool(const std::string& name)> reads;
+};
 const char kInteger[] = "an integer", kReal[] = "a real", kSet[] = "a set", kPort[] = "a port", kItem[] = "an item";
 
 bool IsKind(const char* kind, const char* what) { return kind && std::strcmp(kind, what) == 0; }
 // A number the item holds, as a message names it ("an integer", "a real"); null for none.
 const char* NumberIn(const char* kind) { return IsKind(kind, kInteger) || IsKind(kind, kReal) ? kind : nullptr; }
-const char* KindOf(const ItemKind& kind, const std::string& path) { return kind ? kind(path) : nullptr; }
+const char* KindOf(const Known& kind, const std::string& path) { return kind.at ? kind.at(path) : nullptr; }
+bool ClassReads(const Known& kind, const std::string& name) { return kind.reads && kind.reads(name); }
 
 // One item a user most likely meant among words given as one value: the option it goes under, the
 // word that begins it, the values of the words after it that repeat its NAME= (the shell's expansion
@@ -210,25 +230,30 @@ struct Piece {
 // holding an '=' is typed in the list's own word, not split off it). After a connection's value, a
 // plain name the host can tell is an item of the model and no port of it is one for --set, as is a
 // path (a sub-model's port is none --connect takes); any other stays a connection (a port given
-// again joins the names given before). After any other value, the word takes the value's own
-// option. asked gets the names whose answer is the model's.
-std::string ItemOption(const std::string& option, const std::string& name, const ItemKind& kind, std::vector<std::string>* asked)
+// again joins the names given before). After either, a list option the class reads and no port of
+// the model is that list option. After any other value, the word takes the value's own option.
+// asked gets the names whose answer is the model's.
+std::string ItemOption(const std::string& option, const std::string& name, const Known& kind, std::vector<std::string>* asked)
 {
-    if (option == "--components") return "--set";
+    const std::string given = Trimmed(name.substr(0, name.size() - 1));
     if (option == "--list-option") {
         // A name no class reads as a list option, where the model holds an item by it, is that item.
-        const std::string given = Trimmed(name.substr(0, name.size() - 1));
-        if (std::any_of(std::begin(kListOptions), std::end(kListOptions), [&](const char* k) { return SameName(k, given); }))
-            return option;
+        if (AnyClassReads(given)) return option;
         if (asked) asked->push_back(given);
         const char* k = KindOf(kind, given);
         return k && !IsKind(k, kPort) ? "--set" : option;
     }
-    if (option != "--connect") return option;
-    const std::string port = Trimmed(name.substr(0, name.size() - 1));
-    if (port.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) return "--set";
-    if (asked) asked->push_back(port);
-    const char* k = KindOf(kind, port);
+    if (option != "--components" && option != "--connect") return option;
+    // Before an item of its name: the class makes its items from the option (NSITES and the set
+    // SITES from SITES), and a value given to one of them leaves the others as the option left them.
+    if (AnyClassReads(given)) {
+        if (asked) asked->push_back(given);
+        if (ClassReads(kind, given) && !IsKind(KindOf(kind, given), kPort)) return "--list-option";
+    }
+    if (option == "--components") return "--set";
+    if (given.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) return "--set";
+    if (asked) asked->push_back(given);
+    const char* k = KindOf(kind, given);
     return k && !IsKind(k, kPort) ? "--set" : "--connect";
 }
 
@@ -255,7 +280,7 @@ std::vector<std::string> AfterValue(const std::vector<std::string>& words)
 // gives it; a word with no '=' is the rest of the item before it, split off at a blank. An option
 // whose value takes no NAME= (a component list) reads the plain words after it as more of it.
 std::vector<Piece> Pieces(const std::string& option, const std::string& first, const std::vector<std::string>& given,
-                          const ItemKind& kind = {}, std::vector<std::string>* asked = nullptr)
+                          const Known& kind = {}, std::vector<std::string>* asked = nullptr)
 {
     const std::vector<std::string> after = AfterValue(given);
     auto piece = [&](const std::string& under, const std::string& w) {
@@ -303,7 +328,7 @@ std::vector<Piece> Pieces(const std::string& option, const std::string& first, c
 // last; a word quoted whole is one member as typed; a brace or a double quote anywhere else is no
 // member's, so none of those words is told members. Each word's members split at its commas;
 // empty where the words are no members.
-std::vector<std::string> Members(const Piece& p, const ItemKind& kind)
+std::vector<std::string> Members(const Piece& p, const Known& kind)
 {
     if (p.closed || !p.repeats.empty() || p.plain.empty() || p.name.empty()) return {};
     if (p.option != "--list-option" && !(p.option == "--set" && IsKind(KindOf(kind, p.path()), kSet))) return {};
@@ -331,7 +356,7 @@ std::vector<std::string> Members(const Piece& p, const ItemKind& kind)
 
 // An item as one word after its option, as it is typed. A set takes no word after its brace: those
 // are left out of it, in stray.
-std::string OneWord(const Piece& p, std::vector<std::string>& stray, const ItemKind& kind = {}, std::vector<std::string>* mended = nullptr)
+std::string OneWord(const Piece& p, std::vector<std::string>& stray, const Known& kind = {}, std::vector<std::string>* mended = nullptr)
 {
     const std::string& option = p.option;
     if (!p.repeats.empty() && !TakesList(option) && NumberIn(KindOf(kind, p.path()))) {
@@ -360,7 +385,7 @@ std::string OneWord(const Piece& p, std::vector<std::string>& stray, const ItemK
 }
 
 // The items, each as one word after its option, one blank apart.
-std::string OneWords(const std::vector<Piece>& pieces, std::vector<std::string>& stray, const ItemKind& kind = {},
+std::string OneWords(const std::vector<Piece>& pieces, std::vector<std::string>& stray, const Known& kind = {},
                      std::vector<std::string>* mended = nullptr)
 {
     std::string items;
@@ -387,7 +412,7 @@ std::string StrayNote(const std::vector<std::string>& stray)
 // The items as a hint shows them, each one word after its option, then the words a set is followed
 // by; asked gets the paths whose form is what the model holds there (ports, the names Pieces asked
 // after a connection).
-std::string HintedItems(const std::vector<Piece>& pieces, const std::vector<std::string>& ports, const ItemKind& kind,
+std::string HintedItems(const std::vector<Piece>& pieces, const std::vector<std::string>& ports, const Known& kind,
                         std::vector<std::string>* asked, std::vector<std::string>* mended)
 {
     if (asked) asked->insert(asked->end(), ports.begin(), ports.end());
@@ -411,7 +436,7 @@ std::string EachItsOption(const std::vector<Piece>& pieces)
 // joined, from the words after it, as the items they are (SplitValue's); a number with a unit is
 // not, as the host would refuse it joined.
 std::string Malformed(const std::string& option, const char* given, std::vector<std::string> after = {},
-                      std::vector<std::string>* mended = nullptr, const ItemKind& kind = {}, std::vector<std::string>* asked = nullptr)
+                      std::vector<std::string>* mended = nullptr, const Known& kind = {}, std::vector<std::string>* asked = nullptr)
 {
     const OptionRow* o = FindOption(option);
     std::string form = o ? " (the form is " + Form(*o) : "";
@@ -441,7 +466,7 @@ std::string Malformed(const std::string& option, const char* given, std::vector<
 // is read, as joined it would be refused for it. asked gets the paths whose form is what the model
 // holds there.
 std::string SplitValue(const std::string& option, const std::string& value, const std::vector<std::string>& after,
-                       const ItemKind& kind, std::vector<std::string>* asked, std::vector<std::string>* mended)
+                       const Known& kind, std::vector<std::string>* asked, std::vector<std::string>* mended)
 {
     const std::string word = "unknown option: " + Shown(after.front()) + " (";
     const std::vector<Piece> pieces = Pieces(option, value, after, kind, asked);
@@ -611,9 +636,31 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
 
 namespace {
 
+// Whether the class, run with these options, reads the list option name: given one, an item of the
+// run (of a sub-model, a structure) holds a value made from it, the option's own origin. One member
+// is enough to be read: what it sizes stays small.
+bool ReadsListOption(FactoryFn factory, const std::string& model, Options o, const std::string& name)
+{
+    o.listOptions.emplace_back(name, "1");
+    Run run(factory, model);
+    if (!run.Model()) return false;
+    std::string ignored;
+    if (run.Apply(o, ignored)) run.Execute(o.level, o.context, &ignored);
+    const std::string given = name + "=1";
+    bool read = false;
+    for (const ModelRun& m : run.Models())
+        Walk(m.model, [&](KT_Containable* obj) {
+            const auto* p = dynamic_cast<KT_VarParamProp*>(obj);
+            if (read || !p || !p->Raw().Origin()) return;
+            const std::vector<std::string> from = Words(kt::OriginText(p->Raw().Origin()), "\n");
+            read = std::find(from.begin(), from.end(), given) != from.end();
+        });
+    return read;
+}
+
 // The arguments read again where a split value's hint depends on what the model holds at a path
-// once the options before it are applied (ItemKind's kinds): the message, and what the reading gave
-// (again).
+// once the options before it are applied (Known's kinds), or on the list options its class reads:
+// the message, and what the reading gave (again).
 std::string SplitSetsRead(FactoryFn factory, const std::vector<std::string>& args, const HostArguments& given,
                           const std::string& error, HostArguments& again)
 {
@@ -643,15 +690,21 @@ std::string SplitSetsRead(FactoryFn factory, const std::vector<std::string>& arg
             kinds.emplace_back(path, kind);
         }
     }
-    HostArguments read;
+    std::vector<std::string> read;
+    for (const std::string& path : given.hintPaths)
+        if (AnyClassReads(path) && ReadsListOption(factory, given.model, given.options, path)) read.push_back(path);
+    HostArguments reread;
     std::string told;
-    if (ReadHostArguments(args, read, told, [&](const std::string& path) -> const char* {
+    const bool taken = ReadHostArguments(
+        args, reread, told,
+        [&](const std::string& path) -> const char* {
             for (const auto& [p, k] : kinds)
                 if (p == path) return k;
             return nullptr;
-        }))
-        return error;
-    again = std::move(read);
+        },
+        [&](const std::string& name) { return std::find(read.begin(), read.end(), name) != read.end(); });
+    if (taken) return error;
+    again = std::move(reread);
     return told;
 }
 
@@ -767,6 +820,26 @@ std::string HintTold(const Library& lib, const std::vector<std::string>& args, c
     refused = MendedRefused(factory, mended.model, mended.options, prefix ? before.options.sets.size() : 0, mended.options.sets.size(),
                             prefix ? &before.options : nullptr);
     return refused.empty() ? message : refused;
+}
+
+std::vector<std::string> WarningsTold(FactoryFn factory, const std::string& model, const Options& opts)
+{
+    return UnreadListOptions(opts, [&](size_t k) -> std::string {
+        if (!factory) return "";
+        const auto& [name, text] = opts.listOptions[k];
+        {
+            // One the class declares: a run refused at the ceiling would not tell an unknown item.
+            Run run(factory, model);
+            std::string missing;
+            if (!run.Model() || !ValueTargetOf(run.Resolve(name, missing))) return "";
+        }
+        // Shown where the host takes it in the option's place, as every form a message shows.
+        Options mended = opts;
+        mended.listOptions.erase(mended.listOptions.begin() + static_cast<std::ptrdiff_t>(k));
+        mended.sets.emplace_back(name, Trimmed(text));
+        if (!Mistaken(factory, model, mended).empty()) return "";
+        return "; " + name + " is an item of " + model + ": " + Shows("--set", name + "=" + Trimmed(text), nullptr);
+    });
 }
 
 namespace {
@@ -902,8 +975,10 @@ std::string HostUsage(std::vector<std::string> classes)
 }
 
 bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out, std::string& error,
-                       const std::function<const char*(const std::string& path)>& itemKind)
+                       const std::function<const char*(const std::string& path)>& itemKind,
+                       const std::function<bool(const std::string& name)>& readsListOption)
 {
+    const Known known{itemKind, readsListOption};
     out = HostArguments();
     if (args.empty() || args[0].empty()) return Refuse(error, "no model given");
     if (args[0][0] == '-') return Refuse(error, ClassComesFirst(args, out.hinted));
@@ -938,7 +1013,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
         // What the malformed value is shown with: the words after it, where there is one.
         auto malformed = [&](const char* v) {
             std::string told =
-                Malformed(a, word, v ? SplitOff(args, i + 1) : std::vector<std::string>(), &mended, itemKind, &out.hintPaths);
+                Malformed(a, word, v ? SplitOff(args, i + 1) : std::vector<std::string>(), &mended, known, &out.hintPaths);
             hinted(i - 1);
             return told;
         };
@@ -947,10 +1022,10 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
         auto splitList = [&](const std::string& list, std::vector<std::string>& names) {
             if (SplitList(list, a, names, error)) return true;
             std::vector<std::string> ports;
-            const std::vector<Piece> pieces = Pieces(a, args[i], SplitOff(args, i + 1), itemKind, &ports);
+            const std::vector<Piece> pieces = Pieces(a, args[i], SplitOff(args, i + 1), known, &ports);
             if (!list.empty() && list.back() == ',' && !pieces.front().plain.empty()) {
                 error += " (" + std::string(pieces.size() > 1 ? EachItsOption(pieces) : "a list is one word, its names split by commas: ") +
-                         HintedItems(pieces, ports, itemKind, &out.hintPaths, &mended) + ")";
+                         HintedItems(pieces, ports, known, &out.hintPaths, &mended) + ")";
                 hinted(i - 1);
             }
             return false;
@@ -1033,7 +1108,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
                    valueOf != "--structure") {
             // A word just after a value is most likely the rest of it, split off at a blank (a level,
             // a context or a structure's class holds none).
-            error = SplitValue(valueOf, args[valueAt], SplitOff(args, i), itemKind, &out.hintPaths, &mended);
+            error = SplitValue(valueOf, args[valueAt], SplitOff(args, i), known, &out.hintPaths, &mended);
             hinted(valueAt - 1);
             return false;
         } else {
@@ -1041,12 +1116,7 @@ bool ReadHostArguments(const std::vector<std::string>& args, HostArguments& out,
         }
     }
 
-    // A name the library never reads is most likely mistyped: the option is kept all the same.
-    for (const auto& option : opts.listOptions) {
-        const std::string& name = option.first;
-        if (std::none_of(std::begin(kListOptions), std::end(kListOptions), [&](const char* k) { return SameName(k, name); }))
-            out.warnings.push_back("no class reads the list option " + name);
-    }
+    out.warnings = UnreadListOptions(opts);
     return true;
 }
 
