@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""Runs refused commands through two builds of the host, follows each one's value to try, and
+prints where the later build does worse than the earlier: a try that listed and no longer does, or
+CPU grown by more than a second.
+
+    tools/advice_floor/advice_floor.py --before OLD/bin/modelhost --after NEW/bin/modelhost
+        [--jobs 4] [--repeat 3] [--only TEXT ...] [--cpu-growth 1] [--all] [--limit-cpu 300] [--limit-mb 8000]
+
+The commands, each once however many places give it:
+  - the README's refused commands: its code-block lines ending `# exit 3`, the commands it quotes as
+    ending with a value to try or with none (`CMD` ends `try …`), those of its messages tables'
+    rows of exit 3 and those its section "Limits" quotes (`CMD` gives `…`);
+  - the refused rows (`status 3`) of tests/tools/host_configurations.txt;
+  - tools/advice_floor/commands.txt, one command a line;
+  - the README's ZIEGLERNATTA4 run (its reaction set) at 4250 sites given to both the model and
+    the set.
+Each is read as a POSIX shell reads it (sh with globbing off, so `$(seq …)` is expanded).
+
+At each build a command is run; where it is refused with a value to try (the last line of stderr,
+`modelhost: try …`), the try's --set/--value/--list-option values are applied (a value given is
+replaced wherever the command gives it under that option, its path compared case-blind; one not
+given is added) and the command is run again. A command lists at a build where it exits 0, or its
+try, followed, does. The CPU of a run is the user and system time from the child's rusage, the
+best of --repeat runs of it: CPU figures of one run vary up to twice on a shared machine, so compare
+best of three (the default).
+
+Printed: each command below the floor, one that lists at the first build and not at the second or
+whose run or whose try's run (where both builds give one) took more than --cpu-growth seconds of
+CPU more, with what each build said (--all: every command, the others marked ok); then a summary
+line, how many commands were run and each build's worst CPU and peak resident memory of a run.
+Apart from those measured figures (and which commands pass the CPU bound) the output is the same on
+every run. --only keeps the commands holding any of the texts given (case-blind). A run past
+--limit-cpu seconds or --limit-mb MB (10^6 bytes) resident is ended and does not list.
+
+Exit status 1 where any command is below the floor, 2 where a host is missing or a command cannot
+be read. Its short form is a test (advice_floor_same in tests/CMakeLists.txt): one build against itself.
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import resource
+import shlex
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HERE = os.path.dirname(os.path.abspath(__file__))
+PAGE = os.sysconf("SC_PAGE_SIZE")
+HOST = "build/bin/modelhost "
+EXIT3 = re.compile(r"^(.*\S)\s+# exit 3\s*$")
+CLASS = re.compile(r"^[A-Z][A-Z0-9_]*$")
+# The ZIEGLERNATTA4 sites given alike to the model and its reaction set.
+ZN_SITES = ["--set", "NSITES=4250", "--set", "RS.NSITES=4250"]
+
+
+def shell_words(line):
+    """The words a POSIX shell makes of LINE, globbing off: a README command may expand `$(seq …)`."""
+    p = subprocess.run(["sh", "-c", "set -f; printf '%s\\0' " + line], stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    if p.returncode != 0 or p.stderr:
+        raise ValueError(f"not read as shell words: {line}")
+    return p.stdout.decode("utf-8").split("\0")[:-1]
+
+
+def readme_claims(text):
+    """(line, command, refused) of each command the README's prose or tables quote with what it
+    prints, in the forms tests/tools/readme_messages_test.cpp reads: "`CMD` ends `TEXT`", "`CMD`
+    gives `TEXT`" (chained with "and"), "`CMD` gives:" before a block. Refused: it ends with advice,
+    its table row says exit 3, or the section "Limits" (a refusal's messages) quotes it."""
+    paragraphs, in_block, open_, section = [], False, False, ""
+    for n, line in enumerate(text.split("\n"), 1):
+        if line.startswith("```"):
+            in_block, open_ = not in_block, False
+        elif in_block:
+            continue
+        elif line.startswith("## "):
+            section, open_ = line[3:].strip(), False
+        elif not line.strip() or line.startswith("#"):
+            open_ = False
+        elif line.startswith("|"):
+            # A table's rows are read one by one: each gives its own exit status.
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            paragraphs.append([n, line, section, cells[1] if len(cells) > 2 else None])
+            open_ = False
+        elif open_:
+            paragraphs[-1][1] += " " + line.lstrip()  # a quote wrapped over two lines reads as one
+        else:
+            paragraphs.append([n, line, section, None])
+            open_ = True
+    claims = []
+    for n, p, section, exit_cell in paragraphs:
+        spans = list(re.finditer(r"`([^`]*)`", p))
+        for i, s in enumerate(spans):
+            command = s.group(1)
+            if " " not in command or not CLASS.match(command.split(" ", 1)[0]):
+                continue
+            quotes = []
+            for j in range(i, len(spans) - 1):
+                verb = p[spans[j].end():spans[j + 1].start()]
+                if verb.startswith(" and") and j > i:
+                    verb = verb[4:]
+                if verb not in (" ends ", " gives "):
+                    break
+                quotes.append((verb.strip(), spans[j + 1].group(1).removeprefix("modelhost: ")))
+            if i + 1 == len(spans) and p[s.end():] == " gives:":
+                quotes.append(("gives", ""))
+            if not quotes:
+                continue
+            advice = any(v == "ends" and q.startswith(("try ", "no value to try")) for v, q in quotes)
+            refused = advice or exit_cell == "3" or (exit_cell is None and section == "Limits")
+            claims.append((n, command, refused))
+    return claims
+
+
+def readme_runs(text):
+    """The README's sensible runs ("### The runs"), by class."""
+    at = text.index("### The runs")
+    begin = text.index("```sh", at) + 5
+    runs = {}
+    for line in text[begin:text.index("```", begin)].splitlines():
+        line = line.split("#", 1)[0].strip()
+        if line.startswith(HOST):
+            words = shell_words(line[len(HOST):])
+            runs[words[0]] = words
+    return runs
+
+
+def readme_commands():
+    text = open(os.path.join(ROOT, "README.md"), encoding="utf-8").read()
+    out, in_block = [], False
+    for n, line in enumerate(text.split("\n"), 1):
+        if line.startswith("```"):
+            in_block = not in_block
+        elif in_block and HOST in line:
+            m = EXIT3.match(line[line.index(HOST) + len(HOST):])
+            if m:
+                out.append((f"README.md:{n}", shell_words(m.group(1))))
+    out += [(f"README.md:{n}", shell_words(c)) for n, c, refused in readme_claims(text) if refused]
+    out.append(("README.md runs, ZIEGLERNATTA4 at 4250 sites", readme_runs(text)["ZIEGLERNATTA4"] + ZN_SITES))
+    return out
+
+
+def configuration_commands():
+    """The host configurations' refused rows: a "run" case with "status 3"."""
+    path = os.path.join(ROOT, "tests", "tools", "host_configurations.txt")
+    out, current = [], None
+    for n, line in enumerate(open(path, encoding="utf-8"), 1):
+        line = line.rstrip("\n")
+        if line.startswith("run "):
+            current = (f"host_configurations.txt:{n}", line[4:])
+        elif line.strip() == "status 3" and current:
+            out.append((current[0], shell_words(current[1])))
+    return out
+
+
+def listed_commands():
+    out = []
+    for n, line in enumerate(open(os.path.join(HERE, "commands.txt"), encoding="utf-8"), 1):
+        if line.strip() and not line.lstrip().startswith("#"):
+            out.append((f"commands.txt:{n}", shell_words(line.strip())))
+    return out
+
+
+def all_commands():
+    """Each command once, with every place that gives it, in the order first given."""
+    by_words = {}
+    for where, words in readme_commands() + configuration_commands() + listed_commands():
+        by_words.setdefault(tuple(words), []).append(where)
+    return [(list(w), places) for w, places in by_words.items()]
+
+
+def path_key(path):
+    """A path as the host compares it: case-blind, blanks outside quotes dropped, a plain name's
+    quotes optional (`COEF("A",1)` is `coef(a, 1)`)."""
+    out, i = [], 0
+    while i < len(path):
+        c = path[i]
+        if c == '"':
+            end = path.find('"', i + 1)
+            end = len(path) if end < 0 else end
+            inner = path[i + 1:end]
+            out.append(inner.upper() if re.fullmatch(r"[A-Za-z0-9_]+", inner) else '"' + inner.upper() + '"')
+            i = end + 1
+        else:
+            if not c.isspace():
+                out.append(c.upper())
+            i += 1
+    return "".join(out)
+
+
+def tried(err):
+    """The options of the last stderr line where it is a value to try, else None."""
+    lines = [l for l in err.split("\n") if l.strip()]
+    if not lines or not lines[-1].startswith("modelhost: try "):
+        return None
+    return shlex.split(lines[-1][len("modelhost: try "):].removesuffix(" (not seen to list)"))
+
+
+def apply_try(args, options):
+    """The command with each value of a try in force: given under the same option in any spelling
+    of its path, it is replaced at each place; not given, it is added at the end."""
+    out = list(args)
+    for k in range(0, len(options) - 1, 2):
+        flag, given = options[k], options[k + 1]
+        key = path_key(given.split("=", 1)[0])
+        found = False
+        for j in range(2, len(out)):
+            if out[j - 1] == flag and "=" in out[j] and path_key(out[j].split("=", 1)[0]) == key:
+                out[j] = given
+                found = True
+        if not found:
+            out += [flag, given]
+    return out
+
+
+def rss(pid):
+    try:
+        with open(f"/proc/{pid}/statm") as f:
+            return int(f.read().split()[1]) * PAGE
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+class Limits:
+    def __init__(self, cpu, peak):
+        self.cpu, self.peak = cpu, peak
+
+
+def run_once(host, args, limits):
+    """Status, stderr, CPU seconds and peak bytes of one run, and why it was ended (or None).
+
+    The figures are the child's own rusage. The CPU limit is set on the child once it runs, not in
+    preexec_fn, which is not safe beside the pool's threads; the resident size is watched, since an
+    address-space limit would refuse a build's reservations rather than its use."""
+    env = dict(os.environ)
+    # The library the host loads is the one beside it, not another build's.
+    env["LD_LIBRARY_PATH"] = os.path.dirname(os.path.abspath(host)) + \
+        (":" + env["LD_LIBRARY_PATH"] if env.get("LD_LIBRARY_PATH") else "")
+    with tempfile.TemporaryFile() as err:
+        p = subprocess.Popen([host] + args, stdout=subprocess.DEVNULL, stderr=err, stdin=subprocess.DEVNULL, env=env)
+        try:
+            resource.prlimit(p.pid, resource.RLIMIT_CPU, (limits.cpu, limits.cpu + 5))
+            resource.prlimit(p.pid, resource.RLIMIT_CORE, (0, 0))
+        except (ProcessLookupError, PermissionError):
+            pass  # gone already
+        began, pause, ended = time.monotonic(), 0.001, None
+        while True:
+            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+            if pid:
+                break
+            if ended is None:
+                if rss(p.pid) > limits.peak:
+                    ended = "peak"
+                elif time.monotonic() - began > 10 * limits.cpu:
+                    ended = "wall"  # asleep: the CPU limit never comes
+                if ended:
+                    p.kill()
+            time.sleep(pause)
+            pause = min(2 * pause, 0.05)
+        code = os.waitstatus_to_exitcode(status)
+        if ended is None and code == -signal.SIGXCPU:
+            ended = "cpu"
+        err.seek(0)
+        text = err.read().decode("utf-8", "replace")
+    return code, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended
+
+
+class Run:
+    """One command at one build: the status and messages of its first run, the best CPU of its runs."""
+
+    def __init__(self, host, args, repeat, limits):
+        self.args = args
+        self.status, self.err, self.cpu, self.peak, self.ended = run_once(host, args, limits)
+        for _ in range(repeat - 1):
+            if self.ended:
+                break  # ended at a limit: another run only spends the limit again
+            _, _, cpu, peak, _ = run_once(host, args, limits)
+            self.cpu, self.peak = min(self.cpu, cpu), min(self.peak, peak)
+
+    def last(self):
+        return next((l for l in reversed(self.err.split("\n")) if l.strip()), "")
+
+    def said(self):
+        """Its status and last message, as printed; stable from run to run."""
+        why = {"cpu": "ended past the CPU limit", "peak": "ended past the memory limit",
+               "wall": "ended: asleep past ten times the CPU limit"}
+        if self.ended:
+            return why[self.ended]
+        if self.status < 0:
+            return f"signal {-self.status}"
+        last = self.last().removeprefix("modelhost: ")
+        return f"exit {self.status}" + (f", {last}" if last and self.status != 0 else "")
+
+
+class Outcome:
+    """A command at one build: its run, the value to try it gave and that try's run."""
+
+    def __init__(self, host, args, repeat, limits):
+        self.first = Run(host, args, repeat, limits)
+        self.options = tried(self.first.err) if self.first.status == 3 and not self.first.ended else None
+        self.followed = Run(host, apply_try(args, self.options), repeat, limits) if self.options else None
+
+    def lists(self):
+        return self.first.status == 0 or (self.followed is not None and self.followed.status == 0)
+
+    def peak(self):
+        return max(self.first.peak, self.followed.peak if self.followed else 0)
+
+    def describe(self):
+        if self.first.status == 0:
+            text = "exit 0"
+        elif self.followed is None:
+            text = self.first.said()
+        else:
+            text = f"exit {self.first.status}, try {shlex.join(self.options)}: " + \
+                ("lists" if self.followed.status == 0 else self.followed.said())
+        figures = f"{self.first.cpu:.2f}" + (f" + {self.followed.cpu:.2f}" if self.followed else "")
+        return f"{text}; CPU {figures} s, peak {self.peak() / 1e6:.0f} MB"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--before", required=True, help="the host of the earlier build")
+    ap.add_argument("--after", required=True, help="the host of the build judged")
+    ap.add_argument("--jobs", type=int, default=4, help="runs at once (default 4: a run may take GBs)")
+    ap.add_argument("--repeat", type=int, default=3, help="runs of each, the best CPU taken (default 3)")
+    ap.add_argument("--only", action="append", default=[], help="the commands holding this text (case-blind); repeatable")
+    ap.add_argument("--cpu-growth", type=float, default=1.0, help="CPU seconds a command may grow by (default 1)")
+    ap.add_argument("--all", action="store_true", help="print every command, those within the floor marked ok")
+    ap.add_argument("--limit-cpu", type=int, default=300, help="CPU seconds after which a run is ended (default 300)")
+    ap.add_argument("--limit-mb", type=float, default=8000.0, help="resident MB after which a run is ended (default 8000)")
+    o = ap.parse_args()
+    for host in (o.before, o.after):
+        if not os.access(host, os.X_OK):
+            print(f"no host at {host}", file=sys.stderr)
+            return 2
+    try:
+        commands = all_commands()
+    except (ValueError, OSError) as e:
+        print(e, file=sys.stderr)
+        return 2
+    only = [t.upper() for t in o.only]
+    commands = [(args, places) for args, places in commands
+                if not only or any(t in shlex.join(args).upper() for t in only)]
+    limits = Limits(max(1, o.limit_cpu), o.limit_mb * 1e6)
+    repeat = max(1, o.repeat)
+
+    with concurrent.futures.ThreadPoolExecutor(max(1, o.jobs)) as pool:
+        futures = [(pool.submit(Outcome, o.before, args, repeat, limits),
+                    pool.submit(Outcome, o.after, args, repeat, limits)) for args, _ in commands]
+        results = [(b.result(), a.result()) for b, a in futures]
+
+    printed = 0
+    for (args, places), (before, after) in zip(commands, results):
+        faults = []
+        if before.lists() and not after.lists():
+            faults.append("no longer lists")
+        # Run against run: a try one build gives and the other does not is no growth of either.
+        grown = after.first.cpu - before.first.cpu
+        if grown > o.cpu_growth:
+            faults.append(f"CPU grew by {grown:.2f} s")
+        if before.followed and after.followed and after.followed.cpu - before.followed.cpu > o.cpu_growth:
+            faults.append(f"the try's CPU grew by {after.followed.cpu - before.followed.cpu:.2f} s")
+        if not faults and not o.all:
+            continue
+        printed += bool(faults)
+        print(f"{shlex.join(args)}   ({', '.join(places)}): {'; '.join(faults) or 'ok'}")
+        if before.first.status != after.first.status:
+            print(f"  status: {before.first.status} before, {after.first.status} after")
+        print(f"  before: {before.describe()}")
+        print(f"  after:  {after.describe()}")
+
+    def worst(side):
+        runs = [x for r in results for x in (r[side].first, r[side].followed) if x]
+        return (f"worst CPU {max((x.cpu for x in runs), default=0):.2f} s, "
+                f"peak {max((x.peak for x in runs), default=0) / 1e6:.0f} MB")
+
+    print(f"{len(commands)} commands run at each build (best of {repeat}), {printed} below the floor; "
+          f"before: {worst(0)}; after: {worst(1)}")
+    return 1 if printed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
