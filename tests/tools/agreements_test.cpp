@@ -60,7 +60,28 @@ INSTANTIATE_TEST_SUITE_P(Classes, Agreements, ::testing::Values(
                  {"NPOINT", "NCURVE"}, {}},
         ReadCase{kZieglerNatta + std::string(" --list-option SITES=7000 --set RS.NSITES=7000 --set NSITES=5000"),
                  {"SITES=7000", "RS.NSITES=7000", "NSITES=5000"},
-                 {"NSITES<-SITES=7000 +0", "RS.NSITES<-SITES=7000 +0"}, {"NSITES", "RS.NSITES", "RS.NCOCAT", "SITES"}, {}}));
+                 {"NSITES<-SITES=7000 +0", "RS.NSITES<-SITES=7000 +0"}, {"NSITES", "RS.NSITES", "RS.NCOCAT", "SITES"}, {}},
+        // Whatever else is given: counts of the class's own beside the pair, one spelled twice, a
+        // count below the one it must equal, a range made in a loop over the sections (whose
+        // origin names the sections' count alone), a generated index set, a count made from
+        // another, a range spelled in pieces, a set made from a count not given.
+        ReadCase{"STAGE --components A,B --set NR=200000 --set 'POW(1).NR=200000' --set NHYPASS=0 --set NSTAGE=3",
+                 {"NR=200000", "NHYPASS=0"}, {}, {"NSTAGE", "NHYPASS", "POW(1).NR", "NR"}, {"POW(1).NR=NR"}},
+        ReadCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", {"NR=20000000"}, {}, {"POW(1).NR", "NR"},
+                 {"NR=POW(1).NR"}},
+        ReadCase{"LHHW --components A,B --set NR=1 --set NTERM=3000000 --value NTERM=3000000 --set 'NTERMS(1)=3000000'",
+                 {"NR=1", "NTERM=3000000", "NTERM=3000000"}, {"NTERMS(1)<-NTERM=3000000 +0"}, {"NTERMS(1)", "NTERM", "NR", "NTERM"},
+                 {}},
+        ReadCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=3000000' --set 'SECTION(1).INTERIORNODES={1:2999999}'",
+                 {"NUMSECTIONS=2", "SECTION(1).NUMELEMENTS=3000000", "SECTION(1).INTERIORNODES={1:2999999}"},
+                 {"SECTION(1).INTERIORNODES<-SECTION(1).NUMELEMENTS=3000000 {1:-1}"}, {"SECTION(1).NUMELEMENTS", "NUMSECTIONS"}, {}},
+        ReadCase{"USERREACTION --set NBINT=2000000 --set 'KT_DBLKINT_SET1={1:2000000}'", {"KT_DBLKINT_SET1={1:2000000}"},
+                 {"KT_DBLKINT_SET1<-NBINT=2000000 {1:+0}"}, {"NBINT"}, {}},
+        ReadCase{"COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=3000 --set NCT=3000",
+                 {"NCURVE=100", "NPOINT=3000", "NCT=3000"}, {"NCT<-NCURVE=100 +0"}, {"NCT", "NPOINT", "NCURVE"}, {}},
+        ReadCase{"PIPE_INT --components A,B --set NPTS=300000 --set 'NPOINTS={1:299999,300000}'", {"NPTS=300000"},
+                 {"NPOINTS<-NPTS=300000 {1:+0}"}, {"NPTS"}, {}},
+        ReadCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:4000}'", {"ZONES={1:4000}"}, {"ZONES<-N0*=1 {1:+0}"}, {}, {}}));
 
 TEST_P(Agreements, AreReadFromTheClass)
 {

@@ -60,7 +60,7 @@ TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
         const char* last;
     } rows[] = {
         {"USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
-         "modelhost: no value to try: REACTIONS={1:20000000} is refused; lower REACTIONS={1:20000000}"},
+         "modelhost: no value to try: REACTIONS={1:20000000} is refused; lower REACTIONS={1:20000000}, NBINT=20000000"},
         {"DOMAINREV --set SPACINGPREFERENCE=1e-12",
          "modelhost: no value to try: SECTION(1).INTERIORNODES, sized by SPACINGPREFERENCE=1e-12, is refused; change "
          "SPACINGPREFERENCE=1e-12"},
@@ -76,6 +76,13 @@ TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
     }
 }
 
+// The README's Ziegler-Natta run, its sites listed whole.
+const std::string kZieglerNatta =
+    "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+    "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+    "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+    "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+
 // A missed element names what sized its array: the values given as a refusal names them, then the
 // values not given that its sets were built from (with no value where none was assigned), then the
 // values given that the class's own statement would have made otherwise, from what. A count in
@@ -84,7 +91,7 @@ TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
 TEST(HostMiss, NamesWhatSizedTheArray)
 {
     const struct {
-        const char* args;
+        std::string args;
         int status;
         std::vector<std::string> lines;  // the message, whole: any one of them
     } rows[] = {
@@ -108,6 +115,17 @@ TEST(HostMiss, NamesWhatSizedTheArray)
           "(not given, no value) makes NTERMS(1)=0",
           "modelhost: LHHW: counting pass failed: no element (1,1) of KADTERM1, sized by NR=1, NTERM (not given, no value); "
           "NTERM (not given, no value) makes NTERMS(1)=0"}},
+#if !defined(KT_HOST_ASAN)
+        // Refused on elements: a set given alone sized it, and no value not given is named beside
+        // it. Its value to try fills the 640 MiB.
+        {"PIPE_INT --components A,B --set 'NPOINTS={1:20000000}'", 3,
+         {"modelhost: PIPE_INT: counting pass failed: no element (1,\"A\") of Z_, sized by NPOINTS={1:20000000}",
+          "modelhost: PIPE_INT: counting pass failed: no element (1,\"A\") of MC_, sized by NPOINTS={1:20000000}"}},
+#endif
+        // Only a size given that the class would make otherwise is told so: the set's count agrees.
+        {kZieglerNatta + " --list-option SITES=3 --set NSITES=4 --set RS.NSITES=3", 4,
+         {"modelhost: ZIEGLERNATTA4: counting pass failed: no element (\"CP\",4,\"C2H4\",\"C2H4\") of RS.TR_CP, sized by "
+          "RS.MONOMER(1)=C2H4, RS.REACTION(\"PROPAGATION\")=Yes, RS.NSITES=3; SITES=3 makes NSITES=3"}},
         {"ZNGLOBAL --components A,B --list-option 'SITES={20000000}'", 3,
          {"modelhost: SITES, sized by SITES={20000000}: set of 20000000 elements refused, past the ceiling of 10000000 "
           "elements in one set or array"}},
@@ -216,13 +234,6 @@ std::string Given(const FollowCase& c, long long value)
 
 // Each alone: every run fills the 640 MiB or the journal's 256, and ctest runs them side by side.
 class HostSuggestionFollowed : public ::testing::TestWithParam<FollowCase> {};
-
-// The README's Ziegler-Natta run, its sites listed whole.
-const std::string kZieglerNatta =
-    "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
-    "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
-    "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
-    "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // Arrays refused at the 640 MiB: the journal the passes would have made is not there to count.

@@ -4,12 +4,14 @@
 #include "host_args.h"
 #include "shell_words.h"
 
+#include "../../platform/sim/src/agree.h"
 #include "../../platform/sim/src/suggest.h"
 
 #include "kt_journal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -30,7 +32,7 @@ struct Searched {
 
 // The host's run, its listing dropped, with the journal's ceiling in the host's proportion; `slow`
 // is called after each run of the search.
-Searched Search(const std::string& args, const std::function<void()>& slow = {})
+Searched Search(const std::string& args, const std::function<void()>& slow = {}, std::string* listing = nullptr)
 {
     const kt_test::HostArgs h = kt_test::ReadHostArgs(args);
     EXPECT_EQ(h.error, "");
@@ -42,7 +44,10 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {})
         if (slow) slow();
     });
     s.status = kt::sim::HostRun(
-        kt::sim::LinkedFactory(h.model), h.model, h.options, false, [](const std::string&) {},
+        kt::sim::LinkedFactory(h.model), h.model, h.options, false,
+        [&](const std::string& chunk) {
+            if (listing) *listing += chunk;
+        },
         [&](const std::string& m) {
             // What the dropped listing left out is no message of the run's.
             if (m.rfind("listing cut at ", 0) == 0) return;
@@ -270,6 +275,75 @@ std::string Followed(const std::string& args, const std::string& tried)
     return out;
 }
 
+// The integers of a value as the listing or a try writes it (`3`, `{1,2,3}`, `{1:3}`); false for
+// any other.
+bool Integers(const std::string& text, std::vector<long long>& out)
+{
+    out.clear();
+    const bool set = text.size() >= 2 && text.front() == '{' && text.back() == '}';
+    const std::string inner = set ? text.substr(1, text.size() - 2) : text;
+    size_t at = 0;
+    while (at <= inner.size() && !inner.empty()) {
+        const size_t end = std::min(inner.find(',', at), inner.size());
+        const std::string item = inner.substr(at, end - at);
+        const size_t colon = item.find(':');
+        char* stop = nullptr;
+        const long long a = std::strtoll(item.c_str(), &stop, 10);
+        if (item.empty() || (colon == std::string::npos ? *stop != '\0' : *stop != ':')) return false;
+        const long long b = colon == std::string::npos ? a : std::strtoll(item.c_str() + colon + 1, &stop, 10);
+        if (*stop != '\0' || b - a > 10000000) return false;
+        for (long long v = a; v <= b; ++v) out.push_back(v);
+        at = end + 1;
+    }
+    return set || !out.empty();
+}
+
+// The values a try names on the model itself that the class makes from another value and gives
+// otherwise in the listing followed (its last statement giving one refused it in its final run),
+// each `PATH: try T, the class C`: none, where the try makes them agree with what the class makes.
+std::vector<std::string> Disagreeing(const std::string& listing, const std::string& tried, const std::vector<std::string>& made)
+{
+    std::vector<std::string> out;
+    const std::vector<std::string> told = kt::test::ShellWords(tried.substr(0, tried.find(" (")));
+    const size_t second = listing.find("\nmodel ");
+    const std::string own = listing.substr(0, second);
+    for (size_t k = 2; k < told.size(); k += 2) {
+        const std::string path = told[k].substr(0, told[k].find('=')), value = told[k].substr(told[k].find('=') + 1);
+        if (told[k - 1] != "--set" || path.find_first_of(".(") != std::string::npos ||
+            std::find(made.begin(), made.end(), path) == made.end())
+            continue;
+        // The class's last statement giving it (a generated index set's in the passes), as its
+        // final run refused it.
+        std::string made;
+        for (size_t at = 0; at < own.size();) {
+            const size_t end = std::min(own.find('\n', at), own.size());
+            const std::string line = own.substr(at, end - at);
+            at = end + 1;
+            const std::string key = " " + path + " := ", mark = " refused";
+            const size_t found = line.find(key);
+            if ((line.rfind("assign #", 0) != 0 && line.rfind("indexset #", 0) != 0) || found == std::string::npos ||
+                line.size() < mark.size() || line.compare(line.size() - mark.size(), mark.size(), mark) != 0)
+                continue;
+            const size_t from = found + key.size();
+            made = line.substr(from, line.find(' ', from) - from);
+        }
+        std::vector<long long> a, b;
+        if (!made.empty() && !(Integers(made, a) && Integers(value, b) && a == b))
+            out.push_back(path + ": try " + value + ", the class " + made);
+    }
+    return out;
+}
+
+// What a try names, without its figures, which a 32-bit build's blocks change: each option and path.
+std::vector<std::string> TriedNames(const std::string& line)
+{
+    std::vector<std::string> out;
+    if (line.rfind("try ", 0) != 0) return out;
+    const std::vector<std::string> told = kt::test::ShellWords(line.substr(0, line.find(" (")));
+    for (size_t k = 2; k < told.size(); k += 2) out.push_back(told[k - 1] + " " + told[k].substr(0, told[k].find('=')));
+    return out;
+}
+
 // What a refusal advises holds when followed, and every refused run ends with it: a value to try,
 // or no value to try with what the search saw and what else was given to lower. Values given that
 // agree go down together, each in the form given (equal counts, a range a count bounds, an
@@ -348,7 +422,32 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=280", "set of 3 elements refused",
                    "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={280}'", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "try --set RS.NSITES=280 --set NSITES=280 --list-option SITES=280", "", "no value"}));
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "try --set RS.NSITES=280 --set NSITES=280 --list-option SITES=280", "", "no value"},
+        // What the class makes is read whatever else is given: counts of the class's own given
+        // beside the pair, a count spelled with --set and --value, a range made inside a loop over
+        // the sections, a generated index set, a count made from another that is kept.
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set NHYPASS=0 --set NSTAGE=3",
+                   "try --set NR=1500 --set 'POW(1).NR=1500'", "",
+                   "no value"},
+        AdviceCase{"LHHW --components A,B --set NR=1 --set NTERM=300000 --value NTERM=300000 --set 'NTERMS(1)=300000'",
+                   "try --set NTERM=3300 --set 'NTERMS(1)=3300' --value NTERM=3300", "",
+                   "no value"},
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(1).INTERIORNODES={1:299999}'",
+                   "try --set 'SECTION(1).NUMELEMENTS=50000' --set 'SECTION(1).INTERIORNODES={1:49999}'", "", "no value"},
+        AdviceCase{"USERREACTION --set NBINT=200000 --set 'KT_DBLKINT_SET1={1:200000}'",
+                   "try --set NBINT=56000 --set 'KT_DBLKINT_SET1={1:56000}'", "", "no value"},
+        AdviceCase{"COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=3000 --set NCT=3000",
+                   "try --set NPOINT=50 --set NCT=100 (not seen to list)", "", "no value"},
+        // A range spelled in pieces is a range; a count the class defaulted that a set given is made
+        // from goes down with it; counts that must be equal given apart end at the least.
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=30000 --set 'NPOINTS={1:29999,30000}'",
+                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
+        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300000}'", "try --set NCURVE=350 --set 'NCURVES={1:350}'", "", "no value"},
+        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:400}'", "try --set N0=290 --set 'ZONES={1:290}'", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", "try --set NR=1 --set 'POW(1).NR=1'", "", "no value"},
+        // A count given twice: the last is the one in force, and both go down.
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=5 --set NPTS=2000 --set 'NPOINTS={1:2000}'",
+                   "try --set NPTS=490 --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"}));
 
 TEST_P(HostAdvice, HoldsWhenFollowed)
 {
@@ -361,6 +460,9 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
         said = said || m.find(row.mustSay) != std::string::npos;
         EXPECT_EQ(m.find(row.mustNotSay), std::string::npos) << m;
     }
+    // Which values a try names is the class's, on every platform: a real lowered with its figure,
+    // or a default left out, shows whatever figures the blocks give.
+    if (s.last.rfind("try ", 0) == 0 && std::string(row.last).rfind("try ", 0) == 0) EXPECT_EQ(TriedNames(s.last), TriedNames(row.last));
 #if !defined(_WIN32)
     // As a 64-bit build counts its blocks: a 32-bit build's fill the tenth of the ceilings
     // elsewhere, and what it says there differs.
@@ -379,13 +481,39 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
         const std::string next = Followed(args, last);
         SCOPED_TRACE(next);
         ASSERT_NE(next, args);
-        const Searched again = Search(next);
+        std::string listing;
+        const Searched again = Search(next, {}, &listing);
         ASSERT_TRUE(again.status == 0 || again.status == 3) << again.status << ": " << again.last;
+        // The values it names that the class makes from another agree with what it makes there.
+        if (again.status == 0) {
+            const kt_test::HostArgs h = kt_test::ReadHostArgs(next);
+            std::vector<std::string> sizes, made;
+            for (const auto& [path, text] : h.options.sets) sizes.push_back(path + "=" + text);
+            for (const kt::sim::Agreement& a : kt::sim::ReadAgreements(kt::sim::LinkedFactory(h.model), h.model, h.options, sizes).made)
+                made.push_back(a.value);
+            EXPECT_EQ(Disagreeing(listing, last, made), std::vector<std::string>{}) << last;
+        }
         if (again.status == 0) break;
         EXPECT_EQ(followed, 0) << again.last;
         args = next;
         last = again.last;
     }
+}
+
+// The reading of which values agree runs the class at small values of the sizes given, the reals
+// that sized something left to the class: a fine spacing given beside five of the class's own
+// counts builds its nodes in the refused run alone, and each reading run holds next to nothing.
+TEST(HostReading, EachRunIsCheapWhateverElseIsGiven)
+{
+    std::vector<double> held;
+    kt::sim::WatchReading([&](double h) { held.push_back(h); });
+    const Searched s = Search("DOMAINREV --set NUMSECTIONS=300 --set SPACINGPREFERENCE=1.05e-7 --set MINNODECOUNT=2 "
+                              "--set HIGHESTORDERDERIVATIVE=1 --set NUMPOLYPOINTS=1 --set 'SECTION(1).FIRSTNODE=0' "
+                              "--set 'SECTION(2).FIRSTNODE=0'");
+    kt::sim::WatchReading({});
+    EXPECT_EQ(s.status, 3);
+    ASSERT_FALSE(held.empty());
+    for (double h : held) EXPECT_LT(h, kCeiling / 64.0);
 }
 
 }  // namespace

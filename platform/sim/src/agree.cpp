@@ -184,6 +184,12 @@ Options With(Options o, const std::string& path, int option, long long v)
     return o;
 }
 
+std::function<void(double)>& ReadingWatcher()
+{
+    static std::function<void(double)> each;
+    return each;
+}
+
 // A run that lists nothing, and what the class would have given each value given.
 struct Reading {
     std::vector<XRValue> made;      // per entry; an empty value where the class gave it none
@@ -200,6 +206,9 @@ Reading Read(FactoryFn factory, const std::string& model, const Options& o, cons
     r.made.resize(entries.size());
     r.from.resize(entries.size(), 0);
     r.integer.resize(entries.size(), false);
+    // The peak told is this run's own.
+    ClearJournal();
+    kt::ResetAllocationPeak();
     Run run(factory, model);
     if (!run.Model()) return r;
     std::string error;
@@ -239,6 +248,11 @@ Reading Read(FactoryFn factory, const std::string& model, const Options& o, cons
         std::string missing;
         KT_VarParamProp* prop = ValueTargetOf(run.Resolve(path, missing));
         r.values.emplace_back(path, prop && prop->Raw().ValueType() == XRValue::TInteger ? prop->Raw().Integer() : 0);
+    }
+    if (ReadingWatcher()) {
+        const kt::AllocStats stats = kt::GetAllocStats();
+        const double journal = static_cast<double>(kt::JournalBytes());
+        ReadingWatcher()(std::max(static_cast<double>(stats.peakBytes), static_cast<double>(kt::BlockBytes(stats)) + journal));
     }
     return r;
 }
@@ -363,5 +377,7 @@ Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Opt
     }
     return out;
 }
+
+void WatchReading(std::function<void(double held)> each) { ReadingWatcher() = std::move(each); }
 
 }  // namespace kt::sim

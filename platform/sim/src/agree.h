@@ -4,6 +4,7 @@
 // value to try, and what a refusal says of values that disagree, follow this one reading.
 #include "ktsim.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,5 +65,9 @@ struct Agreements {
 // each count given and three at most for each pair of a size and a count: no cap drops a relation.
 KTSIM_API Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Options& opts,
                                     const std::vector<std::string>& sizes);
+
+// Called at the end of each run of the reading, with the most it held (the models' blocks and the
+// journal, as the ceiling counts them), until given an empty one: a test sees that each is cheap.
+KTSIM_API void WatchReading(std::function<void(double held)> each);
 
 }  // namespace kt::sim

@@ -914,6 +914,15 @@ Tried Advice::None(std::string why, bool searched)
         std::string& them = piece.compare(eq + 1, 1, "{") == 0 ? sets : reals;
         them += (them.empty() ? "" : ", ") + piece;
     }
+    // Where a set or a real sized what was refused beside the integers given, no run lowered
+    // them: lowering the set alone is refused again, so the integers are to lower with it.
+    if (!searched && !sets.empty())
+        for (const Given& g : m_values) {
+            if (!g.given || g.entries.empty()) continue;
+            const auto& [kind, at] = g.entries.back();
+            const auto& entry = GivenIn(m_opts, kind)[at];
+            sets += ", " + entry.first + "=" + entry.second;
+        }
     if (why.empty()) {
         // The first refusal no integer given sized, by its name and what sized it: a set given
         // refused itself as given.
