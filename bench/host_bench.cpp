@@ -114,5 +114,22 @@ int main(int argc, char** argv)
     for (const char* item : {"ENDNODE", "ICOOL_TYPE", "NREALQ", "NINTQ", "NIWORKQ", "NRWORKQ"})
         coolant += std::string(" --set ") + item + "=65536";
     Register("Refused/TUBRX_COOLANT1/65536", coolant);
+    // Refused where what the class makes is read whatever else is given: its reading runs at small
+    // values, the reals that sized something left out, beside the search (filter "Agree/").
+    const char* const agree[][2] = {
+        {"STAGE/pair+own", "STAGE --components A,B --set NR=200000 --set 'POW(1).NR=200000' --set NHYPASS=0 --set NSTAGE=3"},
+        {"LHHW/set+value", "LHHW --components A,B --set NR=1 --set NTERM=3000000 --value NTERM=3000000 --set 'NTERMS(1)=3000000'"},
+        {"LHHW/2x400000", "LHHW --components A,B --set NR=2 --set NTERM=400000 --set 'NTERMS(1)=400000' --set 'NTERMS(2)=400000'"},
+        {"DOMAINREV/loop", "DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=3000000' --set 'SECTION(1).INTERIORNODES={1:2999999}'"},
+        {"DOMAINREV/spacing+own", "DOMAINREV --set NUMSECTIONS=3000 --set SPACINGPREFERENCE=1.05e-7 --set MINNODECOUNT=2 "
+                                  "--set HIGHESTORDERDERIVATIVE=1 --set NUMPOLYPOINTS=1 --set 'SECTION(1).FIRSTNODE=0' "
+                                  "--set 'SECTION(2).FIRSTNODE=0'"},
+        {"USERREACTION/indexset", "USERREACTION --set NBINT=2000000 --set 'KT_DBLKINT_SET1={1:2000000}'"},
+        {"COMPRPERFCURVE/NCT", "COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=3000 --set NCT=3000"},
+        {"COMPRPERFCURVE/NCURVES", "COMPRPERFCURVE --components A,B --set 'NCURVES={1:3000000}'"},
+        {"PIPE_INT/NPOINTS:default", "PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:300000}'"},
+        {"POLYTHERMEXSTREAM/ZONES", "POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:4000}'"},
+    };
+    for (const auto& [name, args] : agree) Register(std::string("Agree/") + name, args);
     return kt_bench::RunAll(argc, argv);
 }

@@ -310,6 +310,10 @@ private:
     std::unique_ptr<Extra> m_extra;
 };
 
+// A generated index set the user locked, its statement refused in the passes as an item's assignment
+// is in the assignments: the set it would have given is the event's value.
+inline bool RefusedIndexSet(const Event& e) { return e.kind == Event::IndexSet && e.extra().text2 == "refused"; }
+
 // The journal's events in blocks that never move: growing copies nothing and leaves no more than
 // one block's room unused, and an event's address holds while the journal grows. The first blocks
 // are small, so that a short journal (or one under a low ceiling) takes little.

@@ -236,9 +236,7 @@ Reading Read(FactoryFn factory, const std::string& model, const Options& o, cons
         for (size_t i = events.size(); i-- > 0;) {
             const Event& e = events[i];
             if (entries[k].option != kSet) break;
-            // A generated index set the user gave is refused its statement's set as an item its value.
-            const bool refused = e.kind == Event::Refused || (e.kind == Event::IndexSet && e.extra().text2 == "refused");
-            if (!refused || !e.obj || (e.obj != obj && ValueItemOf(e.obj) != item)) continue;
+            if ((e.kind != Event::Refused && !kt::RefusedIndexSet(e)) || !e.obj || (e.obj != obj && ValueItemOf(e.obj) != item)) continue;
             r.made[k] = e.extra().value.get();
             r.from[k] = r.made[k].Origin();
             break;

@@ -1042,12 +1042,11 @@ Run::Sizers Run::MissSizers(const KT_Matrix* array) const
     for (const KT_Set* set : array->DimensionSets())
         if (set && !set->Locked() && !users.count(set)) sets.emplace_back(set, 0);
     const auto& events = GetJournal().events;
-    // A generated index set is given in the passes: its statement there is refused as an item's is.
-    auto refusedSet = [&](const Event& e) { return e.kind == Event::IndexSet && e.extra().text2 == "refused"; };
     for (size_t i = 0; i < events.size(); ++i) {
         const Event& e = events[i];
         if (e.kind == Event::Missing && e.refusal()) return out;
-        if (refusedSet(e)) {
+        // A generated index set is given in the passes.
+        if (kt::RefusedIndexSet(e)) {
             for (Locked& l : locked)
                 if (l.item == e.obj) l.event = i + 1;
             continue;
@@ -1066,7 +1065,7 @@ Run::Sizers Run::MissSizers(const KT_Matrix* array) const
     std::vector<std::pair<const Locked*, std::string>> disagree;
     for (const Locked& l : locked) {
         const ModelRun* r = block(l.event);
-        const bool inPasses = l.event && refusedSet(events[l.event - 1]);
+        const bool inPasses = l.event && kt::RefusedIndexSet(events[l.event - 1]);
         if (!r || l.event - 1 < r->assignBegin || l.event - 1 >= (inPasses ? r->symbolicEnd : r->assignEnd)) continue;
         const XRValue& would = events[l.event - 1].extra().value;
         const std::string made = SizeText(would), held = SizeText(l.item->Raw());
@@ -1136,7 +1135,7 @@ Run::Sizers Run::MissSizers(const KT_Matrix* array) const
     for (size_t k = 0; k < disagree.size() && out.disagree.size() < 3; ++k) {
         // The passes are not run held back: a set they give tells its origin in the journal.
         const Event& given = events[disagree[k].first->event - 1];
-        const unsigned char o = disagreeFrom[k] ? disagreeFrom[k] : refusedSet(given) ? given.extra().value.get().Origin() : 0;
+        const unsigned char o = disagreeFrom[k] ? disagreeFrom[k] : kt::RefusedIndexSet(given) ? given.extra().value.get().Origin() : 0;
         if (!o || o == kt::kUntold) continue;
         std::vector<std::string> from = Words(kt::OriginText(o), "\n");
         told(kt::WatchedIn(o), from);
