@@ -39,17 +39,15 @@ import argparse
 import concurrent.futures
 import os
 import re
-import resource
 import shlex
-import signal
 import subprocess
 import sys
-import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import host_run  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HERE = os.path.dirname(os.path.abspath(__file__))
-PAGE = os.sysconf("SC_PAGE_SIZE")
 HOST = "build/bin/modelhost "
 EXIT3 = re.compile(r"^(.*\S)\s+# exit 3\s*$")
 CLASS = re.compile(r"^[A-Z][A-Z0-9_]*$")
@@ -217,56 +215,18 @@ def apply_try(args, options):
     return out
 
 
-def rss(pid):
-    try:
-        with open(f"/proc/{pid}/statm") as f:
-            return int(f.read().split()[1]) * PAGE
-    except (OSError, IndexError, ValueError):
-        return 0
-
-
 class Limits:
     def __init__(self, cpu, peak):
         self.cpu, self.peak = cpu, peak
 
 
 def run_once(host, args, limits):
-    """Status, stderr, CPU seconds and peak bytes of one run, and why it was ended (or None).
-
-    The figures are the child's own rusage. The CPU limit is set on the child once it runs, not in
-    preexec_fn, which is not safe beside the pool's threads; the resident size is watched, since an
-    address-space limit would refuse a build's reservations rather than its use."""
+    """Status, stderr, CPU seconds and peak bytes of one run, and why it was ended (or None)."""
     env = dict(os.environ)
     # The library the host loads is the one beside it, not another build's.
     env["LD_LIBRARY_PATH"] = os.path.dirname(os.path.abspath(host)) + \
         (":" + env["LD_LIBRARY_PATH"] if env.get("LD_LIBRARY_PATH") else "")
-    with tempfile.TemporaryFile() as err:
-        p = subprocess.Popen([host] + args, stdout=subprocess.DEVNULL, stderr=err, stdin=subprocess.DEVNULL, env=env)
-        try:
-            resource.prlimit(p.pid, resource.RLIMIT_CPU, (limits.cpu, limits.cpu + 5))
-            resource.prlimit(p.pid, resource.RLIMIT_CORE, (0, 0))
-        except (ProcessLookupError, PermissionError):
-            pass  # gone already
-        began, pause, ended = time.monotonic(), 0.001, None
-        while True:
-            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-            if pid:
-                break
-            if ended is None:
-                if rss(p.pid) > limits.peak:
-                    ended = "peak"
-                elif time.monotonic() - began > 10 * limits.cpu:
-                    ended = "wall"  # asleep: the CPU limit never comes
-                if ended:
-                    p.kill()
-            time.sleep(pause)
-            pause = min(2 * pause, 0.05)
-        code = os.waitstatus_to_exitcode(status)
-        if ended is None and code == -signal.SIGXCPU:
-            ended = "cpu"
-        err.seek(0)
-        text = err.read().decode("utf-8", "replace")
-    return code, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended
+    return host_run.run(host, args, limits.cpu, limits.peak, env)
 
 
 class Run:

@@ -32,20 +32,18 @@ import concurrent.futures
 import math
 import os
 import re
-import resource
 import shlex
-import signal
 import subprocess
 import sys
-import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import host_run  # noqa: E402
 
 # The fewest chains followed over which the share of first values to try that list is judged.
 RATE_CHAINS = 20
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSIGNED_INTEGER = re.compile(r"^assign #\d+ ([A-Za-z_][A-Za-z0-9_]*) := (-?\d+) integer ")
 GIVEN_INTEGER = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)=-?\d+$")
-PAGE = os.sysconf("SC_PAGE_SIZE")
 
 
 def readme():
@@ -76,49 +74,9 @@ class Bounds:
         self.cpu, self.peak, self.kill = cpu, peak, kill
 
 
-def rss(pid):
-    """Resident bytes of a running process, 0 once it is gone."""
-    try:
-        with open(f"/proc/{pid}/statm") as f:
-            return int(f.read().split()[1]) * PAGE
-    except (OSError, IndexError, ValueError):
-        return 0
-
-
 def run(host, args, bounds):
-    """Status, stderr, CPU seconds, peak bytes and why it was ended (or None) of one run.
-
-    The figures are the child's own rusage. The CPU limit is set on the child once it runs, not
-    in preexec_fn, which is not safe beside the pool's threads; the resident size is watched,
-    since an address-space limit would refuse a build's reservations rather than its use."""
-    with tempfile.TemporaryFile() as err:
-        p = subprocess.Popen([host] + args, stdout=subprocess.DEVNULL, stderr=err, stdin=subprocess.DEVNULL)
-        cpu_limit = max(1, math.ceil(bounds.kill * bounds.cpu))
-        try:
-            resource.prlimit(p.pid, resource.RLIMIT_CPU, (cpu_limit, cpu_limit + 5))
-            resource.prlimit(p.pid, resource.RLIMIT_CORE, (0, 0))
-        except (ProcessLookupError, PermissionError):
-            pass  # gone already
-        began, pause, ended = time.monotonic(), 0.001, None
-        while True:
-            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-            if pid:
-                break
-            if ended is None:
-                if rss(p.pid) > bounds.kill * bounds.peak:
-                    ended = "peak"
-                elif time.monotonic() - began > 10 * cpu_limit:
-                    ended = "wall"  # asleep: the CPU limit never comes
-                if ended:
-                    p.kill()
-            time.sleep(pause)
-            pause = min(2 * pause, 0.05)
-        p.returncode = os.waitstatus_to_exitcode(status)
-        if ended is None and p.returncode == -signal.SIGXCPU:
-            ended = "cpu"
-        err.seek(0)
-        text = err.read().decode("utf-8", "replace")
-    return p.returncode, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended
+    """Status, stderr, CPU seconds, peak bytes and why it was ended (or None) of one run."""
+    return host_run.run(host, args, max(1, math.ceil(bounds.kill * bounds.cpu)), bounds.kill * bounds.peak)
 
 
 def integer_items(host, args):
