@@ -125,6 +125,8 @@ TEST(HostMiss, NamesWhatSizedTheArray)
         // Only a size given that the class would make otherwise is told so: the set's count agrees.
         {kZieglerNatta + " --list-option SITES=3 --set NSITES=4 --set RS.NSITES=3", 4,
          {"modelhost: ZIEGLERNATTA4: counting pass failed: no element (\"CP\",4,\"C2H4\",\"C2H4\") of RS.TR_CP, sized by "
+          "RS.MONOMER(1)=C2H4, RS.REACTION(\"PROPAGATION\")=Yes, RS.NSITES=3; SITES=3 makes NSITES=3",
+          "modelhost: ZIEGLERNATTA4: counting pass failed: no element (\"CP\",4,\"C2H4\",\"C2H4\") of RS.K0_CP, sized by "
           "RS.MONOMER(1)=C2H4, RS.REACTION(\"PROPAGATION\")=Yes, RS.NSITES=3; SITES=3 makes NSITES=3"}},
         {"ZNGLOBAL --components A,B --list-option 'SITES={20000000}'", 3,
          {"modelhost: SITES, sized by SITES={20000000}: set of 20000000 elements refused, past the ceiling of 10000000 "

@@ -445,6 +445,9 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300000}'", "try --set NCURVE=350 --set 'NCURVES={1:350}'", "", "no value"},
         AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:400}'", "try --set N0=290 --set 'ZONES={1:290}'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", "try --set NR=1 --set 'POW(1).NR=1'", "", "no value"},
+        // Counts given that the class makes from a list option of 1: down to it, agreeing.
+        AdviceCase{kZieglerNatta + std::string(" --set RS.NSITES=1 --list-option SITES=1 --set NSITES=425 --set RS.NSITES=425"),
+                   "try --set RS.NSITES=1 --set NSITES=1 --set RS.NSITES=1 --list-option SITES=1", "", "no value"},
         // A count given twice: the last is the one in force, and both go down.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=5 --set NPTS=2000 --set 'NPOINTS={1:2000}'",
                    "try --set NPTS=490 --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"}));

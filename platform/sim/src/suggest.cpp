@@ -592,7 +592,8 @@ void Advice::AgreeWithLargest()
         Spell(m_companions.back(), m_opts);
         m_lower.push_back(&m_companions.back());
     };
-    for (size_t k = 0; k < m_lower.size() && m_given > 1; ++k) {
+    // Even at 1: values made from it that disagree go down to it.
+    for (size_t k = 0; k < m_lower.size(); ++k) {
         const Given& g = *m_lower[k];
         for (const Agreement& a : m_agree.made) {
             int option = kSet;
@@ -602,7 +603,8 @@ void Advice::AgreeWithLargest()
                 continue;
             follow(Given{a.value, a.Implied(option, text), {}, Follows::Made, &a, true});
         }
-        if (!g.given) continue;
+        // A count of 1 beside a value of 1 is no sign they must be equal.
+        if (!g.given || m_given < 2) continue;
         for (const std::string& path : m_agree.integers) {
             int option = kSet, v = 0;
             std::string text;
@@ -916,7 +918,7 @@ Tried Advice::None(std::string why, bool searched)
     }
     // Where a set or a real sized what was refused beside the integers given, no run lowered
     // them: lowering the set alone is refused again, so the integers are to lower with it.
-    if (!searched && !sets.empty())
+    if (!searched && why.empty() && !sets.empty())
         for (const Given& g : m_values) {
             if (!g.given || g.entries.empty()) continue;
             const auto& [kind, at] = g.entries.back();
