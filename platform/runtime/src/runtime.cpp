@@ -1941,17 +1941,12 @@ void KT_Matrix::Reindex()
     while (size < 2 * m_elems.size()) size *= 2;
     m_slots.assign(size, Slot{0, -1, 0});
     m_recordAt.reserve(m_elems.size());
-    // The records' bytes, exactly: a buffer doubling as it fills holds its old copy and its new one
-    // at once, half again what an array of a million elements keeps.
-    size_t bytes = 0;
-    for (const KT_Type* e : m_elems) {
-        const auto& idx = e->Indices();
-        bytes += sizeof(RecordHead) + 1 + (idx.size() > kMaxDims ? 1 : 0);
-        for (size_t i = 0; i < idx.size() && i < static_cast<size_t>(kMaxDims); ++i)
-            bytes += idx[i].isString ? idx[i].s.size() + 2 : 1 + sizeof(int);
-    }
-    m_keys.reserve(bytes);
-    for (size_t e = 0; e < m_elems.size(); ++e) AddRecord(e);
+    // As many records as the first takes, which is exact where the indices are integers: a buffer
+    // doubling as it fills holds its old copy and its new one at once, half again what an array
+    // of a million elements keeps.
+    AddRecord(0);
+    m_keys.reserve(m_keys.size() * m_elems.size());
+    for (size_t e = 1; e < m_elems.size(); ++e) AddRecord(e);
 }
 
 void KT_Matrix::AddRecord(size_t e)
