@@ -506,7 +506,7 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
 // The reading of which values agree runs the class at small values of the sizes given, the reals
 // that sized something left to the class: a fine spacing given beside five of the class's own
 // counts builds its nodes in the refused run alone, and each reading run holds next to nothing.
-TEST(HostReading, EachRunIsCheapWhateverElseIsGiven)
+TEST(HostAgreementReading, EachRunIsCheapWhateverElseIsGiven)
 {
     std::vector<double> held;
     kt::sim::WatchReading([&](double h) { held.push_back(h); });
