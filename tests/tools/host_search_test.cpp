@@ -275,27 +275,22 @@ std::string Followed(const std::string& args, const std::string& tried)
     return out;
 }
 
-// The integers of a value as the listing or a try writes it (`3`, `{1,2,3}`, `{1:3}`); false for
-// any other.
+// The integers of a value as the listing or a try writes it (`3`, `{1,2,3}`, `{1:3}`), read as the
+// host reads them; false for any other.
 bool Integers(const std::string& text, std::vector<long long>& out)
 {
     out.clear();
-    const bool set = text.size() >= 2 && text.front() == '{' && text.back() == '}';
-    const std::string inner = set ? text.substr(1, text.size() - 2) : text;
-    size_t at = 0;
-    while (at <= inner.size() && !inner.empty()) {
-        const size_t end = std::min(inner.find(',', at), inner.size());
-        const std::string item = inner.substr(at, end - at);
-        const size_t colon = item.find(':');
-        char* stop = nullptr;
-        const long long a = std::strtoll(item.c_str(), &stop, 10);
-        if (item.empty() || (colon == std::string::npos ? *stop != '\0' : *stop != ':')) return false;
-        const long long b = colon == std::string::npos ? a : std::strtoll(item.c_str() + colon + 1, &stop, 10);
-        if (*stop != '\0' || b - a > 10000000) return false;
-        for (long long v = a; v <= b; ++v) out.push_back(v);
-        at = end + 1;
+    int n = 0;
+    if (kt::sim::ReadInteger(text, n)) {
+        out.push_back(n);
+        return true;
     }
-    return set || !out.empty();
+    std::vector<std::pair<long long, long long>> ranges;
+    if (text.size() < 2 || text.front() != '{' || text.back() != '}' || !kt::sim::ReadIntRanges(text.substr(1, text.size() - 2), ranges))
+        return false;
+    for (const auto& [first, last] : ranges)
+        for (long long v = first; v <= last; ++v) out.push_back(v);
+    return true;
 }
 
 // The values a try names on the model itself that the class makes from another value and gives

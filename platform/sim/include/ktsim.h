@@ -408,6 +408,8 @@ KTSIM_API bool ReadInteger(const std::string& text, int& v);
 // is empty). The size is counted from the ranges before anything is built: a set past the size ceiling
 // comes back refused (oversized, holding nothing). false when an item is malformed.
 KTSIM_API bool ReadIntSet(const std::string& items, XRValue& set);
+// The same items as ranges, in order, overlapping and adjacent ones joined, nothing built.
+KTSIM_API bool ReadIntRanges(const std::string& items, std::vector<std::pair<long long, long long>>& joined);
 // A component-list option's value: a string set literal (`{ZMOM,SFLOW}`, `{ ZMOM , SFLOW }`, `{}`), its
 // members trimmed of the blanks around them, or a bare text for the set of that one element. false
 // (and error, naming the option NAME) when it is empty or a member is.

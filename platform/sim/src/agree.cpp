@@ -3,6 +3,7 @@
 // have had), so runs at two small values of an integer show how the class makes the value from it.
 #include "agree.h"
 #include "sim_text.h"
+#include "suggest.h"
 
 #include "kt_journal.h"
 
@@ -26,24 +27,12 @@ bool GivenRange(const std::string& text, long long& first, long long& last)
 {
     // Any spelling of consecutive integers (`{1:299999,300000}` is `{1:300000}`), read from its
     // bounds alone: a range given large is never built to be read.
-    if (text.size() < 3 || text.front() != '{' || text.back() != '}') return false;
     std::vector<std::pair<long long, long long>> ranges;
-    for (const std::string& item : Words(text.substr(1, text.size() - 2), ",")) {
-        const size_t colon = item.find(':');
-        int a = 0, b = 0;
-        if (colon == std::string::npos ? !ReadInteger(item, a) : !ReadInteger(item.substr(0, colon), a) || !ReadInteger(item.substr(colon + 1), b))
-            return false;
-        if (colon == std::string::npos) b = a;
-        if (a <= b) ranges.emplace_back(a, b);
-    }
-    if (ranges.empty()) return false;
-    std::sort(ranges.begin(), ranges.end());
+    if (text.size() < 3 || text.front() != '{' || text.back() != '}' || !ReadIntRanges(text.substr(1, text.size() - 2), ranges) ||
+        ranges.size() != 1)
+        return false;
     first = ranges.front().first;
     last = ranges.front().second;
-    for (const auto& [a, b] : ranges) {
-        if (a > last + 1) return false;
-        last = std::max(last, b);
-    }
     return true;
 }
 
@@ -247,11 +236,7 @@ Reading Read(FactoryFn factory, const std::string& model, const Options& o, cons
         KT_VarParamProp* prop = ValueTargetOf(run.Resolve(path, missing));
         r.values.emplace_back(path, prop && prop->Raw().ValueType() == XRValue::TInteger ? prop->Raw().Integer() : 0);
     }
-    if (ReadingWatcher()) {
-        const kt::AllocStats stats = kt::GetAllocStats();
-        const double journal = static_cast<double>(kt::JournalBytes());
-        ReadingWatcher()(std::max(static_cast<double>(stats.peakBytes), static_cast<double>(kt::BlockBytes(stats)) + journal));
-    }
+    if (ReadingWatcher()) ReadingWatcher()(HeldAtMost());
     return r;
 }
 

@@ -1309,7 +1309,7 @@ bool ReadInteger(const std::string& given, int& v)
     return true;
 }
 
-bool ReadIntSet(const std::string& items, XRValue& set)
+bool ReadIntRanges(const std::string& items, std::vector<std::pair<long long, long long>>& joined)
 {
     std::vector<std::pair<long long, long long>> ranges;
     size_t i = 0;
@@ -1330,13 +1330,21 @@ bool ReadIntSet(const std::string& items, XRValue& set)
         i = j + 1;
     }
     // Ranges in order, overlapping and adjacent ones joined: the count is exact (at most 2^32, no
-    // overflow in 64 bits) before a single element is made, and the set is then built in one go.
+    // overflow in 64 bits) before a single element is made.
     std::sort(ranges.begin(), ranges.end());
-    std::vector<std::pair<long long, long long>> joined;
+    joined.clear();
     for (const auto& r : ranges) {
         if (!joined.empty() && r.first <= joined.back().second + 1) joined.back().second = std::max(joined.back().second, r.second);
         else joined.push_back(r);
     }
+    return true;
+}
+
+bool ReadIntSet(const std::string& items, XRValue& set)
+{
+    std::vector<std::pair<long long, long long>> joined;
+    if (!ReadIntRanges(items, joined)) return false;
+    // The set is built in one go, once its count is known to fit.
     long long count = 0;
     for (const auto& r : joined) count += r.second - r.first + 1;
     if (count > kt::SizeCeiling()) {

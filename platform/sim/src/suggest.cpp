@@ -32,6 +32,12 @@ RunBytes MeasureRun(const RunBytes& start)
     return r;
 }
 
+double HeldAtMost()
+{
+    const kt::AllocStats stats = kt::GetAllocStats();
+    return std::max(static_cast<double>(stats.peakBytes), static_cast<double>(kt::BlockBytes(stats) + kt::JournalBytes()));
+}
+
 namespace {
 
 // How much more than it took a run that stopped at the byte ceiling is taken to need: the
@@ -304,11 +310,10 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
             if (const size_t colon = p.cause.find("failed: "); p.cause.rfind(own, 0) == 0 && colon != std::string::npos)
                 p.cause = p.cause.substr(colon + 8);
         }
-        const kt::AllocStats stats = kt::GetAllocStats();
         p.journal = static_cast<double>(kt::JournalBytes());
-        p.held = std::max(static_cast<double>(stats.peakBytes), static_cast<double>(kt::BlockBytes(stats)) + p.journal);
+        p.held = HeldAtMost();
         p.largest = static_cast<double>(kt::LargestArray());
-        p.refused = stats.overCeiling != overBefore || RefusedAny();
+        p.refused = kt::GetAllocStats().overCeiling != overBefore || RefusedAny();
         // What a full journal dropped was made and counted all the same.
         p.charge = p.held + static_cast<double>(kt::JournalDroppedBytes());
     }

@@ -22,6 +22,9 @@ struct RunBytes {
     bool measured = false;
 };
 RunBytes MeasureRun(const RunBytes& start);
+// What the run since the peak was last reset held at its most: the models' blocks and the journal,
+// as the ceiling counts them.
+double HeldAtMost();
 
 // Why the run's passes failed, one line per cause: the first block it failed in and how many
 // more (`STAGE(1) and 499 more blocks: symbolic pass failed: ...`).
