@@ -116,14 +116,14 @@ bool SameValue(int a, const std::string& pathA, int b, const std::string& pathB)
 // What the reading runs are made of: the options as given, the sizes among them, and the reals
 // that sized something, which they leave to the class (a fine spacing would build as many
 // elements in each as in the refused run).
-struct Given {
+struct ReadFrom {
     const Options& opts;
     const std::vector<std::string>& sizes;
     std::vector<std::string> reals;
 };
 
 // A size given, or one given so large that the runs reading the class would not be cheap at it.
-bool Sizing(const Given& given, int kind, const std::string& path, const std::string& text)
+bool Sizing(const ReadFrom& given, int kind, const std::string& path, const std::string& text)
 {
     long long first = 0, last = 0;
     int n = 0;
@@ -133,7 +133,7 @@ bool Sizing(const Given& given, int kind, const std::string& path, const std::st
 }
 
 // The options with the sizes given at small values and the reals that sized something left out.
-Options Small(const Given& given)
+Options Small(const ReadFrom& given)
 {
     Options o = given.opts;
     for (int kind : {kSet, kValue}) {
@@ -261,7 +261,7 @@ Agreements ReadAgreements(FactoryFn factory, const std::string& model, const Opt
     const std::vector<Entry> entries = Entries(opts);
     if (entries.empty()) return out;
     // Read from the refused run's journal, before the first reading run clears it.
-    Given given{opts, sizes, {}};
+    ReadFrom given{opts, sizes, {}};
     for (int kind : {kSet, kValue})
         for (const auto& [path, text] : GivenIn(opts, kind)) {
             int n = 0;
