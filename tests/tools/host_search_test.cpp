@@ -438,7 +438,8 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"PIPE_INT --components A,B --set NPTS=30000 --set 'NPOINTS={1:29999,30000}'",
                    "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
         AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300000}'", "try --set NCURVE=350 --set 'NCURVES={1:350}'", "", "no value"},
-        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:400}'", "try --set N0=290 --set 'ZONES={1:290}'", "", "no value"},
+        // Far enough past the ceiling that a 32-bit build, whose blocks are smaller, is refused too.
+        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:600}'", "try --set N0=290 --set 'ZONES={1:290}'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", "try --set NR=1 --set 'POW(1).NR=1'", "", "no value"},
         // Counts given that the class makes from a list option of 1: down to it, agreeing.
         AdviceCase{kZieglerNatta + std::string(" --set RS.NSITES=1 --list-option SITES=1 --set NSITES=425 --set RS.NSITES=425"),
