@@ -1,7 +1,8 @@
-"""One run of the host as the sweeps make it: its status, stderr, CPU and peak, ended at its bounds.
-Shared by tools/chain_sweep and tools/advice_floor."""
+"""One run of the host as the sweeps make it: its status, stderr, CPU and peak, ended at its bounds;
+and the reading of the value to try it ends with. Shared by tools/chain_sweep and tools/advice_floor."""
 import os
 import resource
+import shlex
 import signal
 import subprocess
 import tempfile
@@ -53,3 +54,39 @@ def run(host, args, cpu_limit, peak_limit, env=None):
         err.seek(0)
         text = err.read().decode("utf-8", "replace")
     return code, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended
+
+
+TRY = "modelhost: try "
+# An older host's options it had not seen list end so.
+UNSEEN = " (not seen to list)"
+
+
+class Try:
+    """A value to try as the host printed it, in either form: the options to change in the command
+    (an older host's), or the whole command to paste, its program first. A program never starts with
+    a dash, an option always does."""
+
+    def __init__(self, words):
+        self.words = words
+        self.whole = not words[0].startswith("-")
+
+    def arguments(self, args, apply):
+        """The arguments of the try's run. The whole command's stand as they are after its program,
+        which is dropped: the caller runs the build it means, not whatever path the host was called
+        by. Options are put in force in ARGS by APPLY, each script's own way of doing it."""
+        return self.words[1:] if self.whole else apply(args, self.words)
+
+    def __str__(self):
+        return shlex.join(self.words)
+
+
+def read_try(line):
+    """The Try of a `modelhost: try ...` line, else None; so also for a line whose quotes do not
+    read as the shell's, which no host should print."""
+    if not line.startswith(TRY):
+        return None
+    try:
+        words = shlex.split(line[len(TRY):].rstrip().removesuffix(UNSEEN))
+    except ValueError:
+        return None
+    return Try(words) if words else None

@@ -39,4 +39,15 @@ inline std::vector<std::string> ShellWords(const std::string& s)
     return words;
 }
 
+// A word as the host writes one in a command it prints: bare where bash takes it so, else in
+// single quotes.
+inline std::string ShellWord(const std::string& w)
+{
+    if (!w.empty() && w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_,.:=+-/@%") == std::string::npos)
+        return w;
+    std::string out = "'";
+    for (char c : w) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 }  // namespace kt::test

@@ -3,6 +3,7 @@
 // run (a rank given before a user's value changed what the statements do) is not.
 #include "host_args.h"
 #include "host_program.h"
+#include "shell_words.h"
 #include "model_run.h"
 
 #include "kt_journal.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,10 +51,9 @@ std::string LastLine(const std::string& out)
     return out.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
 }
 
-// Where a value the user gave is not an integer (a set, a real) and sized what was refused, lowering
-// the integer beside it would not do: no value is suggested, and what to lower is named instead (a
-// set given that was refused itself among them), or what to change where a real sized it, which
-// may size by its inverse.
+// Where a set the user gave sized what was refused, lowering the integer beside it would not do:
+// no value is suggested, and what to lower is named instead, the set given that was refused
+// itself among them.
 TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
 {
     const struct {
@@ -61,11 +62,6 @@ TEST(HostSuggestion, NoneWhereASetTheUserGaveSizedIt)
     } rows[] = {
         {"USERREACTION --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
          "modelhost: no value to try: REACTIONS={1:20000000} is refused; lower REACTIONS={1:20000000}, NBINT=20000000"},
-        {"DOMAINREV --set SPACINGPREFERENCE=1e-12",
-         "modelhost: no value to try: SECTION(1).INTERIORNODES, sized by SPACINGPREFERENCE=1e-12, is refused; change "
-         "SPACINGPREFERENCE=1e-12"},
-        {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2",
-         "modelhost: no value to try: at HIGHESTORDERDERIVATIVE=1 the run is still refused; change SPACINGPREFERENCE=1e-300"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);
@@ -203,17 +199,24 @@ double MiBAfter(const std::string& message, const std::string& after)
     return unit == std::string::npos ? -1 : std::stod(message.substr(figure, unit - figure));
 }
 
+// How a try begins: the program as these tests call it.
+std::string TryHead() { return "modelhost: try " + kt::test::ShellWord(kt_test::ProgramDir() + "/modelhost") + " "; }
+
+// The command a try gives, after the program: what following it runs ("" for no try).
+std::string Followed(const std::string& last)
+{
+    const std::string head = TryHead();
+    return last.rfind(head, 0) == 0 ? last.substr(head.size()) : std::string();
+}
+
 struct FollowCase {
     std::string args;                // without the values lowered
     std::vector<std::string> given;  // the values lowered together, each as given: "--set NPTS"
     long long value;                 // what they are given
     long long first;                 // the value to try
     long long largest;               // the largest value that lists (Release, 64-bit; found by halving)
-    bool seen = true;                // the value to try was run and seen to list
+    std::vector<std::string> made = {};  // of `given`, those the class makes from the others: the try leaves them to it
 };
-
-// What ends a value to try the host did not see list.
-const std::string kUnseen = " (not seen to list)";
 
 // A long component list shortened: the name is a test's name too.
 void PrintTo(const FollowCase& c, std::ostream* os)
@@ -222,17 +225,21 @@ void PrintTo(const FollowCase& c, std::ostream* os)
     for (const std::string& g : c.given) *os << " " << g << "=" << c.value;
 }
 
-// The values at `value`, written as the host writes its value to try.
-std::string Given(const FollowCase& c, long long value)
+// The values at `value` (those the class makes from the others left out, with `kept`), written as
+// the host writes them.
+std::string Given(const FollowCase& c, long long value, bool kept = false)
 {
     std::string out;
     for (const std::string& g : c.given) {
+        if (kept && std::find(c.made.begin(), c.made.end(), g) != c.made.end()) continue;
         const size_t space = g.find(' ');
-        const std::string word = g.substr(space + 1) + "=" + std::to_string(value);
-        out += " " + g.substr(0, space) + " " + (word.find('(') == std::string::npos ? word : "'" + word + "'");
+        out += " " + g.substr(0, space) + " " + kt::test::ShellWord(g.substr(space + 1) + "=" + std::to_string(value));
     }
     return out;
 }
+
+// The try that gives them `value`: the whole command, the user's words first as given.
+std::string Tried(const FollowCase& c, long long value) { return TryHead() + c.args + Given(c, value, true); }
 
 // Each alone: every run fills the 640 MiB or the journal's 256, and ctest runs them side by side.
 class HostSuggestionFollowed : public ::testing::TestWithParam<FollowCase> {};
@@ -263,15 +270,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         FollowCase{"USERREACTION", {"--set NBINT", "--value nbint"}, 20000000, 600000, 665625},
         // Two values that multiply into a size: a power through three runs, not a line through two.
         FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 3000, 180, 195},
-        // Its refused run filled the journal: what is left of the bound makes no run at the value,
-        // which is said unseen.
-        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 490, 180, 195, false},
+        // Its refused run filled the journal, which leaves the search's bound little: the try is
+        // still one the host saw list.
+        FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 490, 180, 195},
         // Its refused run is charged 1.5 GiB: counted at twice the 640 MiB, the bound leaves room for
         // the runs that find the value and, begun as far below as two values that multiply need, for
         // the one that sees it list.
         FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 400, 180, 195},
-        // Equal counts go down together, the one that sizes nothing among them.
-        FollowCase{"PUMPPERFCURVE --components A,B", {"--set NPOINT", "--set NCURVE", "--set NPT"}, 1000, 240, 257},
+        // Equal counts go down together; NPT, which the class makes from NPOINT, is left to it.
+        FollowCase{"PUMPPERFCURVE --components A,B", {"--set NPOINT", "--set NCURVE", "--set NPT"}, 1000, 240, 257, {"--set NPT"}},
         // A list option the model reads as a count goes down as it was given.
         FollowCase{"TEEMIXER --components A,B --set POLYMER_IN_FEED=Yes --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'",
                    {"--list-option SITES"}, 10000000, 140000, 169699},
@@ -280,15 +287,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         FollowCase{kZieglerNatta, {"--set NSITES", "--set RS.NSITES"}, 10000000, 1000, 1089}));
 
 // From a refusal at a ceiling, the value to try is the one recorded, a third at least of the
-// largest that lists, and lists; a value to try it gives where it does not lists in turn. The
-// need the runs fitted is never below what the refused run held or was refused for.
+// largest that lists, and lists; a value to try it gives where it does not lists in turn. Each
+// is the whole command, followed as printed. The need the runs fitted is never below what the
+// refused run held or was refused for.
 TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
 {
     const FollowCase& c = GetParam();
     EXPECT_GE(3 * c.first, c.largest);
     kt_test::HostResult r = Messages(c.args + Given(c, c.value));
     ASSERT_EQ(r.status, 3) << r.out;
-    EXPECT_EQ(LastLine(r.out), "modelhost: try" + Given(c, c.first) + (c.seen ? "" : kUnseen)) << r.out;
+    EXPECT_EQ(LastLine(r.out), Tried(c, c.first)) << r.out;
     for (const std::string& m : Lines(r.out)) {
         const double models = MiBAfter(m, "(the run would need about ");
         if (models < 0) continue;
@@ -301,17 +309,17 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
     }
     long long value = c.value;
     for (int more = 1; more <= 2 && r.status == 3; ++more) {
-        const std::string last = LastLine(r.out);
-        ASSERT_EQ(last.rfind("modelhost: try ", 0), 0u) << value << ":\n" << r.out;
-        const long long next = std::stoll(last.substr(last.find('=') + 1));
-        const bool unseen = last.size() > kUnseen.size() && last.compare(last.size() - kUnseen.size(), kUnseen.size(), kUnseen) == 0;
-        EXPECT_EQ(last, "modelhost: try" + Given(c, next) + (unseen ? kUnseen : ""));
+        const std::string last = LastLine(r.out), args = Followed(last);
+        ASSERT_EQ(args.rfind(c.args + " ", 0), 0u) << value << ":\n" << r.out;
+        const std::string lowered = args.substr(c.args.size());
+        const long long next = std::stoll(lowered.substr(lowered.find('=') + 1));
+        EXPECT_EQ(last, Tried(c, next));
         EXPECT_LT(next, value);
         // Two significant figures, or the ceiling on elements exactly.
         const std::string figure = std::to_string(next);
         EXPECT_TRUE(next == 10000000 || figure.find_first_not_of('0', 2) == std::string::npos) << figure;
         value = next;
-        r = Messages(c.args + Given(c, value));
+        r = Messages(args);
     }
     EXPECT_NE(r.status, 3) << value << ":\n" << r.out;
     EXPECT_GE(3 * value, c.largest);
@@ -319,10 +327,12 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
 
 // A sample of the chains tools/chain_sweep follows (each integer item of a class's sensible run,
 // given past a ceiling): the first value to try lists, where the value given sized the refusal.
+// A count the class makes from one of its own is left to it, and that one lowered in its place.
 struct ChainCase {
     const char* args;  // the class's sensible run
     const char* name;
     long long start;
+    const char* lowered;  // what the try gives instead: the count itself, or the one the class makes it from
 };
 void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.args << " --set " << c.name << "=" << c.start; }
 
@@ -330,23 +340,75 @@ class HostChains : public ::testing::TestWithParam<ChainCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Sample, HostChains, ::testing::Values(
         // Tables over two counts, the journal filling first.
-        ChainCase{"PUMPPERFCURVE --components A,B", "NPT", 1000000},
-        ChainCase{"COMPRPERFCURVE --components A,B", "NCT", 20000000},
-        ChainCase{"DECANTERKOL --components A,B --value RHOML1=800 --value RHOML2=1000", "MAXRET", 20000000}));
+        ChainCase{"PUMPPERFCURVE --components A,B", "NPT", 1000000, "NPOINT"},
+        ChainCase{"COMPRPERFCURVE --components A,B", "NCT", 20000000, "NCURVE"},
+        ChainCase{"DECANTERKOL --components A,B --value RHOML1=800 --value RHOML2=1000", "MAXRET", 20000000, "MAXRET"}));
 
 TEST_P(HostChains, TheFirstValueToTryLists)
 {
     const ChainCase& c = GetParam();
-    const std::string given = std::string(" --set ") + c.name + "=";
-    const kt_test::HostResult r = Messages(c.args + given + std::to_string(c.start));
+    const kt_test::HostResult r = Messages(c.args + std::string(" --set ") + c.name + "=" + std::to_string(c.start));
     ASSERT_EQ(r.status, 3) << r.out;
     EXPECT_NE(r.out.find(std::string("sized by ") + c.name + "=" + std::to_string(c.start)), std::string::npos) << r.out;
-    const std::string last = LastLine(r.out), prefix = "modelhost: try" + given;
+    const std::string last = LastLine(r.out), prefix = TryHead() + c.args + " --set " + c.lowered + "=";
     ASSERT_EQ(last.rfind(prefix, 0), 0u) << r.out;
-    const long long next = std::stoll(last.substr(prefix.size()));
+    size_t digits = 0;
+    const long long next = std::stoll(last.substr(prefix.size()), &digits);
+    EXPECT_EQ(prefix.size() + digits, last.size()) << last;
     EXPECT_LT(next, c.start);
-    const kt_test::HostResult followed = Messages(c.args + given + std::to_string(next));
-    EXPECT_NE(followed.status, 3) << next << ":\n" << followed.out;
+    const kt_test::HostResult followed = Messages(Followed(last));
+    EXPECT_NE(followed.status, 3) << last << ":\n" << followed.out;
+}
+
+// The README's Ziegler-Natta run with the model's and the set's counts of sites given at 4250,
+// where the class makes both from its list option of one site: the try leaves both to the class,
+// the set's own 1 with them, and is the README's run, which lists.
+TEST(HostSuggestion, SitesTheClassMakesAreLeftToIt)
+{
+    const std::string readme = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS "
+                               "--set 'RS.CATALYST(1)=CAT' --set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' "
+                               "--set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' --set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}'";
+    const std::string after = " --list-option SITES=1 --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+                              "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+    const kt_test::HostResult r = Messages(readme + " --set RS.NSITES=1" + after + " --set NSITES=4250 --set RS.NSITES=4250");
+    ASSERT_EQ(r.status, 3) << r.out;
+    EXPECT_EQ(LastLine(r.out), TryHead() + readme + after);
+    const kt_test::HostResult followed = Messages(Followed(LastLine(r.out)));
+    EXPECT_EQ(followed.status, 0) << followed.out;
+}
+
+// Where a real the user gave sized what was refused, the value to try changes it the way that
+// makes fewer elements (a spacing grows), in its place among the words given, and lists when
+// followed. With the order of derivative beside it the spacing still sizes the nodes.
+TEST(HostSuggestion, ARealThatSizedItGoesTheWayOfFewerElements)
+{
+    const struct {
+        const char* model;
+        const char* real;   // a spacing: fewer nodes as it grows
+        const char* given;
+        const char* after;  // the words given after it
+    } rows[] = {
+        {"DOMAINREV", "SPACINGPREFERENCE", "1e-12", ""},
+        {"DOMAINREV", "SPACINGPREFERENCE", "1e-300", " --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2"},
+    };
+    for (const auto& row : rows) {
+        const std::string before = std::string(row.model) + " --set " + row.real + "=";
+        const std::string args = before + row.given + row.after;
+        SCOPED_TRACE(args);
+        const kt_test::HostResult r = Messages(args);
+        ASSERT_EQ(r.status, 3) << r.out;
+        const std::string last = LastLine(r.out), prefix = TryHead() + before;
+        ASSERT_EQ(last.rfind(prefix, 0), 0u) << r.out;
+        // strtod: a figure below the normal doubles reads too.
+        const char* text = last.c_str() + prefix.size();
+        char* end = nullptr;
+        const double tried = std::strtod(text, &end);
+        ASSERT_NE(end, text) << last;
+        EXPECT_EQ(std::string(end), row.after) << last;
+        EXPECT_GT(tried, std::strtod(row.given, nullptr)) << last;
+        const kt_test::HostResult followed = Messages(Followed(last));
+        EXPECT_EQ(followed.status, 0) << last << ":\n" << followed.out;
+    }
 }
 
 // The messages at the 640 MiB of one run, each with what the run held when it was met.
@@ -514,7 +576,7 @@ TEST(HostRefusalFigures, ASetHoldingTheMostIsNamed)
         {"TUBRX_TCOOL --components A,B --set NPTS=10000000",
          "; it held 153 MiB); most of it held by NPOINTS, 10000000 elements, 38 MiB, sized by NPTS=10000000\n"},
         {"TUBRX_TCOOL --components A,B --set 'NPOINTS={1:9000000}'",
-         "; the run held 69 MiB); most of it held by NPOINTS, 9000000 elements, 34 MiB\n"},
+         "; it held 69 MiB); most of it held by NPOINTS, 9000000 elements, 34 MiB\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -525,15 +587,15 @@ TEST(HostRefusalFigures, ASetHoldingTheMostIsNamed)
 }
 
 // A set the user gave sized the stages, which the class makes from its own count: the value to try
-// gives the two agreeing, lowered as the count given alone would be (never to the class's own), and
-// the models' need fitted at it is the count's.
+// leaves the set to the class and gives the count in its place, lowered as the count given alone
+// would be (never to the class's own), and the models' need fitted at it is the count's.
 TEST(HostRefusalFigures, AnArraysNeedIsWhatItsElementsTook)
 {
     const kt_test::HostResult r = Messages("STRIPPER --components A,B --set 'STAGES={1:4100}'");
     ASSERT_EQ(r.status, 3);
-    EXPECT_EQ(LastLine(r.out), "modelhost: try --set NSTAGE=1400 --set 'STAGES={1:1400}'") << r.out;
+    EXPECT_EQ(LastLine(r.out), TryHead() + "STRIPPER --components A,B --set NSTAGE=1400") << r.out;
     const kt_test::HostResult count = Messages("STRIPPER --components A,B --set NSTAGE=4100");
-    EXPECT_EQ(LastLine(count.out), "modelhost: try --set NSTAGE=1400") << count.out;
+    EXPECT_EQ(LastLine(count.out), LastLine(r.out)) << count.out;
     const std::vector<std::string> at = AtTheBytes(r.out), atCount = AtTheBytes(count.out);
     ASSERT_EQ(at.size(), 1u) << r.out;
     ASSERT_EQ(atCount.size(), 1u) << count.out;

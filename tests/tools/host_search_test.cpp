@@ -4,7 +4,6 @@
 #include "host_args.h"
 #include "shell_words.h"
 
-#include "../../platform/sim/src/agree.h"
 #include "../../platform/sim/src/suggest.h"
 
 #include "kt_journal.h"
@@ -43,6 +42,9 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {},
         s.runs.push_back(r);
         if (slow) slow();
     });
+    // The try's command is run in this process, at the same ceilings.
+    kt::sim::HostCommand command;
+    command.args = kt::test::ShellWords(args);
     s.status = kt::sim::HostRun(
         kt::sim::LinkedFactory(h.model), h.model, h.options, false,
         [&](const std::string& chunk) {
@@ -53,7 +55,8 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {},
             if (m.rfind("listing cut at ", 0) == 0) return;
             s.last = m;
             s.messages.push_back(m);
-        });
+        },
+        command);
     kt::sim::WatchSearch({});
     kt::SetAllocationCeiling(0);
     kt::SetJournalCeiling(0);
@@ -80,13 +83,13 @@ class HostSuggestionSearch : public ::testing::TestWithParam<SearchCase> {};
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
         // Two values that multiply: runs each a few times the last, then one at the value fitted.
         SearchCase{"PUMPPERFCURVE --components A,B --set NCURVE=1000 --set NPOINT=1000 --set NPT=1000",
-                   "try --set NCURVE=74 --set NPOINT=74 --set NPT=74", {1, 3, 24, 36, 74}, 0, false},
+                   "try modelhost PUMPPERFCURVE --components A,B --set NCURVE=74 --set NPOINT=74", {1, 3, 24, 36, 74}, 0, false},
         // The first runs cautious by the power two values may grow as, and the value fitted seen to
         // list where the polynomial through the runs puts the ceiling.
-        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try --set NR=57 --set NTERM=57", {1, 4, 32, 57}, 0,
+        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", {1, 4, 32, 57}, 0,
                    false},
         // One value that grows as a line: a third run on the line, then the value fitted.
-        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", {1, 15, 58, 490}, 0, false}));
+        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", {1, 15, 58, 490}, 0, false}));
 
 // Whatever the build counts: no more runs than the bound allows, none made once what the runs
 // before it made passed the bound, the value given below every value seen refused and, where
@@ -189,7 +192,7 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
         ASSERT_EQ(s.status, 3);
         const long long value = ValueTried(s);
         ASSERT_GT(value, 0) << s.last;
-        std::string expected = "try";
+        std::string expected = "try modelhost " + zn;
         for (const std::string& l : row.lowered) expected += l + (l.back() == '=' ? std::to_string(value) : "");
         EXPECT_EQ(s.last, expected);
     }
@@ -240,7 +243,7 @@ TEST(HostSuggestionNeed, IsNeverBelowWhatTheRefusedRunHeld)
     kt::SetAllocationCeiling(0);
     kt::SetJournalCeiling(0);
     kt::ClearJournal();
-    EXPECT_EQ(tried.line.rfind("try --set NPTS=", 0), 0u) << tried.line;
+    EXPECT_EQ(tried.line.rfind("try modelhost PIPE_INT --components A,B --set NPTS=", 0), 0u) << tried.line;
     EXPECT_GE(tried.modelsNeed, static_cast<double>(refused.held - refused.journal));
     EXPECT_GE(tried.journalNeed, static_cast<double>(refused.journal));
 }
@@ -251,28 +254,11 @@ const char* const kZieglerNatta =
     "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
     "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
 
-// The command with each value of a `try` line put where it was given, in the form given.
-std::string Followed(const std::string& args, const std::string& tried)
+// The command a `try` line gives, after the program: the words to run.
+std::string Followed(const std::string& tried)
 {
-    std::vector<std::string> words = kt::test::ShellWords(args);
-    const std::vector<std::string> told = kt::test::ShellWords(tried.substr(0, tried.find(" (")));
-    for (size_t k = 2; k < told.size(); k += 2) {
-        bool found = false;
-        for (size_t w = 1; w + 1 < words.size(); ++w)
-            if (words[w] == told[k - 1] && words[w + 1].substr(0, words[w + 1].find('=')) == told[k].substr(0, told[k].find('='))) {
-                words[w + 1] = told[k];
-                found = true;
-            }
-        // A value of the class's own the try names beside what it makes.
-        if (!found) words.insert(words.end(), {told[k - 1], told[k]});
-    }
-    std::string out;
-    for (const std::string& w : words) {
-        std::string quoted = "'";
-        for (char c : w) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        out += (out.empty() ? "" : " ") + quoted + "'";
-    }
-    return out;
+    const std::string program = "try modelhost ";
+    return tried.rfind(program, 0) == 0 ? tried.substr(program.size()) : std::string();
 }
 
 // The integers of a value as the listing or a try writes it (`3`, `{1,2,3}`, `{1:3}`), read as the
@@ -334,9 +320,26 @@ std::vector<std::string> TriedNames(const std::string& line)
 {
     std::vector<std::string> out;
     if (line.rfind("try ", 0) != 0) return out;
-    const std::vector<std::string> told = kt::test::ShellWords(line.substr(0, line.find(" (")));
-    for (size_t k = 2; k < told.size(); k += 2) out.push_back(told[k - 1] + " " + told[k].substr(0, told[k].find('=')));
+    const std::vector<std::string> told = kt::test::ShellWords(line.substr(4));
+    for (size_t k = 2; k < told.size(); ++k)
+        out.push_back(told[k].rfind("--", 0) == 0 ? told[k] : told[k].substr(0, told[k].find('=')));
     return out;
+}
+
+// A size the class makes as a copy of a count given (its figure a few off that count's).
+bool Copied(const kt::sim::SeenValue& s, const kt::sim::Options& opts)
+{
+    std::vector<long long> would;
+    if (!Integers(s.would, would) || would.empty()) return false;
+    for (const std::string& from : s.from)
+        for (const auto& given : {opts.sets, opts.listOptions})
+            for (const auto& [path, text] : given) {
+                std::vector<long long> n;
+                if (path == from && Integers(text.front() == '{' ? text.substr(1, text.size() - 2) : text, n) && n.size() == 1 &&
+                    std::llabs(would.back() - n.front()) <= 2)
+                    return true;
+            }
+    return false;
 }
 
 // What a refusal advises holds when followed, and every refused run ends with it: a value to try,
@@ -351,7 +354,7 @@ std::vector<std::string> TriedNames(const std::string& line)
 // registered is no refusal: the pass says the run was full.
 struct AdviceCase {
     std::string args;
-    const char* last;       // the advice (64-bit): the value to try to its digits, or the whole line
+    std::string last;       // the advice (64-bit): the value to try to its digits, or the whole line
     const char* mustSay;    // a message that must be among them ("" for none)
     const char* mustNotSay;
 };
@@ -361,92 +364,116 @@ class HostAdvice : public ::testing::TestWithParam<AdviceCase> {};
 
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "pattern of 0"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "pattern of 0"},
         // Past what the range sized alone: the arrays it sized, the integer it is made from sized too.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=10000 --set 'NPOINTS={1:10000}'",
-                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:2000}' --set NPTS=2000",
-                   "try --set 'NPOINTS={1:490}' --set NPTS=490", "", "no value"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
         // A real of the same figure stays as given.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}' --set L=2000",
-                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490 --set L=2000", "", "no value"},
         // The class's own relation: its range ends one short of the integer.
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:1999}'",
-                   "try --set NPTS=640 --set 'NPOINTS={1:639}'", "", "no value"},
+                   "try modelhost PIPE_INT2 --components A,B --set NPTS=640", "", "no value"},
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try --set NPTS=640 --set 'NPOINTS={1:639}'", "", "no value"},
+                   "try modelhost PIPE_INT2 --components A,B --set NPTS=640", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100'",
-                   "try --set NR=56 --set NTERM=56 --set 'NTERMS(1)=56'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56", "", "no value"},
         // A temperature and an element's real of the same figure are no counts.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100' --set T=100 --set 'TO(1)=100'",
-                   "try --set NR=56 --set NTERM=56 --set 'NTERMS(1)=56'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56 --set T=100 --set 'TO(1)=100'", "", "no value"},
         // Values that disagree are given agreeing: at the least of them where that lists, else lower.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
-                   "try --set NR=56 --set NTERM=56 --set 'NTERMS(1)=56'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
-                   "try --set NR=20 --set NTERM=20 --set 'NTERMS(1)=20'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
-                   "try --set NR=57 --set NTERM=57 --set 'NTERMS(1)=57'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:1000}'",
-                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "(not seen to list)"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "(not seen to list)"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:100}'",
-                   "try --set NPTS=100 --set 'NPOINTS={1:100}'", "", "(not seen to list)"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "(not seen to list)"},
         // The integer the range is made from not given: named, lowered with the range as one given
         // would be, never left at the class's own value.
         AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'",
-                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "pattern of 0"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "pattern of 0"},
         // The kinetics' count, which the refused run never reached: the class misses elements with
         // it apart from the stage's.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'",
-                   "try --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'",
-                   "try --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'",
-                   "try --set NR=500 --set 'POW(1).NR=500'", "", "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try --set NR=10 --set 'POW(1).NR=10'", "",
+                   "try modelhost STAGE --components A,B --set NR=171 --set 'POW(1).NR=500'", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=6 --set 'POW(1).NR=10'", "",
                    "no value"},
         // The kinetics' count not given: the run at the value fitted fits and fails its passes, as
         // every run below it does, and none is a value to try.
         AdviceCase{"STAGE --components A,B --set NR=20000",
-                   "no value to try: at NR=10000 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)",
+                   "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)",
                    "", "try --set"},
-        // Refused at the least value too: the real beside it holds the most.
+        // Refused at the least count too: the real beside it holds the most, and goes down as a
+        // spacing, larger.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
-                   "no value to try: at NUMSECTIONS=1 the run is still refused; change SPACINGPREFERENCE=1.49e-8", "", "try --set"},
-        AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try --set NPTS=490", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), "try --list-option SITES=280", "set of 3 elements refused",
+                   "try modelhost DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=0.0059", "", "no value"},
+        AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "set of 3 elements refused",
                    "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), "try --list-option 'SITES={280}'", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "try --set RS.NSITES=280 --set NSITES=280 --list-option SITES=280", "", "no value"},
+        AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), std::string("try modelhost ") + kZieglerNatta + " --list-option 'SITES={280}'", "", "no value"},
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "", "no value"},
         // What the class makes is read whatever else is given: counts of the class's own given
         // beside the pair, a count spelled with --set and --value, a range made inside a loop over
         // the sections, a generated index set, a count made from another that is kept.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set NHYPASS=0 --set NSTAGE=3",
-                   "try --set NR=1500 --set 'POW(1).NR=1500'", "",
+                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500' --set NHYPASS=0 --set NSTAGE=3", "",
                    "no value"},
         AdviceCase{"LHHW --components A,B --set NR=1 --set NTERM=300000 --value NTERM=300000 --set 'NTERMS(1)=300000'",
-                   "try --set NTERM=3300 --set 'NTERMS(1)=3300' --value NTERM=3300", "",
+                   "try modelhost LHHW --components A,B --set NR=1 --set NTERM=3300 --value NTERM=3300", "",
                    "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(1).INTERIORNODES={1:299999}'",
-                   "try --set 'SECTION(1).NUMELEMENTS=50000' --set 'SECTION(1).INTERIORNODES={1:49999}'", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=54000'", "", "no value"},
         AdviceCase{"USERREACTION --set NBINT=200000 --set 'KT_DBLKINT_SET1={1:200000}'",
-                   "try --set NBINT=56000 --set 'KT_DBLKINT_SET1={1:56000}'", "", "no value"},
+                   "try modelhost USERREACTION --set NBINT=57000", "", "no value"},
         AdviceCase{"COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=3000 --set NCT=3000",
-                   "try --set NPOINT=50 --set NCT=100 (not seen to list)", "", "no value"},
+                   "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=51", "", "no value"},
         // A range spelled in pieces is a range; a count the class defaulted that a set given is made
         // from goes down with it; counts that must be equal given apart end at the least.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=30000 --set 'NPOINTS={1:29999,30000}'",
-                   "try --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
-        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300000}'", "try --set NCURVE=350 --set 'NCURVES={1:350}'", "", "no value"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
+        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300000}'", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=350", "", "no value"},
         // Far enough past the ceiling that a 32-bit build, whose blocks are smaller, is refused too.
-        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:600}'", "try --set N0=290 --set 'ZONES={1:290}'", "", "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", "try --set NR=1 --set 'POW(1).NR=1'", "", "no value"},
+        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:600}'", "try modelhost POLYTHERMEXSTREAM --components A,B --set NZ=290", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", "try modelhost STAGE --components A,B --set NR=1 --set 'POW(1).NR=1'", "", "no value"},
         // Counts given that the class makes from a list option of 1: down to it, agreeing.
         AdviceCase{kZieglerNatta + std::string(" --set RS.NSITES=1 --list-option SITES=1 --set NSITES=425 --set RS.NSITES=425"),
-                   "try --set RS.NSITES=1 --set NSITES=1 --set RS.NSITES=1 --list-option SITES=1", "", "no value"},
+                   std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=1", "", "no value"},
+        // Each value given over a count keeps its item: the elements, which hold the bytes, go down,
+        // not the sections they are given over.
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000' --set 'SECTION(6).NUMELEMENTS=10000' --set 'SECTION(7).NUMELEMENTS=10000' --set 'SECTION(8).NUMELEMENTS=10000' --set 'SECTION(9).NUMELEMENTS=10000' --set 'SECTION(10).NUMELEMENTS=10000' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
+                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5100' --set 'SECTION(2).NUMELEMENTS=5100' --set 'SECTION(3).NUMELEMENTS=5100' --set 'SECTION(4).NUMELEMENTS=5100' --set 'SECTION(5).NUMELEMENTS=5100' --set 'SECTION(6).NUMELEMENTS=5100' --set 'SECTION(7).NUMELEMENTS=5100' --set 'SECTION(8).NUMELEMENTS=5100' --set 'SECTION(9).NUMELEMENTS=5100' --set 'SECTION(10).NUMELEMENTS=5100' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000'", "", "no value"},
+        // What the class makes from what goes down is left to it: every NTERMS(i), a section's nodes
+        // after the section before it, the stage's reactions.
+        AdviceCase{"LHHW --components A,B --set NR=5 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=40000' --set 'NTERMS(3)=40000' --set 'NTERMS(4)=40000' --set 'NTERMS(5)=40000'", "try modelhost LHHW --components A,B --set NR=5 --set NTERM=640", "", "no value"},
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' "
+                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=25000' --set 'SECTION(2).NUMELEMENTS=25000'", "",
+                   "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
+        // A real that sized what was refused, where no count does: a spacing goes up.
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1e-7 --set LENGTH=1 --set USESMOOTHING=Yes "
+                   "--set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
+                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1.9e-05 --set LENGTH=1 --set USESMOOTHING=Yes "
+                   "--set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
+        // A value given twice is named once, as in force; a count the class defaulted stands for the
+        // largest the values given imply.
+        AdviceCase{"USERREACTION --set NBINT=5 --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
+                   "no value to try: REACTIONS={1:20000000} is refused; lower REACTIONS={1:20000000}, NBINT=20000000", "", "NBINT=5"},
+        AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)", "", "NR=5"},
+        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=28 --set NPOINT=200", "", "no value"},
         // A count given twice: the last is the one in force, and both go down.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=5 --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try --set NPTS=490 --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"}));
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490 --set NPTS=490", "", "no value"}));
 
 TEST_P(HostAdvice, HoldsWhenFollowed)
 {
@@ -461,7 +488,7 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
     }
     // Which values a try names is the class's, on every platform: a real lowered with its figure,
     // or a default left out, shows whatever figures the blocks give.
-    if (s.last.rfind("try ", 0) == 0 && std::string(row.last).rfind("try ", 0) == 0) EXPECT_EQ(TriedNames(s.last), TriedNames(row.last));
+    if (s.last.rfind("try ", 0) == 0 && row.last.rfind("try ", 0) == 0) EXPECT_EQ(TriedNames(s.last), TriedNames(row.last));
 #if !defined(_WIN32)
     // As a 64-bit build counts its blocks: a 32-bit build's fill the tenth of the ceilings
     // elsewhere, and what it says there differs.
@@ -477,20 +504,24 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
     // lists; its passes never fail.
     std::string args = row.args, last = s.last;
     for (int followed = 0; followed < 2 && last.rfind("try ", 0) == 0; ++followed) {
-        const std::string next = Followed(args, last);
+        const std::string next = Followed(last);
         SCOPED_TRACE(next);
         ASSERT_NE(next, args);
         std::string listing;
         const Searched again = Search(next, {}, &listing);
         ASSERT_TRUE(again.status == 0 || again.status == 3) << again.status << ": " << again.last;
-        // The values it names that the class makes from another agree with what it makes there.
+        // The sizes it gives that the class makes from a count given agree with what it makes there.
         if (again.status == 0) {
             const kt_test::HostArgs h = kt_test::ReadHostArgs(next);
-            std::vector<std::string> sizes, made;
-            for (const auto& [path, text] : h.options.sets) sizes.push_back(path + "=" + text);
-            for (const kt::sim::Agreement& a : kt::sim::ReadAgreements(kt::sim::LinkedFactory(h.model), h.model, h.options, sizes).made)
-                made.push_back(a.value);
-            EXPECT_EQ(Disagreeing(listing, last, made), std::vector<std::string>{}) << last;
+            kt::ClearJournal();
+            kt::sim::Run run(kt::sim::LinkedFactory(h.model), h.model);
+            std::string error;
+            if (run.Apply(h.options, error)) run.Execute(h.options.level, h.options.context, &error);
+            const kt::sim::SeenGiven seen = kt::sim::SeenIn(run, h.options, true);
+            for (size_t i = 0; i < h.options.sets.size(); ++i)
+                EXPECT_TRUE(seen[kt::sim::kSet][i].would.empty() || !Copied(seen[kt::sim::kSet][i], h.options))
+                    << h.options.sets[i].first << ": the class makes " << seen[kt::sim::kSet][i].would;
+            kt::ClearJournal();
         }
         if (again.status == 0) break;
         EXPECT_EQ(followed, 0) << again.last;
@@ -499,20 +530,22 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
     }
 }
 
-// The reading of which values agree runs the class at small values of the sizes given, the reals
-// that sized something left to the class: a fine spacing given beside five of the class's own
-// counts builds its nodes in the refused run alone, and each reading run holds next to nothing.
-TEST(HostAgreementReading, EachRunIsCheapWhateverElseIsGiven)
+// No run is made to read the class apart from the search's: a fine spacing given beside five of the
+// class's own counts, and many counts given beside the pair, make no more runs than the search's
+// bound and the command's checks.
+TEST(HostSearchRuns, AreBoundWhateverElseIsGiven)
 {
-    std::vector<double> held;
-    kt::sim::WatchReading([&](double h) { held.push_back(h); });
-    const Searched s = Search("DOMAINREV --set NUMSECTIONS=300 --set SPACINGPREFERENCE=1.05e-7 --set MINNODECOUNT=2 "
-                              "--set HIGHESTORDERDERIVATIVE=1 --set NUMPOLYPOINTS=1 --set 'SECTION(1).FIRSTNODE=0' "
-                              "--set 'SECTION(2).FIRSTNODE=0'");
-    kt::sim::WatchReading({});
-    EXPECT_EQ(s.status, 3);
-    ASSERT_FALSE(held.empty());
-    for (double h : held) EXPECT_LT(h, kCeiling / 64.0);
+    for (const char* args :
+         {"DOMAINREV --set NUMSECTIONS=300 --set SPACINGPREFERENCE=1.05e-7 --set MINNODECOUNT=2 "
+          "--set HIGHESTORDERDERIVATIVE=1 --set NUMPOLYPOINTS=1 --set 'SECTION(1).FIRSTNODE=0' --set 'SECTION(2).FIRSTNODE=0'",
+          "STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:10000,10002:20001}' "
+          "--set STAGENUMBER=500 --set NSTAGE=500 --set STAGETYPE=500 --set DECONE=500 --set SECT=500 --set TPTYPE=500 "
+          "--set NINT=500 --set NREAL=500"}) {
+        SCOPED_TRACE(args);
+        const Searched s = Search(args);
+        EXPECT_EQ(s.status, 3);
+        EXPECT_LE(s.runs.size(), static_cast<size_t>(kt::sim::kSearchRuns));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // of another kind, or a name the run has no structure of, is warned of before the listing.
 #include "host_program.h"
 #include "model_run.h"
+#include "shell_words.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,33 @@ const std::string kTwoSets = kTwoSetsRS + "--set ZN.NCOCAT=2 ";
 // What the host says, one line each, in order: the lines of its output that are its own.
 std::vector<std::string> Messages(const std::string& out) { return kt_test::Lines(out, "modelhost: "); }
 
+// How a try of a run through RunHost begins: the program as it was called.
+std::string TryHead()
+{
+#if defined(_WIN32)
+    return "try " + kt::test::ShellWord(kt_test::ProgramDir() + "\\modelhost.exe") + " ";
+#else
+    return "try " + kt::test::ShellWord(kt_test::ProgramDir() + "/modelhost") + " ";
+#endif
+}
+
+// A try's figures that are not the command's own as N: a value lowered fits what the allocator
+// counts, which a 32-bit build counts smaller; a value kept is the user's.
+std::string FiguresLowered(const std::string& line, const std::string& args)
+{
+    const std::vector<std::string> words = kt::test::ShellWords(args);
+    static const std::regex value("([^ '=]+=)([0-9]+)");
+    std::string out;
+    auto from = line.cbegin();
+    for (std::sregex_iterator m(line.begin(), line.end(), value), end; m != end; ++m) {
+        out.append(from, (*m)[0].first);
+        const bool kept = std::find(words.begin(), words.end(), m->str(0)) != words.end();
+        out += kept ? m->str(0) : m->str(1) + "N";
+        from = (*m)[0].second;
+    }
+    return out.append(from, line.cend());
+}
+
 // A value stays on the item its path named when it was given, and the status and the messages say
 // what the run did: a value that does not read is named first and decides the status whatever was
 // refused, and a path missing only because its element was refused is no mistake.
@@ -311,7 +339,8 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
          {"KT_DBLKINT_SET1, sized by NBINT=2000000000: set of 2000000000 elements refused, past the ceiling of 10000000 elements "
           "in one set or array",
           "unknown item: DBLKINT(1)", "USERREACTION: counting pass failed: no element (1) of DBLKINT, sized by NBINT=2000000000",
-          "try --set NBINT=N"},
+          // The value on the element the refusal left unmade stays, as the user gave it.
+          TryHead() + "USERREACTION --set NBINT=N --set 'DBLKINT(1)=1'"},
          {{"USERREACTION", "status count=-1 symbolic=-1"}}},
     };
     for (const auto& c : cases) {
@@ -320,10 +349,9 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
         EXPECT_EQ(r.status, c.status);
         std::vector<std::string> said;
         for (const std::string& m : c.messages) said.push_back("modelhost: " + m);
-        // The value to try fits what the allocator counts, which a 32-bit build counts smaller.
         std::vector<std::string> messages = Messages(r.out);
         for (std::string& m : messages)
-            if (m.rfind("modelhost: try ", 0) == 0) m = std::regex_replace(m, std::regex("=[0-9]+"), "=N");
+            if (m.rfind("modelhost: try ", 0) == 0) m = FiguresLowered(m, c.args);
         EXPECT_EQ(messages, said) << r.out.substr(0, 2000);
         // A user's mistake lists nothing.
         if (c.status == 2) {

@@ -3,6 +3,7 @@
 
 #include "host_args.h"
 #include "host_program.h"
+#include "shell_words.h"
 #include "model_classes.h"
 
 #include <algorithm>
@@ -848,16 +849,6 @@ TEST(HostHints, ASplitValueHintedReadsBackAsTheItemsMeant)
     }
 }
 
-// A word as it is typed for a POSIX shell: quoted where it holds more than plain characters.
-std::string Typed(const std::string& w)
-{
-    if (!w.empty() && w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_,.:=+-/@%") == std::string::npos)
-        return w;
-    std::string out = "'";
-    for (char c : w) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // The form a hint shows, as typed: the options after its last ": --", "(--" or ": modelhost ", up to
 // the "; " or the closing parenthesis that ends it outside quotes; empty where it shows none.
 std::string HintedForm(const std::string& message)
@@ -939,9 +930,9 @@ void PasteRunHint(const ReadingCase& c, const std::vector<std::string>& words, c
     auto kept = [&](size_t k) { return std::none_of(also.begin(), also.end(), [&](size_t a) { return k == a || k == a + 1; }); };
     std::string before, after, form;
     for (size_t k = 0; k < at; ++k)
-        if (kept(k)) before += (k ? " " : "") + Typed(words[k]);
+        if (kept(k)) before += (k ? " " : "") + kt::test::ShellWord(words[k]);
     for (size_t k = at + 2; k < words.size(); ++k)
-        if (kept(k)) after += " " + Typed(words[k]);
+        if (kept(k)) after += " " + kt::test::ShellWord(words[k]);
     const Result typed = Host(c.args);
     const std::string message = ToldFirst(typed);
     // Shown as another form of the same hint, where the class's own sets told the host how the
@@ -951,13 +942,13 @@ void PasteRunHint(const ReadingCase& c, const std::vector<std::string>& words, c
         const std::string pasted = before + " " + shown + after;
         return ExpectListsWhereTheRestLists(c.args, pasted, Host(pasted), [&] { return Host(before + after).status; });
     }
-    for (const std::string& w : hint.words) form += " " + Typed(w);
+    for (const std::string& w : hint.words) form += " " + kt::test::ShellWord(w);
     const std::string pasted = before + form + after;
     // Not shown: the host said what the form is refused for, or that a text would take the set.
     if (message != error) return ExpectToldAsPasted(c.args, typed, pasted);
     // Shown: what is pasted is the message's own form.
     for (size_t k = 1; k < hint.words.size(); k += 2)
-        EXPECT_NE(message.find(Typed(hint.words[k])), std::string::npos) << c.args << ": " << hint.words[k];
+        EXPECT_NE(message.find(kt::test::ShellWord(hint.words[k])), std::string::npos) << c.args << ": " << hint.words[k];
     ExpectListsWhereTheRestLists(c.args, pasted, Host(pasted), [&] { return Host(before + after).status; });
 }
 
@@ -978,13 +969,13 @@ TEST(HostHints, EveryMendedFormOfTheSlipsListsWhereTheRestLists)
         }
         if (given.hinted.empty()) continue;
         std::string before;
-        for (size_t k = 0; k < given.hintedFrom; ++k) before += (k ? " " : "") + Typed(words[k]);
+        for (size_t k = 0; k < given.hintedFrom; ++k) before += (k ? " " : "") + kt::test::ShellWord(words[k]);
         const Result typed = Host(c.args);
         const std::string form = HintedForm(ToldFirst(typed));
         if (form.empty()) {
             // The hint was not shown: the host said what its form is refused for.
             std::string pasted;
-            for (const std::string& w : given.hinted) pasted += (pasted.empty() ? "" : " ") + Typed(w);
+            for (const std::string& w : given.hinted) pasted += (pasted.empty() ? "" : " ") + kt::test::ShellWord(w);
             ExpectToldAsPasted(c.args, typed, pasted);
             continue;
         }
@@ -1391,9 +1382,9 @@ TEST(HostUnderHostileSizes, EndsWithAListingAndAStatus)
          "--set 'KT_POLYPOINT_SET1={0}'",
          {3}, kBelow, 10.0, " more sets, sized by DISCRETIZATIONMETHOD=-5, NUMSECTIONS=65536, NUMPOLYPOINTS=65536: set of 65536 "
                             "elements refused: with the journal they would pass 640 MiB ("},
-        // A node set of a billion elements is refused before it is walked.
-        {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2", {3}, kBelow,
-         1.0},
+        // A node set of a billion elements is refused before it is walked; the runs that find a
+        // spacing to try take their own seconds.
+        {"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2", {3}},
         {"LENGTHDOMAINREV --set NUMSECTIONS=2 --set NUMPOLYPOINTS=-1", {4}, kBelow, 1.0},
         // Procedure arguments whose dimensions multiply past any int: refused at once, then the
         // runs at smaller values that find the value to try take their own seconds.
@@ -1876,6 +1867,13 @@ struct SizedByCase {
 };
 void PrintTo(const SizedByCase& c, std::ostream* os) { *os << c.what << ": " << c.args.substr(0, 120); }
 
+// How the value to try of a run whose last value is the one lowered begins: the whole command as
+// given (its words bare), up to that value's figure.
+std::string TriedUpToTheLast(const std::string& args)
+{
+    return "modelhost: try " + ProgramDir() + "/modelhost " + args.substr(0, args.rfind('=') + 1);
+}
+
 std::vector<SizedByCase> SizedByCases()
 {
     const std::string past = " elements refused, past the ceiling of 10000000 elements in one set or array";
@@ -1918,7 +1916,7 @@ std::vector<SizedByCase> SizedByCases()
         {"nothing", "TUBRX_TCOOL --set NPTS=3 --set 'NPOINTS={1:20000000}'", {"modelhost: NPOINTS: set of 20000000" + past}},
         // A value read for another statement is not named, nor one read in a condition that chose nothing.
         {"a value read for another set", "STAGE --components A,B --set NHYPASS=0 --set NINT=20000000",
-         {"modelhost: KT_INTV_SET1, sized by NINT=20000000: set of 20000000" + past, "modelhost: try --set NINT="}},
+         {"modelhost: KT_INTV_SET1, sized by NINT=20000000: set of 20000000" + past, TriedUpToTheLast("STAGE --components A,B --set NHYPASS=0 --set NINT=20000000")}},
         {"each set by the count it reads", "REACTORBASE2 --components A,B --connect IN_F=S1 --set NINTERVALSNC=12345678",
          {"modelhost: KT_PSD_NCOUT_SET1 and 1 more set, sized by NINTERVALSNC=12345678: set of 12345678" + past}},
         {"beside a count read for another set",
@@ -1939,7 +1937,8 @@ std::vector<SizedByCase> SizedByCases()
         {"a text in the size", "STRIPPER --components A,B --set REBOILERTYPE=Kettle --set NSTAGE=20000000",
          {"modelhost: KT_STAGETEMP_SET1 and 1 more set, sized by NSTAGE=20000000: set of 20000000" + past,
           "modelhost: STAGES, sized by REBOILERTYPE=Kettle, NSTAGE=20000000: set of 19999999" + past,
-          "modelhost: STRIPPER: counting pass failed: no element (", "modelhost: try --set NSTAGE="}},
+          "modelhost: STRIPPER: counting pass failed: no element (",
+          TriedUpToTheLast("STRIPPER --components A,B --set REBOILERTYPE=Kettle --set NSTAGE=20000000")}},
         {"a text that chose the size", "PIPE_INT --components A,B --set VALIDPHASES=Vapor-Only --set NPTS=20000000",
          {"modelhost: KT_PVAP__SET1, sized by VALIDPHASES=Vapor-Only, NPTS=20000000: set of 20000000" + past,
           "modelhost: NPOINTS, sized by NPTS=20000000: set of 20000000" + past}},

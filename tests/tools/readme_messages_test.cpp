@@ -192,7 +192,13 @@ HostRun RunModelhost(const std::string& args, const std::vector<std::string>& li
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
     std::ifstream err(errPath);
-    for (std::string line; std::getline(err, line);) r.messages.push_back(Unprefixed(line));
+    // A try names the program as it was called: here the build's, where the README's is build/bin/modelhost.
+    const std::string called = "try " + kt_test::ProgramDir() + "/modelhost ";
+    for (std::string line; std::getline(err, line);) {
+        line = Unprefixed(line);
+        if (line.rfind(called, 0) == 0) line = "try build/bin/modelhost " + line.substr(called.size());
+        r.messages.push_back(line);
+    }
     unlink(errPath);
     return r;
 }
@@ -218,83 +224,28 @@ std::string ShellQuoted(const std::string& word)
     return quoted + "'";
 }
 
-// The command a value to try asks for, as a user would write it: each value the try names replaced
-// where the command gives it, under the same option and in the try's form, the rest of the command
-// as written; a value the command lacks added at its end.
-std::string Followed(const std::string& command, std::string advice)
+// The command a value to try gives, as a user pastes it: its words after the program.
+std::string Followed(const std::string& advice)
 {
-    static const std::string unseen = " (not seen to list)";
-    if (advice.size() > unseen.size() && advice.compare(advice.size() - unseen.size(), unseen.size(), unseen) == 0)
-        advice.resize(advice.size() - unseen.size());
-    if (advice.rfind("try ", 0) == 0) advice = advice.substr(4);
-    struct Word {
-        size_t begin, end;
-        std::string text;  // unquoted
-    };
-    std::vector<Word> words;
-    for (size_t at = command.find_first_not_of(' '); at != std::string::npos; at = command.find_first_not_of(' ', at)) {
-        const size_t begin = at;
-        for (char quote = 0; at < command.size() && (quote || command[at] != ' '); ++at) {
-            if (quote && command[at] == quote) quote = 0;
-            else if (!quote && (command[at] == '\'' || command[at] == '"')) quote = command[at];
-        }
-        const std::vector<std::string> unquoted = kt::test::ShellWords(command.substr(begin, at - begin));
-        words.push_back({begin, at, unquoted.empty() ? "" : unquoted.front()});
-    }
-    auto upper = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::map<size_t, std::string> replaced;  // by the word's place in the command
-    std::string added;
-    const std::vector<std::string> asked = kt::test::ShellWords(advice);
-    for (size_t k = 0; k + 1 < asked.size(); k += 2) {
-        const std::string& option = asked[k];
-        const std::string& value = asked[k + 1];
-        const std::string name = upper(value.substr(0, value.find('=') + 1));
-        bool found = false;
-        for (size_t i = 0; i + 1 < words.size(); ++i)
-            if (words[i].text == option && upper(words[i + 1].text).rfind(name, 0) == 0) {
-                replaced[i + 1] = ShellQuoted(value);
-                found = true;
-            }
-        if (!found) added += " " + option + " " + ShellQuoted(value);
-    }
-    std::string out = command;
-    for (auto r = replaced.rbegin(); r != replaced.rend(); ++r)
-        out.replace(words[r->first].begin, words[r->first].end - words[r->first].begin, r->second);
-    return out + added;
+    const std::string program = "try build/bin/modelhost ";
+    return advice.rfind(program, 0) == 0 ? advice.substr(program.size()) : std::string();
 }
 
-// Followed as a user would: replaced in place and in the form given, a value only a prefix of
-// another's name left alone, one the command lacks added.
-TEST(ReadmeTries, AreFollowedInTheFormGiven)
+// Pasted as printed: quotes and all, nothing of the command it came from added.
+TEST(ReadmeTries, AreTheWholeCommand)
 {
     const struct {
-        const char* command;
         const char* advice;
         const char* followed;
     } cases[] = {
-        {"PIPE_INT --components A,B --set NPTS=20000 --set 'NPOINTS={1:10000}'", "try --set NPTS=4900 --set 'NPOINTS={1:4900}'",
-         "PIPE_INT --components A,B --set NPTS=4900 --set 'NPOINTS={1:4900}'"},
-        {"PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:300000}'", "try --set NPTS=4900 --set 'NPOINTS={1:4900}'",
-         "PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:4900}' --set NPTS=4900"},
-        {"STAGE --components A,B --set NR=200000 --set 'POW(1).NR=100'", "try --set NR=100 --set 'POW(1).NR=100'",
-         "STAGE --components A,B --set NR=100 --set 'POW(1).NR=100'"},
-        {"LHHW --components A,B --set NR=1 --set NTERM=3000000 --set 'NTERMS(1)=2'", "try --set NTERM=2 --set 'NTERMS(1)=2'",
-         "LHHW --components A,B --set NR=1 --set NTERM=2 --set 'NTERMS(1)=2'"},
-        {"USERREACTION --set NBINT=20000000 --value nbint=20000000", "try --set NBINT=600000 --value nbint=600000",
-         "USERREACTION --set NBINT=600000 --value nbint=600000"},
-        {"LHHW --components A,B --set NR=490 --set NTERM=490", "try --set NR=180 --set NTERM=180 (not seen to list)",
-         "LHHW --components A,B --set NR=180 --set NTERM=180"},
-        {"ZIEGLERNATTA4 --components A,B --set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option 'SITES={10000000}'",
-         "try --list-option 'SITES={68000}'",
-         "ZIEGLERNATTA4 --components A,B --set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option 'SITES={68000}'"},
-        // Under another option it is another value.
-        {"ZIEGLERNATTA4 --components A,B --set NSITES=5 --list-option SITES=10000000", "try --list-option SITES=1000",
-         "ZIEGLERNATTA4 --components A,B --set NSITES=5 --list-option SITES=1000"},
+        {"try build/bin/modelhost PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=4900",
+         "PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=4900"},
+        {"try build/bin/modelhost STAGE --components A,B --set NR=15000 --set 'POW(1).NR=15000'",
+         "STAGE --components A,B --set NR=15000 --set 'POW(1).NR=15000'"},
+        // Not a command of this program: nothing to follow.
+        {"try --set NPTS=4900", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Followed(c.command, c.advice), c.followed) << c.command << " / " << c.advice;
+    for (const auto& c : cases) EXPECT_EQ(Followed(c.advice), c.followed) << c.advice;
 }
 
 class ReadmeQuote : public ::testing::TestWithParam<Claim> {};
@@ -339,12 +290,11 @@ void PrintTo(const RunClaim& c, std::ostream* os) { *os << c.command; }
 
 const RunClaim kAtTheCeilings[] = {
     // The value to try stays below what fits: a run above it lists.
-    {"ends `try --set NR=180 --set NTERM=180`, where 195 lists", "LHHW --components A,B --set NR=195 --set NTERM=195", 0,
-     {}, "", {}},
-    {"`LHHW --components A,B --set NR=490 --set NTERM=490`, whose refused run filled the journal, ends `try --set NR=180 "
-     "--set NTERM=180 (not seen to list)`",
-     "LHHW --components A,B --set NR=490 --set NTERM=490", 3, {"journal full: …"}, "try --set NR=180 --set NTERM=180 (not seen to list)",
-     {}},
+    {"ends `try build/bin/modelhost LHHW --components A,B --set NR=180 --set NTERM=180`, where 195 lists",
+     "LHHW --components A,B --set NR=195 --set NTERM=195", 0, {}, "", {}},
+    {"and so does `LHHW --components A,B --set NR=490 --set NTERM=490`, whose refused run filled the journal",
+     "LHHW --components A,B --set NR=490 --set NTERM=490", 3, {"journal full: …"},
+     "try build/bin/modelhost LHHW --components A,B --set NR=180 --set NTERM=180", {}},
     // The README names no command for it: a hostile run, its method none of the domain's.
     {"`SECTION(52).INTERIORNODES and 1023 more sets, …: set of 65536 elements refused: with the journal they would pass 640 MiB`",
      "DOMAINREV --set DISCRETIZATIONMETHOD=-5 --set NUMSECTIONS=65536 --set NUMPOLYPOINTS=65536 --set 'KT_POLYPOINT_SET1={0}'", 3,
@@ -467,7 +417,7 @@ TEST_P(ReadmeTry, ListsWithinTwoRuns)
     std::string trail;
     HostRun r;
     for (int run = 1; run <= 2; ++run) {
-        command = Followed(command, advice);
+        command = Followed(advice);
         r = RunModelhost(command);
         trail += "\n  " + command + ": exit " + std::to_string(r.status) + (r.messages.empty() ? "" : ", " + r.messages.back());
         if (r.status != 3 || r.messages.empty() || r.messages.back().rfind("try ", 0) != 0) break;

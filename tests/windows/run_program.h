@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "../support/shell_words.h"
+#include "ktsim.h"
 
 #include <string>
 #include <vector>
@@ -15,35 +16,11 @@ struct ProgramResult {
     std::string out;  // stdout and stderr, in the order written
 };
 
-// One argument quoted so that the C runtime's command-line parser gives it back unchanged.
-inline std::string QuoteArgument(const std::string& a)
-{
-    std::string q = "\"";
-    for (size_t i = 0;; ++i) {
-        size_t slashes = 0;
-        while (i < a.size() && a[i] == '\\') {
-            ++slashes;
-            ++i;
-        }
-        if (i == a.size()) {
-            q.append(slashes * 2, '\\');  // the closing quote must stay a quote
-            break;
-        }
-        if (a[i] == '"') {
-            q.append(slashes * 2 + 1, '\\');
-        } else {
-            q.append(slashes, '\\');
-        }
-        q += a[i];
-    }
-    return q + "\"";
-}
-
 inline ProgramResult RunProgram(const std::string& exe, const std::string& args)
 {
     ProgramResult r;
-    std::string cmd = QuoteArgument(exe);
-    for (const std::string& w : ShellWords(args)) cmd += " " + QuoteArgument(w);
+    std::string cmd = kt::sim::CommandLineArgument(exe);
+    for (const std::string& w : ShellWords(args)) cmd += " " + kt::sim::CommandLineArgument(w);
 
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;

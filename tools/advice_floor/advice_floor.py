@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Runs refused commands through two builds of the host, follows each one's value to try, and
-prints where the later build does worse than the earlier: a try that listed and no longer does, or
-CPU grown by more than a second.
+prints where the later build does worse than the earlier: a try that listed and no longer does,
+CPU grown by more than a second, or a peak grown by more than 5 % or past 1000 MB.
 
     tools/advice_floor/advice_floor.py --before OLD/bin/modelhost --after NEW/bin/modelhost
-        [--jobs 4] [--repeat 3] [--only TEXT ...] [--cpu-growth 1] [--all] [--limit-cpu 300] [--limit-mb 8000]
+        [--jobs 4] [--repeat 3] [--commands FILE] [--only TEXT ...] [--cpu-growth 1]
+        [--peak-growth 5] [--peak-mb 1000] [--all] [--limit-cpu 300] [--limit-mb 8000]
 
-The commands, each once however many places give it:
+The commands, each once however many places give it (--commands FILE: those of FILE alone, one a
+line as in commands.txt):
   - the README's refused commands: its code-block lines ending `# exit 3`, the commands it quotes as
     ending with a value to try or with none (`CMD` ends `try …`), those of its messages tables'
     rows of exit 3 and those its section "Limits" quotes (`CMD` gives `…`);
@@ -17,23 +19,30 @@ The commands, each once however many places give it:
 Each is read as a POSIX shell reads it (sh with globbing off, so `$(seq …)` is expanded).
 
 At each build a command is run; where it is refused with a value to try (the last line of stderr,
-`modelhost: try …`), the try's --set/--value/--list-option values are applied (a value given is
-replaced wherever the command gives it under that option, its path compared case-blind; one not
-given is added) and the command is run again. A command lists at a build where it exits 0, or its
-try, followed, does. The CPU of a run is the user and system time from the child's rusage, the
-best of --repeat runs of it: CPU figures of one run vary up to twice on a shared machine, so compare
-best of three (the default).
+`modelhost: try …`), the try is run at that build. A try is the whole command to paste, its words
+quoted for the shell: its program is replaced by the build's host and its arguments run as they
+stand. An older host's try is options to change instead: its --set/--value/--list-option values
+are applied (a value given is replaced wherever the command gives it under that option, its path
+compared case-blind; one not given is added), `(not seen to list)` after them dropped. A command
+lists at a build where it exits 0, or its try, followed, does. The CPU of a run is the user and
+system time from the child's rusage, the best of --repeat runs of it: CPU figures of one run vary
+up to twice on a shared machine, so compare best of three (the default). Its peak, the child's
+largest resident size, is the least of those runs'.
 
-Printed: each command below the floor, one that lists at the first build and not at the second or
-whose run or whose try's run (where both builds give one) took more than --cpu-growth seconds of
-CPU more, with what each build said (--all: every command, the others marked ok); then a summary
-line, how many commands were run and each build's worst CPU and peak resident memory of a run.
-Apart from those measured figures (and which commands pass the CPU bound) the output is the same on
-every run. --only keeps the commands holding any of the texts given (case-blind). A run past
---limit-cpu seconds or --limit-mb MB (10^6 bytes) resident is ended and does not list.
+Printed: each command below the floor, one that lists at the first build and not at the second, or
+whose run or whose try's run (where both builds give one) at the second build took more than
+--cpu-growth seconds of CPU more, or peaked at more than --peak-growth percent more resident memory
+or past --peak-mb MB (10^6 bytes) from at most that, with what each build said (--all: every
+command, the others marked ok); then a summary line, how many commands were run and each build's
+worst CPU and peak resident memory of a run. Apart from those measured figures (and which commands
+pass the CPU and peak bounds) the output is the same on every run. --only keeps the commands holding
+any of the texts given (case-blind). A run past --limit-cpu seconds or --limit-mb MB resident is
+ended and does not list.
 
 Exit status 1 where any command is below the floor, 2 where a host is missing or a command cannot
-be read. Its short form is a test (advice_floor_same in tests/CMakeLists.txt): one build against itself.
+be read. Its short form is a test (advice_floor_same in tests/CMakeLists.txt): one build against
+itself; advice_floor_test.py beside it runs it against stand-in hosts whose figures and tries are
+known (advice_floor_hosts).
 """
 import argparse
 import concurrent.futures
@@ -155,18 +164,21 @@ def configuration_commands():
     return out
 
 
-def listed_commands():
+def listed_commands(path):
     out = []
-    for n, line in enumerate(open(os.path.join(HERE, "commands.txt"), encoding="utf-8"), 1):
+    for n, line in enumerate(open(path, encoding="utf-8"), 1):
         if line.strip() and not line.lstrip().startswith("#"):
-            out.append((f"commands.txt:{n}", shell_words(line.strip())))
+            out.append((f"{os.path.basename(path)}:{n}", shell_words(line.strip())))
     return out
 
 
-def all_commands():
-    """Each command once, with every place that gives it, in the order first given."""
+def all_commands(listed):
+    """Each command once, with every place that gives it, in the order first given: those of the
+    file LISTED alone where it is given."""
+    gathered = listed_commands(listed) if listed else \
+        readme_commands() + configuration_commands() + listed_commands(os.path.join(HERE, "commands.txt"))
     by_words = {}
-    for where, words in readme_commands() + configuration_commands() + listed_commands():
+    for where, words in gathered:
         by_words.setdefault(tuple(words), []).append(where)
     return [(list(w), places) for w, places in by_words.items()]
 
@@ -190,17 +202,9 @@ def path_key(path):
     return "".join(out)
 
 
-def tried(err):
-    """The options of the last stderr line where it is a value to try, else None."""
-    lines = [l for l in err.split("\n") if l.strip()]
-    if not lines or not lines[-1].startswith("modelhost: try "):
-        return None
-    return shlex.split(lines[-1][len("modelhost: try "):].removesuffix(" (not seen to list)"))
-
-
 def apply_try(args, options):
-    """The command with each value of a try in force: given under the same option in any spelling
-    of its path, it is replaced at each place; not given, it is added at the end."""
+    """The command with each value of an older host's try in force: given under the same option in
+    any spelling of its path, it is replaced at each place; not given, it is added at the end."""
     out = list(args)
     for k in range(0, len(options) - 1, 2):
         flag, given = options[k], options[k + 1]
@@ -261,8 +265,8 @@ class Outcome:
 
     def __init__(self, host, args, repeat, limits):
         self.first = Run(host, args, repeat, limits)
-        self.options = tried(self.first.err) if self.first.status == 3 and not self.first.ended else None
-        self.followed = Run(host, apply_try(args, self.options), repeat, limits) if self.options else None
+        self.tried = host_run.read_try(self.first.last()) if self.first.status == 3 and not self.first.ended else None
+        self.followed = Run(host, self.tried.arguments(args, apply_try), repeat, limits) if self.tried else None
 
     def lists(self):
         return self.first.status == 0 or (self.followed is not None and self.followed.status == 0)
@@ -276,10 +280,22 @@ class Outcome:
         elif self.followed is None:
             text = self.first.said()
         else:
-            text = f"exit {self.first.status}, try {shlex.join(self.options)}: " + \
+            text = f"exit {self.first.status}, try {self.tried}: " + \
                 ("lists" if self.followed.status == 0 else self.followed.said())
         figures = f"{self.first.cpu:.2f}" + (f" + {self.followed.cpu:.2f}" if self.followed else "")
         return f"{text}; CPU {figures} s, peak {self.peak() / 1e6:.0f} MB"
+
+
+def peak_grown(before, after, growth, past):
+    """How a peak of BEFORE bytes that became AFTER grew beyond the floor, or None: by more than
+    GROWTH percent, or past PAST bytes from at most that. A peak past it at both builds is judged by
+    its growth alone: it is no news that it is large."""
+    by = after > before * (1 + growth / 100)
+    crossed = before <= past < after
+    if not (by or crossed):
+        return None
+    text = f"grew by {100 * (after / before - 1):.0f} %" if before else "grew"
+    return text + (f", past {past / 1e6:g} MB" if crossed else "") + f" ({before / 1e6:.0f} to {after / 1e6:.0f} MB)"
 
 
 def main():
@@ -288,8 +304,11 @@ def main():
     ap.add_argument("--after", required=True, help="the host of the build judged")
     ap.add_argument("--jobs", type=int, default=4, help="runs at once (default 4: a run may take GBs)")
     ap.add_argument("--repeat", type=int, default=3, help="runs of each, the best CPU taken (default 3)")
+    ap.add_argument("--commands", metavar="FILE", help="the commands of FILE, one a line, instead of those gathered")
     ap.add_argument("--only", action="append", default=[], help="the commands holding this text (case-blind); repeatable")
     ap.add_argument("--cpu-growth", type=float, default=1.0, help="CPU seconds a command may grow by (default 1)")
+    ap.add_argument("--peak-growth", type=float, default=5.0, help="percent a command's peak may grow by (default 5)")
+    ap.add_argument("--peak-mb", type=float, default=1000.0, help="MB a command's peak may not grow past (default 1000)")
     ap.add_argument("--all", action="store_true", help="print every command, those within the floor marked ok")
     ap.add_argument("--limit-cpu", type=int, default=300, help="CPU seconds after which a run is ended (default 300)")
     ap.add_argument("--limit-mb", type=float, default=8000.0, help="resident MB after which a run is ended (default 8000)")
@@ -299,7 +318,7 @@ def main():
             print(f"no host at {host}", file=sys.stderr)
             return 2
     try:
-        commands = all_commands()
+        commands = all_commands(o.commands)
     except (ValueError, OSError) as e:
         print(e, file=sys.stderr)
         return 2
@@ -325,6 +344,13 @@ def main():
             faults.append(f"CPU grew by {grown:.2f} s")
         if before.followed and after.followed and after.followed.cpu - before.followed.cpu > o.cpu_growth:
             faults.append(f"the try's CPU grew by {after.followed.cpu - before.followed.cpu:.2f} s")
+        peak = peak_grown(before.first.peak, after.first.peak, o.peak_growth, o.peak_mb * 1e6)
+        if peak:
+            faults.append(f"peak {peak}")
+        if before.followed and after.followed:
+            peak = peak_grown(before.followed.peak, after.followed.peak, o.peak_growth, o.peak_mb * 1e6)
+            if peak:
+                faults.append(f"the try's peak {peak}")
         if not faults and not o.all:
             continue
         printed += bool(faults)

@@ -12,13 +12,15 @@ Two kinds of chain, one per integer item of a run (an integer its assignments gi
   - through the middle of the range (--middle), where the journal fills first; these also walk
     each list option the class reads as a number (found by giving it one and seeing it assigned).
 Where a chain's first run is refused (status 3) it follows each `modelhost: try ...` line, at
-most three runs after the first.
+most three runs after the first: the whole command to paste, run at --host, or an older host's
+options to change in the command.
 
 Each run is a row: its status, CPU seconds and peak resident memory, from the child's own rusage.
 A row fails past --cpu seconds or --peak-mb (10^6 bytes), where the host crashed, where a refused
-run (status 3) does not end with its advice (a value to try, or `no value to try`) and where a value
-to try fails its passes (status 4); a run past --kill times either bound is ended and fails (an
-optimised build's figures are the bounds' own; give an unoptimised build wider ones). Over the chains refused at their first run it reports:
+run (status 3) does not end with its advice (a value to try, or `no value to try`), where a try
+does not read as shell words and where a value to try fails its passes (status 4); a run past
+--kill times either bound is ended and fails (an optimised build's figures are the bounds' own;
+give an unoptimised build wider ones). Over the chains refused at their first run it reports:
   - those that do not list within two runs after the first (a list option's: where it gave one);
   - those that end without a value to try while the one value given sized the refusal, but where
     the search's runs fail their passes at every smaller value, as the host then says;
@@ -124,16 +126,13 @@ def with_value(args, flag, name, value):
 
 
 def tried(err):
-    """The `try` line's options, as arguments, or None."""
-    lines = [l for l in err.split("\n") if l.startswith("modelhost: try ")]
-    if not lines:
-        return None
-    # A value the host did not see list says so after the options.
-    return shlex.split(lines[-1][len("modelhost: try "):].removesuffix(" (not seen to list)"))
+    """The last `try` line's value to try, or None."""
+    lines = [l for l in err.split("\n") if l.startswith(host_run.TRY)]
+    return host_run.read_try(lines[-1]) if lines else None
 
 
 def apply_try(args, options):
-    """Each --set/--value of a try line replaces the one of that path."""
+    """Each --set/--value of an older host's try line replaces the one of that path."""
     out = list(args)
     for i in range(0, len(options) - 1, 2):
         flag, given = options[i], options[i + 1]
@@ -153,8 +152,10 @@ def row_fault(status, seconds, peak, ended, bounds, last, tried):
         return f"ended at {bounds.kill:g}x the {'peak' if ended == 'peak' else 'CPU'} bound" + \
             (" (wall clock)" if ended == "wall" else "")
     faults = []
-    if status == 3 and not last.startswith(("modelhost: try ", "modelhost: no value to try")):
+    if status == 3 and not last.startswith((host_run.TRY, "modelhost: no value to try")):
         faults.append("no advice")
+    elif last.startswith(host_run.TRY) and host_run.read_try(last) is None:
+        faults.append("a try that does not read as shell words")
     if status == 4 and tried:
         faults.append("the value to try fails its passes")
     if seconds > bounds.cpu:
@@ -188,11 +189,11 @@ def chain(host, args, flag, name, start, bounds):
     current = first
     if status == 3:
         for _ in range(3):
-            options = tried(err)
-            if options is None:
+            value = tried(err)
+            if value is None:
                 break
-            current = apply_try(current, options)
-            status, err = step(current, "try " + shlex.join(options))
+            current = value.arguments(current, apply_try)
+            status, err = step(current, f"try {value}")
             if status != 3:
                 break
     result["ends"] = current

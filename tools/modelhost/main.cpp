@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
 #endif
 #if defined(__GLIBC__)
 #include <fcntl.h>
@@ -67,6 +74,80 @@ int Fail(const std::string& message)
     Say(message);
     return Finish(2);
 }
+
+// A value to try is run as a command of its own before it is given: this program, in a process
+// that holds nothing from the refused run, told by the environment to answer with its status alone.
+constexpr const char* kCheckOnly = "KT_MODELHOST_STATUS_ONLY";
+
+#if defined(_WIN32)
+int RunAlone(const std::vector<std::string>& args)
+{
+    char self[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return -1;
+    std::string line = kt::sim::CommandLineArgument(self);
+    for (const std::string& a : args) line += " " + kt::sim::CommandLineArgument(a);
+    std::vector<char> text(line.begin(), line.end());
+    text.push_back('\0');
+    SetEnvironmentVariableA(kCheckOnly, "1");
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    HANDLE none = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetHandleInformation(none, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    si.hStdInput = nullptr;
+    si.hStdOutput = none;
+    si.hStdError = none;
+    PROCESS_INFORMATION pi{};
+    const BOOL started = CreateProcessA(self, text.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableA(kCheckOnly, nullptr);
+    if (none != INVALID_HANDLE_VALUE) CloseHandle(none);
+    if (!started) return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    const bool got = GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return got ? static_cast<int>(code) : -1;
+}
+#else
+int RunAlone(const std::vector<std::string>& args)
+{
+#if defined(__GLIBC__)
+    // The heap this host keeps for its own runs goes back while the command runs beside it: the
+    // two together are what the machine holds.
+    malloc_trim(0);
+#endif
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = '\0';
+    std::vector<std::string> words{self};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env{std::string(kCheckOnly) + "=1"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, kCheckOnly, std::strlen(kCheckOnly)) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 }  // namespace
 
@@ -124,10 +205,20 @@ int main(int argc, char** argv)
     if (factory)
         for (auto& structure : opts.structures) kt::sim::ClassFactory(lib, structure.second);
     // First on stderr as ever, told with what the class holds where the library has the class.
-    for (const std::string& w : factory ? kt::sim::WarningsTold(factory, model, opts) : given.warnings) Say("warning: " + w);
+    const char* only = std::getenv(kCheckOnly);
+    const bool check = only && *only;
+    if (!check)
+        for (const std::string& w : factory ? kt::sim::WarningsTold(factory, model, opts) : given.warnings) Say("warning: " + w);
     if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());
     if (!factory) return Fail(kt::sim::UnknownModel(lib.ClassNames(), model));
 
+    kt::sim::HostCommand command;
+    command.program = argv[0];
+    command.args = args;
+    command.run = RunAlone;
+    command.check = check;
+    if (command.check)
+        return kt::sim::HostRun(factory, model, opts, residuals, [](const std::string&) {}, [](const std::string&) {}, command);
     return Finish(kt::sim::HostRun(
-        factory, model, opts, residuals, [](const std::string& chunk) { Put(stdout, chunk, g_listingError); }, Say));
+        factory, model, opts, residuals, [](const std::string& chunk) { Put(stdout, chunk, g_listingError); }, Say, command));
 }

@@ -563,6 +563,10 @@ TVXEXP_API long long RefusedLookups();
 // Times an array's index of its elements was built anew, over every array since the process
 // began: an open array that grows one element at a time rebuilds only as its table doubles.
 TVXEXP_API long long IndexRebuilds();
+// Times an array's records were moved to a larger buffer as another joined them, over every array
+// since the process began. Moving, they are held twice at once: an index built whole reserves them
+// all after its first, and only an open array's, indexed one element at a time, doubles as it fills.
+TVXEXP_API long long RecordBufferMoves();
 // Ceiling on the bytes MyAllocate and the journal keep live at once; n <= 0 restores the default.
 // What the allocator and the models keep beside it adds up to a quarter: 640 MiB keeps a whole run
 // under 1 GB.
@@ -646,6 +650,10 @@ TVXEXP_API void HoldBackAssignments(bool on);
 TVXEXP_API bool AssignmentsHeldBack();
 TVXEXP_API void NoteHeldBackOrigin(const KT_Containable* set, unsigned char origin);
 TVXEXP_API unsigned char HeldBackOrigin(const KT_Containable* set);
+// What the class's last assignment of an item the user locked, refused, was computed from (0 for
+// a literal, or none refused since the journal was cleared): which values it makes the item from.
+TVXEXP_API void NoteRefusedOrigin(const KT_Containable* item, unsigned char origin);
+TVXEXP_API unsigned char RefusedOrigin(const KT_Containable* item);
 // A set or an array was sized from values of this origin.
 TVXEXP_API void SizedFromOrigin(unsigned char origin);
 // Whether the reads of the item watched under mark sized a set or an array since the journal was cleared.

@@ -159,6 +159,9 @@ bool Watching() { return g_watched && !g_watched->empty(); }
 std::vector<bool> g_sizedOrigins(256, false);
 constexpr char kWatchMark = '\x01';
 
+// What the class's refused assignment of each locked item read: interned origins, cleared with them.
+std::unordered_map<const KT_Containable*, unsigned char>* g_refusedOrigins = nullptr;
+
 void ForgetOrigins()
 {
     // Only what was interned since: a run that gave no value clears nothing.
@@ -168,6 +171,7 @@ void ForgetOrigins()
     g_readOrigin = 0;
     if (g_watched) g_watched->clear();
     g_sizedOrigins.assign(256, false);
+    if (g_refusedOrigins) g_refusedOrigins->clear();
 }
 
 unsigned char InternOrigin(const std::vector<unsigned short>& givens)
@@ -805,6 +809,19 @@ void NoteHeldBackOrigin(const KT_Containable* set, unsigned char origin)
 {
     if (!g_heldOrigins) g_heldOrigins = new std::unordered_map<const KT_Containable*, unsigned char>();
     (*g_heldOrigins)[set] = origin;
+}
+
+void NoteRefusedOrigin(const KT_Containable* item, unsigned char origin)
+{
+    if (!g_refusedOrigins) g_refusedOrigins = new std::unordered_map<const KT_Containable*, unsigned char>();
+    (*g_refusedOrigins)[item] = origin;
+}
+
+unsigned char RefusedOrigin(const KT_Containable* item)
+{
+    if (!g_refusedOrigins) return 0;
+    const auto it = g_refusedOrigins->find(item);
+    return it == g_refusedOrigins->end() ? 0 : it->second;
 }
 
 unsigned char HeldBackOrigin(const KT_Containable* set)

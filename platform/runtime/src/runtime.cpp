@@ -850,6 +850,7 @@ KT_AssignStatus KT_VarParamProp::AssignInto(KT_VarParamProp& storage, KT_Value* 
     // not fit is refused before the assignment is told.
     XRValue held = refused || again ? XRValue() : storage.Coerce(value);
     if (RefuseOversized(this, held, read)) return KT_ASSIGN_REFUSED;
+    if (refused && storage.m_locked) kt::NoteRefusedOrigin(&storage, kt::JoinOrigins(v->value.Origin(), read));
     if (kt::Recording()) {
         Event e{refused ? Event::Refused : Event::Assign, kt::CurrentPhase()};
         e.model = kt::CurrentModel();
@@ -1914,9 +1915,11 @@ bool KT_Matrix::IndexDensely()
 
 namespace {
 long long g_indexRebuilds = 0;
+long long g_recordBufferMoves = 0;
 }  // namespace
 
 long long kt::IndexRebuilds() { return g_indexRebuilds; }
+long long kt::RecordBufferMoves() { return g_recordBufferMoves; }
 
 void KT_Matrix::ForgetLastFound()
 {
@@ -1941,16 +1944,28 @@ void KT_Matrix::Reindex()
     while (size < 2 * m_elems.size()) size *= 2;
     m_slots.assign(size, Slot{0, -1, 0});
     m_recordAt.reserve(m_elems.size());
-    // As many records as the first takes, which is exact where the indices are integers: a buffer
+    // As many records as the first takes, each text index as long as the longest of its set: exact
+    // where the indices are integers, and never short where they are the sets' values. A buffer
     // doubling as it fills holds its old copy and its new one at once, half again what an array
-    // of a million elements keeps.
+    // of a million elements keeps; one that outgrew its reserve by a byte, at its last record,
+    // holds three times its records. An open array's indices are no set's: the first tells.
     AddRecord(0);
-    m_keys.reserve(m_keys.size() * m_elems.size());
+    size_t each = m_keys.size();
+    const auto& first = m_elems.front()->Indices();
+    if (first.size() == m_dims.size())
+        for (size_t d = 0; d < first.size() && d < static_cast<size_t>(kMaxDims); ++d) {
+            if (!first[d].isString || !m_dims[d] || m_dims[d]->Value().ValueType() != XRValue::TStrSet) continue;
+            size_t longest = first[d].s.size();
+            for (const std::string& s : m_dims[d]->Value().Strings()) longest = std::max(longest, s.size());
+            each += longest - first[d].s.size();
+        }
+    m_keys.reserve(each * m_elems.size());
     for (size_t e = 1; e < m_elems.size(); ++e) AddRecord(e);
 }
 
 void KT_Matrix::AddRecord(size_t e)
 {
+    const size_t had = m_keys.size(), held = m_keys.capacity();
     const auto& idx = m_elems[e]->Indices();
     Key keys[kMaxDims];
     int n = static_cast<int>(std::min(idx.size(), std::size(keys)));
@@ -1963,6 +1978,7 @@ void KT_Matrix::AddRecord(size_t e)
     // An element with more indices than a lookup can give is never found.
     if (idx.size() > std::size(keys)) m_keys.push_back(kTooManyTag);
     AppendKeys(m_keys, keys, n);
+    if (had && m_keys.capacity() != held) ++g_recordBufferMoves;
     unsigned h = HashKeys(keys, n);
     const size_t mask = m_slots.size() - 1;
     size_t at = h & mask;
@@ -2280,6 +2296,7 @@ void KT_Container::InitialiseInternalIndexSet(KT_Set& set, KT_Value* v, int pass
     const XRValue& value = Given(v->value, set.Raw());
     if (RefuseOversized(&set, value, read, v->ordinal)) return;
     bool refused = set.Locked();
+    if (refused) kt::NoteRefusedOrigin(&set, kt::JoinOrigins(v->value.Origin(), read));
     if (kt::Recording()) {
         Event e{Event::IndexSet, kt::CurrentPhase()};
         e.model = this;

@@ -385,12 +385,33 @@ KTSIM_API std::string HostUsage(std::vector<std::string> classes = {});
 KTSIM_API std::string UnknownModel(const std::vector<std::string>& classes, const std::string& model);
 
 using Writer = std::function<void(const std::string&)>;
+// A refused run ends with a value to try: the whole command to paste, which the host ran as a
+// command of its own and saw list.
+//
+// The command the run was given, as it was typed: the program as it was called and the words
+// after it (the model first). run runs words after the program as a command of its own, one that
+// holds nothing from this run, and returns its status (-1 where it could not be run). Left empty,
+// the words are written from the options, the program is `modelhost`, and the words run in this
+// process.
+struct HostCommand {
+    std::string program = "modelhost";
+    std::vector<std::string> args;
+    std::function<int(const std::vector<std::string>& args)> run;
+    // Only the status: no listing, no value to try (the run that checks a try).
+    bool check = false;
+};
 // The host's run of one model, from the factory to the release: the listing goes to listing as it is
 // made, each message (a warning, a refusal, a failed pass's cause, a user's mistake) to message, one
 // line each. The status the host exits with: 0; 2 for a user's mistake (no listing); 3 when an
 // allocation was refused anywhere on the way (the message names it); 4 for a pass that failed.
 KTSIM_API int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bool residuals,
-                      const Writer& listing, const Writer& message);
+                      const Writer& listing, const Writer& message, const HostCommand& command = {});
+// One argument of a Windows command line, quoted so that the C runtime's parser gives it back
+// unchanged: how a program there hands words to another.
+KTSIM_API std::string CommandLineArgument(const std::string& a);
+// The words the host reads options from again (after the program, the model first), in the order
+// a user gives them; one --value after the --set options given before it.
+KTSIM_API std::vector<std::string> CommandWords(const std::string& model, const Options& opts, bool residuals);
 
 // Text of a property's path relative to a model (the listing's form).
 KTSIM_API std::string PathOf(const KT_Containable* obj, const KT_Containable* model);

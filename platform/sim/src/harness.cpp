@@ -1005,6 +1005,8 @@ bool AssignHeldBack(const ModelRun& r, int context)
     return ran && kt::GetAllocStats().failed == before.failed;
 }
 
+}  // namespace
+
 // A size as the user writes one: a count, or a range of consecutive integers in braces. Empty for
 // any other value.
 std::string SizeText(const XRValue& v)
@@ -1018,7 +1020,6 @@ std::string SizeText(const XRValue& v)
     return n.size() == 1 ? "{" + std::to_string(n[0]) + "}" : "{" + std::to_string(n.front()) + ":" + std::to_string(n.back()) + "}";
 }
 
-}  // namespace
 
 Run::Sizers Run::MissSizers(const KT_Matrix* array) const
 {

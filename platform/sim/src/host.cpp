@@ -392,8 +392,53 @@ private:
 
 }  // namespace
 
+std::string CommandLineArgument(const std::string& a)
+{
+    std::string q = "\"";
+    for (size_t i = 0;; ++i) {
+        size_t slashes = 0;
+        while (i < a.size() && a[i] == '\\') {
+            ++slashes;
+            ++i;
+        }
+        if (i == a.size()) {
+            q.append(slashes * 2, '\\');  // the closing quote must stay a quote
+            break;
+        }
+        q.append(a[i] == '"' ? slashes * 2 + 1 : slashes, '\\');
+        q += a[i];
+    }
+    return q + "\"";
+}
+
+std::vector<std::string> CommandWords(const std::string& model, const Options& opts, bool residuals)
+{
+    std::vector<std::string> out{model};
+    auto joined = [](const std::vector<std::string>& names) {
+        std::string list;
+        for (const std::string& n : names) list += (list.empty() ? "" : ",") + n;
+        return list;
+    };
+    if (opts.haveComponents) out.insert(out.end(), {"--components", joined(opts.components)});
+    for (const auto& [name, type] : opts.structures) out.insert(out.end(), {"--structure", name + "=" + type});
+    for (const auto& [port, names] : opts.connections) out.insert(out.end(), {"--connect", port + "=" + joined(names)});
+    for (const auto& [name, value] : opts.listOptions) out.insert(out.end(), {"--list-option", name + "=" + value});
+    // Each --value after the --set options given before it.
+    size_t set = 0;
+    for (size_t k = 0; k < opts.values.size(); ++k) {
+        const size_t before = k < opts.setsBefore.size() ? opts.setsBefore[k] : opts.sets.size();
+        for (; set < before && set < opts.sets.size(); ++set) out.insert(out.end(), {"--set", opts.sets[set].first + "=" + opts.sets[set].second});
+        out.insert(out.end(), {"--value", opts.values[k].first + "=" + opts.values[k].second});
+    }
+    for (; set < opts.sets.size(); ++set) out.insert(out.end(), {"--set", opts.sets[set].first + "=" + opts.sets[set].second});
+    if (opts.level != 5) out.insert(out.end(), {"--level", std::to_string(opts.level)});
+    if (opts.context != 7) out.insert(out.end(), {"--context", std::to_string(opts.context)});
+    if (residuals) out.push_back("--residuals");
+    return out;
+}
+
 int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bool residuals, const Writer& listing,
-            const Writer& message)
+            const Writer& message, const HostCommand& command)
 {
     std::vector<Said> refusals;
     std::vector<std::string> failures;
@@ -408,6 +453,8 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     bool mistake = false;
     Run::Hint hint;
     std::vector<std::string> alsoRefused;
+    // What the refused run made of the values given, for the value to try.
+    SeenGiven seen;
     {
         Run run(factory, model);
         if (!run.Model()) {
@@ -429,6 +476,7 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
                 took = MeasureRun(start);
                 refusals = Refusals(run, &bound, &heldBy);
                 if (refusals.empty()) mistaken();
+                else if (!command.check) seen = SeenIn(run, opts, true);
             }
         } else {
             const bool executed = run.Execute(opts.level, opts.context, &error);
@@ -436,6 +484,10 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
             took = MeasureRun(start);
             if (!executed && (run.Malformed() || Refusals(run).empty())) {
                 mistaken();
+            } else if (command.check) {
+                // A try's command is told by its status alone.
+                refusals = Refusals(run);
+                failures = FailedPasses(run);
             } else {
                 // What the host does with the run is its own work: a run that filled the ceiling is
                 // still warned of, listed and reported, never ended by an allocation refused to the host.
@@ -447,6 +499,7 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
                             run.Unsettled() + " still changes");
                 // Known before the listing: a refused run's listing is cut.
                 refusals = Refusals(run, &bound, &heldBy);
+                if (!refusals.empty()) seen = SeenIn(run, opts, true);
                 if (refusals.empty()) {
                     run.Listing(residuals, listing);
                 } else {
@@ -459,6 +512,7 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
             }
         }
     }
+    if (command.check) return mistake ? 2 : !refusals.empty() ? 3 : !failures.empty() ? 4 : 0;
     if (mistake) {
         message(HintTold(factory, model, opts, hint, error));
         for (const std::string& r : alsoRefused) message(r);
@@ -467,7 +521,7 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     // The refused run is gone: the runs that look for a value to try have the ceiling to themselves.
     Tried tried;
     if (!refusals.empty())
-        tried = Suggestion(bound, heldBy, took, opts, factory, model);
+        tried = Suggestion(bound, heldBy, took, opts, factory, model, command, seen);
     // What could not be allocated (a size past the ceiling) or journalled, then why a pass failed:
     // the listing shows the rest. A refused size usually makes passes fail too, so it decides the
     // status and comes first: the failures are what follows from it, and so is a user value that
@@ -477,9 +531,9 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     for (const std::string& f : failures) message(f);
     if (refusals.empty()) return !failures.empty() ? 4 : 0;
     // Last, where a reader past the listing looks first.
-    // A value the host did not see list (not run, its run cut off by the search's bound, or its
-    // passes failed) is told from one it did.
-    if (!tried.line.empty()) message(tried.line + (tried.confirmed || tried.noValue ? "" : " (not seen to list)"));
+    // A try is a command the host saw list; none other is given.
+    if (!tried.note.empty() && tried.confirmed) message(tried.note);
+    if (!tried.line.empty() && (tried.confirmed || tried.noValue)) message(tried.line);
     return 3;
 }
 

@@ -54,4 +54,8 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
 // user's set flows into those).
 bool ClassHolds(const std::string& member, const std::string& unless = "");
 
+// A size as the user writes one: a count, or a range of consecutive integers in braces. Empty for
+// any other value.
+std::string SizeText(const XRValue& v);
+
 }  // namespace kt::sim

@@ -1,6 +1,7 @@
-// What a user should try after a size refusal: the one value that sized what bound, lowered so
-// that the run fits. Which value, from what sized the refusals; how far down, from what the run
-// took.
+// What a user should try after a size refusal: the whole command, with the values that sized what
+// bound lowered so that the run fits and what the class makes of them left to the class. Which
+// values, from what sized the refusals and what the runs show the class made of each; how far
+// down, from what the runs took; that it lists, from the command run as one of its own.
 #include "suggest.h"
 #include "agree.h"
 #include "sim_text.h"
@@ -11,9 +12,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <deque>
+#include <limits>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace kt::sim {
 
@@ -74,33 +76,52 @@ double RefusedNeed(bool& sized)
     return sum;
 }
 
-const char* const kOptionWords[] = {" --set ", " --value ", " --list-option "};
+const char* const kOptionWords[] = {"--set", "--value", "--list-option"};
 
-// How a value given goes down with the one lowered, so that the two still agree: to the same value
-// (counts that must be equal), or as the class makes it from that value (`NPOINTS={1:NPTS}`,
-// `NTERMS(1)` from `NTERM`).
-enum class Follows { Same, Made };
-
-// A user's integer value that sized a refusal or a holder, or one that must agree with it, with
-// every spelling it was given in (`--set NBINT=...` and `--value nbint=...` alike are one value);
-// or a value of the class's own, not given, that one given is made from.
+// A user's integer value to lower, with every spelling it was given in (`--set NBINT=...` and
+// `--value nbint=...` alike are one value); or a count of the class's own, not given, that a value
+// given is made from, which the try gives in that value's place.
 struct Given {
     std::string path;
-    long long value = 0;  // the integer it stands for: as given, or what the class makes its value from
+    long long value = 0;  // the figure it goes down from: as given, or what the value made from it implies
     std::vector<std::pair<int, size_t>> entries;  // (the option, its place among those the user gave)
-    Follows follows = Follows::Same;
-    const Agreement* made = nullptr;  // Made: how
-    bool given = true;  // false: the class's own value, named in the value to try beside what it makes
-    // Made from a value that is not lowered: it is given at what the class makes from that value's
-    // own, whatever the others go down to (0: it goes down with them).
-    long long fixed = 0;
+    bool given = true;
+    bool range = false;  // a range given (`{1:N}`), lowered as one
+    // A real that sized what was refused, as given: the search's value v stands for it scaled by
+    // v / kRealScale, or by its inverse (a spacing: fewer elements as it grows).
+    double real = 0;
+    bool inverse = true;
 };
 
-// A spelling of the value at `v`, in the form it was given in.
-std::string LoweredText(const Given& g, int, const std::string& text, long long v)
+// How often a search over a spacing starts again from a coarser one.
+constexpr int kRebases = 6;
+
+// The value a search over a real stands for the real as given at.
+constexpr long long kRealScale = 1000000000;
+
+// A real at two significant figures, rounded the way that makes fewer elements.
+std::string RealText(double x, bool up)
 {
-    if (g.fixed) v = g.fixed;
-    return g.follows == Follows::Made ? g.made->At(text, v) : CountText(text, v);
+    if (!(x > 0) || !std::isfinite(x)) return FormatReal(x);
+    const double scale = std::pow(10.0, std::floor(std::log10(x)) - 1);
+    const double m = x / scale;
+    const double r = (up ? std::ceil(m - 1e-9) : std::floor(m + 1e-9)) * scale;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2g", r);
+    double back = 0;
+    return ReadReal(text, back) ? std::string(text) : FormatReal(r);
+}
+
+// A spelling of the value at `v`, in the form it was given in.
+std::string LoweredText(const Given& g, const std::string& text, long long v)
+{
+    if (g.real != 0) {
+        const double f = static_cast<double>(v) / static_cast<double>(kRealScale);
+        return RealText(g.inverse ? g.real / f : g.real * f, g.inverse);
+    }
+    long long first = 1, last = 0;
+    if (g.range && GivenRange(text, first, last)) return "{" + std::to_string(first) + ":" + std::to_string(std::max(first, v)) + "}";
+    return CountText(text, v);
 }
 
 // Every spelling of a value, so that a run at a lower value gives it to each.
@@ -113,77 +134,130 @@ void Spell(Given& g, const Options& opts)
         for (size_t i = 0; i < given.size(); ++i) {
             int v = 0;
             long long first = 0, last = 0;
-            const bool form = g.made && g.made->range ? kind == kSet && GivenRange(given[i].second, first, last)
-                                                      : GivenCount(kind, given[i].second, v);
+            double x = 0;
+            const bool form = g.real != 0 ? kind != kListOption && ReadReal(given[i].second, x)
+                              : g.range ? kind == kSet && GivenRange(given[i].second, first, last)
+                                        : GivenCount(kind, given[i].second, v);
             if (SameName(given[i].first, g.path) && form) g.entries.push_back({kind, i});
         }
     }
 }
 
-// The value given in force at a path (the last given), as a count or a range; false where none.
-bool InForce(const Options& opts, const std::string& path, int& option, std::string& text)
+// The value given in force at a path (the last --set, else the last --value, or a list option);
+// false where none.
+bool InForce(const Options& opts, const std::string& path, int& option, std::string& text, size_t* at = nullptr)
 {
     bool found = false;
-    for (int kind = 0; kind < kOptions; ++kind)
-        for (const auto& [name, t] : GivenIn(opts, kind))
-            if (SameName(name, path) && (kind != kValue || !found)) {
+    for (int kind = 0; kind < kOptions; ++kind) {
+        const auto& given = GivenIn(opts, kind);
+        for (size_t i = 0; i < given.size(); ++i)
+            if (SameName(given[i].first, path) && (kind != kValue || !found)) {
                 option = kind;
-                text = t;
+                text = given[i].second;
+                if (at) *at = i;
                 found = true;
             }
+    }
     return found;
 }
 
-// The value a given one is made from, as a Given: the integer given; or the class's own, which then
-// stands for what the value given implies (a set given large from a count the class defaulted is
-// lowered with that count, never to its default).
-Given Source(const Agreement& a, const Options& opts)
+// A set of consecutive integers: its bounds.
+bool Consecutive(const XRValue& v, long long& first, long long& last)
 {
-    Given g{a.integer, a.integerValue, {}, Follows::Same, nullptr, a.integerGiven};
-    int option = kSet, v = 0;
-    std::string text;
-    if (a.integerGiven && InForce(opts, a.integer, option, text) && GivenCount(option, text, v)) g.value = v;
-    if (!a.integerGiven && InForce(opts, a.value, option, text)) g.value = std::max(1LL, a.Implied(option, text));
-    return g;
+    if (!v.IsSet() || v.IsStringSet() || v.Ints().empty()) return false;
+    const std::vector<int>& ints = v.Ints();
+    for (size_t i = 1; i < ints.size(); ++i)
+        if (ints[i] != ints[i - 1] + 1) return false;
+    first = ints.front();
+    last = ints.back();
+    return true;
 }
 
-// Adds one, or keeps the last value given where it is there already: one item named twice (a
-// refusal and a holder, a --set and a --value) is one value, as the runtime compares names.
-void AddValue(std::vector<Given>& values, const Given& g)
+// A value as a count: an integer, or a range's last.
+bool AsCount(const XRValue& v, long long& n)
 {
-    auto same = std::find_if(values.begin(), values.end(), [&](const Given& o) { return SameName(o.path, g.path); });
-    if (same == values.end()) values.push_back(g);
-    // The class's own stands for the largest it is implied at.
-    else same->value = g.given ? g.value : std::max(same->value, g.value);
+    long long first = 0;
+    if (v.IsSet()) return Consecutive(v, first, n);
+    if (v.ValueType() != XRValue::TInteger) return false;
+    n = v.Integer();
+    return true;
 }
 
-// The user's integer values among those that sized a refusal or a holder, each as given, a value
-// the class makes from an integer standing for that integer; false where there is none (only a
-// set, a real, what no option gave).
-bool Named(const std::vector<std::string>& by, const Options& opts, const Agreements& agree, std::vector<Given>& values)
+// Two values of one size: counts, or sets of the same members.
+bool SameSize(const XRValue& a, const XRValue& b)
 {
-    bool any = false;
-    for (const std::string& piece : by) {
-        for (int kind = 0; kind < kOptions; ++kind) {
-            bool found = false;
-            for (const auto& [name, text] : GivenIn(opts, kind)) {
-                if (name + "=" + text != piece) continue;
-                int v = 0;
-                if (const Agreement* a = agree.MadeOf(name)) {
-                    AddValue(values, Source(*a, opts));
-                } else if (GivenCount(kind, text, v) && (kind == kListOption || agree.Integer(name))) {
-                    AddValue(values, Given{name, v, {}});
-                } else {
-                    continue;
-                }
-                found = any = true;
-                break;
+    if (a.IsSet() != b.IsSet()) return false;
+    if (a.IsSet()) return a.IsStringSet() ? a.Strings() == b.Strings() : a.Ints() == b.Ints();
+    return a.ValueType() == XRValue::TInteger && b.ValueType() == XRValue::TInteger && a.Integer() == b.Integer();
+}
+
+// The paths of the user's values an origin holds, but `self`.
+std::vector<std::string> FromPaths(unsigned char origin, const std::string& self)
+{
+    std::vector<std::string> out;
+    for (const std::string& given : Words(kt::OriginText(origin), "\n")) {
+        std::string path = given.substr(0, given.find('='));
+        if (!SameName(path, self) && std::none_of(out.begin(), out.end(), [&](const std::string& p) { return SameName(p, path); }))
+            out.push_back(std::move(path));
+    }
+    return out;
+}
+
+// The mark a watched count of the class's own is read under.
+const char kOwnMark[] = "own ";
+
+// Learns from a run, while it lasts, what the class made of each value given (the options the
+// user gave, `opts`; the run may have been given others): a value locked by its refused
+// assignment, one left to the class by the value it holds. `refused` keeps what the class would
+// give each in that run.
+void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused)
+{
+    // The class's last refused statement for each item, where the value it would give is wanted.
+    std::unordered_map<const KT_Containable*, const Event*> last;
+    for (const Event& e : GetJournal().events)
+        if ((e.kind == Event::Refused && e.phase == Phase::Assign) || kt::RefusedIndexSet(e))
+            if (e.obj) last[ValueItemOf(e.obj)] = &e;
+    for (int kind = 0; kind < kOptions; ++kind) {
+        const auto& given = GivenIn(opts, kind);
+        seen[kind].resize(given.size());
+        for (size_t i = 0; i < given.size(); ++i) {
+            SeenValue& s = seen[kind][i];
+            const std::string& path = given[i].first;
+            if (kind == kListOption) {
+                int n = 0;
+                s.holds = GivenCount(kind, given[i].second, n) ? 1 : 0;
+                continue;
             }
-            if (found) break;
+            std::string missing;
+            KT_VarParamProp* item = ValueTargetOf(run.Resolve(path, missing));
+            if (!item) continue;
+            const XRValue& raw = item->Raw();
+            if (item->AsMatrix() || raw.IsSet()) s.holds = 0;
+            else if (raw.ValueType() == XRValue::TInteger) s.holds = 1;
+            else if (raw.ValueType() != XRValue::TNone) s.holds = 0;
+            if (kind != kSet) continue;
+            const auto at = last.find(item);
+            const XRValue* would = item->Locked() ? (at != last.end() ? &at->second->extra().value.get() : nullptr)
+                                                  : (item->IsDefaultAssignment() ? &raw : nullptr);
+            const unsigned char origin = item->Locked() ? kt::RefusedOrigin(item) : item->IsDefaultAssignment() ? raw.Origin() : 0;
+            if (!origin || origin == kt::kUntold) continue;
+            std::vector<std::string> from = FromPaths(origin, path), own;
+            for (const std::string& mark : kt::WatchedIn(origin))
+                if (mark.rfind(kOwnMark, 0) == 0) own.push_back(mark.substr(sizeof kOwnMark - 1));
+            if (from.empty() && own.empty()) continue;
+            s.made = true;
+            s.from = std::move(from);
+            if (refused && would && item->Locked() && !SameSize(*would, raw)) s.would = SizeText(*would);
+            if (own.empty()) continue;
+            s.own = std::move(own);
+            // How the value stands to the count it is made from: one short of it, or as large.
+            std::string none;
+            const KT_VarParamProp* count = ValueTargetOf(run.Resolve(s.own.back(), none));
+            long long made = 0;
+            if (count && count->Raw().ValueType() == XRValue::TInteger && would && AsCount(*would, made))
+                s.offset = made - count->Raw().Integer();
         }
     }
-    for (Given& g : values) Spell(g, opts);
-    return any;
 }
 
 // The counts and ranges the user gave, each as given (`NSITES=2000`), that sized a set or an array
@@ -260,19 +334,6 @@ std::function<void(const SearchRun&)>& Watcher()
 
 // The options with the values to lower at `value`, each where and as it was given; one of the
 // class's own first, as it would be given ahead of what the class makes from it.
-Options Lowered(const Options& opts, const std::vector<const Given*>& lower, long long value)
-{
-    Options o = opts;
-    for (const Given* g : lower)
-        for (const auto& [kind, at] : g->entries) {
-            std::string& text = GivenIn(o, kind)[at].second;
-            text = LoweredText(*g, kind, text, value);
-        }
-    for (const Given* g : lower)
-        if (!g->given) o.sets.insert(o.sets.begin(), {g->path, std::to_string(value)});
-    return o;
-}
-
 bool RefusedAny()
 {
     if (kt::JournalFull()) return true;
@@ -281,8 +342,8 @@ bool RefusedAny()
     return false;
 }
 
-Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, const std::vector<const Given*>& lower,
-            long long value)
+Probe RunAt(FactoryFn factory, const std::string& model, const Options& o, long long value, bool watch,
+            const std::function<void(const Run&)>& learn)
 {
     Probe p;
     p.value = value;
@@ -298,9 +359,16 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
             return p;
         }
         std::string error;
-        const Options o = Lowered(opts, lower, value);
-        if (run.Apply(o, error)) run.Execute(o.level, o.context, &error);
-        // A mistake the user made is there at every value: only the passes tell this value.
+        const bool applied = run.Apply(o, error);
+        if (applied && watch)
+            // What the class reads of its own counts, so that a value made from one not given is told.
+            Walk(run.Model(), [&](KT_Containable* obj) {
+                auto* prop = dynamic_cast<KT_VarParamProp*>(obj);
+                if (!prop || prop->Locked() || prop->AsMatrix() || prop->Raw().ValueType() != XRValue::TInteger) return;
+                const std::string path = PathOf(obj, run.Model());
+                if (!path.empty()) kt::WatchReads(obj, kOwnMark + path);
+            });
+        const bool executed = applied && run.Execute(o.level, o.context, &error);
         for (const ModelRun& r : run.Models()) p.failed = p.failed || r.countResult < 0 || r.symbolicResult < 0;
         if (p.failed) {
             // The first cause, as the host words it; the model's own block goes without saying.
@@ -314,12 +382,20 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& opts, co
         p.held = HeldAtMost();
         p.largest = static_cast<double>(kt::LargestArray());
         p.refused = kt::GetAllocStats().overCeiling != overBefore || RefusedAny();
+        // A path the lowered values no longer make (an element past a count lowered) lists nothing
+        // either: the host ends such a command with a message.
+        if (!executed && !p.refused && !error.empty()) {
+            p.failed = true;
+            if (p.cause.empty()) p.cause = error;
+        }
         // What a full journal dropped was made and counted all the same.
         p.charge = p.held + static_cast<double>(kt::JournalDroppedBytes());
+        if (learn) learn(run);
     }
     if (Watcher()) Watcher()({p.value, p.charge, p.refused});
     return p;
 }
+
 
 // How a figure grows with the value, c + b v^k with k at least 1: a line through two runs, a
 // power through three where the line through the first two passes below the third (two values
@@ -394,6 +470,9 @@ double WithinExtrapolated(const std::vector<Probe>& runs, double Probe::*figure,
     for (int i = 0; i < 60 && hi - lo > 0.5; ++i) (Extrapolated(runs, figure, g, (lo + hi) / 2) <= bound ? lo : hi) = (lo + hi) / 2;
     return lo;
 }
+
+// The commands run to see a try list: each apart, in a process of its own.
+constexpr int kChecks = 3;
 
 // What the fitted value stays below the ceilings by: the runs at small values tell the growth,
 // not what a run near the ceiling adds (a block more of the journal, the pools).
@@ -470,35 +549,50 @@ long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run
     }
     return std::max(next, 1LL);
 }
-
-// The value to try, in the order a reader follows it: the values given and how they agree, the
-// runs at smaller values and how what they took grows, the value a run confirms, and the words.
+// The value to try, in the order a reader follows it: the values given and which go down, the runs
+// at smaller values and how what they took grows, the value the command run confirms, and the words.
 class Advice {
 public:
     Advice(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy, const RunBytes& run,
-           const Options& opts, FactoryFn factory, const std::string& model)
-        : m_refusals(refusals), m_heldBy(heldBy), m_run(run), m_opts(opts), m_factory(factory), m_model(model)
+           const Options& opts, FactoryFn factory, const std::string& model, const HostCommand& command, const SeenGiven& seen)
+        : m_refusals(refusals), m_heldBy(heldBy), m_run(run), m_opts(opts), m_factory(factory), m_model(model), m_command(command)
     {
+        for (int kind = 0; kind < kOptions; ++kind) {
+            m_seen[kind] = seen[kind];
+            m_seen[kind].resize(GivenIn(opts, kind).size());
+        }
     }
     Tried Give();
 
 private:
-    // The values given and how they agree.
+    // The values given and which go down.
     void ReadRefusedRun();
-    void ValuesGiven();
-    void AgreeWithLargest();
+    int Holds(const std::string& path) const;
+    bool Named(const std::vector<std::string>& by, std::vector<Given>& values) const;
+    std::vector<std::string> Sources(size_t at) const;
+    bool ClassMakes(size_t at) const;
+    bool Plan();
+    Given RealSized() const;
+    bool RealSearched(int mode) const;
+    bool Dropped(int kind, size_t at) const;
     // The runs and their fit.
+    Options LoweredAt(long long v) const;
     Probe ProbeAt(long long v);
+    int Check(long long v);
     bool Affords(double expected) const;
     double Fitted();
+    Tried Search();
     // The value confirmed.
     Tried Confirmed(double fit);
+    Tried Final(long long value, bool failedAt);
+    Tried Listed(long long v);
     // The words.
-    std::vector<std::pair<int, std::string>> Forms(long long v, bool defaults = true) const;
+    std::vector<std::string> Words(long long v) const;
     std::string Say(long long v) const;
     std::string At(long long v) const;
     Tried None(std::string why, bool searched = false);
     Tried NoValue();
+    std::string Agreeing() const;
 
     const std::vector<SizeRefusal>& m_refusals;
     const std::vector<std::vector<std::string>>& m_heldBy;
@@ -506,29 +600,32 @@ private:
     const Options& m_opts;
     FactoryFn m_factory;
     const std::string& m_model;
+    const HostCommand& m_command;
+    std::vector<std::string> m_args;  // the words after the program, as given
     Tried m_tried;
+    SeenGiven m_seen;
 
     // From the refused run's journal.
     std::vector<std::string> m_holders;  // the values that sized what held the bytes
     std::vector<std::string> m_sizes;    // the counts and ranges given that sized something
     double m_refusedNeed = 0;
     bool m_elementsSized = false;
-    Agreements m_agree;
-    // The integers given that sized what was refused; whether something else sized it; the kinds
-    // of ceiling it met.
-    std::vector<Given> m_values;
-    bool m_other = false, m_bytes = false, m_journal = false;
+    bool m_bytes = false, m_journal = false;
     std::vector<const SizeRefusal*> m_elements;
-    // What goes down: the largest of them, with every value that must agree with it.
+    // The integers given that sized what was refused; whether something else sized it.
+    std::vector<Given> m_values;
+    bool m_other = false;
+    // What goes down: the largest of them, with the values given of its figure; what the class is
+    // left to make, as it makes it from those.
     long long m_given = 0;
-    std::deque<Given> m_companions;
-    std::vector<const Given*> m_lower;
-    bool m_disagree = false;  // as given, they do not agree
-    long long m_most = 0;     // the largest value the try may give
+    std::vector<Given> m_lower;
+    std::vector<std::pair<int, size_t>> m_drop;
+    long long m_most = 0;  // the largest value the try may give
 
     // The search's state: what its runs made, which fit, the least seen refused.
     double m_spent = 0;
     int m_runs = 0;
+    int m_checks = 0;
     std::vector<Probe> m_fits;
     long long m_refusedAt = 0;
     long long m_kept = 0;  // the ceiling on elements allows no more
@@ -537,6 +634,12 @@ private:
     Growth m_held, m_journalled, m_largest;
     double m_power = 1;
     double m_degree = 1;  // how many values lowered together may multiply
+    bool m_replanned = false;  // the first run changed what goes down: the search starts again
+    bool m_widened = false;    // every count given that sized something goes down
+    // No count lowered makes the run fit: a real given that sized what was refused goes down
+    // instead, as a spacing first (larger, fewer elements), then the other way.
+    int m_realMode = 0;  // 0: counts; 1: the real inverse; 2: the real as it is
+    int m_rebased = 0;   // how often the real's search started again from a coarser spacing
 };
 
 void Advice::ReadRefusedRun()
@@ -544,111 +647,408 @@ void Advice::ReadRefusedRun()
     for (const std::vector<std::string>& h : m_heldBy) m_holders.insert(m_holders.end(), h.begin(), h.end());
     m_sizes = SizingGiven(m_opts);
     m_refusedNeed = RefusedNeed(m_elementsSized);
+    for (const SizeRefusal& r : m_refusals) {
+        if (r.kind == SizeRefusal::Elements) m_elements.push_back(&r);
+        if (r.kind == SizeRefusal::Bytes) m_bytes = true;
+        if (r.kind == SizeRefusal::Journal) m_journal = true;
+    }
+    m_args = m_command.args.empty() ? CommandWords(m_model, m_opts, false) : m_command.args;
 }
 
-// Which integers given sized what was refused or held the bytes; a value the class makes from an
-// integer stands for that integer.
-void Advice::ValuesGiven()
+// Whether the item a value given in force goes to holds an integer, as the runs saw it.
+int Advice::Holds(const std::string& path) const
 {
-    std::vector<const SizeRefusal*> unnamed;
+    int option = kSet;
+    std::string text;
+    size_t at = 0;
+    return InForce(m_opts, path, option, text, &at) ? m_seen[option][at].holds : -1;
+}
+
+// Adds one, or keeps the one there: one item named twice (a refusal and a holder, a --set and a
+// --value) is one value, as the runtime compares names; a count of the class's own stands for the
+// largest it is implied at.
+void AddValue(std::vector<Given>& values, const Given& g)
+{
+    auto same = std::find_if(values.begin(), values.end(), [&](const Given& o) { return SameName(o.path, g.path); });
+    if (same == values.end()) values.push_back(g);
+    else if (!g.given) same->value = std::max(same->value, g.value);
+}
+
+// The counts given that a value the class makes (the at-th --set) follows: those its statement read
+// whose figure is its size, a few off (the nodes of so many elements) or a few times it, or all of
+// them where their sum is. None where its size is no such count's (a
+// count of elements from a spacing, read in a loop over the sections): that size is the user's.
+std::vector<std::string> Advice::Sources(size_t at) const
+{
+    const SeenValue& s = m_seen[kSet][at];
+    std::vector<std::pair<std::string, long long>> counts;
+    for (const std::string& path : s.from) {
+        int option = kSet, n = 0;
+        std::string t;
+        if (InForce(m_opts, path, option, t) && GivenCount(option, t, n) && (option == kListOption || Holds(path) != 0))
+            counts.emplace_back(path, n);
+    }
+    // Its size: the class's where it makes another, else the one given.
+    long long size = 0, first = 0;
+    int v = 0;
+    const std::string& text = s.would.empty() ? m_opts.sets[at].second : s.would;
+    if (GivenCount(kSet, text, v)) size = v;
+    else if (!GivenRange(text, first, size)) return {};
+    // A few off a count, or a few whole counts of elements (a section's nodes after as many
+    // sections before it); a few whole sections are no such count.
+    auto near = [&](long long n) {
+        for (long long m = 1; m <= (n >= 100 ? 4 : 1) && n > 0; ++m)
+            if (std::llabs(size - m * n) <= std::max(2LL, m * n / 100)) return true;
+        return false;
+    };
+    std::vector<std::string> out;
+    long long sum = 0;
+    for (const auto& [path, n] : counts) {
+        sum += n;
+        if (near(n)) out.push_back(path);
+    }
+    if (out.empty() && counts.size() > 1 && near(sum))
+        for (const auto& c : counts) out.push_back(c.first);
+    return out;
+}
+
+// A value given (the at-th --set) that the class makes itself: from counts given that it follows,
+// or, reading none, from a count of its own.
+bool Advice::ClassMakes(size_t at) const
+{
+    const SeenValue& s = m_seen[kSet][at];
+    if (!s.made) return false;
+    if (!Sources(at).empty()) return true;
+    return !s.own.empty() && std::none_of(s.from.begin(), s.from.end(), [&](const std::string& p) {
+        int option = kSet, n = 0;
+        std::string t;
+        return InForce(m_opts, p, option, t) && GivenCount(option, t, n) && (option == kListOption || Holds(p) != 0);
+    });
+}
+
+// The user's values among `by` (each as given) that go down: an integer, a list option read as a
+// count, a range given; one the class makes stands for what it is made from (the counts given that
+// its statement read, or its own count, at what the value given implies). false where there is
+// none (only a set, a real, what no option gave).
+bool Advice::Named(const std::vector<std::string>& by, std::vector<Given>& values) const
+{
+    bool any = false;
+    for (const std::string& piece : by) {
+        bool found = false;
+        for (int kind = 0; kind < kOptions && !found; ++kind) {
+            const auto& given = GivenIn(m_opts, kind);
+            for (size_t i = 0; i < given.size() && !found; ++i) {
+                const auto& [name, text] = given[i];
+                if (name + "=" + text != piece) continue;
+                const SeenValue& s = m_seen[kind][i];
+                int v = 0;
+                long long first = 0, last = 0;
+                if (kind == kSet && ClassMakes(i)) {
+                    for (const std::string& path : Sources(i)) {
+                        int option = kSet, n = 0;
+                        std::string t;
+                        if (InForce(m_opts, path, option, t) && GivenCount(option, t, n)) {
+                            AddValue(values, Given{path, n, {}});
+                            found = true;
+                        }
+                    }
+                    long long size = 0;
+                    const bool sized = GivenCount(kind, text, v) ? (size = v, true) : GivenRange(text, first, size);
+                    // Made from no count given: from the class's own, which goes down in its place.
+                    if (int option = kSet; !found && sized && !s.own.empty() && [&] {
+                            std::string t;
+                            return !InForce(m_opts, s.own.back(), option, t);
+                        }()) {
+                        AddValue(values, Given{s.own.back(), std::max(1LL, size - s.offset), {}, false});
+                        found = true;
+                    }
+                    if (found) break;
+                }
+                if (GivenCount(kind, text, v) && (kind == kListOption || s.holds != 0)) {
+                    AddValue(values, Given{name, v, {}});
+                    found = true;
+                } else if (kind == kSet && GivenRange(text, first, last) && s.holds != 1) {
+                    Given g{name, last, {}};
+                    g.range = true;
+                    AddValue(values, g);
+                    found = true;
+                }
+            }
+        }
+        any = any || found;
+    }
+    for (Given& g : values) Spell(g, m_opts);
+    return any;
+}
+
+// Which values go down, from what the runs told so far: the largest of the integers given that
+// sized what was refused or held the bytes (a value the class makes standing for what it is made
+// from), with every count given of its figure; and which values given the class is left to make:
+// those made from a value that goes down, and those it makes otherwise than given. true where
+// that is not what it was.
+bool Advice::Plan()
+{
+    if (m_realMode) {
+        const bool changed = m_lower.empty() || m_lower.front().real == 0 || m_lower.front().inverse != (m_realMode == 1);
+        Given g = m_lower.empty() || m_lower.front().real == 0 ? RealSized() : m_lower.front();
+        if (g.real == 0) return false;
+        g.inverse = m_realMode == 1;
+        g.value = kRealScale;
+        Spell(g, m_opts);
+        m_lower = {g};
+        m_drop.clear();
+        m_given = kRealScale;
+        m_most = kRealScale - 1;
+        return changed;
+    }
+    std::vector<Given> values;
+    bool other = false;
     for (const SizeRefusal& r : m_refusals) {
         std::vector<std::string> by = r.by;
         if (r.kind == SizeRefusal::Elements) {
             // A value the class makes, refused itself, is sized by what it is made from.
             int option = kSet;
             std::string text;
-            if (by.empty() && m_agree.MadeOf(r.name) && InForce(m_opts, r.name, option, text)) by = {r.name + "=" + text};
+            size_t at = 0;
+            if (by.empty() && InForce(m_opts, r.name, option, text, &at) && option == kSet && m_seen[kSet][at].made)
+                by = {r.name + "=" + text};
             // Only a size the value gave directly has an exact figure.
-            if (by.empty()) m_other = true;
-            m_elements.push_back(&r);
+            if (by.empty()) other = true;
         }
-        if (r.kind == SizeRefusal::Bytes) m_bytes = true;
-        if (r.kind == SizeRefusal::Journal) m_journal = true;
         // A set given beside an integer stays as given; one no integer sized, lowering none fixes,
         // unless it needed next to nothing: what filled the run is what to lower.
-        if (!Named(by, m_opts, m_agree, m_values) && !by.empty() && !r.small) unnamed.push_back(&r);
+        if (!Named(by, values) && !by.empty() && !r.small) other = true;
     }
-    if (m_bytes || m_journal) Named(m_holders, m_opts, m_agree, m_values);
-    if (!unnamed.empty()) m_other = true;
+    if (m_bytes || m_journal) Named(m_holders, values);
     // A journal that filled on its own, where no large array held what sized it, grew with what
-    // the run's sizes made.
-    if (m_journal && m_values.empty()) Named(m_sizes, m_opts, m_agree, m_values);
+    // the run's sizes made; so did a holder whose origin names nothing (too many values built it).
+    const bool untold = std::any_of(m_heldBy.begin(), m_heldBy.end(), [](const auto& h) { return h.empty(); });
+    if ((m_journal && values.empty()) || ((m_bytes || m_journal) && untold) || m_widened) Named(m_sizes, values);
+
+    // A set given beside a count stays as given: lowered, it is the one value that goes down.
+    if (std::any_of(values.begin(), values.end(), [](const Given& g) { return !g.range; }))
+        values.erase(std::remove_if(values.begin(), values.end(), [](const Given& g) { return g.range; }), values.end());
+    long long most = 0;
+    for (const Given& g : values) most = std::max(most, g.value);
+    std::vector<Given> lower;
+    for (const Given& g : values)
+        if (g.value == most) lower.push_back(g);
+    auto lowered = [&](const std::string& path) {
+        return std::any_of(lower.begin(), lower.end(), [&](const Given& g) { return SameName(g.path, path); });
+    };
+    // Sizes given with one figure go down as one, where the class makes neither from the other (a
+    // count of 1 beside a value of 1 is no sign of it).
+    if (most >= 2)
+        for (int kind : {kSet, kListOption}) {
+            const auto& given = GivenIn(m_opts, kind);
+            for (size_t i = 0; i < given.size(); ++i) {
+                int v = 0, option = kSet;
+                std::string text;
+                size_t at = 0;
+                const std::string& path = given[i].first;
+                if (lowered(path) || !GivenCount(kind, given[i].second, v) || v != most || (kind == kSet && ClassMakes(i)) ||
+                    (kind == kSet && m_seen[kind][i].holds == 0) || !InForce(m_opts, path, option, text, &at) || at != i ||
+                    option != kind)
+                    continue;
+                Given g{path, v, {}};
+                Spell(g, m_opts);
+                lower.push_back(g);
+            }
+        }
+    // Refused with only the largest lowered: every count given that sized something goes down too.
+    if (m_widened)
+        for (const Given& g : values)
+            if (g.given && !g.range && !lowered(g.path)) {
+                lower.push_back(g);
+                lower.back().value = most;
+            }
+    // Left to the class: a size given that it makes from a count that goes down, and one it makes
+    // otherwise than given, which would stand against its own.
+    std::vector<std::pair<int, size_t>> drop;
+    auto dropped = [&](const std::string& path) {
+        return std::any_of(drop.begin(), drop.end(), [&](const auto& d) { return SameName(GivenIn(m_opts, d.first)[d.second].first, path); });
+    };
+    const auto& sets = GivenIn(m_opts, kSet);
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const SeenValue& s = m_seen[kSet][i];
+        int n = 0;
+        long long first = 0, last = 0;
+        if (lowered(sets[i].first) || dropped(sets[i].first) ||
+            !(GivenCount(kSet, sets[i].second, n) || GivenRange(sets[i].second, first, last)))
+            continue;
+        if (!ClassMakes(i)) continue;
+        const std::vector<std::string> sources = Sources(i);
+        const bool from = std::any_of(sources.begin(), sources.end(), [&](const std::string& p) { return lowered(p); }) ||
+                          (sources.empty() && lowered(s.own.back()));
+        if (from || !s.would.empty()) drop.push_back({kSet, i});
+    }
+    // Every spelling of one left to the class goes with it.
+    for (int kind : {kSet, kValue}) {
+        const auto& given = GivenIn(m_opts, kind);
+        for (size_t i = 0; i < given.size(); ++i)
+            if (dropped(given[i].first) && std::find(drop.begin(), drop.end(), std::pair<int, size_t>{kind, i}) == drop.end())
+                drop.push_back({kind, i});
+    }
+    std::sort(drop.begin(), drop.end());
+    auto key = [](const std::vector<Given>& l) {
+        std::vector<std::tuple<std::string, long long, bool, bool>> k;
+        for (const Given& g : l) k.emplace_back(g.path, g.value, g.given, g.range);
+        std::sort(k.begin(), k.end());
+        return k;
+    };
+    const bool changed = key(lower) != key(m_lower) || drop != m_drop;
+    m_values = std::move(values);
+    m_other = other;
+    m_lower = std::move(lower);
+    m_drop = std::move(drop);
+    m_given = most;
+    m_most = most - 1;
+    return changed;
 }
 
-// The largest is what grows; with it go the values the class makes from it, each by the class's
-// own relation, and the counts given that must equal it: as large, where they sized something, or
-// where the class misses an element with them apart. Only locked values: a current value is no
-// size. Where they disagree as given, the try gives them agreeing, at most at the least of them.
-void Advice::AgreeWithLargest()
+// The first real given that sized what was refused or held the most, as in force.
+Given Advice::RealSized() const
 {
-    for (const Given& g : m_values) m_given = std::max(m_given, g.value);
-    for (const Given& g : m_values)
-        if (g.value == m_given) m_lower.push_back(&g);
-    auto lowered = [&](const std::string& path) {
-        return std::any_of(m_lower.begin(), m_lower.end(), [&](const Given* g) { return SameName(g->path, path); });
-    };
-    auto sized = [&](const std::string& path) {
-        return std::any_of(m_sizes.begin(), m_sizes.end(), [&](const std::string& s) {
-            return GivenTo(s, path);
-        });
-    };
-    auto follow = [&](Given g) {
-        m_companions.push_back(std::move(g));
-        Spell(m_companions.back(), m_opts);
-        m_lower.push_back(&m_companions.back());
-    };
-    // Even at 1: values made from it that disagree go down to it.
-    for (size_t k = 0; k < m_lower.size(); ++k) {
-        const Given& g = *m_lower[k];
-        for (const Agreement& a : m_agree.made) {
-            int option = kSet;
-            std::string text;
-            if (!SameName(a.integer, g.path) || a.integerGiven != g.given || lowered(a.value) ||
-                !InForce(m_opts, a.value, option, text) || option == kValue)
-                continue;
-            follow(Given{a.value, a.Implied(option, text), {}, Follows::Made, &a, true});
-        }
-        // A count of 1 beside a value of 1 is no sign they must be equal.
-        if (!g.given || m_given < 2) continue;
-        for (const std::string& path : m_agree.integers) {
-            int option = kSet, v = 0;
-            std::string text;
-            if (lowered(path) || m_agree.MadeOf(path) || !InForce(m_opts, path, option, text) ||
-                option == kValue || !GivenCount(option, text, v) || !(m_agree.Equal(path, g.path) || (v == m_given && sized(path))))
-                continue;
-            follow(Given{path, v, {}});
-        }
+    for (const std::string& piece : GivenSizes(m_holders, m_refusals, m_opts)) {
+        const std::string path = piece.substr(0, piece.find('='));
+        int option = kSet, n = 0;
+        std::string text;
+        double x = 0;
+        if (!InForce(m_opts, path, option, text) || GivenCount(option, text, n) || !ReadReal(text, x) || !(x > 0)) continue;
+        Given g{path, kRealScale, {}};
+        g.real = x;
+        return g;
     }
-    long long least = m_given;
-    for (const Given* g : m_lower) {
-        least = std::min(least, g->value);
-        m_disagree = m_disagree || g->value != m_given;
-    }
-    m_most = m_disagree ? least : m_given - 1;
-    // A value given that disagrees with what the class makes from a count given and kept goes in
-    // the try at what the class makes: the runs and the try then agree with the class.
-    if (m_lower.empty()) return;
-    for (const Agreement& a : m_agree.made) {
-        int option = kSet, sourceOption = kSet, v = 0;
-        std::string text, sourceText;
-        if (!a.integerGiven || lowered(a.value) || lowered(a.integer) || !InForce(m_opts, a.value, option, text) ||
-            option == kValue || !InForce(m_opts, a.integer, sourceOption, sourceText) || !GivenCount(sourceOption, sourceText, v) ||
-            a.Implied(option, text) == v)
+    return Given{};
+}
+
+// Whether a real sized what was refused that a search in `mode` (1: its inverse, 2: as it is) can
+// lower: each value it would give a normal figure, none past what a double holds.
+bool Advice::RealSearched(int mode) const
+{
+    const Given g = RealSized();
+    if (g.real == 0) return false;
+    const double scale = static_cast<double>(kRealScale);
+    const double extreme = mode == 1 ? g.real * scale : g.real / scale;
+    return std::isnormal(extreme) && std::isfinite(extreme);
+}
+
+bool Advice::Dropped(int kind, size_t at) const
+{
+    return std::find(m_drop.begin(), m_drop.end(), std::pair<int, size_t>{kind, at}) != m_drop.end();
+}
+
+// The try's words after the program at `v`: the user's, in their order and spelling, each value
+// that goes down at v in its form, each left to the class taken out, and a count of the class's
+// own that goes down just before the first value made from it (at the end where none is given).
+std::vector<std::string> Advice::Words(long long v) const
+{
+    std::vector<std::string> out;
+    if (m_args.empty()) return out;
+    out.push_back(m_args.front());
+    size_t counts[kOptions] = {0, 0, 0};
+    std::vector<bool> placed(m_lower.size(), false);
+    auto own = [&](int kind, size_t at) {
+        if (kind != kSet) return;
+        const SeenValue& s = m_seen[kSet][at];
+        for (size_t k = 0; k < m_lower.size(); ++k)
+            if (!m_lower[k].given && !placed[k] &&
+                !s.own.empty() && SameName(s.own.back(), m_lower[k].path)) {
+                out.insert(out.end(), {"--set", m_lower[k].path + "=" + std::to_string(v)});
+                placed[k] = true;
+            }
+    };
+    for (size_t i = 1; i < m_args.size(); ++i) {
+        const std::string& w = m_args[i];
+        const int kind = w == "--set" ? kSet : w == "--value" ? kValue : w == "--list-option" ? kListOption : -1;
+        if (kind < 0 || i + 1 >= m_args.size()) {
+            out.push_back(w);
             continue;
-        Given g{a.value, a.Implied(option, text), {}, Follows::Made, &a, true};
-        g.fixed = v;
-        follow(std::move(g));
+        }
+        const size_t at = counts[kind]++;
+        const std::string& value = m_args[++i];
+        own(kind, at);
+        if (Dropped(kind, at)) continue;
+        std::string word = value;
+        for (const Given& g : m_lower)
+            for (const auto& [k, a] : g.entries)
+                if (k == kind && a == at) {
+                    const size_t eq = value.find('=');
+                    word = value.substr(0, eq + 1) + LoweredText(g, GivenIn(m_opts, kind)[at].second, v);
+                }
+        out.insert(out.end(), {w, word});
     }
+    for (size_t k = 0; k < m_lower.size(); ++k)
+        if (!m_lower[k].given && !placed[k]) out.insert(out.end(), {"--set", m_lower[k].path + "=" + std::to_string(v)});
+    return out;
+}
+
+std::string Advice::Say(long long v) const
+{
+    std::string line = "try " + ShellWord(m_command.program);
+    for (const std::string& w : Words(v)) line += " " + ShellWord(w);
+    return line;
+}
+
+// The options at `v`, read from the try's words as the host reads a command line.
+Options Advice::LoweredAt(long long v) const
+{
+    HostArguments read;
+    std::string error;
+    if (!ReadHostArguments(Words(v), read, error)) return m_opts;
+    return read.options;
 }
 
 Probe Advice::ProbeAt(long long v)
 {
     ++m_runs;
-    Probe p = RunAt(m_factory, m_model, m_opts, m_lower, v);
+    // The first run of a plan reads what the class makes of its own counts.
+    const bool watch = m_fits.empty() && m_refusedAt > m_most;
+    Probe p = RunAt(m_factory, m_model, LoweredAt(v), v, watch, [&](const Run& run) {
+        SeenGiven now = SeenIn(run, m_opts, false);
+        for (int kind = 0; kind < kOptions; ++kind)
+            for (size_t i = 0; i < now[kind].size() && i < m_seen[kind].size(); ++i) {
+                SeenValue& s = m_seen[kind][i];
+                const SeenValue& n = now[kind][i];
+                if (s.holds < 0) s.holds = n.holds;
+                // What a statement read is learned once; an own count read is what the refused run could not tell.
+                if (n.made && (!s.made || (s.own.empty() && !n.own.empty()))) {
+                    const std::string would = s.would;
+                    s = n;
+                    s.would = would;
+                }
+            }
+    });
     m_spent += p.charge;
     if (p.refused) m_refusedAt = std::min(m_refusedAt, v);
     else m_fits.insert(std::upper_bound(m_fits.begin(), m_fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
     return p;
+}
+
+// The try's command at `v` as a command of its own: its status (-1 where it could not be run).
+int Advice::Check(long long v)
+{
+    ++m_runs;
+    ++m_checks;
+    const std::vector<std::string> words = Words(v);
+    int status = -1;
+    if (m_command.run) {
+        status = m_command.run(words);
+    } else if (m_factory) {
+        HostArguments read;
+        std::string error;
+        if (ReadHostArguments(words, read, error)) {
+            HostCommand check;
+            check.check = true;
+            const Writer none = [](const std::string&) {};
+            status = HostRun(m_factory, m_model, read.options, false, none, none, check);
+        }
+    }
+    const double charge = std::min(m_held.At(static_cast<double>(v)), static_cast<double>(kt::AllocationCeiling()));
+    m_spent += std::max(charge, 0.0);
+    if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3});
+    if (status == 3) m_refusedAt = std::min(m_refusedAt, v);
+    return status;
 }
 
 // A run is made only where what it is expected to hold fits what is left (a run that fits holds
@@ -674,7 +1074,9 @@ double Advice::Fitted()
         {WithinExtrapolated(m_fits, &Probe::held, m_held, kFitMargin * ceilingBytes, most), m_held.k},
         {WithinExtrapolated(m_fits, &Probe::journal, m_journalled, kFitMargin * ownCeiling, most), m_journalled.k},
         {std::floor(WithinExtrapolated(m_fits, &Probe::largest, m_largest, elementCeiling, most)), m_largest.k}};
-    const auto least = *std::min_element(std::begin(each), std::end(each));
+    // A real's runs are made at few elements, where the journal is mostly what does not grow
+    // with them: its line through them says nothing of the nodes near the ceiling.
+    const auto least = m_realMode ? std::min(each[0], each[2]) : *std::min_element(std::begin(each), std::end(each));
     m_power = least.second;
     // The ceiling on elements the refused run met is exact; a value seen refused is too many.
     return std::min({least.first, most, static_cast<double>(m_kept), static_cast<double>(m_refusedAt - 1)});
@@ -684,36 +1086,52 @@ Tried Advice::Give()
 {
     ReadRefusedRun();
     if (!m_run.measured) return m_tried;
-    // Read from the refused run's journal: the class's runs that tell which values agree clear it.
-    m_agree = ReadAgreements(m_factory, m_model, m_opts, m_sizes);
-    ValuesGiven();
-    AgreeWithLargest();
-    if (m_values.empty() || m_other) return None("");
-    if (m_most < 1) return None("at " + At(std::max(m_most, 1LL)) + " the run is refused");
+    Plan();
+    // A plan the first run of the search shows wrong (a value given the class makes from a count
+    // of its own, an item the refused run never made) is made again, its runs started afresh.
+    for (int plans = 0;; ++plans) {
+        // Only a real sized it: the real goes down.
+        if (!m_realMode && (m_values.empty() || m_other || m_lower.empty()) && RealSearched(1) && m_factory) {
+            m_realMode = 1;
+            Plan();
+        }
+        if (!m_realMode && (m_values.empty() || m_other || m_lower.empty())) return None("");
+        if (m_most < 1) {
+            // Nothing lower to give: the command with the sizes the class makes otherwise left to it.
+            if (!m_drop.empty() && m_given >= 1) return Final(m_given, false);
+            return None("at " + At(std::max(m_most, 1LL)) + " the run is refused");
+        }
+        m_fits.clear();
+        m_refusedAt = m_most + 1;
+        m_floor = 1;
+        m_fitsNone = false;
+        Tried t = Search();
+        if (!m_replanned || plans >= 4 + kRebases) return t;
+        m_tried = Tried{};
+        m_replanned = false;
+    }
+}
+
+Tried Advice::Search()
+{
     // A size refused on elements that does not grow so with the value (a union of its sets) has
-    // no exact bound: the runs below tell. Values that disagree were refused at other values than
-    // those tried: the refused run tells nothing of them.
-    m_kept = m_disagree ? m_most : ElementsBound(m_elements, m_given);
+    // no exact bound: the runs below tell.
+    m_kept = m_rebased ? 0 : ElementsBound(m_elements, m_given);
     if (m_kept < 1) {
         if (!m_factory) return m_tried;
         m_kept = m_given - 1;
     }
-    const long long next =
-        m_disagree ? m_most : Estimate(m_kept, m_bytes, m_journal, m_run, m_given, m_refusedNeed, m_elementsSized);
+    const long long next = m_rebased ? m_most : Estimate(m_kept, m_bytes, m_journal, m_run, m_given, m_refusedNeed, m_elementsSized);
 
     // Runs at smaller values tell how what the run takes grows with the value; only where a
     // ceiling refused it (an allocation the allocator was told to refuse is no size).
     const bool ceiling = !m_elements.empty() || m_journal || m_run.metCeiling || m_run.overCeiling > 0;
-    if (!ceiling || !m_factory) {
-        m_tried.line = Say(next);
-        return m_tried;
-    }
+    if (!ceiling || !m_factory) return Final(next, false);
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
-    m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped), kRefusedRunCeilings * ceilingBytes);
-    // Values that disagree may list at the least of them.
-    m_refusedAt = m_most + 1;
+    if (m_runs == 0)
+        m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped), kRefusedRunCeilings * ceilingBytes);
     // Where the run at the smallest value fails its passes, the class refuses that value itself:
     // none at or below it is a value to try, however well it fits. (A run that fails higher up may
     // fail for what else was given, at every value alike: that is no floor.)
@@ -721,14 +1139,68 @@ Tried Advice::Give()
     // what does not grow is in it too); two runs well below what that allows tell the growth.
     // Values lowered together may multiply: what a run takes may grow as a power of the value, one
     // degree for each, where the guess and what the first run allows are lines: their root, then.
-    const auto together = std::count_if(m_lower.begin(), m_lower.end(), [](const Given* g) { return g->follows == Follows::Same; });
-    m_degree = std::min(kSteepest, static_cast<double>(together));
+    m_degree = std::min(kSteepest, static_cast<double>(m_lower.size()));
     const long long top = std::min(next, m_most);
-    Probe p1 = ProbeAt(std::max(1LL, static_cast<long long>(std::pow(static_cast<double>(top) / 65536, 1 / m_degree))));
+    // A real that asked for more than a size holds is searched from further below: the refused
+    // run's count of what it made is saturated, and tells nothing of how far.
+    const bool saturated = std::any_of(m_elements.begin(), m_elements.end(),
+                                       [](const SizeRefusal* r) { return r->count >= std::numeric_limits<int>::max(); });
+    const double below = m_realMode && saturated ? 4194304 : 65536;
+    Probe p1 = ProbeAt(std::max(1LL, static_cast<long long>(std::pow(static_cast<double>(top) / below, 1 / m_degree))));
+    // What the first run told of the values given may change what goes down.
+    if (Plan()) {
+        m_replanned = true;
+        return m_tried;
+    }
     for (int tries = 0; p1.refused && p1.value > 1 && tries < 3 && Affords(0); ++tries) p1 = ProbeAt(std::max(1LL, p1.value / 16));
-    // Refused at the smallest values too: lowering this value is not what makes the run fit (a real
-    // or another size sized it): what else was given is to lower.
+    // Refused at the smallest values too: lowering this value alone is not what makes the run fit.
+    // The other counts given that sized something go down with it, where there are any; else a
+    // real or a set sized it, and what else was given is to lower.
+    if (p1.refused && !m_widened) {
+        m_widened = true;
+        // What sized something in that run, as given (a count the refused run never came to).
+        for (const std::string& g : SizingGiven(m_opts))
+            if (std::find(m_sizes.begin(), m_sizes.end(), g) == m_sizes.end()) m_sizes.push_back(g);
+        if (Plan()) {
+            m_replanned = true;
+            return m_tried;
+        }
+    }
+    // No count lowered makes it fit: the real that sized it goes down, the other way where the
+    // first way does not fit either.
+    // A spacing so fine that a thousand million times it is refused still: the search starts
+    // again from one as many orders of magnitude nearer 1, halving them while it is refused.
+    if (p1.refused && m_realMode == 1 && m_rebased < kRebases && m_lower.front().real < 1) {
+        Given& g = m_lower.front();
+        const double nearer = std::pow(10.0, std::floor(std::log10(g.real) / 2));
+        if (nearer > g.real) {
+            g.real = nearer;
+            ++m_rebased;
+            m_runs = 0;
+            m_fits.clear();
+            m_replanned = true;
+            return m_tried;
+        }
+    }
+    if (p1.refused && m_realMode < 2 && RealSearched(m_realMode + 1)) {
+        // The real's search has runs of its own: the counts' took only the few at their least.
+        if (!m_realMode) {
+            m_runs = 0;
+            m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped),
+                               kRefusedRunCeilings * static_cast<double>(kt::AllocationCeiling()));
+        }
+        ++m_realMode;
+        m_fits.clear();
+        Plan();
+        m_replanned = true;
+        return m_tried;
+    }
     if (p1.refused) return NoValue();
+    // Failed above the least value: the least may list (a count at most another given small).
+    if (p1.failed && p1.value > 1 && Affords(0)) {
+        const Probe least = ProbeAt(1);
+        if (!least.refused && !least.failed) return Final(1, false);
+    }
     if (p1.failed) m_floor = p1.value + 1;
     const double v0 = static_cast<double>(p1.value);
     double rough = static_cast<double>(top);
@@ -750,9 +1222,7 @@ Tried Advice::Give()
         if (p1.value >= 2 && !p1.failed && Affords(p1.held)) ProbeAt(p1.value / 2);
         if (m_fits.size() < 2) {
             if (p1.failed) return NoValue();
-            m_tried.line = Say(p1.value);
-            m_tried.confirmed = true;
-            return m_tried;
+            return Final(p1.value, false);
         }
     }
     // More runs, each a few times the last, until three tell the growth and the value to try is
@@ -777,38 +1247,38 @@ Tried Advice::Give()
     }
     // Never below what the refused run journalled and dropped, nor what its models held or an
     // array refused needed, the more of the two: that need counts the elements the array had
-    // made, which the run held. Values that disagree were refused at none of the values tried.
-    if (!m_disagree) {
-        const double n = static_cast<double>(m_given);
-        const double journalAt = Extrapolated(m_fits, &Probe::journal, m_journalled, n);
-        m_tried.journalNeed = std::max(journalAt, static_cast<double>(m_run.journal + m_run.dropped));
-        m_tried.modelsNeed = std::max({Extrapolated(m_fits, &Probe::held, m_held, n) - journalAt,
-                                       static_cast<double>(std::max(m_run.held, m_run.peak) - m_run.journal), m_refusedNeed});
-    }
+    // made, which the run held.
+    // A real's runs tell no need at the value given: its elements grow as its inverse may.
+    if (m_realMode) return Confirmed(fit);
+    const double n = static_cast<double>(m_given);
+    const double journalAt = Extrapolated(m_fits, &Probe::journal, m_journalled, n);
+    m_tried.journalNeed = std::max(journalAt, static_cast<double>(m_run.journal + m_run.dropped));
+    m_tried.modelsNeed = std::max({Extrapolated(m_fits, &Probe::held, m_held, n) - journalAt,
+                                   static_cast<double>(std::max(m_run.held, m_run.peak) - m_run.journal), m_refusedNeed});
     return Confirmed(fit);
 }
 
-// Seen to fit where the bound allows: lowered where it is refused, toward the last run that fit,
-// as far as what that run took says the ceiling lies; refused again, the growth is not what the
-// runs told (a size that jumps): halfway to that run's value on a logarithmic scale, then to that
-// value. A run that fits and fails its passes ends it: only a run seen to list below it is a value
-// to try. Values that disagree are tried at the least of them where the fit allows it.
+// Seen to list where the bound allows, the try's command run as a command of its own: lowered
+// where it is refused, toward the last run that fit, as far as what that run took says the ceiling
+// lies; refused again, the growth is not what the runs told (a size that jumps): halfway to that
+// run's value on a logarithmic scale, then to that value. A command that fails its passes ends
+// it: only one seen to list below it is a value to try.
 Tried Advice::Confirmed(double fit)
 {
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const Probe below = m_fits.back();
     const double vc = static_cast<double>(below.value);
-    long long value = m_disagree && fit >= static_cast<double>(m_most) ? m_most : std::max(PlainFigure(fit), PlainFigure(vc));
+    long long value = std::max(PlainFigure(fit), PlainFigure(vc));
     m_fitsNone = value < m_floor;
-    bool failedAt = false;
-    for (int confirm = 0; value > below.value && value >= m_floor && Affords(m_held.At(static_cast<double>(value))); ++confirm) {
-        const Probe seen = ProbeAt(value);
-        if (!seen.refused) {
-            m_tried.confirmed = !seen.failed;
-            failedAt = seen.failed;
-            break;
-        }
+    bool checked = false;
+    // The commands that confirm it run apart from the search, in processes of their own: a few at
+    // most, whatever the search's runs made.
+    for (int confirm = 0; value > below.value && value >= m_floor && m_checks < kChecks; ++confirm) {
+        const int status = Check(value);
+        checked = true;
+        if (status == 0) return Listed(value);
+        if (status != 3) return Final(value, true);
         // Where each figure of the last run that fit lies between it and its ceiling, on
         // logarithmic scales, the ceiling taken as met just at the value refused.
         const double refused = static_cast<double>(value);
@@ -819,78 +1289,64 @@ Tried Advice::Confirmed(double fit)
         if (confirm == 1) lowered = std::sqrt(refused * vc);
         value = std::max(PlainFigure(confirm < 2 ? lowered : vc), PlainFigure(vc));
     }
-    if (!m_tried.confirmed && (failedAt || value <= below.value || below.failed || value < m_floor)) {
-        // The largest run seen to list, where the value fitted was seen to fail or lies at or
-        // below a run that failed.
-        const Probe* lists = nullptr;
-        for (const Probe& f : m_fits)
-            if (!f.failed && f.value >= m_floor && (!failedAt || f.value < value)) lists = &f;
-        if (value <= below.value && !below.failed && value >= m_floor) {
-            m_tried.confirmed = true;
-        } else if (lists) {
-            value = lists->value;
-            m_tried.confirmed = true;
-        } else {
-            return NoValue();
-        }
+    // Where the bound left no run to confirm the value fitted, or the fit leaves no room above the
+    // last run that fit (which it takes as near the ceiling), one command above that run, at most
+    // by the margin the fit keeps, may list all the same: it is run in place of the one at the run
+    // that fit, whatever is left of the bound.
+    if (!checked && !below.failed && m_refusedAt > below.value + 1) {
+        const long long above = std::min({std::max(value, below.value + 1), PlainFigure(vc / kFitMargin), m_refusedAt - 1});
+        if (above > below.value && above >= m_floor && Check(above) == 0) return Listed(above);
     }
-    m_tried.line = Say(value);
+    return Final(std::min(value, below.value), false);
+}
+
+// The try at `v`, seen to list as a command of its own.
+Tried Advice::Listed(long long v)
+{
+    m_tried.line = Say(v);
+    m_tried.note = Agreeing();
+    m_tried.confirmed = true;
     return m_tried;
 }
 
-// The values lowered at `v`, each spelling in its form, in the order given (the --set ones first,
-// as the command line reads them), one of the class's own just before the first made from it
-// (where `defaults`).
-std::vector<std::pair<int, std::string>> Advice::Forms(long long v, bool defaults) const
+// The value given: `value`, or below it the largest run seen to fit and list (below one that
+// failed, where `failedAt`), seen to list once more as the try's command of its own. None where no
+// such command lists.
+Tried Advice::Final(long long value, bool failedAt)
 {
-    std::vector<std::tuple<int, size_t, int, const Given*, int>> all;
-    for (const Given* g : m_lower)
-        for (const auto& [kind, at] : g->entries) all.emplace_back(kind, at, 1, g, kind);
-    for (const Given* g : m_lower) {
-        if (g->given || !defaults) continue;
-        size_t first = 0;
-        bool found = false;
-        for (const Given* c : m_lower)
-            if (c->made && SameName(c->made->integer, g->path) && !c->made->integerGiven)
-                for (const auto& [kind, at] : c->entries)
-                    if (kind == kSet && (!found || at < first)) {
-                        first = at;
-                        found = true;
-                    }
-        all.emplace_back(kSet, first, 0, g, kSet);
-    }
-    std::sort(all.begin(), all.end());
-    std::vector<std::pair<int, std::string>> out;
-    for (const auto& [kind, at, own, g, option] : all) {
-        if (!own) {
-            out.emplace_back(option, g->path + "=" + std::to_string(v));
-            continue;
+    for (int tries = 0; tries < 3; ++tries) {
+        const bool seen = std::any_of(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return f.value == value && !f.failed; });
+        if (!failedAt && value >= m_floor && (seen || m_fits.empty() || value > m_fits.back().value)) {
+            const int status = Check(value);
+            if (status == 0) return Listed(value);
+            failedAt = true;
         }
-        const auto& entry = GivenIn(m_opts, kind)[at];
-        out.emplace_back(option, entry.first + "=" + LoweredText(*g, kind, entry.second, v));
+        // The largest run seen to list below it.
+        const Probe* lists = nullptr;
+        for (const Probe& f : m_fits)
+            if (!f.failed && f.value >= m_floor && f.value < value) lists = &f;
+        if (!lists) break;
+        value = lists->value;
+        failedAt = false;
     }
-    return out;
+    return NoValue();
 }
 
-std::string Advice::Say(long long v) const
-{
-    std::string line = "try";
-    for (const auto& [kind, word] : Forms(v)) line += kOptionWords[kind] + ShellWord(word);
-    return line;
-}
-
-// The values given at `v`, each once however often it was spelled: what a no-value line says was
-// refused or failed, never a value the user did not give.
+// The values given at `v`, each once however often it was spelled and in the spelling in force:
+// what a no-value line says was refused or failed, never a value the user did not give.
 std::string Advice::At(long long v) const
 {
     std::vector<std::string> all;
-    for (const auto& [kind, word] : Forms(v, false)) {
-        const std::string path = word.substr(0, word.find('='));
-        if (std::none_of(all.begin(), all.end(), [&](const std::string& w) { return SameName(w.substr(0, w.find('=')), path); }))
-            all.push_back(word);
+    for (const Given& g : m_lower) {
+        if (!g.given) continue;
+        int option = kSet;
+        std::string text;
+        if (!InForce(m_opts, g.path, option, text)) continue;
+        if (std::none_of(all.begin(), all.end(), [&](const std::string& w) { return SameName(w.substr(0, w.find('=')), g.path); }))
+            all.push_back(g.path + "=" + LoweredText(g, text, v));
     }
     if (all.empty())
-        for (const auto& [kind, word] : Forms(v)) all.push_back(word);
+        for (const Given& g : m_lower) all.push_back(g.path + "=" + std::to_string(v));
     std::string out;
     for (size_t i = 0; i < all.size(); ++i) out += (i == 0 ? "" : i + 1 == all.size() ? " and " : ", ") + all[i];
     return out;
@@ -916,19 +1372,21 @@ Tried Advice::None(std::string why, bool searched)
         const size_t eq = piece.find('=');
         const std::string path = piece.substr(0, eq);
         // One the runs lowered with the integers is not to lower alone.
-        if (searched && std::any_of(m_lower.begin(), m_lower.end(), [&](const Given* g) { return SameName(g->path, path); }))
+        if (searched && std::any_of(m_lower.begin(), m_lower.end(), [&](const Given& g) { return SameName(g.path, path); }))
             continue;
         std::string& them = piece.compare(eq + 1, 1, "{") == 0 ? sets : reals;
-        them += (them.empty() ? "" : ", ") + piece;
+        if (them.find(piece) == std::string::npos) them += (them.empty() ? "" : ", ") + piece;
     }
     // Where a set or a real sized what was refused beside the integers given, no run lowered
-    // them: lowering the set alone is refused again, so the integers are to lower with it.
+    // them: lowering the set alone is refused again, so the integers are to lower with it, each as
+    // it is in force.
     if (!searched && why.empty() && !sets.empty())
         for (const Given& g : m_values) {
-            if (!g.given || g.entries.empty()) continue;
-            const auto& [kind, at] = g.entries.back();
-            const auto& entry = GivenIn(m_opts, kind)[at];
-            sets += ", " + entry.first + "=" + entry.second;
+            int option = kSet;
+            std::string text;
+            if (!g.given || !InForce(m_opts, g.path, option, text)) continue;
+            const std::string word = g.path + "=" + text;
+            if (sets.find(word) == std::string::npos) sets += ", " + word;
         }
     if (why.empty()) {
         // The first refusal no integer given sized, by its name and what sized it: a set given
@@ -936,7 +1394,7 @@ Tried Advice::None(std::string why, bool searched)
         std::string what, by;
         for (const SizeRefusal& r : m_refusals) {
             std::vector<Given> any;
-            if (!r.name.empty() && !r.small && !Named(r.by, m_opts, m_agree, any)) {
+            if (!r.name.empty() && !r.small && !Named(r.by, any)) {
                 what = r.name;
                 for (const std::string& b : r.by) by += (by.empty() ? "" : ", ") + b;
                 break;
@@ -951,7 +1409,27 @@ Tried Advice::None(std::string why, bool searched)
     }
     m_tried.line = "no value to try: " + why + (sets.empty() ? "" : "; lower " + sets) + (reals.empty() ? "" : "; change " + reals);
     m_tried.noValue = true;
+    m_tried.confirmed = false;
     return m_tried;
+}
+
+// The sizes given that the try leaves to the class and that the class made otherwise in the
+// refused run: which way they were made to agree. Each once, as in force.
+std::string Advice::Agreeing() const
+{
+    std::string out;
+    for (const auto& [kind, at] : m_drop) {
+        const SeenValue& s = m_seen[kSet][at];
+        int option = kSet;
+        std::string text;
+        size_t inForce = 0;
+        if (kind != kSet || s.would.empty() || !InForce(m_opts, m_opts.sets[at].first, option, text, &inForce) || option != kSet ||
+            inForce != at)
+            continue;
+        out += (out.empty() ? "the try leaves to the class " : "; ") + m_opts.sets[at].first + "=" + text + ", which it makes " +
+               s.would + " of the values given";
+    }
+    return out;
 }
 
 // Where no run lists: the largest that failed its passes and why, the least refused.
@@ -966,17 +1444,26 @@ Tried Advice::NoValue()
         if (m_refusedAt <= m_most && m_refusedAt > failed->value) why += ", and at " + At(m_refusedAt) + " the run is refused";
         else if (m_fitsNone) why += ", and the runs fit no larger value";
     } else {
-        why = "at " + At(m_refusedAt) + " the run is still refused";
+        why = "at " + At(std::min(m_refusedAt, m_most)) + " the run is still refused";
     }
     return None(why, true);
 }
 
 }  // namespace
 
-Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
-                 const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model)
+SeenGiven SeenIn(const Run& run, const Options& opts, bool refused)
 {
-    return Advice(refusals, heldBy, run, opts, factory, model).Give();
+    SeenGiven seen;
+    Learn(run, opts, seen, refused);
+    return seen;
+}
+
+Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
+                 const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model,
+                 const HostCommand& command, const SeenGiven& seen)
+{
+    Advice advice(refusals, heldBy, run, opts, factory, model, command, seen);
+    return advice.Give();
 }
 
 void WatchSearch(std::function<void(const SearchRun&)> each) { Watcher() = std::move(each); }

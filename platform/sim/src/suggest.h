@@ -2,6 +2,9 @@
 // A value to try after a size refusal: the one value that sized what bound, lowered so that the run
 // fits, from what the run measured.
 #include "ktsim.h"
+#include "agree.h"
+
+#include <array>
 
 #include <functional>
 #include <string>
@@ -44,7 +47,8 @@ struct SizeRefusal {
 
 // The value to try, and what the runs that found it measured.
 struct Tried {
-    std::string line;    // `try --set NAME=VALUE ...`; empty where no user's integer value sized what bound
+    std::string line;    // `try PROGRAM WORDS...`, the whole command; empty where no user's integer value sized what bound
+    std::string note;    // before it: the values given that it leaves to the class, which makes them otherwise
     bool confirmed = false;  // a run at it was seen to list
     bool noValue = false;    // the line gives none: it names what to lower instead
     // Fitted from runs at smaller values, at the value given: what the models' blocks and the
@@ -52,11 +56,28 @@ struct Tried {
     double modelsNeed = 0, journalNeed = 0;
 };
 
+// What the runs told of a value the user gave: the refused run's first, then the search's. A value
+// the user locked is still given by the class's own statement, refused: what that statement read
+// is what the class makes the value from.
+struct SeenValue {
+    int holds = -1;      // its item holds an integer: 1; anything else: 0; not seen: -1
+    bool made = false;   // a statement of the class's gives it from what it read
+    std::vector<std::string> from;  // the user's values it read, by path (a list option by its name)
+    std::vector<std::string> own;   // the class's own counts it read, by path
+    long long offset = 0;  // what it is, as a count (a range's last), less the own count it was made from
+    std::string would;     // the size the class gives it in the refused run, where it is not the one given
+};
+// Per option (GivenOption), per value given to it, in order.
+using SeenGiven = std::array<std::vector<SeenValue>, kOptions>;
+// Read from a run while it lasts (`refused`: the refused run, whose sizes that disagree are kept).
+KTSIM_API SeenGiven SeenIn(const Run& run, const Options& opts, bool refused);
+
 // The values to lower: where integer values the user gave sized what bound, the largest of them
 // (each spelling it was given in), the others kept. Runs the model again at a few smaller values
 // to find one that fits, and once more at it to see it fit. Exported: a test gives it a refused run.
 KTSIM_API Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
-                           const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model);
+                           const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model,
+                           const HostCommand& command = {}, const SeenGiven& seen = {});
 
 // What bounds the search, the same on every machine: what its runs may make together, in byte
 // ceilings (each run charged what it held at its most, as the ceiling counts it, and what a full
