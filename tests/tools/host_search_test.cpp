@@ -460,6 +460,11 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=25000' --set 'SECTION(2).NUMELEMENTS=25000'", "",
                    "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
+        // A set with gaps the class makes from what goes down is left to it too; counts beside of
+        // another figure stay as given.
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:10000,10002:20001}' "
+                   "--set NINT=500 --set NREAL=500",
+                   "try modelhost STAGE --components A,B --set NR=1400 --set 'POW(1).NR=1400' --set NINT=500 --set NREAL=500", "", "no value"},
         // A real that sized what was refused, where no count does: a spacing goes up.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1e-7 --set LENGTH=1 --set USESMOOTHING=Yes "
                    "--set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",

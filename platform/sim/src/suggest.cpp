@@ -692,8 +692,15 @@ std::vector<std::string> Advice::Sources(size_t at) const
     long long size = 0, first = 0;
     int v = 0;
     const std::string& text = s.would.empty() ? m_opts.sets[at].second : s.would;
+    // A set with gaps is as large as its last member says.
+    std::vector<std::pair<long long, long long>> ranges;
     if (GivenCount(kSet, text, v)) size = v;
-    else if (!GivenRange(text, first, size)) return {};
+    else if (!GivenRange(text, first, size)) {
+        if (text.size() < 3 || text.front() != '{' || text.back() != '}' || !ReadIntRanges(text.substr(1, text.size() - 2), ranges) ||
+            ranges.empty())
+            return {};
+        size = ranges.back().second;
+    }
     // A few off a count, or a few whole counts of elements (a section's nodes after as many
     // sections before it); a few whole sections are no such count.
     auto near = [&](long long n) {
@@ -825,6 +832,17 @@ bool Advice::Plan()
     const bool untold = std::any_of(m_heldBy.begin(), m_heldBy.end(), [](const auto& h) { return h.empty(); });
     if ((m_journal && values.empty()) || ((m_bytes || m_journal) && untold) || m_widened) Named(m_sizes, values);
 
+    // A range given that was refused itself, where nothing else given sized anything: it is what
+    // goes down (the search's first run tells what the class makes it from).
+    if (values.empty())
+        for (const SizeRefusal& r : m_refusals) {
+            int option = kSet;
+            std::string text;
+            long long first = 0, last = 0;
+            if (r.kind == SizeRefusal::Elements && r.by.empty() && InForce(m_opts, r.name, option, text) && option == kSet &&
+                GivenRange(text, first, last) && Named({r.name + "=" + text}, values))
+                other = false;
+        }
     // A set given beside a count stays as given: lowered, it is the one value that goes down.
     if (std::any_of(values.begin(), values.end(), [](const Given& g) { return !g.range; }))
         values.erase(std::remove_if(values.begin(), values.end(), [](const Given& g) { return g.range; }), values.end());
@@ -872,10 +890,11 @@ bool Advice::Plan()
     for (size_t i = 0; i < sets.size(); ++i) {
         const SeenValue& s = m_seen[kSet][i];
         int n = 0;
-        long long first = 0, last = 0;
-        if (lowered(sets[i].first) || dropped(sets[i].first) ||
-            !(GivenCount(kSet, sets[i].second, n) || GivenRange(sets[i].second, first, last)))
-            continue;
+        std::vector<std::pair<long long, long long>> ranges;
+        const std::string& text = sets[i].second;
+        const bool integers = text.size() > 2 && text.front() == '{' && text.back() == '}' &&
+                              ReadIntRanges(text.substr(1, text.size() - 2), ranges);
+        if (lowered(sets[i].first) || dropped(sets[i].first) || !(GivenCount(kSet, text, n) || integers)) continue;
         if (!ClassMakes(i)) continue;
         const std::vector<std::string> sources = Sources(i);
         const bool from = std::any_of(sources.begin(), sources.end(), [&](const std::string& p) { return lowered(p); }) ||
