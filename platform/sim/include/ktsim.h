@@ -375,6 +375,11 @@ KTSIM_API std::string HintTold(FactoryFn factory, const std::string& model, cons
 // option no class reads that names an item of the class names the --set giving the item its value,
 // where the host takes that in the option's place. factory null: the warnings as read.
 KTSIM_API std::vector<std::string> WarningsTold(FactoryFn factory, const std::string& model, const Options& opts);
+// Called once each run of the class that a hint or a warning makes to ask it something (what it
+// holds at a path, whether it reads a list option, whether the host takes a form shown) is gone,
+// with the most the run held (the models' blocks and the journal, as the ceiling counts them), until
+// given an empty one: a test counts them and sees that each is cheap.
+KTSIM_API void WatchAskingRuns(std::function<void(double held)> each);
 // The factory of a class named in any letter case; name becomes the class's own name.
 KTSIM_API FactoryFn ClassFactory(const Library& lib, std::string& name);
 // The host's usage: one line per option, in the README's words, then the classes given (those

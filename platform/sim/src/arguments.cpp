@@ -2,6 +2,9 @@
 // run its commands in-process read them alike.
 #include "ktsim.h"
 #include "sim_text.h"
+#include "suggest.h"
+
+#include "kt_journal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -636,25 +639,158 @@ std::string SetEndsAtBrace(const std::string& option, const std::string& what, c
 
 namespace {
 
-// Whether the class, run with these options, reads the list option name: given one, an item of the
-// run (of a sub-model, a structure) holds a value made from it, the option's own origin. One member
-// is enough to be read: what it sizes stays small.
-bool ReadsListOption(FactoryFn factory, const std::string& model, Options o, const std::string& name)
+// What a hint or a warning asks of the class (what it holds at a path, whether it reads a list
+// option, whether the host takes a form shown) does not depend on how many elements it makes: at
+// the sizes given, asking would cost what the user's own run costs, once for each thing asked. A
+// count given past a few is read at a few, as is a set of integers, with room left for every
+// element a path given names (and one more: an array may run to its count less one).
+constexpr long long kFew = 3;
+
+// The largest integer index among the path's segments (`SECTION(5).X` names 5); 0 for none.
+long long LargestIndex(const std::string& path)
 {
-    o.listOptions.emplace_back(name, "1");
-    Run run(factory, model);
-    if (!run.Model()) return false;
+    long long largest = 0;
+    bool quoted = false;
+    size_t open = std::string::npos;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '"') quoted = !quoted;
+        else if (quoted) continue;
+        else if (path[i] == '(') open = i;
+        else if (path[i] == ')' && open != std::string::npos) {
+            for (const std::string& index : Words(path.substr(open + 1, i - open - 1), ",")) {
+                int v = 0;
+                if (ReadInteger(index, v)) largest = std::max<long long>(largest, v);
+            }
+            open = std::string::npos;
+        }
+    }
+    return largest;
+}
+
+// A count, or a set of integers, read at no more than n (elements); any other text as it is. A
+// list option's count may stand in braces (`SITES={7000}`).
+std::string AtMost(const std::string& text, long long n, bool listOption)
+{
+    int v = 0;
+    if (ReadInteger(text, v)) return v > n ? std::to_string(n) : text;
+    const std::string t = Trimmed(text);
+    if (t.size() < 3 || t.front() != '{' || t.back() != '}') return text;
+    const std::string items = t.substr(1, t.size() - 2);
+    if (listOption && ReadInteger(items, v)) return v > n ? "{" + std::to_string(n) + "}" : text;
+    std::vector<std::pair<long long, long long>> ranges;
+    if (!ReadIntRanges(items, ranges)) return text;
+    std::string out;
+    long long left = n, all = 0;
+    for (const auto& [first, last] : ranges) {
+        all += last - first + 1;
+        if (left <= 0) continue;
+        const long long end = std::min(last, first + left - 1);
+        out += (out.empty() ? "" : ",") + std::to_string(first) + (end > first ? ":" + std::to_string(end) : "");
+        left -= end - first + 1;
+    }
+    return all > n ? "{" + out + "}" : text;
+}
+
+// The elements a count read at a few leaves: room for those the values' paths (and also) name.
+long long Few(const Options& o, const std::vector<std::string>& also = {})
+{
+    long long largest = 0;
+    for (const std::string& p : also) largest = std::max(largest, LargestIndex(p));
+    for (const auto* given : {&o.sets, &o.values})
+        for (const auto& value : *given) largest = std::max(largest, LargestIndex(value.first));
+    return std::max(kFew, largest + 1);
+}
+
+// The options as a run just made asks with them: counts and sets of integers read at n. A value
+// goes down where its item holds an integer or a set as the class makes it, or where its path
+// names nothing yet (an element's, which the sizes make); a real keeps its value, which may be a
+// spacing.
+Options Small(const Run& run, Options o, long long n)
+{
+    for (auto* given : {&o.sets, &o.values})
+        for (auto& [path, text] : *given) {
+            std::string missing;
+            const KT_VarParamProp* item = ValueTargetOf(run.Resolve(path, missing));
+            if (!item || item->Raw().ValueType() == XRValue::TInteger || item->Raw().IsSet()) text = AtMost(text, n, false);
+        }
+    for (auto& option : o.listOptions) option.second = AtMost(option.second, n, true);
+    return o;
+}
+
+// Whether any count or set of integers given is past n: where none is, the options read at n are
+// the options as given.
+bool AnyPast(const Options& o, long long n)
+{
+    for (const auto* given : {&o.sets, &o.values})
+        for (const auto& value : *given)
+            if (AtMost(value.second, n, false) != value.second) return true;
+    return std::any_of(o.listOptions.begin(), o.listOptions.end(),
+                       [&](const auto& option) { return AtMost(option.second, n, true) != option.second; });
+}
+
+std::function<void(double)>& AskingWatcher()
+{
+    static std::function<void(double)> each;
+    return each;
+}
+
+// The most an asking run holds is its own, told once it is gone to a test that watches; the peak
+// is then as the user's run left it (or as it will find it): the figures the host reports are that
+// run's alone.
+struct OwnPeak {
+    long long before = kt::GetAllocStats().peakBytes;
+    OwnPeak() { kt::ResetAllocationPeak(); }
+    ~OwnPeak()
+    {
+        if (AskingWatcher()) AskingWatcher()(HeldAtMost());
+        kt::RestoreAllocationPeak(before);
+    }
+    OwnPeak(const OwnPeak&) = delete;
+    OwnPeak& operator=(const OwnPeak&) = delete;
+};
+
+// A run a hint or a warning makes to ask the class something.
+struct AskingRun : private OwnPeak {
+    Run run;
+    AskingRun(FactoryFn factory, const std::string& model) : run(factory, model) {}
+};
+
+// The list options among names that the class, run with these options, reads: given one, an item
+// of the run (of a sub-model, a structure) holds a value made from it, the option's own origin.
+// One run asks of them all, each given one member, which is enough to be read: what it sizes stays
+// small, as do the sizes given.
+std::vector<std::string> ListOptionsRead(FactoryFn factory, const std::string& model, const Options& opts,
+                                         const std::vector<std::string>& names)
+{
+    std::vector<std::string> read;
+    if (names.empty()) return read;
+    AskingRun asking(factory, model);
+    Run& run = asking.run;
+    if (!run.Model()) return read;
+    Options o = Small(run, opts, Few(opts));
+    // A name asked twice (words that repeat it, in any letter case) is given once: the last of a
+    // name would hold, and the origin would name it alone.
+    std::vector<std::string> asked;
+    for (const std::string& name : names)
+        if (std::none_of(asked.begin(), asked.end(), [&](const std::string& a) { return SameName(a, name); })) asked.push_back(name);
+    for (const std::string& name : asked) o.listOptions.emplace_back(name, "1");
     std::string ignored;
     if (run.Apply(o, ignored)) run.Execute(o.level, o.context, &ignored);
-    const std::string given = name + "=1";
-    bool read = false;
+    // Many values share an origin: each is read once.
+    std::vector<bool> seen(256, false);
+    std::vector<std::string> from;
     for (const ModelRun& m : run.Models())
         Walk(m.model, [&](KT_Containable* obj) {
             const auto* p = dynamic_cast<KT_VarParamProp*>(obj);
-            if (read || !p || !p->Raw().Origin()) return;
-            const std::vector<std::string> from = Words(kt::OriginText(p->Raw().Origin()), "\n");
-            read = std::find(from.begin(), from.end(), given) != from.end();
+            if (!p || !p->Raw().Origin() || seen[p->Raw().Origin()]) return;
+            seen[p->Raw().Origin()] = true;
+            for (std::string& w : Words(kt::OriginText(p->Raw().Origin()), "\n")) from.push_back(std::move(w));
         });
+    for (const std::string& name : names)
+        if (std::any_of(asked.begin(), asked.end(), [&](const std::string& a) {
+                return SameName(a, name) && std::find(from.begin(), from.end(), a + "=1") != from.end();
+            }))
+            read.push_back(name);
     return read;
 }
 
@@ -670,10 +806,12 @@ std::string SplitSetsRead(FactoryFn factory, const std::vector<std::string>& arg
     {
         // What the items hold once the options before the split value are applied and the
         // assignments ran: an array's element is made by them.
-        Run run(factory, given.model);
+        AskingRun asking(factory, given.model);
+        Run& run = asking.run;
         if (!run.Model()) return error;
+        const Options o = Small(run, given.options, Few(given.options, given.hintPaths));
         std::string applied;
-        if (run.Apply(given.options, applied)) run.Execute(given.options.level, given.options.context, &applied);
+        if (run.Apply(o, applied)) run.Execute(o.level, o.context, &applied);
         for (const std::string& path : given.hintPaths) {
             std::string missing;
             KT_Containable* obj = run.Resolve(path, missing);
@@ -690,9 +828,10 @@ std::string SplitSetsRead(FactoryFn factory, const std::vector<std::string>& arg
             kinds.emplace_back(path, kind);
         }
     }
-    std::vector<std::string> read;
+    std::vector<std::string> asked;
     for (const std::string& path : given.hintPaths)
-        if (AnyClassReads(path) && ReadsListOption(factory, given.model, given.options, path)) read.push_back(path);
+        if (AnyClassReads(path)) asked.push_back(path);
+    const std::vector<std::string> read = ListOptionsRead(factory, given.model, given.options, asked);
     HostArguments reread;
     std::string told;
     const bool taken = ReadHostArguments(
@@ -718,11 +857,14 @@ bool AnyRefused()
 
 // What the host ends with status 2 for, given the class and these options: applied and run as the
 // host runs them; empty where it takes them. check, where given, is asked of the run once it took them.
-std::string Mistaken(FactoryFn factory, const std::string& model, const Options& o,
-                     const std::function<std::string(const Run&)>& check = {})
+// few, where given, is what the run reads counts and sets of integers at (Small).
+std::string Mistaken(FactoryFn factory, const std::string& model, const Options& given,
+                     const std::function<std::string(const Run&)>& check = {}, long long few = 0)
 {
-    Run run(factory, model);
+    AskingRun asking(factory, model);
+    Run& run = asking.run;
     if (!run.Model()) return "model " + model + " could not be created";
+    const Options o = few > 0 ? Small(run, given, few) : given;
     std::string error;
     const bool applied = run.Apply(o, error);
     const bool executed = applied && run.Execute(o.level, o.context, &error);
@@ -753,9 +895,21 @@ std::string OneText(const Run& run, const Options& o, size_t from, size_t to)
 std::string MendedRefused(FactoryFn factory, const std::string& model, const Options& mended, size_t from, size_t to,
                           const Options* before)
 {
-    const std::string refused = Mistaken(factory, model, mended, [&](const Run& run) { return OneText(run, mended, from, to); });
-    if (refused.empty() || (before && !Mistaken(factory, model, *before).empty())) return "";
-    return refused;
+    auto refusedAt = [&](long long few) {
+        const std::string refused =
+            Mistaken(factory, model, mended, [&](const Run& run) { return OneText(run, mended, from, to); }, few);
+        if (refused.empty() || (before && !Mistaken(factory, model, *before, {}, few).empty())) return std::string();
+        return refused;
+    };
+    // Read back at a few of the sizes given, room left for the elements the paths name: whether the
+    // host takes a form does not depend on how many elements the class makes. A refusal is told in
+    // the words given: one that quotes a value read lower changes with it, and is told from runs at
+    // the sizes given.
+    const long long few = Few(mended);
+    const std::string refused = refusedAt(few);
+    if (refused.empty() || !(AnyPast(mended, few) || (before && AnyPast(*before, few))) || refused == refusedAt(few + 1))
+        return refused;
+    return refusedAt(0);
 }
 
 // A set or a value as given, and which.
@@ -824,20 +978,36 @@ std::string HintTold(const Library& lib, const std::vector<std::string>& args, c
 
 std::vector<std::string> WarningsTold(FactoryFn factory, const std::string& model, const Options& opts)
 {
-    return UnreadListOptions(opts, [&](size_t k) -> std::string {
-        if (!factory) return "";
-        const auto& [name, text] = opts.listOptions[k];
-        {
-            // One the class declares: a run refused at the ceiling would not tell an unknown item.
-            Run run(factory, model);
+    const std::vector<std::string> unread = UnreadListOptions(opts);
+    std::vector<bool> item(opts.listOptions.size(), false);
+    if (!factory || unread.empty()) return unread;
+    {
+        // One the class declares, as the factory makes it (a run refused at the ceiling would not
+        // tell an unknown item), that takes the option's value: one run asks of them all.
+        AskingRun asking(factory, model);
+        Run& run = asking.run;
+        if (!run.Model()) return unread;
+        for (size_t k = 0; k < opts.listOptions.size(); ++k) {
+            const auto& [name, text] = opts.listOptions[k];
             std::string missing;
-            if (!run.Model() || !ValueTargetOf(run.Resolve(name, missing))) return "";
+            if (AnyClassReads(name) || !ValueTargetOf(run.Resolve(name, missing))) continue;
+            item[k] = run.SetValue(name, AtMost(Trimmed(text), kFew, false), true, missing);
         }
-        // Shown where the host takes it in the option's place, as every form a message shows.
-        Options mended = opts;
-        mended.listOptions.erase(mended.listOptions.begin() + static_cast<std::ptrdiff_t>(k));
-        mended.sets.emplace_back(name, Trimmed(text));
-        if (!Mistaken(factory, model, mended).empty()) return "";
+    }
+    // Shown where the host takes them in the options' place, as every form a message shows: all of
+    // them at once, at a few of the sizes given.
+    Options mended = opts;
+    mended.listOptions.clear();
+    for (size_t k = 0; k < opts.listOptions.size(); ++k) {
+        const auto& [name, text] = opts.listOptions[k];
+        if (item[k]) mended.sets.emplace_back(name, Trimmed(text));
+        else mended.listOptions.push_back(opts.listOptions[k]);
+    }
+    if (mended.sets.size() == opts.sets.size()) return unread;
+    if (!Mistaken(factory, model, mended, {}, Few(mended)).empty()) return unread;
+    return UnreadListOptions(opts, [&](size_t k) -> std::string {
+        if (!item[k]) return "";
+        const auto& [name, text] = opts.listOptions[k];
         return "; " + name + " is an item of " + model + ": " + Shows("--set", name + "=" + Trimmed(text), nullptr);
     });
 }
@@ -879,8 +1049,14 @@ Run::Hint JoinedAtBrace(FactoryFn factory, const std::string& model, const Optio
         PutInOrder(without, values);
     }
     {
-        Run run(factory, model);
+        AskingRun asking(factory, model);
+        Run& run = asking.run;
         if (!run.Model()) return {};
+        // Room for the members too, where they are integers.
+        long long room = Few(without);
+        for (const std::string& m : members)
+            if (int v = 0; ReadInteger(m, v)) room = std::max<long long>(room, v + 1LL);
+        without = Small(run, without, room);
         std::string ignored;
         if (run.Apply(without, ignored)) run.Execute(without.level, without.context, &ignored);
         if (!std::all_of(members.begin(), members.end(), [](const std::string& m) { return ClassHolds(m); })) return {};
@@ -953,6 +1129,8 @@ std::string HintTold(FactoryFn factory, const std::string& model, const Options&
         if (ReadBack(factory, model, opts, joined, joined.error) == joined.error) return joined.error;
     return ReadBack(factory, model, opts, hint, error);
 }
+
+void WatchAskingRuns(std::function<void(double held)> each) { AskingWatcher() = std::move(each); }
 
 std::string HostUsage(std::vector<std::string> classes)
 {
