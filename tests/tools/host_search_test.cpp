@@ -279,42 +279,6 @@ bool Integers(const std::string& text, std::vector<long long>& out)
     return true;
 }
 
-// The values a try names on the model itself that the class makes from another value and gives
-// otherwise in the listing followed (its last statement giving one refused it in its final run),
-// each `PATH: try T, the class C`: none, where the try makes them agree with what the class makes.
-std::vector<std::string> Disagreeing(const std::string& listing, const std::string& tried, const std::vector<std::string>& made)
-{
-    std::vector<std::string> out;
-    const std::vector<std::string> told = kt::test::ShellWords(tried.substr(0, tried.find(" (")));
-    const size_t second = listing.find("\nmodel ");
-    const std::string own = listing.substr(0, second);
-    for (size_t k = 2; k < told.size(); k += 2) {
-        const std::string path = told[k].substr(0, told[k].find('=')), value = told[k].substr(told[k].find('=') + 1);
-        if (told[k - 1] != "--set" || path.find_first_of(".(") != std::string::npos ||
-            std::find(made.begin(), made.end(), path) == made.end())
-            continue;
-        // The class's last statement giving it (a generated index set's in the passes), as its
-        // final run refused it.
-        std::string made;
-        for (size_t at = 0; at < own.size();) {
-            const size_t end = std::min(own.find('\n', at), own.size());
-            const std::string line = own.substr(at, end - at);
-            at = end + 1;
-            const std::string key = " " + path + " := ", mark = " refused";
-            const size_t found = line.find(key);
-            if ((line.rfind("assign #", 0) != 0 && line.rfind("indexset #", 0) != 0) || found == std::string::npos ||
-                line.size() < mark.size() || line.compare(line.size() - mark.size(), mark.size(), mark) != 0)
-                continue;
-            const size_t from = found + key.size();
-            made = line.substr(from, line.find(' ', from) - from);
-        }
-        std::vector<long long> a, b;
-        if (!made.empty() && !(Integers(made, a) && Integers(value, b) && a == b))
-            out.push_back(path + ": try " + value + ", the class " + made);
-    }
-    return out;
-}
-
 // What a try names, without its figures, which a 32-bit build's blocks change: each option and path.
 std::vector<std::string> TriedNames(const std::string& line)
 {
@@ -493,7 +457,9 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
     }
     // Which values a try names is the class's, on every platform: a real lowered with its figure,
     // or a default left out, shows whatever figures the blocks give.
-    if (s.last.rfind("try ", 0) == 0 && row.last.rfind("try ", 0) == 0) EXPECT_EQ(TriedNames(s.last), TriedNames(row.last));
+    if (s.last.rfind("try ", 0) == 0 && row.last.rfind("try ", 0) == 0) {
+        EXPECT_EQ(TriedNames(s.last), TriedNames(row.last));
+    }
 #if !defined(_WIN32)
     // As a 64-bit build counts its blocks: a 32-bit build's fill the tenth of the ceilings
     // elsewhere, and what it says there differs.

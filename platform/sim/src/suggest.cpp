@@ -76,8 +76,6 @@ double RefusedNeed(bool& sized)
     return sum;
 }
 
-const char* const kOptionWords[] = {"--set", "--value", "--list-option"};
-
 // A user's integer value to lower, with every spelling it was given in (`--set NBINT=...` and
 // `--value nbint=...` alike are one value); or a count of the class's own, not given, that a value
 // given is made from, which the try gives in that value's place.

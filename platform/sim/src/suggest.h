@@ -1,11 +1,10 @@
 #pragma once
-// A value to try after a size refusal: the one value that sized what bound, lowered so that the run
-// fits, from what the run measured.
+// A value to try after a size refusal: the command given, with the values that sized what bound
+// lowered so that the run fits, from what the runs measured, and seen to list.
 #include "ktsim.h"
 #include "agree.h"
 
 #include <array>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,7 +48,7 @@ struct SizeRefusal {
 struct Tried {
     std::string line;    // `try PROGRAM WORDS...`, the whole command; empty where no user's integer value sized what bound
     std::string note;    // before it: the values given that it leaves to the class, which makes them otherwise
-    bool confirmed = false;  // a run at it was seen to list
+    bool confirmed = false;  // its command, run as one of its own, was seen to list
     bool noValue = false;    // the line gives none: it names what to lower instead
     // Fitted from runs at smaller values, at the value given: what the models' blocks and the
     // journal would take. Zero where not measured.
@@ -73,8 +72,10 @@ using SeenGiven = std::array<std::vector<SeenValue>, kOptions>;
 KTSIM_API SeenGiven SeenIn(const Run& run, const Options& opts, bool refused);
 
 // The values to lower: where integer values the user gave sized what bound, the largest of them
-// (each spelling it was given in), the others kept. Runs the model again at a few smaller values
-// to find one that fits, and once more at it to see it fit. Exported: a test gives it a refused run.
+// (each spelling it was given in) with the counts given of its figure, what the class makes from
+// them left to it; where none did, a real that did. Runs the model again at a few smaller values
+// to find one that fits, then the try's command to see it list. Exported: a test gives it a
+// refused run.
 KTSIM_API Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
                            const RunBytes& run, const Options& opts, FactoryFn factory, const std::string& model,
                            const HostCommand& command = {}, const SeenGiven& seen = {});
