@@ -1020,7 +1020,6 @@ std::string SizeText(const XRValue& v)
     return n.size() == 1 ? "{" + std::to_string(n[0]) + "}" : "{" + std::to_string(n.front()) + ":" + std::to_string(n.back()) + "}";
 }
 
-
 Run::Sizers Run::MissSizers(const KT_Matrix* array) const
 {
     Sizers out;

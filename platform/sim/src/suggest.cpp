@@ -159,25 +159,14 @@ bool InForce(const Options& opts, const std::string& path, int& option, std::str
     return found;
 }
 
-// A set of consecutive integers: its bounds.
-bool Consecutive(const XRValue& v, long long& first, long long& last)
-{
-    if (!v.IsSet() || v.IsStringSet() || v.Ints().empty()) return false;
-    const std::vector<int>& ints = v.Ints();
-    for (size_t i = 1; i < ints.size(); ++i)
-        if (ints[i] != ints[i - 1] + 1) return false;
-    first = ints.front();
-    last = ints.back();
-    return true;
-}
-
 // A value as a count: an integer, or a range's last.
 bool AsCount(const XRValue& v, long long& n)
 {
+    const std::string size = SizeText(v);
     long long first = 0;
-    if (v.IsSet()) return Consecutive(v, first, n);
-    if (v.ValueType() != XRValue::TInteger) return false;
-    n = v.Integer();
+    int count = 0;
+    if (!ReadInteger(size, count)) return GivenRange(size, first, n);
+    n = count;
     return true;
 }
 
