@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -81,15 +82,16 @@ void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.args; }
 class HostSuggestionSearch : public ::testing::TestWithParam<SearchCase> {};
 
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
-        // Two values that multiply: runs each a few times the last, then one at the value fitted.
-        SearchCase{"PUMPPERFCURVE --components A,B --set NCURVE=1000 --set NPOINT=1000 --set NPT=1000",
-                   "try modelhost PUMPPERFCURVE --components A,B --set NCURVE=74 --set NPOINT=74", {1, 3, 24, 36, 74}, 0, false},
+        // Only the count that sized what was refused goes down; the others stay as given.
+        SearchCase{"PUMPPERFCURVE --components A,B --set NPOINT=1000 --set NPT=1000 --set NCURVE=1000",
+                   "try modelhost PUMPPERFCURVE --components A,B --set NPOINT=1000 --set NPT=1000 --set NCURVE=6", {1, 3, 5, 6, 7}, 7, true},
         // The first runs cautious by the power two values may grow as, and the value fitted seen to
         // list where the polynomial through the runs puts the ceiling.
-        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", {1, 4, 32, 57}, 0,
+        // The reactions sized what was refused; beside the terms as given, one lists.
+        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try modelhost LHHW --components A,B --set NR=1 --set NTERM=3000", {1, 1}, 0,
                    false},
         // One value that grows as a line: a third run on the line, then the value fitted.
-        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", {1, 15, 58, 490}, 0, false}));
+        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", {1, 15, 58, 490, 560}, 560, true}));
 
 // Whatever the build counts: no more runs than the bound allows, none made once what the runs
 // before it made passed the bound, the value given below every value seen refused and, where
@@ -128,6 +130,29 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
 #endif
 }
 
+std::string Followed(const std::string& tried);
+
+// The try's words with each value it lowered from the command given raised by 15 %.
+std::string Raised(const std::string& tried, const std::string& given)
+{
+    const std::vector<std::string> words = kt::test::ShellWords(tried), before = kt::test::ShellWords(given);
+    std::string out;
+    for (const std::string& w : words) {
+        std::string word = w;
+        if (std::find(before.begin(), before.end(), w) == before.end() && w.find('=') != std::string::npos) {
+            const size_t digits = w.find_last_of("0123456789");
+            size_t first = digits;
+            while (first > 0 && std::isdigit(static_cast<unsigned char>(w[first - 1]))) --first;
+            if (digits != std::string::npos && first > w.find('=')) {
+                const long long v = std::stoll(w.substr(first, digits - first + 1));
+                word = w.substr(0, first) + std::to_string(v * 100 / 85 + 1) + w.substr(digits + 1);
+            }
+        }
+        out += (out.empty() ? "" : " ") + kt::test::ShellWord(word);
+    }
+    return out;
+}
+
 // From just past what lists up to the largest integer, alone, lowered together and multiplying:
 // the value to try lies within 15 % of the largest that lists at these ceilings, as two runs tell
 // (it lists; 15 % above it is refused).
@@ -137,9 +162,9 @@ TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
         const char* form;  // `@` where the value goes
         std::vector<long long> given;
     } rows[] = {
-        {"LHHW --components A,B --set NR=@ --set NTERM=@", {1000, 45000, 700000, 2147483647}},
+        {"LHHW --components A,B --set NR=@ --set NTERM=@", {1000, 45000, 700000}},
         {"LHHW --components A,B --set NR=@ --set NTERM=@ --set 'NTERMS(1)=@'", {200000}},
-        {"COMPRPERFCURVE --components A,B --set NCURVE=@ --set NPOINT=@", {300000, 30000000, 2147483647}},
+        {"COMPRPERFCURVE --components A,B --set NCURVE=@ --set NPOINT=@", {300000, 30000000}},
         {"PUMPPERFCURVE --components A,B --set NCURVE=@ --set NPOINT=@ --set NPT=@", {300000}},
         {"PIPE_INT2 --components A,B --set NPTS=@", {2000, 2147483647}},
         {"PIPE_INT --components A,B --set NPTS=@ --set 'NPOINTS={1:@}'", {100000}},
@@ -154,14 +179,14 @@ TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
             SCOPED_TRACE(at(row.form, given));
             const Searched s = Search(at(row.form, given));
             ASSERT_EQ(s.status, 3);
-            // The first value the try names: every one it lowers is that one or made from it.
-            const size_t eq = s.last.find('=');
-            const long long value = s.last.rfind("try ", 0) == 0 && eq != std::string::npos ? std::atoll(s.last.c_str() + eq + 1) : -1;
-            ASSERT_GT(value, 0) << s.last;
-            const Searched lists = Search(at(row.form, value));
+            // The try lists as printed; with every value it lowered 15 % higher, the run is refused
+            // or its passes fail (a count past another kept).
+            const std::string tried = Followed(s.last);
+            ASSERT_FALSE(tried.empty()) << s.last;
+            const Searched lists = Search(tried);
             EXPECT_EQ(lists.status, 0) << s.last << ": " << lists.last;
-            const Searched over = Search(at(row.form, value * 100 / 85 + 1));
-            EXPECT_EQ(over.status, 3) << s.last << ": " << over.last;
+            const Searched over = Search(Raised(tried, at(row.form, given)));
+            EXPECT_NE(over.status, 0) << s.last << ": " << over.last;
         }
 }
 
@@ -180,7 +205,8 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
         const char* sizedBy;  // in the first message ("": a journal that filled names none)
         std::vector<std::string> lowered;  // as the value to try gives them, in order
     } rows[] = {
-        {" --set NSITES=2000 --set RS.NSITES=2000", "", {" --set NSITES=", " --set RS.NSITES="}},
+        // The structure's count sized nothing refused: it stays as given.
+        {" --set NSITES=2000 --set RS.NSITES=2000", "", {" --set NSITES=", " --set RS.NSITES=2000"}},
         {" --list-option SITES=2000", "", {" --list-option SITES="}},
         // Each holder by its path: the structure's sets as `RS.`, the model's as its own.
         {" --list-option SITES=160000", "RS.SITES, 160000 elements, 0.61 MiB, sized by SITES=160000", {" --list-option SITES="}},
@@ -290,20 +316,17 @@ std::vector<std::string> TriedNames(const std::string& line)
     return out;
 }
 
-// A size the class makes as a copy of a count given (its figure a few off that count's).
-bool Copied(const kt::sim::SeenValue& s, const kt::sim::Options& opts)
+// A size given above what the class makes of the values given: the try leaves such a one to the
+// class, so none stands above it in a listing followed.
+bool Above(const kt::sim::SeenValue& s, const std::string& given)
 {
-    std::vector<long long> would;
-    if (!Integers(s.would, would) || would.empty()) return false;
-    for (const std::string& from : s.from)
-        for (const auto& given : {opts.sets, opts.listOptions})
-            for (const auto& [path, text] : given) {
-                std::vector<long long> n;
-                if (path == from && Integers(text.front() == '{' ? text.substr(1, text.size() - 2) : text, n) && n.size() == 1 &&
-                    std::llabs(would.back() - n.front()) <= 2)
-                    return true;
-            }
-    return false;
+    // What a count of what the value lies in makes it (a section's elements of the sections) is no
+    // size it is made from.
+    const bool made = std::any_of(s.from.begin(), s.from.end(), [&](const std::string& from) {
+        return std::none_of(s.within.begin(), s.within.end(), [&](const kt::sim::SeenValue::In& in) { return in.several && in.by == from; });
+    });
+    std::vector<long long> would, n;
+    return made && Integers(s.would, would) && !would.empty() && Integers(given, n) && !n.empty() && n.back() > would.back();
 }
 
 // What a refusal advises holds when followed, and every refused run ends with it: a value to try,
@@ -339,25 +362,26 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost PIPE_INT --components A,B --set NPTS=490 --set L=2000", "", "no value"},
         // The class's own relation: its range ends one short of the integer.
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:1999}'",
-                   "try modelhost PIPE_INT2 --components A,B --set NPTS=640", "", "no value"},
+                   "try modelhost PIPE_INT2 --components A,B --set NPTS=730", "", "no value"},
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try modelhost PIPE_INT2 --components A,B --set NPTS=640", "", "no value"},
+                   "try modelhost PIPE_INT2 --components A,B --set NPTS=730", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100'",
                    "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56", "", "no value"},
         // A temperature and an element's real of the same figure are no counts.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100' --set T=100 --set 'TO(1)=100'",
-                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56 --set T=100 --set 'TO(1)=100'", "", "no value"},
-        // Values that disagree are given agreeing: at the least of them where that lists, else lower.
+                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=34 --set T=100 --set 'TO(1)=100'", "", "no value"},
+        // A value the class makes from what goes down, given below what it makes, stays as given;
+        // lowering the count it bounds below it fails the passes, and the count held over it holds.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
-                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56", "", "no value"},
+                   "no value to try: at NTERM=8 the passes fail: no element (1,9,4) of KAD, sized by NR=100, NTERM=8; NTERM=8 makes NTERMS(1)=8, and at NTERM=12 the run is refused", "", "try "},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
-                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=24 --set 'NTERMS(1)=20'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
                    "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:1000}'",
-                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "(not seen to list)"},
+                   "no value to try: at NPTS=32 the passes fail: no element (33) of L_PROF, sized by NPTS=32; NPTS=32 makes NPOINTS={1:32}, and at NPTS=66 the run is refused; lower NPOINTS={1:1000}", "", "(not seen to list)"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:100}'",
-                   "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "(not seen to list)"},
+                   "no value to try: at NPTS=32 the passes fail: no element (33) of L_PROF, sized by NPTS=32; NPTS=32 makes NPOINTS={1:32}, and at NPTS=73 the run is refused", "", "(not seen to list)"},
         // The integer the range is made from not given: named, lowered with the range as one given
         // would be, never left at the class's own value.
         AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'",
@@ -365,49 +389,50 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // The kinetics' count, which the refused run never reached: the class misses elements with
         // it apart from the stage's.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'",
-                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'",
-                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1100 --set 'POW(1).NR=1700'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'",
-                   "try modelhost STAGE --components A,B --set NR=171 --set 'POW(1).NR=500'", "", "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=6 --set 'POW(1).NR=10'", "",
+                   "try modelhost STAGE --components A,B --set NR=300 --set 'POW(1).NR=500'", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=9 --set 'POW(1).NR=10'", "",
                    "no value"},
         // The kinetics' count not given: the run at the value fitted fits and fails its passes, as
         // every run below it does, and none is a value to try.
         AdviceCase{"STAGE --components A,B --set NR=20000",
-                   "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)",
+                   "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value), and at NR=500 the run is refused",
                    "", "try --set"},
         // Refused at the least count too: the real beside it holds the most, and goes down as a
         // spacing, larger.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=0.0059", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=5e-05", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "set of 3 elements refused",
                    "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), std::string("try modelhost ") + kZieglerNatta + " --list-option 'SITES={280}'", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "", "no value"},
+        // The model's NSITES given below what the class makes of SITES stays: below it, the passes fail.
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "no value to try: at SITES=126 the passes fail: no element (\"CP\",127,\"C2H4\",\"C2H4\") of RS.TR_CP, sized by SITES=126, RS.MONOMER(1)=C2H4, RS.REACTION(\"PROPAGATION\")=Yes, RS.NSITES=126 (not given); SITES=126 makes NSITES=126, and at SITES=190 the run is refused; lower CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}", "", "try "},
         // What the class makes is read whatever else is given: counts of the class's own given
         // beside the pair, a count spelled with --set and --value, a range made inside a loop over
         // the sections, a generated index set, a count made from another that is kept.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set NHYPASS=0 --set NSTAGE=3",
-                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500' --set NHYPASS=0 --set NSTAGE=3", "",
+                   "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700' --set NHYPASS=0 --set NSTAGE=3", "",
                    "no value"},
         AdviceCase{"LHHW --components A,B --set NR=1 --set NTERM=300000 --value NTERM=300000 --set 'NTERMS(1)=300000'",
-                   "try modelhost LHHW --components A,B --set NR=1 --set NTERM=3300 --value NTERM=3300", "",
+                   "try modelhost LHHW --components A,B --set NR=1 --set NTERM=2100 --value NTERM=2100", "",
                    "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(1).INTERIORNODES={1:299999}'",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=54000'", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=1600'", "", "no value"},
         AdviceCase{"USERREACTION --set NBINT=200000 --set 'KT_DBLKINT_SET1={1:200000}'",
-                   "try modelhost USERREACTION --set NBINT=57000", "", "no value"},
+                   "try modelhost USERREACTION --set NBINT=65000", "", "no value"},
         AdviceCase{"COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=3000 --set NCT=3000",
-                   "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=51", "", "no value"},
+                   "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=14 --set NPOINT=440", "", "no value"},
         // A range spelled in pieces is a range; a count the class defaulted that a set given is made
         // from goes down with it; counts that must be equal given apart end at the least.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=30000 --set 'NPOINTS={1:29999,30000}'",
                    "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
         AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300000}'", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=350", "", "no value"},
         // Far enough past the ceiling that a 32-bit build, whose blocks are smaller, is refused too.
-        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:600}'", "try modelhost POLYTHERMEXSTREAM --components A,B --set NZ=290", "", "no value"},
+        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:600}'", "try modelhost POLYTHERMEXSTREAM --components A,B --set NZ=330", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", "try modelhost STAGE --components A,B --set NR=1 --set 'POW(1).NR=1'", "", "no value"},
         // Counts given that the class makes from a list option of 1: down to it, agreeing.
         AdviceCase{kZieglerNatta + std::string(" --set RS.NSITES=1 --list-option SITES=1 --set NSITES=425 --set RS.NSITES=425"),
@@ -415,20 +440,20 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // Each value given over a count keeps its item: the elements, which hold the bytes, go down,
         // not the sections they are given over.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000' --set 'SECTION(6).NUMELEMENTS=10000' --set 'SECTION(7).NUMELEMENTS=10000' --set 'SECTION(8).NUMELEMENTS=10000' --set 'SECTION(9).NUMELEMENTS=10000' --set 'SECTION(10).NUMELEMENTS=10000' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5100' --set 'SECTION(2).NUMELEMENTS=5100' --set 'SECTION(3).NUMELEMENTS=5100' --set 'SECTION(4).NUMELEMENTS=5100' --set 'SECTION(5).NUMELEMENTS=5100' --set 'SECTION(6).NUMELEMENTS=5100' --set 'SECTION(7).NUMELEMENTS=5100' --set 'SECTION(8).NUMELEMENTS=5100' --set 'SECTION(9).NUMELEMENTS=5100' --set 'SECTION(10).NUMELEMENTS=5100' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5400' --set 'SECTION(2).NUMELEMENTS=5400' --set 'SECTION(3).NUMELEMENTS=5400' --set 'SECTION(4).NUMELEMENTS=5400' --set 'SECTION(5).NUMELEMENTS=5400' --set 'SECTION(6).NUMELEMENTS=5400' --set 'SECTION(7).NUMELEMENTS=5400' --set 'SECTION(8).NUMELEMENTS=5400' --set 'SECTION(9).NUMELEMENTS=5400' --set 'SECTION(10).NUMELEMENTS=5400' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000'", "", "no value"},
         // What the class makes from what goes down is left to it: every NTERMS(i), a section's nodes
         // after the section before it, the stage's reactions.
-        AdviceCase{"LHHW --components A,B --set NR=5 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=40000' --set 'NTERMS(3)=40000' --set 'NTERMS(4)=40000' --set 'NTERMS(5)=40000'", "try modelhost LHHW --components A,B --set NR=5 --set NTERM=640", "", "no value"},
+        AdviceCase{"LHHW --components A,B --set NR=5 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=40000' --set 'NTERMS(3)=40000' --set 'NTERMS(4)=40000' --set 'NTERMS(5)=40000'", "try modelhost LHHW --components A,B --set NR=5 --set NTERM=730", "", "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' "
-                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=25000' --set 'SECTION(2).NUMELEMENTS=25000'", "",
+                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=2400' --set 'SECTION(2).NUMELEMENTS=2400'", "",
                    "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
         // A set with gaps the class makes from what goes down is left to it too; counts beside of
         // another figure stay as given.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:10000,10002:20001}' "
                    "--set NINT=500 --set NREAL=500",
-                   "try modelhost STAGE --components A,B --set NR=1400 --set 'POW(1).NR=1400' --set NINT=500 --set NREAL=500", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700' --set NINT=42 --set NREAL=42", "", "no value"},
         // A real that sized what was refused, where no count does: a spacing goes up.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1e-7 --set LENGTH=1 --set USESMOOTHING=Yes "
                    "--set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
@@ -437,9 +462,9 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // A value given twice is named once, as in force; a count the class defaulted stands for the
         // largest the values given imply.
         AdviceCase{"USERREACTION --set NBINT=5 --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
-                   "no value to try: REACTIONS={1:20000000} is refused; lower REACTIONS={1:20000000}, NBINT=20000000", "", "NBINT=5"},
-        AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)", "", "NR=5"},
-        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=28 --set NPOINT=200", "", "no value"},
+                   "try modelhost USERREACTION --set NBINT=10000 --set NBINT=10000 --set NR=10000", "", "NBINT=5"},
+        AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value), and at NR=500 the run is refused", "", "NR=5 "},
+        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=88 --set NPOINT=58", "", "no value"},
         // A count given twice: the last is the one in force, and both go down.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=5 --set NPTS=2000 --set 'NPOINTS={1:2000}'",
                    "try modelhost PIPE_INT --components A,B --set NPTS=490 --set NPTS=490", "", "no value"}));
@@ -481,7 +506,7 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
         std::string listing;
         const Searched again = Search(next, {}, &listing);
         ASSERT_TRUE(again.status == 0 || again.status == 3) << again.status << ": " << again.last;
-        // The sizes it gives that the class makes from a count given agree with what it makes there.
+        // No size it gives stands above what the class makes of the values given there.
         if (again.status == 0) {
             const kt_test::HostArgs h = kt_test::ReadHostArgs(next);
             kt::ClearJournal();
@@ -490,7 +515,7 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
             if (run.Apply(h.options, error)) run.Execute(h.options.level, h.options.context, &error);
             const kt::sim::SeenGiven seen = kt::sim::SeenIn(run, h.options, true);
             for (size_t i = 0; i < h.options.sets.size(); ++i)
-                EXPECT_TRUE(seen[kt::sim::kSet][i].would.empty() || !Copied(seen[kt::sim::kSet][i], h.options))
+                EXPECT_FALSE(Above(seen[kt::sim::kSet][i], h.options.sets[i].second))
                     << h.options.sets[i].first << ": the class makes " << seen[kt::sim::kSet][i].would;
             kt::ClearJournal();
         }

@@ -9,6 +9,7 @@
 #include "kt_journal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -85,6 +86,7 @@ struct Given {
     std::vector<std::pair<int, size_t>> entries;  // (the option, its place among those the user gave)
     bool given = true;
     bool range = false;  // a range given (`{1:N}`), lowered as one
+    long long floor = 1;  // the least it goes to: a path given lies at that index of what it sizes
     // A real that sized what was refused, as given: the search's value v stands for it scaled by
     // v / kRealScale, or by its inverse (a spacing: fewer elements as it grows).
     double real = 0;
@@ -190,6 +192,47 @@ std::vector<std::string> FromPaths(unsigned char origin, const std::string& self
     return out;
 }
 
+// The user's values (by path) that sized each array a path lies in, with the largest integer index
+// the path has in it (`SECTION(3).NUMELEMENTS`: what sized SECTION, 3). `arrays` keeps what each
+// array's path was found sized by, as a run has many paths in one array.
+std::vector<SeenValue::In> Within(const Run& run, const std::string& path,
+                                  std::unordered_map<std::string, std::pair<std::vector<std::string>, bool>>& arrays)
+{
+    std::vector<SeenValue::In> out;
+    bool quoted = false;
+    for (size_t at = 0; at < path.size(); ++at) {
+        if (path[at] == '"') quoted = !quoted;
+        if (quoted || path[at] != '(') continue;
+        const size_t close = path.find(')', at);
+        if (close == std::string::npos) break;
+        long long index = 0;
+        for (const std::string& word : Words(path.substr(at + 1, close - at - 1), ","))
+            if (int n = 0; ReadInteger(word, n)) index = std::max<long long>(index, n);
+        const std::string array = path.substr(0, at);
+        auto known = arrays.find(array);
+        if (known == arrays.end()) {
+            std::vector<std::string> by;
+            bool several = false;
+            std::string missing;
+            KT_Containable* found = run.Resolve(array, missing);
+            // Through what links to it: a slot's object, a global's or external's target.
+            if (auto* g = dynamic_cast<KT_GlobalBase*>(found)) found = g->GlobalLink();
+            else if (auto* e = dynamic_cast<KT_ExternalBase*>(found)) found = e->ExternalLink();
+            else if (auto* l = dynamic_cast<KT_VirtualBase*>(found)) found = l->VirtualLink();
+            KT_Matrix* matrix = found ? found->AsMatrix() : nullptr;
+            if (const KT_Matrix* m = matrix) {
+                for (const std::string& given : Words(kt::OriginText(m->SizeOrigin()), "\n")) by.push_back(given.substr(0, given.find('=')));
+                several = m->ElementCount() > 1;
+            }
+            known = arrays.emplace(array, std::pair{std::move(by), several}).first;
+        }
+        if (index > 0)
+            for (const std::string& by : known->second.first) out.push_back({by, index, known->second.second});
+        at = close;
+    }
+    return out;
+}
+
 // The mark a watched count of the class's own is read under.
 const char kOwnMark[] = "own ";
 
@@ -200,6 +243,7 @@ const char kOwnMark[] = "own ";
 void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused)
 {
     // The class's last refused statement for each item, where the value it would give is wanted.
+    std::unordered_map<std::string, std::pair<std::vector<std::string>, bool>> arrays;
     std::unordered_map<const KT_Containable*, const Event*> last;
     for (const Event& e : GetJournal().events)
         if ((e.kind == Event::Refused && e.phase == Phase::Assign) || kt::RefusedIndexSet(e))
@@ -215,6 +259,7 @@ void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused)
                 s.holds = GivenCount(kind, given[i].second, n) ? 1 : 0;
                 continue;
             }
+            if (s.within.empty()) s.within = Within(run, path, arrays);
             std::string missing;
             KT_VarParamProp* item = ValueTargetOf(run.Resolve(path, missing));
             if (!item) continue;
@@ -460,6 +505,8 @@ double WithinExtrapolated(const std::vector<Probe>& runs, double Probe::*figure,
 
 // The commands run to see a try list: each apart, in a process of its own.
 constexpr int kChecks = 3;
+// How near the largest that lists a try is: a step this much above it is seen refused.
+constexpr double kNear = 1.15;
 
 // What the fitted value stays below the ceilings by: the runs at small values tell the growth,
 // not what a run near the ceiling adds (a block more of the journal, the pools).
@@ -471,42 +518,6 @@ constexpr double kNearRun = 3.0;
 // Values that multiply, however nearly a line their runs: no further than this.
 constexpr double kNearProduct = 8.0;
 double Near(double k) { return k > 1 ? std::max(kNearRun, std::pow(2.0, 1 / (k - 1))) : HUGE_VAL; }
-
-// The ceiling on elements is exact: the largest size it keeps, where the size grows with the
-// value (a set of it, or that set times sets of their own sizes), maybe a few off (the nodes of so
-// many intervals), or with a power of it (values lowered together that multiply): its digits in
-// the value's base, each lower one a few. 0 where a size refused there does not grow so.
-long long ElementsBound(const std::vector<const SizeRefusal*>& elements, long long given)
-{
-    long long next = given - 1;
-    for (const SizeRefusal* r : elements) {
-        std::vector<double> terms;  // lowest first
-        long long rest = r->count;
-        while (terms.size() < static_cast<size_t>(kSteepest)) {
-            const long long times = std::llround(static_cast<double>(rest) / static_cast<double>(given));
-            const long long off = rest - times * given;
-            if (times < 1 || std::llabs(off) * 100 >= given) break;
-            terms.push_back(static_cast<double>(off));
-            rest = times;
-            if (rest < given) break;
-        }
-        if (terms.empty()) return 0;
-        terms.push_back(static_cast<double>(rest));
-        const auto size = [&](long long v) {
-            double at = 0;
-            for (size_t i = terms.size(); i-- > 0;) at = at * static_cast<double>(v) + terms[i];
-            return at;
-        };
-        // The largest value whose size the ceiling keeps.
-        long long keeps = 0, over = next + 1;
-        while (over - keeps > 1) {
-            const long long mid = keeps + (over - keeps) / 2;
-            (size(mid) <= static_cast<double>(r->ceiling) ? keeps : over) = mid;
-        }
-        next = std::min(next, keeps);
-    }
-    return next;
-}
 
 // The first guess, from the refused run alone: the ceiling on elements exactly, the bytes scaled
 // from what the run took and what it was refused.
@@ -555,10 +566,11 @@ private:
     // The values given and which go down.
     void ReadRefusedRun();
     int Holds(const std::string& path) const;
-    bool Named(const std::vector<std::string>& by, std::vector<Given>& values) const;
-    std::vector<std::string> Sources(size_t at) const;
-    bool ClassMakes(size_t at) const;
+    bool MadeFrom(size_t at, const std::vector<Given>& lower) const;
+    bool LeftToClass(size_t at) const;
+    bool Inner(const std::string& text) const { return std::find(m_inner.begin(), m_inner.end(), text) != m_inner.end(); }
     bool Plan();
+    long long LeverAt(const Given& g, long long v) const;
     Given RealSized() const;
     bool RealSearched(int mode) const;
     bool Dropped(int kind, size_t at) const;
@@ -579,7 +591,7 @@ private:
     std::string At(long long v) const;
     Tried None(std::string why, bool searched = false);
     Tried NoValue();
-    std::string Agreeing() const;
+    std::string Agreeing(long long v) const;
 
     const std::vector<SizeRefusal>& m_refusals;
     const std::vector<std::vector<std::string>>& m_heldBy;
@@ -589,6 +601,7 @@ private:
     const std::string& m_model;
     const HostCommand& m_command;
     std::vector<std::string> m_args;  // the words after the program, as given
+    std::unordered_map<std::string, std::pair<int, size_t>> m_byText;  // each value given, as `PATH=TEXT`
     Tried m_tried;
     SeenGiven m_seen;
 
@@ -601,6 +614,8 @@ private:
     std::vector<const SizeRefusal*> m_elements;
     // The integers given that sized what was refused; whether something else sized it.
     std::vector<Given> m_values;
+    std::vector<std::string> m_integers;  // the values given among what sized it that are integers, as given
+    std::vector<std::string> m_inner;     // counts given inside a held count that sized something, as given
     bool m_other = false;
     // What goes down: the largest of them, with the values given of its figure; what the class is
     // left to make, as it makes it from those.
@@ -615,6 +630,7 @@ private:
     int m_checks = 0;
     std::vector<Probe> m_fits;
     long long m_refusedAt = 0;
+    std::vector<Probe> m_failedAbove;  // runs that failed their passes above one that listed
     long long m_kept = 0;  // the ceiling on elements allows no more
     long long m_floor = 1;  // the class refuses less: the run at the smallest value failed its passes
     bool m_fitsNone = false;  // the runs' fit leaves no value above the floor
@@ -640,6 +656,10 @@ void Advice::ReadRefusedRun()
         if (r.kind == SizeRefusal::Journal) m_journal = true;
     }
     m_args = m_command.args.empty() ? CommandWords(m_model, m_opts, false) : m_command.args;
+    for (int kind = 0; kind < kOptions; ++kind) {
+        const auto& given = GivenIn(m_opts, kind);
+        for (size_t i = 0; i < given.size(); ++i) m_byText.emplace(given[i].first + "=" + given[i].second, std::pair<int, size_t>{kind, i});
+    }
 }
 
 // Whether the item a value given in force goes to holds an integer, as the runs saw it.
@@ -651,135 +671,67 @@ int Advice::Holds(const std::string& path) const
     return InForce(m_opts, path, option, text, &at) ? m_seen[option][at].holds : -1;
 }
 
-// Adds one, or keeps the one there: one item named twice (a refusal and a holder, a --set and a
-// --value) is one value, as the runtime compares names; a count of the class's own stands for the
-// largest it is implied at.
+// Whether a value given lies in what `path` sizes (a section's count in the sections'): what it is
+// made from there is where it is, not its size.
+bool Contains(const SeenValue& s, const std::string& path)
+{
+    return std::any_of(s.within.begin(), s.within.end(), [&](const SeenValue::In& in) { return in.several && SameName(in.by, path); });
+}
+
+// A value of integers: a count, or a set of them.
+bool Integers(const std::string& text)
+{
+    int n = 0;
+    std::vector<std::pair<long long, long long>> ranges;
+    return ReadInteger(text, n) ||
+           (text.size() > 2 && text.front() == '{' && text.back() == '}' && ReadIntRanges(text.substr(1, text.size() - 2), ranges));
+}
+
+// One item named twice (a refusal and a holder, a --set and a --value) is one value, as the
+// runtime compares names; a count of the class's own stands for the largest it is implied at.
 void AddValue(std::vector<Given>& values, const Given& g)
 {
     auto same = std::find_if(values.begin(), values.end(), [&](const Given& o) { return SameName(o.path, g.path); });
     if (same == values.end()) values.push_back(g);
-    else if (!g.given) same->value = std::max(same->value, g.value);
+    else same->value = std::max(same->value, g.value);
 }
 
-// The counts given that a value the class makes (the at-th --set) follows: those its statement read
-// whose figure is its size, a few off (the nodes of so many elements) or a few times it, or all of
-// them where their sum is. None where its size is no such count's (a
-// count of elements from a spacing, read in a loop over the sections): that size is the user's.
-std::vector<std::string> Advice::Sources(size_t at) const
-{
-    const SeenValue& s = m_seen[kSet][at];
-    std::vector<std::pair<std::string, long long>> counts;
-    for (const std::string& path : s.from) {
-        int option = kSet, n = 0;
-        std::string t;
-        if (InForce(m_opts, path, option, t) && GivenCount(option, t, n) && (option == kListOption || Holds(path) != 0))
-            counts.emplace_back(path, n);
-    }
-    // Its size: the class's where it makes another, else the one given.
-    long long size = 0, first = 0;
-    int v = 0;
-    const std::string& text = s.would.empty() ? m_opts.sets[at].second : s.would;
-    // A set with gaps is as large as its last member says.
-    std::vector<std::pair<long long, long long>> ranges;
-    if (GivenCount(kSet, text, v)) size = v;
-    else if (!GivenRange(text, first, size)) {
-        if (text.size() < 3 || text.front() != '{' || text.back() != '}' || !ReadIntRanges(text.substr(1, text.size() - 2), ranges) ||
-            ranges.empty())
-            return {};
-        size = ranges.back().second;
-    }
-    // A few off a count, or a few whole counts of elements (a section's nodes after as many
-    // sections before it); a few whole sections are no such count.
-    auto near = [&](long long n) {
-        for (long long m = 1; m <= (n >= 100 ? 4 : 1) && n > 0; ++m)
-            if (std::llabs(size - m * n) <= std::max(2LL, m * n / 100)) return true;
-        return false;
-    };
-    std::vector<std::string> out;
-    long long sum = 0;
-    for (const auto& [path, n] : counts) {
-        sum += n;
-        if (near(n)) out.push_back(path);
-    }
-    if (out.empty() && counts.size() > 1 && near(sum))
-        for (const auto& c : counts) out.push_back(c.first);
-    return out;
-}
-
-// A value given (the at-th --set) that the class makes itself: from counts given that it follows,
-// or, reading none, from a count of its own.
-bool Advice::ClassMakes(size_t at) const
+// A given value the class makes itself, from values that go down: those its refused statement
+// read, or the count of its own that goes down in its place.
+bool Advice::MadeFrom(size_t at, const std::vector<Given>& lower) const
 {
     const SeenValue& s = m_seen[kSet][at];
     if (!s.made) return false;
-    if (!Sources(at).empty()) return true;
-    return !s.own.empty() && std::none_of(s.from.begin(), s.from.end(), [&](const std::string& p) {
-        int option = kSet, n = 0;
-        std::string t;
-        return InForce(m_opts, p, option, t) && GivenCount(option, t, n) && (option == kListOption || Holds(p) != 0);
-    });
-}
-
-// The user's values among `by` (each as given) that go down: an integer, a list option read as a
-// count, a range given; one the class makes stands for what it is made from (the counts given that
-// its statement read, or its own count, at what the value given implies). false where there is
-// none (only a set, a real, what no option gave).
-bool Advice::Named(const std::vector<std::string>& by, std::vector<Given>& values) const
-{
-    bool any = false;
-    for (const std::string& piece : by) {
-        bool found = false;
-        for (int kind = 0; kind < kOptions && !found; ++kind) {
-            const auto& given = GivenIn(m_opts, kind);
-            for (size_t i = 0; i < given.size() && !found; ++i) {
-                const auto& [name, text] = given[i];
-                if (name + "=" + text != piece) continue;
-                const SeenValue& s = m_seen[kind][i];
-                int v = 0;
-                long long first = 0, last = 0;
-                if (kind == kSet && ClassMakes(i)) {
-                    for (const std::string& path : Sources(i)) {
-                        int option = kSet, n = 0;
-                        std::string t;
-                        if (InForce(m_opts, path, option, t) && GivenCount(option, t, n)) {
-                            AddValue(values, Given{path, n, {}});
-                            found = true;
-                        }
-                    }
-                    long long size = 0;
-                    const bool sized = GivenCount(kind, text, v) ? (size = v, true) : GivenRange(text, first, size);
-                    // Made from no count given: from the class's own, which goes down in its place.
-                    if (int option = kSet; !found && sized && !s.own.empty() && [&] {
-                            std::string t;
-                            return !InForce(m_opts, s.own.back(), option, t);
-                        }()) {
-                        AddValue(values, Given{s.own.back(), std::max(1LL, size - s.offset), {}, false});
-                        found = true;
-                    }
-                    if (found) break;
-                }
-                if (GivenCount(kind, text, v) && (kind == kListOption || s.holds != 0)) {
-                    AddValue(values, Given{name, v, {}});
-                    found = true;
-                } else if (kind == kSet && GivenRange(text, first, last) && s.holds != 1) {
-                    Given g{name, last, {}};
-                    g.range = true;
-                    AddValue(values, g);
-                    found = true;
-                }
-            }
-        }
-        any = any || found;
+    const std::string& self = m_opts.sets[at].first;
+    for (const Given& g : lower) {
+        if (SameName(g.path, self)) return false;
+        if (g.given ? std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) { return SameName(p, g.path) && !Contains(s, p); })
+                    : !s.own.empty() && SameName(s.own.back(), g.path))
+            return true;
     }
-    for (Given& g : values) Spell(g, m_opts);
-    return any;
+    return false;
 }
 
-// Which values go down, from what the runs told so far: the largest of the integers given that
-// sized what was refused or held the bytes (a value the class makes standing for what it is made
-// from), with every count given of its figure; and which values given the class is left to make:
-// those made from a value that goes down, and those it makes otherwise than given. true where
-// that is not what it was.
+// Where a value the class makes from what goes down is left to it: where given as the class made
+// it, or above it (the class makes it agree); one given below what the class makes stays.
+bool Advice::LeftToClass(size_t at) const
+{
+    const SeenValue& s = m_seen[kSet][at];
+    if (s.would.empty()) return true;
+    long long given = 0, would = 0;
+    const std::string& text = m_opts.sets[at].second;
+    int n = 0;
+    long long first = 0;
+    const bool counted = ReadInteger(text, n) ? (given = n, true) : GivenRange(text, first, given);
+    const bool made = ReadInteger(s.would, n) ? (would = n, true) : GivenRange(s.would, first, would);
+    return !counted || !made || given >= would;
+}
+
+// Which values go down, from what the runs told so far. Every integer given that sized what was
+// refused or held the bytes, all by one factor, but one the class makes from another of them;
+// a count that sizes what holds a path given under it is held, unless only it can make the run
+// fit, and never goes below that path. Those the class makes from what goes down are left to it
+// where given as it makes them or above. true where that is not what it was.
 bool Advice::Plan()
 {
     if (m_realMode) {
@@ -795,115 +747,192 @@ bool Advice::Plan()
         m_most = kRealScale - 1;
         return changed;
     }
-    std::vector<Given> values;
-    bool other = false;
+    // What sized what was refused, each as given: a refusal's own, the holders' at the byte ceiling,
+    // and where those name nothing (too many values built it, a journal that filled on its own),
+    // every value given that sized something.
+    std::vector<std::string> sizers;
+    auto add = [&](const std::vector<std::string>& by) {
+        for (const std::string& b : by)
+            if (std::find(sizers.begin(), sizers.end(), b) == sizers.end()) sizers.push_back(b);
+    };
+    std::vector<std::vector<std::string>> each;
+    bool unsized = false;
     for (const SizeRefusal& r : m_refusals) {
         std::vector<std::string> by = r.by;
-        if (r.kind == SizeRefusal::Elements) {
-            // A value the class makes, refused itself, is sized by what it is made from.
+        if (r.kind == SizeRefusal::Elements && by.empty()) {
+            // A value given, refused itself, is what goes down, or what the class makes it from.
             int option = kSet;
             std::string text;
             size_t at = 0;
-            if (by.empty() && InForce(m_opts, r.name, option, text, &at) && option == kSet && m_seen[kSet][at].made)
-                by = {r.name + "=" + text};
-            // Only a size the value gave directly has an exact figure.
-            if (by.empty()) other = true;
+            if (InForce(m_opts, r.name, option, text, &at) && option == kSet) by = {r.name + "=" + text};
+            else by = m_sizes;
+            // Only a size the values given built has an exact figure.
+            if (by.empty()) unsized = true;
         }
-        // A set given beside an integer stays as given; one no integer sized, lowering none fixes,
-        // unless it needed next to nothing: what filled the run is what to lower.
-        if (!Named(by, values) && !by.empty() && !r.small) other = true;
+        if (!r.small && !by.empty()) each.push_back(by);
+        if (by != m_sizes) add(by);
     }
-    if (m_bytes || m_journal) Named(m_holders, values);
-    // A journal that filled on its own, where no large array held what sized it, grew with what
-    // the run's sizes made; so did a holder whose origin names nothing (too many values built it).
+    if (m_bytes || m_journal)
+        for (const auto& h : m_heldBy) add(h);
+    // A holder whose origin names nothing (too many values built it) grew with what the run's
+    // sizes made, and so did a journal that filled on its own.
     const bool untold = std::any_of(m_heldBy.begin(), m_heldBy.end(), [](const auto& h) { return h.empty(); });
-    if ((m_journal && values.empty()) || ((m_bytes || m_journal) && untold) || m_widened) Named(m_sizes, values);
+    if (sizers.empty() || ((m_bytes || m_journal) && untold) || m_widened) add(m_sizes);
+    add(m_inner);
 
-    // A range given that was refused itself, where nothing else given sized anything: it is what
-    // goes down (the search's first run tells what the class makes it from).
-    if (values.empty())
-        for (const SizeRefusal& r : m_refusals) {
-            int option = kSet;
-            std::string text;
-            long long first = 0, last = 0;
-            if (r.kind == SizeRefusal::Elements && r.by.empty() && InForce(m_opts, r.name, option, text) && option == kSet &&
-                GivenRange(text, first, last) && Named({r.name + "=" + text}, values))
-                other = false;
+    // A value the class makes from counts given stands for them: they sized it too (but a count
+    // of what the value lies in, which holds it).
+    for (size_t k = 0; k < sizers.size(); ++k) {
+        const auto at = m_byText.find(sizers[k]);
+        if (at == m_byText.end() || at->second.first != kSet || Inner(sizers[k])) continue;
+        const SeenValue& s = m_seen[kSet][at->second.second];
+        if (!s.made) continue;
+        for (const std::string& p : s.from) {
+            int option = kSet, n = 0;
+            std::string t;
+            if (!Contains(s, p) && InForce(m_opts, p, option, t) && GivenCount(option, t, n) && (option == kListOption || Holds(p) != 0))
+                add({p + "=" + t});
         }
-    // A set given beside a count stays as given: lowered, it is the one value that goes down.
-    if (std::any_of(values.begin(), values.end(), [](const Given& g) { return !g.range; }))
-        values.erase(std::remove_if(values.begin(), values.end(), [](const Given& g) { return g.range; }), values.end());
-    long long most = 0;
-    for (const Given& g : values) most = std::max(most, g.value);
-    std::vector<Given> lower;
-    for (const Given& g : values)
-        if (g.value == most) lower.push_back(g);
-    auto lowered = [&](const std::string& path) {
-        return std::any_of(lower.begin(), lower.end(), [&](const Given& g) { return SameName(g.path, path); });
+    }
+    std::vector<Given> values, ranges;
+    std::vector<std::string> integers;  // the sizers that are integers, as given
+    const auto entry = [&](const std::string& text) -> const std::pair<int, size_t>* {
+        const auto at = m_byText.find(text);
+        return at == m_byText.end() ? nullptr : &at->second;
     };
-    // Sizes given with one figure go down as one, where the class makes neither from the other (a
-    // count of 1 beside a value of 1 is no sign of it).
-    if (most >= 2)
-        for (int kind : {kSet, kListOption}) {
+    std::vector<std::string> paths;
+    for (const std::string& text : sizers) paths.push_back(text.substr(0, text.find('=')));
+    for (const std::string& text : sizers) {
+        const auto* e = entry(text);
+        if (!e) continue;
+        const auto [kind, i] = *e;
+        const auto& [name, value] = GivenIn(m_opts, kind)[i];
+        const SeenValue& s = m_seen[kind][i];
+        int v = 0;
+        long long first = 0, last = 0;
+        if (kind == kSet && s.made && !Inner(text)) {
+            // Made from another that sized it: that one goes down, this is the class's to make.
+            if (std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) {
+                    return !SameName(p, name) && !Contains(s, p) &&
+                           std::any_of(paths.begin(), paths.end(), [&](const std::string& q) { return SameName(p, q); });
+                })) {
+                integers.push_back(text);
+                continue;
+            }
+            // Made from no count given: the class's own count goes down in its place.
+            const bool fromGiven = std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) {
+                int option = kSet, n = 0;
+                std::string t;
+                return InForce(m_opts, p, option, t) && GivenCount(option, t, n) && (option == kListOption || Holds(p) != 0);
+            });
+            long long size = 0;
+            const bool sized = GivenCount(kind, value, v) ? (size = v, true) : GivenRange(value, first, size);
+            if (int option = kSet; !fromGiven && sized && !s.own.empty() && [&] {
+                    std::string t;
+                    return !InForce(m_opts, s.own.back(), option, t);
+                }()) {
+                Given g{s.own.back(), std::max(1LL, size - s.offset), {}, false};
+                AddValue(values, g);
+                integers.push_back(text);
+                continue;
+            }
+        }
+        if (GivenCount(kind, value, v) && (kind == kListOption || s.holds != 0)) {
+            AddValue(values, Given{name, v, {}});
+            integers.push_back(text);
+        } else if (kind == kSet && GivenRange(value, first, last) && s.holds != 1) {
+            Given g{name, last, {}};
+            g.range = true;
+            AddValue(ranges, g);
+            integers.push_back(text);
+        }
+    }
+    // A refusal no integer given sized: lowering them does not make it fit.
+    bool other = unsized;
+    for (const auto& by : each)
+        if (std::none_of(by.begin(), by.end(), [&](const std::string& b) { return std::find(integers.begin(), integers.end(), b) != integers.end(); }))
+            other = true;
+    // A range given beside a count stays as given; alone, it is what goes down.
+    if (values.empty()) values = ranges;
+    for (Given& g : values) Spell(g, m_opts);
+
+    // Left to the class: what it makes from what goes down, where given as it makes it or above.
+    auto dropsOf = [&](const std::vector<Given>& lower) {
+        std::vector<std::pair<int, size_t>> drop;
+        for (size_t i = 0; i < m_opts.sets.size(); ++i)
+            if (Integers(m_opts.sets[i].second) && !Inner(m_opts.sets[i].first + "=" + m_opts.sets[i].second) && MadeFrom(i, lower) && (LeftToClass(i) || std::any_of(lower.begin(), lower.end(), [&](const Given& g) {
+                                           return !g.given && SameName(g.path, m_seen[kSet][i].own.back());
+                                       })))
+                drop.push_back({kSet, i});
+        // Every spelling of one left to the class goes with it.
+        const size_t made = drop.size();
+        for (int kind : {kSet, kValue}) {
+            const auto& given = GivenIn(m_opts, kind);
+            for (size_t i = 0; i < given.size(); ++i)
+                if (std::any_of(drop.begin(), drop.begin() + static_cast<std::ptrdiff_t>(made),
+                                [&](const auto& d) { return SameName(m_opts.sets[d.second].first, given[i].first); }) &&
+                    std::find(drop.begin(), drop.end(), std::pair<int, size_t>{kind, i}) == drop.end())
+                    drop.push_back({kind, i});
+        }
+        std::sort(drop.begin(), drop.end());
+        return drop;
+    };
+    // A count that sizes what a path given lies in is held where that path stays in the try, and
+    // never goes below its index.
+    const std::vector<std::pair<int, size_t>> before = dropsOf(values);
+    std::vector<Given> lower, held;
+    for (Given g : values) {
+        bool under = false;
+        if (g.given && !g.range)
+            for (int kind : {kSet, kValue}) {
+                const auto& given = GivenIn(m_opts, kind);
+                for (size_t i = 0; i < given.size(); ++i) {
+                    if (std::binary_search(before.begin(), before.end(), std::pair<int, size_t>{kind, i})) continue;
+                    for (const SeenValue::In& in : m_seen[kind][i].within)
+                        if (SameName(in.by, g.path)) {
+                            under = under || in.several;
+                            g.floor = std::max(g.floor, in.index);
+                        }
+                }
+            }
+        // A count of none sized nothing that holds bytes: it stays as given.
+        if (g.value < 1 && !g.range) continue;
+        (under ? held : lower).push_back(g);
+    }
+    // The counts given inside what a held count sizes that sized something go down in its place
+    // (each section's count of elements, where the sections are held).
+    bool inner = false;
+    for (const Given& c : held)
+        for (int kind : {kSet, kValue}) {
             const auto& given = GivenIn(m_opts, kind);
             for (size_t i = 0; i < given.size(); ++i) {
-                int v = 0, option = kSet;
-                std::string text;
-                size_t at = 0;
-                const std::string& path = given[i].first;
-                if (lowered(path) || !GivenCount(kind, given[i].second, v) || v != most || (kind == kSet && ClassMakes(i)) ||
-                    (kind == kSet && m_seen[kind][i].holds == 0) || !InForce(m_opts, path, option, text, &at) || at != i ||
-                    option != kind)
-                    continue;
-                Given g{path, v, {}};
-                Spell(g, m_opts);
-                lower.push_back(g);
+                const std::string text = given[i].first + "=" + given[i].second;
+                int n = 0;
+                if (Contains(m_seen[kind][i], c.path) && ReadInteger(given[i].second, n) && m_seen[kind][i].holds != 0 &&
+                    std::find(m_sizes.begin(), m_sizes.end(), text) != m_sizes.end() &&
+                    std::find(m_inner.begin(), m_inner.end(), text) == m_inner.end() &&
+                    std::find(sizers.begin(), sizers.end(), text) == sizers.end()) {
+                    m_inner.push_back(text);
+                    inner = true;
+                }
             }
         }
-    // Refused with only the largest lowered: every count given that sized something goes down too.
-    if (m_widened)
-        for (const Given& g : values)
-            if (g.given && !g.range && !lowered(g.path)) {
-                lower.push_back(g);
-                lower.back().value = most;
-            }
-    // Left to the class: a size given that it makes from a count that goes down, and one it makes
-    // otherwise than given, which would stand against its own.
-    std::vector<std::pair<int, size_t>> drop;
-    auto dropped = [&](const std::string& path) {
-        return std::any_of(drop.begin(), drop.end(), [&](const auto& d) { return SameName(GivenIn(m_opts, d.first)[d.second].first, path); });
-    };
-    const auto& sets = GivenIn(m_opts, kSet);
-    for (size_t i = 0; i < sets.size(); ++i) {
-        const SeenValue& s = m_seen[kSet][i];
-        int n = 0;
-        std::vector<std::pair<long long, long long>> ranges;
-        const std::string& text = sets[i].second;
-        const bool integers = text.size() > 2 && text.front() == '{' && text.back() == '}' &&
-                              ReadIntRanges(text.substr(1, text.size() - 2), ranges);
-        if (lowered(sets[i].first) || dropped(sets[i].first) || !(GivenCount(kSet, text, n) || integers)) continue;
-        if (!ClassMakes(i)) continue;
-        const std::vector<std::string> sources = Sources(i);
-        const bool from = std::any_of(sources.begin(), sources.end(), [&](const std::string& p) { return lowered(p); }) ||
-                          (sources.empty() && lowered(s.own.back()));
-        if (from || !s.would.empty()) drop.push_back({kSet, i});
-    }
-    // Every spelling of one left to the class goes with it.
-    for (int kind : {kSet, kValue}) {
-        const auto& given = GivenIn(m_opts, kind);
-        for (size_t i = 0; i < given.size(); ++i)
-            if (dropped(given[i].first) && std::find(drop.begin(), drop.end(), std::pair<int, size_t>{kind, i}) == drop.end())
-                drop.push_back({kind, i});
-    }
-    std::sort(drop.begin(), drop.end());
+    if (inner) return Plan() || true;
+    // Only the held ones sized it, or the others at their least are refused: they go down too.
+    if (lower.empty() || m_widened) lower.insert(lower.end(), held.begin(), held.end());
+    std::vector<std::pair<int, size_t>> drop = dropsOf(lower);
+
+    long long most = 0;
+    for (const Given& g : lower) most = std::max(most, g.value);
     auto key = [](const std::vector<Given>& l) {
-        std::vector<std::tuple<std::string, long long, bool, bool>> k;
-        for (const Given& g : l) k.emplace_back(g.path, g.value, g.given, g.range);
+        std::vector<std::tuple<std::string, long long, bool, bool, long long>> k;
+        for (const Given& g : l) k.emplace_back(g.path, g.value, g.given, g.range, g.floor);
         std::sort(k.begin(), k.end());
         return k;
     };
     const bool changed = key(lower) != key(m_lower) || drop != m_drop;
     m_values = std::move(values);
+    m_integers = std::move(integers);
     m_other = other;
     m_lower = std::move(lower);
     m_drop = std::move(drop);
@@ -944,6 +973,14 @@ bool Advice::Dropped(int kind, size_t at) const
     return std::find(m_drop.begin(), m_drop.end(), std::pair<int, size_t>{kind, at}) != m_drop.end();
 }
 
+// A value that goes down at `v`, the search's value for the largest of them: each scaled by the
+// one factor, at two significant figures, never below its least.
+long long Advice::LeverAt(const Given& g, long long v) const
+{
+    if (g.real != 0 || g.value >= m_given || m_given < 1) return std::max(g.floor, v);
+    return std::max(g.floor, PlainFigure(static_cast<double>(g.value) * static_cast<double>(v) / static_cast<double>(m_given)));
+}
+
 // The try's words after the program at `v`: the user's, in their order and spelling, each value
 // that goes down at v in its form, each left to the class taken out, and a count of the class's
 // own that goes down just before the first value made from it (at the end where none is given).
@@ -960,7 +997,7 @@ std::vector<std::string> Advice::Words(long long v) const
         for (size_t k = 0; k < m_lower.size(); ++k)
             if (!m_lower[k].given && !placed[k] &&
                 !s.own.empty() && SameName(s.own.back(), m_lower[k].path)) {
-                out.insert(out.end(), {"--set", m_lower[k].path + "=" + std::to_string(v)});
+                out.insert(out.end(), {"--set", m_lower[k].path + "=" + std::to_string(LeverAt(m_lower[k], v))});
                 placed[k] = true;
             }
     };
@@ -980,12 +1017,12 @@ std::vector<std::string> Advice::Words(long long v) const
             for (const auto& [k, a] : g.entries)
                 if (k == kind && a == at) {
                     const size_t eq = value.find('=');
-                    word = value.substr(0, eq + 1) + LoweredText(g, GivenIn(m_opts, kind)[at].second, v);
+                    word = value.substr(0, eq + 1) + LoweredText(g, GivenIn(m_opts, kind)[at].second, LeverAt(g, v));
                 }
         out.insert(out.end(), {w, word});
     }
     for (size_t k = 0; k < m_lower.size(); ++k)
-        if (!m_lower[k].given && !placed[k]) out.insert(out.end(), {"--set", m_lower[k].path + "=" + std::to_string(v)});
+        if (!m_lower[k].given && !placed[k]) out.insert(out.end(), {"--set", m_lower[k].path + "=" + std::to_string(LeverAt(m_lower[k], v))});
     return out;
 }
 
@@ -1017,6 +1054,7 @@ Probe Advice::ProbeAt(long long v)
                 SeenValue& s = m_seen[kind][i];
                 const SeenValue& n = now[kind][i];
                 if (s.holds < 0) s.holds = n.holds;
+                if (s.within.empty()) s.within = n.within;
                 // What a statement read is learned once; an own count read is what the refused run could not tell.
                 if (n.made && (!s.made || (s.own.empty() && !n.own.empty()))) {
                     const std::string would = s.would;
@@ -1026,14 +1064,19 @@ Probe Advice::ProbeAt(long long v)
             }
     });
     m_spent += p.charge;
-    if (p.refused) m_refusedAt = std::min(m_refusedAt, v);
-    else m_fits.insert(std::upper_bound(m_fits.begin(), m_fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
+    // Failing its passes above a run that listed, the value is past what the values kept allow
+    // (a count above another given that bounds it): no larger one lists either.
+    const bool above = p.failed && std::any_of(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return !f.failed && f.value < v; });
+    if (p.refused || above) m_refusedAt = std::min(m_refusedAt, v);
+    if (above) m_failedAbove.push_back(p);
+    else if (!p.refused) m_fits.insert(std::upper_bound(m_fits.begin(), m_fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
     return p;
 }
 
 // The try's command at `v` as a command of its own: its status (-1 where it could not be run).
 int Advice::Check(long long v)
 {
+    if (m_checks >= kChecks) return -1;
     ++m_runs;
     ++m_checks;
     const std::vector<std::string> words = Words(v);
@@ -1053,7 +1096,7 @@ int Advice::Check(long long v)
     const double charge = std::min(m_held.At(static_cast<double>(v)), static_cast<double>(kt::AllocationCeiling()));
     m_spent += std::max(charge, 0.0);
     if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3});
-    if (status == 3) m_refusedAt = std::min(m_refusedAt, v);
+    if (status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
     return status;
 }
 
@@ -1108,6 +1151,7 @@ Tried Advice::Give()
             return None("at " + At(std::max(m_most, 1LL)) + " the run is refused");
         }
         m_fits.clear();
+        m_failedAbove.clear();
         m_refusedAt = m_most + 1;
         m_floor = 1;
         m_fitsNone = false;
@@ -1122,11 +1166,9 @@ Tried Advice::Search()
 {
     // A size refused on elements that does not grow so with the value (a union of its sets) has
     // no exact bound: the runs below tell.
-    m_kept = m_rebased ? 0 : ElementsBound(m_elements, m_given);
-    if (m_kept < 1) {
-        if (!m_factory) return m_tried;
-        m_kept = m_given - 1;
-    }
+    // What the ceiling on elements keeps is told by the runs below, whatever the figures given.
+    if (!m_factory) return m_tried;
+    m_kept = m_given - 1;
     const long long next = m_rebased ? m_most : Estimate(m_kept, m_bytes, m_journal, m_run, m_given, m_refusedNeed, m_elementsSized);
 
     // Runs at smaller values tell how what the run takes grows with the value; only where a
@@ -1145,7 +1187,18 @@ Tried Advice::Search()
     // what does not grow is in it too); two runs well below what that allows tell the growth.
     // Values lowered together may multiply: what a run takes may grow as a power of the value, one
     // degree for each, where the guess and what the first run allows are lines: their root, then.
-    m_degree = std::min(kSteepest, static_cast<double>(m_lower.size()));
+    // One item's value in many elements (a count in each section) adds up: one degree.
+    std::vector<std::string> kinds;
+    for (const Given& g : m_lower) {
+        std::string shape;
+        for (size_t i = 0, depth = 0; i < g.path.size(); ++i) {
+            if (g.path[i] == '(') ++depth;
+            if (!depth) shape += static_cast<char>(std::toupper(static_cast<unsigned char>(g.path[i])));
+            if (g.path[i] == ')' && depth) --depth;
+        }
+        if (std::find(kinds.begin(), kinds.end(), shape) == kinds.end()) kinds.push_back(shape);
+    }
+    m_degree = std::min(kSteepest, static_cast<double>(std::max<size_t>(kinds.size(), 1)));
     const long long top = std::min(next, m_most);
     // A real that asked for more than a size holds is searched from further below: the refused
     // run's count of what it made is saturated, and tells nothing of how far.
@@ -1158,7 +1211,8 @@ Tried Advice::Search()
         m_replanned = true;
         return m_tried;
     }
-    for (int tries = 0; p1.refused && p1.value > 1 && tries < 3 && Affords(0); ++tries) p1 = ProbeAt(std::max(1LL, p1.value / 16));
+    // Refused there: at the least, which tells whether lowering these can make it fit at all.
+    if (p1.refused && p1.value > 1 && Affords(0)) p1 = ProbeAt(1);
     // Refused at the smallest values too: lowering this value alone is not what makes the run fit.
     // The other counts given that sized something go down with it, where there are any; else a
     // real or a set sized it, and what else was given is to lower.
@@ -1182,19 +1236,17 @@ Tried Advice::Search()
         if (nearer > g.real) {
             g.real = nearer;
             ++m_rebased;
-            m_runs = 0;
             m_fits.clear();
             m_replanned = true;
             return m_tried;
         }
     }
     if (p1.refused && m_realMode < 2 && RealSearched(m_realMode + 1)) {
-        // The real's search has runs of its own: the counts' took only the few at their least.
-        if (!m_realMode) {
-            m_runs = 0;
+        // What the counts' refused runs held is no part of what the real's may: its runs are
+        // still counted against the one bound on their number.
+        if (!m_realMode)
             m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped),
                                kRefusedRunCeilings * static_cast<double>(kt::AllocationCeiling()));
-        }
         ++m_realMode;
         m_fits.clear();
         Plan();
@@ -1203,9 +1255,16 @@ Tried Advice::Search()
     }
     if (p1.refused) return NoValue();
     // Failed above the least value: the least may list (a count at most another given small).
+    // Where it lists, the first is past what a value kept allows: the search goes on from the
+    // least, below the first.
     if (p1.failed && p1.value > 1 && Affords(0)) {
         const Probe least = ProbeAt(1);
-        if (!least.refused && !least.failed) return Final(1, false);
+        if (!least.refused && !least.failed) {
+            m_fits.erase(std::remove_if(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return f.value == p1.value; }), m_fits.end());
+            m_failedAbove.push_back(p1);
+            m_refusedAt = std::min(m_refusedAt, p1.value);
+            p1 = least;
+        }
     }
     if (p1.failed) m_floor = p1.value + 1;
     const double v0 = static_cast<double>(p1.value);
@@ -1217,7 +1276,7 @@ Tried Advice::Search()
     // Where the guess allows no more than the first, a step above it all the same: a run cut short
     // at the ceiling tells too little to rule the larger values out.
     const long long second = std::max(static_cast<long long>(rough / 8), 4 * p1.value);
-    for (long long high = top > p1.value ? std::min(top, second) : std::min(m_most, second); high > p1.value;) {
+    for (long long high = std::min(top > p1.value ? std::min(top, second) : std::min(m_most, second), m_refusedAt - 1); high > p1.value;) {
         if (!Affords(p1.held * static_cast<double>(high) / v0)) break;
         if (!ProbeAt(high).refused) break;
         high = std::max(p1.value, high / 8);
@@ -1265,10 +1324,10 @@ Tried Advice::Search()
 }
 
 // Seen to list where the bound allows, the try's command run as a command of its own: lowered
-// where it is refused, toward the last run that fit, as far as what that run took says the ceiling
-// lies; refused again, the growth is not what the runs told (a size that jumps): halfway to that
-// run's value on a logarithmic scale, then to that value. A command that fails its passes ends
-// it: only one seen to list below it is a value to try.
+// where it is refused or its passes fail, toward the last run that fit, as far as what that run
+// took says the ceiling lies, then halfway on a logarithmic scale; seen to list, one step of
+// 15 % above it is run too, where nothing seen lies that near, so that the try is within that
+// of the largest that lists.
 Tried Advice::Confirmed(double fit)
 {
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
@@ -1277,24 +1336,34 @@ Tried Advice::Confirmed(double fit)
     const double vc = static_cast<double>(below.value);
     long long value = std::max(PlainFigure(fit), PlainFigure(vc));
     m_fitsNone = value < m_floor;
+    long long listed = 0;
     bool checked = false;
-    // The commands that confirm it run apart from the search, in processes of their own: a few at
-    // most, whatever the search's runs made.
-    for (int confirm = 0; value > below.value && value >= m_floor && m_checks < kChecks; ++confirm) {
+    for (int confirm = 0; m_checks < kChecks; ++confirm) {
+        const long long known = std::max(listed, below.failed ? 0LL : below.value);
+        if (value >= m_refusedAt) value = PlainFigure(std::sqrt(static_cast<double>(known) * static_cast<double>(m_refusedAt)));
+        if (value <= known || value < m_floor || (!listed && value <= below.value)) break;
         const int status = Check(value);
         checked = true;
-        if (status == 0) return Listed(value);
-        if (status != 3) return Final(value, true);
+        if (status < 0) break;
+        if (status == 0) {
+            listed = value;
+            const long long step = std::max(value + 1, PlainFigure(static_cast<double>(value) * kNear));
+            if (step >= m_refusedAt) break;
+            value = step;
+            continue;
+        }
+        if (listed) break;
         // Where each figure of the last run that fit lies between it and its ceiling, on
-        // logarithmic scales, the ceiling taken as met just at the value refused.
+        // logarithmic scales, the ceiling taken as met just at the value refused; then halfway.
         const double refused = static_cast<double>(value);
-        double lowered = refused;
-        for (const auto& [took, ceilingOf] : {std::pair{below.held, ceilingBytes}, std::pair{below.journal, ownCeiling}})
-            if (took > 0 && took < kFitMargin * ceilingOf)
-                lowered = std::min(lowered, vc * std::pow(refused / vc, std::log(kFitMargin * ceilingOf / took) / std::log(ceilingOf / took)));
-        if (confirm == 1) lowered = std::sqrt(refused * vc);
-        value = std::max(PlainFigure(confirm < 2 ? lowered : vc), PlainFigure(vc));
+        double lowered = std::sqrt(refused * vc);
+        if (status == 3 && confirm == 0)
+            for (const auto& [took, ceilingOf] : {std::pair{below.held, ceilingBytes}, std::pair{below.journal, ownCeiling}})
+                if (took > 0 && took < kFitMargin * ceilingOf)
+                    lowered = std::min(lowered, vc * std::pow(refused / vc, std::log(kFitMargin * ceilingOf / took) / std::log(ceilingOf / took)));
+        value = std::max(PlainFigure(lowered), below.value);
     }
+    if (listed) return Listed(listed);
     // Where the bound left no run to confirm the value fitted, or the fit leaves no room above the
     // last run that fit (which it takes as near the ceiling), one command above that run, at most
     // by the margin the fit keeps, may list all the same: it is run in place of the one at the run
@@ -1310,7 +1379,7 @@ Tried Advice::Confirmed(double fit)
 Tried Advice::Listed(long long v)
 {
     m_tried.line = Say(v);
-    m_tried.note = Agreeing();
+    m_tried.note = Agreeing(v);
     m_tried.confirmed = true;
     return m_tried;
 }
@@ -1349,10 +1418,17 @@ std::string Advice::At(long long v) const
         std::string text;
         if (!InForce(m_opts, g.path, option, text)) continue;
         if (std::none_of(all.begin(), all.end(), [&](const std::string& w) { return SameName(w.substr(0, w.find('=')), g.path); }))
-            all.push_back(g.path + "=" + LoweredText(g, text, v));
+            all.push_back(g.path + "=" + LoweredText(g, text, LeverAt(g, v)));
     }
     if (all.empty())
-        for (const Given& g : m_lower) all.push_back(g.path + "=" + std::to_string(v));
+        for (const Given& g : m_lower) all.push_back(g.path + "=" + std::to_string(LeverAt(g, v)));
+    // Many values lowered together (a count in each of many sections) are named by the first few.
+    constexpr size_t kNamed = 3;
+    if (all.size() > kNamed + 1) {
+        const size_t more = all.size() - kNamed;
+        all.resize(kNamed);
+        all.push_back(std::to_string(more) + " more");
+    }
     std::string out;
     for (size_t i = 0; i < all.size(); ++i) out += (i == 0 ? "" : i + 1 == all.size() ? " and " : ", ") + all[i];
     return out;
@@ -1399,8 +1475,10 @@ Tried Advice::None(std::string why, bool searched)
         // refused itself as given.
         std::string what, by;
         for (const SizeRefusal& r : m_refusals) {
-            std::vector<Given> any;
-            if (!r.name.empty() && !r.small && !Named(r.by, any)) {
+            if (!r.name.empty() && !r.small &&
+                std::none_of(r.by.begin(), r.by.end(), [&](const std::string& b) {
+                    return std::find(m_integers.begin(), m_integers.end(), b) != m_integers.end();
+                })) {
                 what = r.name;
                 for (const std::string& b : r.by) by += (by.empty() ? "" : ", ") + b;
                 break;
@@ -1411,7 +1489,8 @@ Tried Advice::None(std::string why, bool searched)
         // A refusal the model's own name stands for (its pattern), or the journal's, is the run's.
         if (what.empty() || SameName(what, m_model)) why = "the run" + std::string(by.empty() ? "" : ", sized by " + by + ",") + " is refused";
         else if (by.empty() && InForce(m_opts, what, option, text) && option == kSet) why = what + "=" + text + " is refused";
-        else why = what + ", sized by " + (by.empty() ? "no value given" : by) + ", is refused";
+        // What sized it untold (too many values built it) is no value given: it goes unnamed.
+        else why = what + (by.empty() ? (m_sizes.empty() ? ", sized by no value given," : "") : ", sized by " + by + ",") + " is refused";
     }
     m_tried.line = "no value to try: " + why + (sets.empty() ? "" : "; lower " + sets) + (reals.empty() ? "" : "; change " + reals);
     m_tried.noValue = true;
@@ -1419,23 +1498,36 @@ Tried Advice::None(std::string why, bool searched)
     return m_tried;
 }
 
-// The sizes given that the try leaves to the class and that the class made otherwise in the
-// refused run: which way they were made to agree. Each once, as in force.
-std::string Advice::Agreeing() const
+// The values given that the try leaves to the class, each once as in force, and the values that
+// go down that the class makes them from, as the try gives them.
+std::string Advice::Agreeing(long long v) const
 {
-    std::string out;
+    std::vector<std::string> left;
+    std::string from;
     for (const auto& [kind, at] : m_drop) {
-        const SeenValue& s = m_seen[kSet][at];
         int option = kSet;
         std::string text;
         size_t inForce = 0;
-        if (kind != kSet || s.would.empty() || !InForce(m_opts, m_opts.sets[at].first, option, text, &inForce) || option != kSet ||
-            inForce != at)
-            continue;
-        out += (out.empty() ? "the try leaves to the class " : "; ") + m_opts.sets[at].first + "=" + text + ", which it makes " +
-               s.would + " of the values given";
+        if (kind != kSet || !InForce(m_opts, m_opts.sets[at].first, option, text, &inForce) || option != kSet || inForce != at) continue;
+        left.push_back(m_opts.sets[at].first + "=" + text);
+        const SeenValue& s = m_seen[kSet][at];
+        for (const Given& g : m_lower) {
+            const bool source = g.given ? std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) { return SameName(p, g.path); })
+                                        : !s.own.empty() && SameName(s.own.back(), g.path);
+            if (!source) continue;
+            int o = kSet;
+            std::string t;
+            const std::string word =
+                g.path + "=" + (g.given && InForce(m_opts, g.path, o, t) ? LoweredText(g, t, LeverAt(g, v)) : std::to_string(LeverAt(g, v)));
+            if (from.find(word) == std::string::npos) from += (from.empty() ? "" : ", ") + word;
+        }
     }
-    return out;
+    if (left.empty()) return "";
+    constexpr size_t kNamed = 3;
+    std::string out;
+    for (size_t i = 0; i < left.size() && i < kNamed; ++i) out += (i == 0 ? "" : ", ") + left[i];
+    if (left.size() > kNamed) out += " and " + std::to_string(left.size() - kNamed) + " more";
+    return "the try leaves to the class " + out + ", which the class makes from " + from;
 }
 
 // Where no run lists: the largest that failed its passes and why, the least refused.
@@ -1444,6 +1536,8 @@ Tried Advice::NoValue()
     const Probe* failed = nullptr;
     for (const Probe& f : m_fits)
         if (f.failed) failed = &f;
+    for (const Probe& f : m_failedAbove)
+        if (!failed || f.value < failed->value) failed = &f;
     std::string why;
     if (failed) {
         why = "at " + At(failed->value) + " the passes fail" + (failed->cause.empty() ? "" : ": " + failed->cause);

@@ -65,15 +65,24 @@ struct SeenValue {
     std::vector<std::string> own;   // the class's own counts it read, by path
     long long offset = 0;  // what it is, as a count (a range's last), less the own count it was made from
     std::string would;     // the size the class gives it in the refused run, where it is not the one given
+    // The user's values that sized an array its path lies in (by path), with the largest integer
+    // index it has there (a count lowered below it would take the path away) and whether the array
+    // held more than one element then (one present or not, a conditional sub-model, holds nothing).
+    struct In {
+        std::string by;
+        long long index = 0;
+        bool several = false;
+    };
+    std::vector<In> within;
 };
 // Per option (GivenOption), per value given to it, in order.
 using SeenGiven = std::array<std::vector<SeenValue>, kOptions>;
 // Read from a run while it lasts (`refused`: the refused run, whose sizes that disagree are kept).
 KTSIM_API SeenGiven SeenIn(const Run& run, const Options& opts, bool refused);
 
-// The values to lower: where integer values the user gave sized what bound, the largest of them
-// (each spelling it was given in) with the counts given of its figure, what the class makes from
-// them left to it; where none did, a real that did. Runs the model again at a few smaller values
+// The values to lower: every integer value the user gave that sized what bound (each spelling it
+// was given in), all scaled by one factor, a count that holds a path given under it held; what the
+// class makes from them left to it; where none did, a real that did. Runs the model again at a few smaller values
 // to find one that fits, then the try's command to see it list. Exported: a test gives it a
 // refused run.
 KTSIM_API Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,
