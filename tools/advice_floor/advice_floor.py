@@ -5,7 +5,7 @@ CPU grown by more than a second, or a peak grown by more than 5 % or past 1000 M
 
     tools/advice_floor/advice_floor.py --before OLD/bin/modelhost --after NEW/bin/modelhost
         [--jobs 4] [--repeat 3] [--commands FILE] [--only TEXT ...] [--cpu-growth 1]
-        [--peak-growth 5] [--peak-mb 1000] [--all] [--limit-cpu 300] [--limit-mb 8000]
+        [--peak-growth 5] [--peak-mb 1000] [--all] [--limit-cpu 300] [--limit-mb 8000] [--same-build]
 
 The commands, each once however many places give it (--commands FILE: those of FILE alone, one a
 line as in commands.txt):
@@ -39,10 +39,15 @@ pass the CPU and peak bounds) the output is the same on every run. --only keeps 
 any of the texts given (case-blind). A run past --limit-cpu seconds or --limit-mb MB resident is
 ended and does not list.
 
+--same-build: the two hosts are one build, run against itself. A command is then below the floor
+where it lists at one side and not the other, or where the two say otherwise (each run's status and
+last message, the try given): one build's messages are the same on every run. Its CPU and peak are
+not judged, figures that swing with the machine's load and tell nothing of one build against itself.
+
 Exit status 1 where any command is below the floor, 2 where a host is missing or a command cannot
 be read. Its short form is a test (advice_floor_same in tests/CMakeLists.txt): one build against
-itself; advice_floor_test.py beside it runs it against stand-in hosts whose figures and tries are
-known (advice_floor_hosts).
+itself, --same-build; advice_floor_test.py beside it runs it against stand-in hosts whose figures
+and tries are known (advice_floor_hosts).
 """
 import argparse
 import concurrent.futures
@@ -274,14 +279,17 @@ class Outcome:
     def peak(self):
         return max(self.first.peak, self.followed.peak if self.followed else 0)
 
-    def describe(self):
+    def said(self):
+        """What it said, without figures: the same on every run of one build."""
         if self.first.status == 0:
-            text = "exit 0"
-        elif self.followed is None:
-            text = self.first.said()
-        else:
-            text = f"exit {self.first.status}, try {self.tried}: " + \
-                ("lists" if self.followed.status == 0 else self.followed.said())
+            return "exit 0"
+        if self.followed is None:
+            return self.first.said()
+        return f"exit {self.first.status}, try {self.tried}: " + \
+            ("lists" if self.followed.status == 0 else self.followed.said())
+
+    def describe(self):
+        text = self.said()
         figures = f"{self.first.cpu:.2f}" + (f" + {self.followed.cpu:.2f}" if self.followed else "")
         return f"{text}; CPU {figures} s, peak {self.peak() / 1e6:.0f} MB"
 
@@ -298,6 +306,25 @@ def peak_grown(before, after, growth, past):
     return text + (f", past {past / 1e6:g} MB" if crossed else "") + f" ({before / 1e6:.0f} to {after / 1e6:.0f} MB)"
 
 
+def figures_grown(before, after, o):
+    """The faults of the CPU and peak figures of a command's runs at two builds."""
+    faults = []
+    # Run against run: a try one build gives and the other does not is no growth of either.
+    grown = after.first.cpu - before.first.cpu
+    if grown > o.cpu_growth:
+        faults.append(f"CPU grew by {grown:.2f} s")
+    if before.followed and after.followed and after.followed.cpu - before.followed.cpu > o.cpu_growth:
+        faults.append(f"the try's CPU grew by {after.followed.cpu - before.followed.cpu:.2f} s")
+    peak = peak_grown(before.first.peak, after.first.peak, o.peak_growth, o.peak_mb * 1e6)
+    if peak:
+        faults.append(f"peak {peak}")
+    if before.followed and after.followed:
+        peak = peak_grown(before.followed.peak, after.followed.peak, o.peak_growth, o.peak_mb * 1e6)
+        if peak:
+            faults.append(f"the try's peak {peak}")
+    return faults
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--before", required=True, help="the host of the earlier build")
@@ -312,6 +339,8 @@ def main():
     ap.add_argument("--all", action="store_true", help="print every command, those within the floor marked ok")
     ap.add_argument("--limit-cpu", type=int, default=300, help="CPU seconds after which a run is ended (default 300)")
     ap.add_argument("--limit-mb", type=float, default=8000.0, help="resident MB after which a run is ended (default 8000)")
+    ap.add_argument("--same-build", action="store_true",
+                    help="one build on both sides: judged by what it says at each, not by CPU or peak")
     o = ap.parse_args()
     for host in (o.before, o.after):
         if not os.access(host, os.X_OK):
@@ -338,19 +367,11 @@ def main():
         faults = []
         if before.lists() and not after.lists():
             faults.append("no longer lists")
-        # Run against run: a try one build gives and the other does not is no growth of either.
-        grown = after.first.cpu - before.first.cpu
-        if grown > o.cpu_growth:
-            faults.append(f"CPU grew by {grown:.2f} s")
-        if before.followed and after.followed and after.followed.cpu - before.followed.cpu > o.cpu_growth:
-            faults.append(f"the try's CPU grew by {after.followed.cpu - before.followed.cpu:.2f} s")
-        peak = peak_grown(before.first.peak, after.first.peak, o.peak_growth, o.peak_mb * 1e6)
-        if peak:
-            faults.append(f"peak {peak}")
-        if before.followed and after.followed:
-            peak = peak_grown(before.followed.peak, after.followed.peak, o.peak_growth, o.peak_mb * 1e6)
-            if peak:
-                faults.append(f"the try's peak {peak}")
+        if o.same_build:
+            if before.said() != after.said():
+                faults.append("said otherwise")
+        else:
+            faults += figures_grown(before, after, o)
         if not faults and not o.all:
             continue
         printed += bool(faults)

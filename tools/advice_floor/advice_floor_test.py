@@ -62,9 +62,9 @@ COMMAND = "--set N=1000 --set DROP=1 --value 'NOTE=it'\\''s here'"
 BURN = 0.8  # CPU seconds, past the --cpu-growth given below and far past a stand-in's own start
 
 
-def build(form="old", lists=True, unseen=False, cpu=(0, 0), mb=(0, 0)):
-    """What one build does with a case: its try gives N=10, which lists or not."""
-    return {"whole": form == "whole", "try": 10, "lists": 10 if lists else 5, "unseen": unseen,
+def build(form="old", lists=True, unseen=False, cpu=(0, 0), mb=(0, 0), tries=10):
+    """What one build does with a case: its try gives N=10 (or TRIES), which lists or not."""
+    return {"whole": form == "whole", "try": tries, "lists": 10 if lists else 5, "unseen": unseen,
             "cpu": cpu, "mb": mb}
 
 
@@ -98,6 +98,13 @@ PAST_BOUND = [
     ("below_at_both", build(), build(mb=(20, 0)), []),
     ("crossed_back", build(mb=(60, 0)), build(mb=(20, 0)), []),
 ]
+# With --same-build, --cpu-growth 0.4 and the peak's defaults: what each side says is judged, word
+# for word, and no figure, however far apart.
+SAME = [
+    ("try_moved", build(), build(tries=9), ["said otherwise"]),
+    ("lost_alike", build(), build(lists=False), ["no longer lists", "said otherwise"]),
+    ("figures_apart", build(mb=(20, 0)), build(cpu=(BURN, 0), mb=(70, 0)), []),
+]
 HEAD = re.compile(r"^(\S+) .*   \((.*)\): (.*)$")
 
 
@@ -118,11 +125,12 @@ class Builds(unittest.TestCase):
                 f.write(f"#!{sys.executable} -S\n" + STAND_IN)
             os.chmod(host, 0o755)
             with open(os.path.join(cls.dir.name, side, "specs.json"), "w") as f:
-                json.dump({c[0]: c[column] for c in RULES + PAST_BOUND}, f)
+                json.dump({c[0]: c[column] for c in RULES + PAST_BOUND + SAME}, f)
         # Both sets at once: their runs are the test's time, most of it the burns.
         runs = [cls.start(RULES, "rules.txt", "--jobs", "8", "--cpu-growth", "0.4"),
-                cls.start(PAST_BOUND, "past.txt", "--jobs", "4", "--peak-mb", "50", "--peak-growth", "1000")]
-        cls.rules, cls.past = [(*p.communicate(timeout=60), p.returncode) for p in runs]
+                cls.start(PAST_BOUND, "past.txt", "--jobs", "4", "--peak-mb", "50", "--peak-growth", "1000"),
+                cls.start(SAME, "same.txt", "--jobs", "4", "--cpu-growth", "0.4", "--same-build")]
+        cls.rules, cls.past, cls.same = [(*p.communicate(timeout=60), p.returncode) for p in runs]
 
     @classmethod
     def tearDownClass(cls):
@@ -161,6 +169,9 @@ class Builds(unittest.TestCase):
 
     def test_peak_bound(self):
         self.check(self.past, PAST_BOUND)
+
+    def test_same_build(self):
+        self.check(self.same, SAME)
 
     def test_what_each_build_said(self):
         out = self.rules[0]
