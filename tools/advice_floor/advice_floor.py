@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs refused commands through two builds of the host, follows each one's value to try, and
-prints where the later build does worse than the earlier: a try that listed and no longer does,
-CPU grown by more than a second, or a peak grown by more than 5 % or past 1000 MB.
+prints where the later build does worse than the earlier: a try that listed and no longer does, a
+try near the largest that lists and no longer near, CPU grown by more than a second, or a peak
+grown by more than 5 % or past 1000 MB.
 
     tools/advice_floor/advice_floor.py --before OLD/bin/modelhost --after NEW/bin/modelhost
         [--jobs 4] [--repeat 3] [--commands FILE] [--only TEXT ...] [--cpu-growth 1]
@@ -29,10 +30,16 @@ system time from the child's rusage, the best of --repeat runs of it: CPU figure
 up to twice on a shared machine, so compare best of three (the default). Its peak, the child's
 largest resident size, is the least of those runs'.
 
-Printed: each command below the floor, one that lists at the first build and not at the second, or
-whose run or whose try's run (where both builds give one) at the second build took more than
+A try is near the largest that lists where it lists and, moved 15 % back toward the command, is
+refused (exit 3): each value it lowered, a count or a range's end, raised by 15 % and rounded up (a
+count the command did not give, standing for a size given otherwise, too), a real moved 15 % back
+the way it came (a spacing raised comes down). That run is made once, where the try lists.
+
+Printed: each command below the floor, one that lists at the first build and not at the second;
+whose try at the first build is near the largest that lists and at the second lists and is not near;
+or whose run or whose try's run (where both builds give one) at the second build took more than
 --cpu-growth seconds of CPU more, or peaked at more than --peak-growth percent more resident memory
-or past --peak-mb MB (10^6 bytes) from at most that, with what each build said (--all: every
+or past --peak-mb MB (10^6 bytes) from at most that. With each, what each build said (--all: every
 command, the others marked ok); then a summary line, how many commands were run and each build's
 worst CPU and peak resident memory of a run. Apart from those measured figures (and which commands
 pass the CPU and peak bounds) the output is the same on every run. --only keeps the commands holding
@@ -42,7 +49,8 @@ ended and does not list.
 --same-build: the two hosts are one build, run against itself. A command is then below the floor
 where it lists at one side and not the other, or where the two say otherwise (each run's status and
 last message, the try given): one build's messages are the same on every run. Its CPU and peak are
-not judged, figures that swing with the machine's load and tell nothing of one build against itself.
+not judged, figures that swing with the machine's load and tell nothing of one build against itself,
+nor is a try's nearness, which one build cannot lose to itself (its runs are not made).
 
 Exit status 1 where any command is below the floor, 2 where a host is missing or a command cannot
 be read. Its short form is a test (advice_floor_same in tests/CMakeLists.txt): one build against
@@ -224,6 +232,79 @@ def apply_try(args, options):
     return out
 
 
+# The options whose values a try moves.
+VALUE_OPTIONS = ("--set", "--value", "--list-option")
+# How far above a try the largest that lists may be for the try to be near it.
+NEAR = 15
+
+
+def named_value(word):
+    """(path key, value) of a NAME=VALUE word, else None."""
+    if "=" not in word:
+        return None
+    name, value = word.split("=", 1)
+    return path_key(name.strip()), value.strip()
+
+
+def in_force(args, options):
+    """The last value given to each path under OPTIONS, by (option, path key): the one in force."""
+    out = {}
+    for j in range(1, len(args)):
+        if args[j - 1] in options and "=" in args[j]:
+            key, value = named_value(args[j])
+            out[(args[j - 1], key)] = (args[j].split("=", 1)[0], value)
+    return out
+
+
+COUNT = re.compile(r"(-?\d+)|\{(-?\d+):(-?\d+)\}")
+
+
+def count_of(text):
+    """A count, or a range's end; else None."""
+    m = COUNT.fullmatch(text or "")
+    return None if not m else int(m.group(1) or m.group(3))
+
+
+def moved_back(value, given):
+    """VALUE of a try moved 15 % back toward GIVEN, what it was given (None: not given, a count that
+    stands for a size given otherwise): a count or a range's end the try lowered, raised and rounded
+    up; a real as it was moved from GIVEN, a spacing raised coming down. None where it is neither, or
+    was not moved."""
+    if value == given:
+        return None
+    n = count_of(value)
+    if n is not None:
+        if given is not None and not (count_of(given) or 0) > n:
+            return None
+        up = str(-(-n * (100 + NEAR) // 100))
+        return up if COUNT.fullmatch(value).group(1) else f"{{{COUNT.fullmatch(value).group(2)}:{up}}}"
+    try:
+        now, was = float(value), float(given)
+    except (TypeError, ValueError):
+        return None
+    return f"{now / (1 + NEAR / 100) if was < now else now * (1 + NEAR / 100):.4g}"
+
+
+def near_miss(args, try_args):
+    """TRY_ARGS with every value it moved from ARGS moved 15 % back: where the try is near the largest
+    that lists, refused. None where it moved none that can be."""
+    given = in_force(args, VALUE_OPTIONS)
+    out, moved = list(try_args), False
+    for j in range(1, len(out)):
+        if out[j - 1] in VALUE_OPTIONS and "=" in out[j]:
+            name, value = out[j].split("=", 1)
+            was = given.get((out[j - 1], path_key(name.strip())))
+            back = moved_back(value.strip(), was[1] if was else None)
+            if back is not None:
+                out[j], moved = f"{name}={back}", True
+    return out if moved else None
+
+
+def moved_words(before, after):
+    """The words of AFTER that are not those of BEFORE in its place."""
+    return [w for w, v in zip(after, before) if w != v]
+
+
 class Limits:
     def __init__(self, cpu, peak):
         self.cpu, self.peak = cpu, peak
@@ -266,12 +347,19 @@ class Run:
 
 
 class Outcome:
-    """A command at one build: its run, the value to try it gave and that try's run."""
+    """A command at one build: its run, the value to try it gave and that try's run; where that
+    lists and JUDGE_NEAR, the try moved 15 % back toward the command, once."""
 
-    def __init__(self, host, args, repeat, limits):
+    def __init__(self, host, args, repeat, limits, judge_near=False):
         self.first = Run(host, args, repeat, limits)
         self.tried = host_run.read_try(self.first.last()) if self.first.status == 3 and not self.first.ended else None
         self.followed = Run(host, self.tried.arguments(args, apply_try), repeat, limits) if self.tried else None
+        back = near_miss(args, self.followed.args) if judge_near and self.followed and self.followed.status == 0 else None
+        self.back = Run(host, back, 1, limits) if back else None
+
+    def near(self):
+        """Its try lies within 15 % of the largest that lists: it lists, moved 15 % back it is refused."""
+        return self.back is not None and self.back.status == 3 and not self.back.ended
 
     def lists(self):
         return self.first.status == 0 or (self.followed is not None and self.followed.status == 0)
@@ -285,8 +373,12 @@ class Outcome:
             return "exit 0"
         if self.followed is None:
             return self.first.said()
-        return f"exit {self.first.status}, try {self.tried}: " + \
+        text = f"exit {self.first.status}, try {self.tried}: " + \
             ("lists" if self.followed.status == 0 else self.followed.said())
+        if self.back:
+            text += f"; moved {NEAR} % back ({shlex.join(moved_words(self.followed.args, self.back.args))}): " + \
+                {0: "lists", 3: "refused"}.get(self.back.status if not self.back.ended else None, self.back.said())
+        return text
 
     def describe(self):
         text = self.said()
@@ -358,8 +450,9 @@ def main():
     repeat = max(1, o.repeat)
 
     with concurrent.futures.ThreadPoolExecutor(max(1, o.jobs)) as pool:
-        futures = [(pool.submit(Outcome, o.before, args, repeat, limits),
-                    pool.submit(Outcome, o.after, args, repeat, limits)) for args, _ in commands]
+        judge_near = not o.same_build  # one build cannot drift from itself
+        futures = [(pool.submit(Outcome, o.before, args, repeat, limits, judge_near),
+                    pool.submit(Outcome, o.after, args, repeat, limits, judge_near)) for args, _ in commands]
         results = [(b.result(), a.result()) for b, a in futures]
 
     printed = 0
@@ -367,6 +460,9 @@ def main():
         faults = []
         if before.lists() and not after.lists():
             faults.append("no longer lists")
+        # A try that no longer lists is told above.
+        if before.near() and after.followed and after.followed.status == 0 and not after.near():
+            faults.append(f"the try no longer within {NEAR} % of the largest that lists")
         if o.same_build:
             if before.said() != after.said():
                 faults.append("said otherwise")
