@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs refused commands through two builds of the host, follows each one's value to try, and
 prints where the later build does worse than the earlier: a try that listed and no longer does, a
-try near the largest that lists and no longer near, CPU grown by more than a second, or a peak
-grown by more than 5 % or past 1000 MB.
+try near the largest that lists and no longer near, a value given that sized nothing and that the
+later build's try moves, CPU grown by more than a second, or a peak grown by more than 5 % or past
+1000 MB.
 
     tools/advice_floor/advice_floor.py --before OLD/bin/modelhost --after NEW/bin/modelhost
         [--jobs 4] [--repeat 3] [--commands FILE] [--only TEXT ...] [--cpu-growth 1]
@@ -37,14 +38,17 @@ the way it came (a spacing raised comes down). That run is made once, where the 
 
 Printed: each command below the floor, one that lists at the first build and not at the second;
 whose try at the first build is near the largest that lists and at the second lists and is not near;
-or whose run or whose try's run (where both builds give one) at the second build took more than
---cpu-growth seconds of CPU more, or peaked at more than --peak-growth percent more resident memory
-or past --peak-mb MB (10^6 bytes) from at most that. With each, what each build said (--all: every
-command, the others marked ok); then a summary line, how many commands were run and each build's
-worst CPU and peak resident memory of a run. Apart from those measured figures (and which commands
-pass the CPU and peak bounds) the output is the same on every run. --only keeps the commands holding
-any of the texts given (case-blind). A run past --limit-cpu seconds or --limit-mb MB resident is
-ended and does not list.
+whose try at the second build gives another value to a --set or --list-option value in force in the
+command that sized nothing: no `sized by` clause of the refused run's stderr names it, as given
+(NAME=VALUE), and no `the try leaves to the class` line names it (a value the try leaves out is the
+class's to make; said where the first build's try moved it too); or whose run or whose try's run
+(where both builds give one) at the second build took more than --cpu-growth seconds of CPU more, or
+peaked at more than --peak-growth percent more resident memory or past --peak-mb MB (10^6 bytes)
+from at most that. With each, what each build said (--all: every command, the others marked ok);
+then a summary line, how many commands were run and each build's worst CPU and peak resident memory
+of a run. Apart from those measured figures (and which commands pass the CPU and peak bounds) the
+output is the same on every run. --only keeps the commands holding any of the texts given
+(case-blind). A run past --limit-cpu seconds or --limit-mb MB resident is ended and does not list.
 
 --same-build: the two hosts are one build, run against itself. A command is then below the floor
 where it lists at one side and not the other, or where the two say otherwise (each run's status and
@@ -232,10 +236,30 @@ def apply_try(args, options):
     return out
 
 
-# The options whose values a try moves.
+# The options whose values a try moves, and those a user gives sizes by.
 VALUE_OPTIONS = ("--set", "--value", "--list-option")
+GIVEN_OPTIONS = ("--set", "--list-option")
 # How far above a try the largest that lists may be for the try to be near it.
 NEAR = 15
+
+
+def top_split(text, sep):
+    """TEXT split at each SEP outside braces, parentheses and quotes: `{1:3}` and `COEF("A",1)` whole."""
+    out, depth, quoted, start, i = [], 0, False, 0, 0
+    while i < len(text):
+        c = text[i]
+        if c == '"':
+            quoted = not quoted
+        elif not quoted and c in "({":
+            depth += 1
+        elif not quoted and c in ")}":
+            depth -= 1
+        elif not quoted and depth <= 0 and text.startswith(sep, i):
+            out.append(text[start:i])
+            start = i = i + len(sep)
+            continue
+        i += 1
+    return out + [text[start:]]
 
 
 def named_value(word):
@@ -246,6 +270,32 @@ def named_value(word):
     return path_key(name.strip()), value.strip()
 
 
+def sizing_values(err):
+    """Each NAME=VALUE a `sized by` clause of ERR names, as (path key, value): the values the refused
+    run says sized what it refused. A clause ends at a `: ` or `; ` of its own, or with its line."""
+    out = set()
+    for line in err.split("\n"):
+        for clause in line.split("sized by ")[1:]:
+            clause = top_split(top_split(clause, ": ")[0], "; ")[0]
+            out |= {v for v in map(named_value, top_split(clause, ", ")) if v}
+    return out
+
+
+LEFT = "the try leaves to the class "
+
+
+def left_to_class(err):
+    """Each NAME=VALUE ERR says the try leaves to the class, as (path key, value)."""
+    out = set()
+    for line in err.split("\n"):
+        if LEFT in line:
+            for part in top_split(line.split(LEFT, 1)[1], "; "):
+                v = named_value(part.split(", which it makes ", 1)[0])
+                if v:
+                    out.add(v)
+    return out
+
+
 def in_force(args, options):
     """The last value given to each path under OPTIONS, by (option, path key): the one in force."""
     out = {}
@@ -253,6 +303,22 @@ def in_force(args, options):
         if args[j - 1] in options and "=" in args[j]:
             key, value = named_value(args[j])
             out[(args[j - 1], key)] = (args[j].split("=", 1)[0], value)
+    return out
+
+
+def unsized_changes(args, try_args, err):
+    """What a try changes of the values given that sized nothing, as (the word given, the change):
+    each --set or --list-option value in force in ARGS that TRY_ARGS gives another value, while no
+    `sized by` clause of the refused run's stderr ERR names it and no line leaves it to the class. A
+    value the try leaves out is the class's to make: the host drops one the class makes agreeing
+    without a word."""
+    given, tried = in_force(args, GIVEN_OPTIONS), in_force(try_args, GIVEN_OPTIONS)
+    sized = sizing_values(err) | left_to_class(err)
+    out = []
+    for (option, key), (name, value) in given.items():
+        now = tried.get((option, key))
+        if now is not None and now[1] != value and (key, value) not in sized:
+            out.append((f"{name}={value}", f"moves {name}={value}, which sized nothing, to {now[0]}={now[1]}"))
     return out
 
 
@@ -356,6 +422,7 @@ class Outcome:
         self.followed = Run(host, self.tried.arguments(args, apply_try), repeat, limits) if self.tried else None
         back = near_miss(args, self.followed.args) if judge_near and self.followed and self.followed.status == 0 else None
         self.back = Run(host, back, 1, limits) if back else None
+        self.unsized = unsized_changes(args, self.followed.args, self.first.err) if self.followed else []
 
     def near(self):
         """Its try lies within 15 % of the largest that lists: it lists, moved 15 % back it is refused."""
@@ -463,6 +530,10 @@ def main():
         # A try that no longer lists is told above.
         if before.near() and after.followed and after.followed.status == 0 and not after.near():
             faults.append(f"the try no longer within {NEAR} % of the largest that lists")
+        earlier = {word for word, _ in before.unsized}
+        for word, change in after.unsized:
+            also = "" if o.same_build or word not in earlier else " (as at the earlier build)"
+            faults.append(f"the try {change}{also}")
         if o.same_build:
             if before.said() != after.said():
                 faults.append("said otherwise")

@@ -22,11 +22,12 @@ import host_run  # noqa: E402
 
 # A build of the host as far as the floor sees it. Its command is `CASE --set N=1000 --set DROP=1
 # --value NOTE=...`; specs.json beside it says what this build does with CASE: the CPU it burns and
-# the MB it holds at the first run and at the try's (N below 1000), the N its try gives and the
-# largest N that lists. A build that prints the whole command refuses while DROP is given (a value
-# the class makes itself) and leaves it out of its try, which the options of an older host cannot
-# do; its program word is not a host anywhere, so a try run as printed fails. NOTE holds a quote,
-# which the whole command writes as bash needs.
+# the MB it holds at the first run and at the try's (N below 1000), the N its try gives, the largest
+# N that lists, what its refusal says sized it and what its try leaves to the class. A build that
+# prints the whole command refuses while DROP is given (a value the class makes itself) and leaves
+# it out of its try, which the options of an older host cannot do; its program word is not a host
+# anywhere, so a try run as printed fails. NOTE holds a quote, which the whole command writes as
+# bash needs.
 STAND_IN = r'''
 import json, os, re, sys, time
 
@@ -51,6 +52,10 @@ if int(given["N"]) <= spec["lists"] and not (spec["whole"] and "DROP" in given):
 if at_try:
     print("modelhost: no value to try: N", file=sys.stderr)
     sys.exit(3)
+for clause in spec["sizing"]:
+    print(f"modelhost: ARRAY, sized by {clause}: array of 2000 elements refused", file=sys.stderr)
+if spec["leaves"]:
+    print(f"modelhost: the try leaves to the class {spec['leaves']}, which it makes 10 of the values given", file=sys.stderr)
 if spec["whole"]:
     words = ["build/bin/modelhost", sys.argv[1]]
     for flag, word in pairs:
@@ -66,11 +71,12 @@ COMMAND = "--set N=1000 --set DROP=1 --value 'NOTE=it'\\''s here'"
 BURN = 0.8  # CPU seconds, past the --cpu-growth given below and far past a stand-in's own start
 
 
-def build(form="old", lists=True, unseen=False, cpu=(0, 0), mb=(0, 0), tries=10, largest=None):
+def build(form="old", lists=True, unseen=False, cpu=(0, 0), mb=(0, 0), tries=10, largest=None,
+          sizing=("N=1000",), leaves=""):
     """What one build does with a case: its try gives N=10 (or TRIES), which lists or not; where it
     lists, N up to LARGEST does too (by default 10, the try itself)."""
     return {"whole": form == "whole", "try": tries, "lists": largest or (10 if lists else 5), "unseen": unseen,
-            "cpu": cpu, "mb": mb}
+            "cpu": cpu, "mb": mb, "sizing": list(sizing), "leaves": leaves}
 
 
 GREW = r"grew by \d+ % \(\d+ to \d+ MB\)"
@@ -80,6 +86,7 @@ PAST = r"grew by \d+ %, past 50 MB \(\d+ to \d+ MB\)"
 # --cpu-growth 0.4. A stand-in peaks some 10 MB above what it holds, and no lower than the floor
 # itself, near 20 MB: a child's peak starts from its parent's at the fork.
 NOT_NEAR = "the try no longer within 15 % of the largest that lists"
+MOVED = "the try moves N=1000, which sized nothing, to N=10"
 RULES = [
     ("lost", build(), build(lists=False), ["no longer lists"]),
     # The try raised 15 % (N=12) is refused, or lists too: the try lies near the largest that
@@ -88,6 +95,14 @@ RULES = [
     ("no_longer_near_whole", build("whole"), build("whole", largest=12), [NOT_NEAR]),
     ("near_at_the_edge", build(), build(largest=11), []),
     ("near_now", build(largest=12), build(), []),
+    # A value given that sized nothing (N, here) and that the try moves.
+    ("unsized_moved", build(), build(sizing=["M=5"]), [MOVED]),
+    ("unsized_moved_whole", build("whole"), build("whole", sizing=[]), [MOVED]),
+    ("unsized_as_before", build(sizing=[]), build(sizing=[]), [MOVED + r" \(as at the earlier build\)"]),
+    ("unsized_before_alone", build(sizing=[]), build(), []),
+    ("sized_in_a_later_line", build(), build(sizing=["M=5", "DROP=1, N=1000"]), []),
+    ("named_past_the_clause", build(), build(sizing=["R=1: N=1000"]), [MOVED]),
+    ("left_to_the_class", build(), build(sizing=[], leaves="N=1000"), []),
     ("lost_from_whole", build("whole"), build(lists=False), ["no longer lists"]),
     ("kept_in_whole", build(), build("whole"), []),
     ("kept_unseen", build(), build(unseen=True), []),
@@ -211,7 +226,36 @@ class Builds(unittest.TestCase):
 
 
 class Readings(unittest.TestCase):
-    """The floor's readings of a try, on lines as the host prints them."""
+    """The floor's readings of a refused run's stderr and of a try, on lines as the host prints them."""
+
+    def test_sizing_values(self):
+        held = "; most of it held by EXPONENT, 400000 elements, 153 MiB, sized by NR=200000; COEF, 4 MiB"
+        cases = [
+            ("modelhost: ACT_ENERGY and 1 more array, sized by NR=200000: array of 200000 elements refused" + held,
+             {("NR", "200000")}),
+            ("modelhost: VOLFLOWTAB and 9 more arrays, sized by NPOINT=3000, NCT=3000: array of 9000000 elements",
+             {("NPOINT", "3000"), ("NCT", "3000")}),
+            ("modelhost: PIPE_INT, sized by NPOINTS={1:10000}: pattern of 46531 non-zeros refused",
+             {("NPOINTS", "{1:10000}")}),
+            ("modelhost: USERREACTION: counting pass failed: no element (2) of DBLKINT, sized by "
+             "KT_DBLKINT_SET1={1}; NBINT=3 makes KT_DBLKINT_SET1={1:3}", {("KT_DBLKINT_SET1", "{1}")}),
+            ("modelhost: X, sized by POLY-ATT={ZMOM, SFLOW}, coef(\"a: b\", 1)=2: set refused",
+             {("POLY-ATT", "{ZMOM, SFLOW}"), ('COEF("A: B",1)', "2")}),
+            ("modelhost: no value to try: at POW(1).NR=32 the passes fail: no element (33) of POW(1).MW, sized by "
+             "POW(1).NR=32", {("POW(1).NR", "32")}),
+            ("modelhost: no value to try: at NR=5 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR "
+             "(not given, no value)", set()),
+            ("modelhost: journal full: events past 256 MiB dropped", set()),
+        ]
+        for line, values in cases:
+            with self.subTest(line):
+                self.assertEqual(advice_floor.sizing_values(line), values)
+
+    def test_left_to_class(self):
+        line = ("modelhost: the try leaves to the class SECTION(1).NUMELEMENTS=100000, which it makes 8 of the values "
+                "given; NPOINTS={1:10000}, which it makes {1:20000} of the values given")
+        self.assertEqual(advice_floor.left_to_class("modelhost: try x\n" + line),
+                         {("SECTION(1).NUMELEMENTS", "100000"), ("NPOINTS", "{1:10000}")})
 
     def test_near_miss(self):
         # (the command's words, the try's, the try's words moved 15 % back; None: none can be)
