@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Runs refused commands through two builds of the host, follows each one's value to try, and
-prints where the later build does worse than the earlier: a try that listed and no longer does,
-CPU grown by more than a second, or a peak grown by more than 5 % or past 1000 MB.
+prints where the later build does worse than the earlier: a try that listed and no longer does, a
+try near the largest that lists and no longer near, a value given that sized nothing and that the
+later build's try moves, CPU grown by more than a second, or a peak grown by more than 5 % or past
+1000 MB.
 
     tools/advice_floor/advice_floor.py --before OLD/bin/modelhost --after NEW/bin/modelhost
         [--jobs 4] [--repeat 3] [--commands FILE] [--only TEXT ...] [--cpu-growth 1]
-        [--peak-growth 5] [--peak-mb 1000] [--all] [--limit-cpu 300] [--limit-mb 8000]
+        [--peak-growth 5] [--peak-mb 1000] [--all] [--limit-cpu 300] [--limit-mb 8000] [--same-build]
 
 The commands, each once however many places give it (--commands FILE: those of FILE alone, one a
 line as in commands.txt):
@@ -29,20 +31,35 @@ system time from the child's rusage, the best of --repeat runs of it: CPU figure
 up to twice on a shared machine, so compare best of three (the default). Its peak, the child's
 largest resident size, is the least of those runs'.
 
-Printed: each command below the floor, one that lists at the first build and not at the second, or
-whose run or whose try's run (where both builds give one) at the second build took more than
---cpu-growth seconds of CPU more, or peaked at more than --peak-growth percent more resident memory
-or past --peak-mb MB (10^6 bytes) from at most that, with what each build said (--all: every
-command, the others marked ok); then a summary line, how many commands were run and each build's
-worst CPU and peak resident memory of a run. Apart from those measured figures (and which commands
-pass the CPU and peak bounds) the output is the same on every run. --only keeps the commands holding
-any of the texts given (case-blind). A run past --limit-cpu seconds or --limit-mb MB resident is
-ended and does not list.
+A try is near the largest that lists where it lists and, moved 15 % back toward the command, is
+refused (exit 3): each value it lowered, a count or a range's end, raised by 15 % and rounded up (a
+count the command did not give, standing for a size given otherwise, too), a real moved 15 % back
+the way it came (a spacing raised comes down). That run is made once, where the try lists.
+
+Printed: each command below the floor, one that lists at the first build and not at the second;
+whose try at the first build is near the largest that lists and at the second lists and is not near;
+whose try at the second build gives another value to a --set or --list-option value in force in the
+command that sized nothing: no `sized by` clause of the refused run's stderr names it, as given
+(NAME=VALUE), and no `the try leaves to the class` line names it (a value the try leaves out is the
+class's to make; said where the first build's try moved it too); or whose run or whose try's run
+(where both builds give one) at the second build took more than --cpu-growth seconds of CPU more, or
+peaked at more than --peak-growth percent more resident memory or past --peak-mb MB (10^6 bytes)
+from at most that. With each, what each build said (--all: every command, the others marked ok);
+then a summary line, how many commands were run and each build's worst CPU and peak resident memory
+of a run. Apart from those measured figures (and which commands pass the CPU and peak bounds) the
+output is the same on every run. --only keeps the commands holding any of the texts given
+(case-blind). A run past --limit-cpu seconds or --limit-mb MB resident is ended and does not list.
+
+--same-build: the two hosts are one build, run against itself. A command is then below the floor
+where it lists at one side and not the other, or where the two say otherwise (each run's status and
+last message, the try given): one build's messages are the same on every run. Its CPU and peak are
+not judged, figures that swing with the machine's load and tell nothing of one build against itself,
+nor is a try's nearness, which one build cannot lose to itself (its runs are not made).
 
 Exit status 1 where any command is below the floor, 2 where a host is missing or a command cannot
 be read. Its short form is a test (advice_floor_same in tests/CMakeLists.txt): one build against
-itself; advice_floor_test.py beside it runs it against stand-in hosts whose figures and tries are
-known (advice_floor_hosts).
+itself, --same-build; advice_floor_test.py beside it runs it against stand-in hosts whose figures
+and tries are known (advice_floor_hosts).
 """
 import argparse
 import concurrent.futures
@@ -219,6 +236,141 @@ def apply_try(args, options):
     return out
 
 
+# The options whose values a try moves, and those a user gives sizes by.
+VALUE_OPTIONS = ("--set", "--value", "--list-option")
+GIVEN_OPTIONS = ("--set", "--list-option")
+# How far above a try the largest that lists may be for the try to be near it.
+NEAR = 15
+
+
+def top_split(text, sep):
+    """TEXT split at each SEP outside braces, parentheses and quotes: `{1:3}` and `COEF("A",1)` whole."""
+    out, depth, quoted, start, i = [], 0, False, 0, 0
+    while i < len(text):
+        c = text[i]
+        if c == '"':
+            quoted = not quoted
+        elif not quoted and c in "({":
+            depth += 1
+        elif not quoted and c in ")}":
+            depth -= 1
+        elif not quoted and depth <= 0 and text.startswith(sep, i):
+            out.append(text[start:i])
+            start = i = i + len(sep)
+            continue
+        i += 1
+    return out + [text[start:]]
+
+
+def named_value(word):
+    """(path key, value) of a NAME=VALUE word, else None."""
+    if "=" not in word:
+        return None
+    name, value = word.split("=", 1)
+    return path_key(name.strip()), value.strip()
+
+
+def sizing_values(err):
+    """Each NAME=VALUE a `sized by` clause of ERR names, as (path key, value): the values the refused
+    run says sized what it refused. A clause ends at a `: ` or `; ` of its own, or with its line."""
+    out = set()
+    for line in err.split("\n"):
+        for clause in line.split("sized by ")[1:]:
+            clause = top_split(top_split(clause, ": ")[0], "; ")[0]
+            out |= {v for v in map(named_value, top_split(clause, ", ")) if v}
+    return out
+
+
+LEFT = "the try leaves to the class "
+
+
+def left_to_class(err):
+    """Each NAME=VALUE ERR says the try leaves to the class, as (path key, value)."""
+    out = set()
+    for line in err.split("\n"):
+        if LEFT in line:
+            for part in top_split(line.split(LEFT, 1)[1], "; "):
+                v = named_value(part.split(", which it makes ", 1)[0])
+                if v:
+                    out.add(v)
+    return out
+
+
+def in_force(args, options):
+    """The last value given to each path under OPTIONS, by (option, path key): the one in force."""
+    out = {}
+    for j in range(1, len(args)):
+        if args[j - 1] in options and "=" in args[j]:
+            key, value = named_value(args[j])
+            out[(args[j - 1], key)] = (args[j].split("=", 1)[0], value)
+    return out
+
+
+def unsized_changes(args, try_args, err):
+    """What a try changes of the values given that sized nothing, as (the word given, the change):
+    each --set or --list-option value in force in ARGS that TRY_ARGS gives another value, while no
+    `sized by` clause of the refused run's stderr ERR names it and no line leaves it to the class. A
+    value the try leaves out is the class's to make: the host drops one the class makes agreeing
+    without a word."""
+    given, tried = in_force(args, GIVEN_OPTIONS), in_force(try_args, GIVEN_OPTIONS)
+    sized = sizing_values(err) | left_to_class(err)
+    out = []
+    for (option, key), (name, value) in given.items():
+        now = tried.get((option, key))
+        if now is not None and now[1] != value and (key, value) not in sized:
+            out.append((f"{name}={value}", f"moves {name}={value}, which sized nothing, to {now[0]}={now[1]}"))
+    return out
+
+
+COUNT = re.compile(r"(-?\d+)|\{(-?\d+):(-?\d+)\}")
+
+
+def count_of(text):
+    """A count, or a range's end; else None."""
+    m = COUNT.fullmatch(text or "")
+    return None if not m else int(m.group(1) or m.group(3))
+
+
+def moved_back(value, given):
+    """VALUE of a try moved 15 % back toward GIVEN, what it was given (None: not given, a count that
+    stands for a size given otherwise): a count or a range's end the try lowered, raised and rounded
+    up; a real as it was moved from GIVEN, a spacing raised coming down. None where it is neither, or
+    was not moved."""
+    if value == given:
+        return None
+    n = count_of(value)
+    if n is not None:
+        if given is not None and not (count_of(given) or 0) > n:
+            return None
+        up = str(-(-n * (100 + NEAR) // 100))
+        return up if COUNT.fullmatch(value).group(1) else f"{{{COUNT.fullmatch(value).group(2)}:{up}}}"
+    try:
+        now, was = float(value), float(given)
+    except (TypeError, ValueError):
+        return None
+    return f"{now / (1 + NEAR / 100) if was < now else now * (1 + NEAR / 100):.4g}"
+
+
+def near_miss(args, try_args):
+    """TRY_ARGS with every value it moved from ARGS moved 15 % back: where the try is near the largest
+    that lists, refused. None where it moved none that can be."""
+    given = in_force(args, VALUE_OPTIONS)
+    out, moved = list(try_args), False
+    for j in range(1, len(out)):
+        if out[j - 1] in VALUE_OPTIONS and "=" in out[j]:
+            name, value = out[j].split("=", 1)
+            was = given.get((out[j - 1], path_key(name.strip())))
+            back = moved_back(value.strip(), was[1] if was else None)
+            if back is not None:
+                out[j], moved = f"{name}={back}", True
+    return out if moved else None
+
+
+def moved_words(before, after):
+    """The words of AFTER that are not those of BEFORE in its place."""
+    return [w for w, v in zip(after, before) if w != v]
+
+
 class Limits:
     def __init__(self, cpu, peak):
         self.cpu, self.peak = cpu, peak
@@ -261,12 +413,20 @@ class Run:
 
 
 class Outcome:
-    """A command at one build: its run, the value to try it gave and that try's run."""
+    """A command at one build: its run, the value to try it gave and that try's run; where that
+    lists and JUDGE_NEAR, the try moved 15 % back toward the command, once."""
 
-    def __init__(self, host, args, repeat, limits):
+    def __init__(self, host, args, repeat, limits, judge_near=False):
         self.first = Run(host, args, repeat, limits)
         self.tried = host_run.read_try(self.first.last()) if self.first.status == 3 and not self.first.ended else None
         self.followed = Run(host, self.tried.arguments(args, apply_try), repeat, limits) if self.tried else None
+        back = near_miss(args, self.followed.args) if judge_near and self.followed and self.followed.status == 0 else None
+        self.back = Run(host, back, 1, limits) if back else None
+        self.unsized = unsized_changes(args, self.followed.args, self.first.err) if self.followed else []
+
+    def near(self):
+        """Its try lies within 15 % of the largest that lists: it lists, moved 15 % back it is refused."""
+        return self.back is not None and self.back.status == 3 and not self.back.ended
 
     def lists(self):
         return self.first.status == 0 or (self.followed is not None and self.followed.status == 0)
@@ -274,14 +434,21 @@ class Outcome:
     def peak(self):
         return max(self.first.peak, self.followed.peak if self.followed else 0)
 
-    def describe(self):
+    def said(self):
+        """What it said, without figures: the same on every run of one build."""
         if self.first.status == 0:
-            text = "exit 0"
-        elif self.followed is None:
-            text = self.first.said()
-        else:
-            text = f"exit {self.first.status}, try {self.tried}: " + \
-                ("lists" if self.followed.status == 0 else self.followed.said())
+            return "exit 0"
+        if self.followed is None:
+            return self.first.said()
+        text = f"exit {self.first.status}, try {self.tried}: " + \
+            ("lists" if self.followed.status == 0 else self.followed.said())
+        if self.back:
+            text += f"; moved {NEAR} % back ({shlex.join(moved_words(self.followed.args, self.back.args))}): " + \
+                {0: "lists", 3: "refused"}.get(self.back.status if not self.back.ended else None, self.back.said())
+        return text
+
+    def describe(self):
+        text = self.said()
         figures = f"{self.first.cpu:.2f}" + (f" + {self.followed.cpu:.2f}" if self.followed else "")
         return f"{text}; CPU {figures} s, peak {self.peak() / 1e6:.0f} MB"
 
@@ -298,6 +465,25 @@ def peak_grown(before, after, growth, past):
     return text + (f", past {past / 1e6:g} MB" if crossed else "") + f" ({before / 1e6:.0f} to {after / 1e6:.0f} MB)"
 
 
+def figures_grown(before, after, o):
+    """The faults of the CPU and peak figures of a command's runs at two builds."""
+    faults = []
+    # Run against run: a try one build gives and the other does not is no growth of either.
+    grown = after.first.cpu - before.first.cpu
+    if grown > o.cpu_growth:
+        faults.append(f"CPU grew by {grown:.2f} s")
+    if before.followed and after.followed and after.followed.cpu - before.followed.cpu > o.cpu_growth:
+        faults.append(f"the try's CPU grew by {after.followed.cpu - before.followed.cpu:.2f} s")
+    peak = peak_grown(before.first.peak, after.first.peak, o.peak_growth, o.peak_mb * 1e6)
+    if peak:
+        faults.append(f"peak {peak}")
+    if before.followed and after.followed:
+        peak = peak_grown(before.followed.peak, after.followed.peak, o.peak_growth, o.peak_mb * 1e6)
+        if peak:
+            faults.append(f"the try's peak {peak}")
+    return faults
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--before", required=True, help="the host of the earlier build")
@@ -312,6 +498,8 @@ def main():
     ap.add_argument("--all", action="store_true", help="print every command, those within the floor marked ok")
     ap.add_argument("--limit-cpu", type=int, default=300, help="CPU seconds after which a run is ended (default 300)")
     ap.add_argument("--limit-mb", type=float, default=8000.0, help="resident MB after which a run is ended (default 8000)")
+    ap.add_argument("--same-build", action="store_true",
+                    help="one build on both sides: judged by what it says at each, not by CPU or peak")
     o = ap.parse_args()
     for host in (o.before, o.after):
         if not os.access(host, os.X_OK):
@@ -329,8 +517,9 @@ def main():
     repeat = max(1, o.repeat)
 
     with concurrent.futures.ThreadPoolExecutor(max(1, o.jobs)) as pool:
-        futures = [(pool.submit(Outcome, o.before, args, repeat, limits),
-                    pool.submit(Outcome, o.after, args, repeat, limits)) for args, _ in commands]
+        judge_near = not o.same_build  # one build cannot drift from itself
+        futures = [(pool.submit(Outcome, o.before, args, repeat, limits, judge_near),
+                    pool.submit(Outcome, o.after, args, repeat, limits, judge_near)) for args, _ in commands]
         results = [(b.result(), a.result()) for b, a in futures]
 
     printed = 0
@@ -338,19 +527,18 @@ def main():
         faults = []
         if before.lists() and not after.lists():
             faults.append("no longer lists")
-        # Run against run: a try one build gives and the other does not is no growth of either.
-        grown = after.first.cpu - before.first.cpu
-        if grown > o.cpu_growth:
-            faults.append(f"CPU grew by {grown:.2f} s")
-        if before.followed and after.followed and after.followed.cpu - before.followed.cpu > o.cpu_growth:
-            faults.append(f"the try's CPU grew by {after.followed.cpu - before.followed.cpu:.2f} s")
-        peak = peak_grown(before.first.peak, after.first.peak, o.peak_growth, o.peak_mb * 1e6)
-        if peak:
-            faults.append(f"peak {peak}")
-        if before.followed and after.followed:
-            peak = peak_grown(before.followed.peak, after.followed.peak, o.peak_growth, o.peak_mb * 1e6)
-            if peak:
-                faults.append(f"the try's peak {peak}")
+        # A try that no longer lists is told above.
+        if before.near() and after.followed and after.followed.status == 0 and not after.near():
+            faults.append(f"the try no longer within {NEAR} % of the largest that lists")
+        earlier = {word for word, _ in before.unsized}
+        for word, change in after.unsized:
+            also = "" if o.same_build or word not in earlier else " (as at the earlier build)"
+            faults.append(f"the try {change}{also}")
+        if o.same_build:
+            if before.said() != after.said():
+                faults.append("said otherwise")
+        else:
+            faults += figures_grown(before, after, o)
         if not faults and not o.all:
             continue
         printed += bool(faults)

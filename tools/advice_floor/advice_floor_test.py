@@ -15,15 +15,19 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "advice_floor.py")
 sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no cache left in the source tree
+import advice_floor  # noqa: E402
 import host_run  # noqa: E402
 
 # A build of the host as far as the floor sees it. Its command is `CASE --set N=1000 --set DROP=1
 # --value NOTE=...`; specs.json beside it says what this build does with CASE: the CPU it burns and
-# the MB it holds at the first run and at the try's (N below 1000), the N its try gives and whether
-# that lists. A build that prints the whole command refuses while DROP is given (a value the class
-# makes itself) and leaves it out of its try, which the options of an older host cannot do; its
-# program word is not a host anywhere, so a try run as printed fails. NOTE holds a quote, which the
-# whole command writes as bash needs.
+# the MB it holds at the first run and at the try's (N below 1000), the N its try gives, the largest
+# N that lists, what its refusal says sized it and what its try leaves to the class. A build that
+# prints the whole command refuses while DROP is given (a value the class makes itself) and leaves
+# it out of its try, which the options of an older host cannot do; its program word is not a host
+# anywhere, so a try run as printed fails. NOTE holds a quote, which the whole command writes as
+# bash needs.
 STAND_IN = r'''
 import json, os, re, sys, time
 
@@ -47,7 +51,12 @@ if int(given["N"]) <= spec["lists"] and not (spec["whole"] and "DROP" in given):
     sys.exit(0)
 if at_try:
     print("modelhost: no value to try: N", file=sys.stderr)
-elif spec["whole"]:
+    sys.exit(3)
+for clause in spec["sizing"]:
+    print(f"modelhost: ARRAY, sized by {clause}: array of 2000 elements refused", file=sys.stderr)
+if spec["leaves"]:
+    print(f"modelhost: the try leaves to the class {spec['leaves']}, which it makes 10 of the values given", file=sys.stderr)
+if spec["whole"]:
     words = ["build/bin/modelhost", sys.argv[1]]
     for flag, word in pairs:
         if not word.startswith("DROP="):
@@ -62,10 +71,12 @@ COMMAND = "--set N=1000 --set DROP=1 --value 'NOTE=it'\\''s here'"
 BURN = 0.8  # CPU seconds, past the --cpu-growth given below and far past a stand-in's own start
 
 
-def build(form="old", lists=True, unseen=False, cpu=(0, 0), mb=(0, 0)):
-    """What one build does with a case: its try gives N=10, which lists or not."""
-    return {"whole": form == "whole", "try": 10, "lists": 10 if lists else 5, "unseen": unseen,
-            "cpu": cpu, "mb": mb}
+def build(form="old", lists=True, unseen=False, cpu=(0, 0), mb=(0, 0), tries=10, largest=None,
+          sizing=("N=1000",), leaves=""):
+    """What one build does with a case: its try gives N=10 (or TRIES), which lists or not; where it
+    lists, N up to LARGEST does too (by default 10, the try itself)."""
+    return {"whole": form == "whole", "try": tries, "lists": largest or (10 if lists else 5), "unseen": unseen,
+            "cpu": cpu, "mb": mb, "sizing": list(sizing), "leaves": leaves}
 
 
 GREW = r"grew by \d+ % \(\d+ to \d+ MB\)"
@@ -74,8 +85,24 @@ PAST = r"grew by \d+ %, past 50 MB \(\d+ to \d+ MB\)"
 # (case, before, after, the faults printed, each a pattern; none: not printed), at the defaults but
 # --cpu-growth 0.4. A stand-in peaks some 10 MB above what it holds, and no lower than the floor
 # itself, near 20 MB: a child's peak starts from its parent's at the fork.
+NOT_NEAR = "the try no longer within 15 % of the largest that lists"
+MOVED = "the try moves N=1000, which sized nothing, to N=10"
 RULES = [
     ("lost", build(), build(lists=False), ["no longer lists"]),
+    # The try raised 15 % (N=12) is refused, or lists too: the try lies near the largest that
+    # lists, or does not.
+    ("no_longer_near", build(), build(largest=12), [NOT_NEAR]),
+    ("no_longer_near_whole", build("whole"), build("whole", largest=12), [NOT_NEAR]),
+    ("near_at_the_edge", build(), build(largest=11), []),
+    ("near_now", build(largest=12), build(), []),
+    # A value given that sized nothing (N, here) and that the try moves.
+    ("unsized_moved", build(), build(sizing=["M=5"]), [MOVED]),
+    ("unsized_moved_whole", build("whole"), build("whole", sizing=[]), [MOVED]),
+    ("unsized_as_before", build(sizing=[]), build(sizing=[]), [MOVED + r" \(as at the earlier build\)"]),
+    ("unsized_before_alone", build(sizing=[]), build(), []),
+    ("sized_in_a_later_line", build(), build(sizing=["M=5", "DROP=1, N=1000"]), []),
+    ("named_past_the_clause", build(), build(sizing=["R=1: N=1000"]), [MOVED]),
+    ("left_to_the_class", build(), build(sizing=[], leaves="N=1000"), []),
     ("lost_from_whole", build("whole"), build(lists=False), ["no longer lists"]),
     ("kept_in_whole", build(), build("whole"), []),
     ("kept_unseen", build(), build(unseen=True), []),
@@ -98,6 +125,13 @@ PAST_BOUND = [
     ("below_at_both", build(), build(mb=(20, 0)), []),
     ("crossed_back", build(mb=(60, 0)), build(mb=(20, 0)), []),
 ]
+# With --same-build, --cpu-growth 0.4 and the peak's defaults: what each side says is judged, word
+# for word, and no figure, however far apart.
+SAME = [
+    ("try_moved", build(), build(tries=9), ["said otherwise"]),
+    ("lost_alike", build(), build(lists=False), ["no longer lists", "said otherwise"]),
+    ("figures_apart", build(mb=(20, 0)), build(cpu=(BURN, 0), mb=(70, 0)), []),
+]
 HEAD = re.compile(r"^(\S+) .*   \((.*)\): (.*)$")
 
 
@@ -118,11 +152,12 @@ class Builds(unittest.TestCase):
                 f.write(f"#!{sys.executable} -S\n" + STAND_IN)
             os.chmod(host, 0o755)
             with open(os.path.join(cls.dir.name, side, "specs.json"), "w") as f:
-                json.dump({c[0]: c[column] for c in RULES + PAST_BOUND}, f)
+                json.dump({c[0]: c[column] for c in RULES + PAST_BOUND + SAME}, f)
         # Both sets at once: their runs are the test's time, most of it the burns.
         runs = [cls.start(RULES, "rules.txt", "--jobs", "8", "--cpu-growth", "0.4"),
-                cls.start(PAST_BOUND, "past.txt", "--jobs", "4", "--peak-mb", "50", "--peak-growth", "1000")]
-        cls.rules, cls.past = [(*p.communicate(timeout=60), p.returncode) for p in runs]
+                cls.start(PAST_BOUND, "past.txt", "--jobs", "4", "--peak-mb", "50", "--peak-growth", "1000"),
+                cls.start(SAME, "same.txt", "--jobs", "4", "--cpu-growth", "0.4", "--same-build")]
+        cls.rules, cls.past, cls.same = [(*p.communicate(timeout=60), p.returncode) for p in runs]
 
     @classmethod
     def tearDownClass(cls):
@@ -162,12 +197,16 @@ class Builds(unittest.TestCase):
     def test_peak_bound(self):
         self.check(self.past, PAST_BOUND)
 
+    def test_same_build(self):
+        self.check(self.same, SAME)
+
     def test_what_each_build_said(self):
         out = self.rules[0]
         block = out[out.index("lost_from_whole "):]
         # The whole command is run at the build's host, its words as the host quoted them.
         self.assertRegex(block, r"\n  before: exit 3, try build/bin/modelhost lost_from_whole --set N=10 "
-                                r"--value 'NOTE=it'\"'\"'s here': lists; CPU \d\.\d\d \+ \d\.\d\d s, peak \d+ MB\n")
+                                r"--value 'NOTE=it'\"'\"'s here': lists; moved 15 % back \(N=12\): "
+                                r"refused; CPU \d\.\d\d \+ \d\.\d\d s, peak \d+ MB\n")
         self.assertRegex(block, r"\n  after:  exit 3, try --set N=10: exit 3, no value to try: N; CPU ")
 
     def test_what_stops_it(self):
@@ -184,6 +223,62 @@ class Builds(unittest.TestCase):
                                    capture_output=True, text=True, timeout=60)
                 self.assertEqual((p.returncode, p.stdout), (2, ""))
                 self.assertIn(said, p.stderr)
+
+
+class Readings(unittest.TestCase):
+    """The floor's readings of a refused run's stderr and of a try, on lines as the host prints them."""
+
+    def test_sizing_values(self):
+        held = "; most of it held by EXPONENT, 400000 elements, 153 MiB, sized by NR=200000; COEF, 4 MiB"
+        cases = [
+            ("modelhost: ACT_ENERGY and 1 more array, sized by NR=200000: array of 200000 elements refused" + held,
+             {("NR", "200000")}),
+            ("modelhost: VOLFLOWTAB and 9 more arrays, sized by NPOINT=3000, NCT=3000: array of 9000000 elements",
+             {("NPOINT", "3000"), ("NCT", "3000")}),
+            ("modelhost: PIPE_INT, sized by NPOINTS={1:10000}: pattern of 46531 non-zeros refused",
+             {("NPOINTS", "{1:10000}")}),
+            ("modelhost: USERREACTION: counting pass failed: no element (2) of DBLKINT, sized by "
+             "KT_DBLKINT_SET1={1}; NBINT=3 makes KT_DBLKINT_SET1={1:3}", {("KT_DBLKINT_SET1", "{1}")}),
+            ("modelhost: X, sized by POLY-ATT={ZMOM, SFLOW}, coef(\"a: b\", 1)=2: set refused",
+             {("POLY-ATT", "{ZMOM, SFLOW}"), ('COEF("A: B",1)', "2")}),
+            ("modelhost: no value to try: at POW(1).NR=32 the passes fail: no element (33) of POW(1).MW, sized by "
+             "POW(1).NR=32", {("POW(1).NR", "32")}),
+            ("modelhost: no value to try: at NR=5 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR "
+             "(not given, no value)", set()),
+            ("modelhost: journal full: events past 256 MiB dropped", set()),
+        ]
+        for line, values in cases:
+            with self.subTest(line):
+                self.assertEqual(advice_floor.sizing_values(line), values)
+
+    def test_left_to_class(self):
+        line = ("modelhost: the try leaves to the class SECTION(1).NUMELEMENTS=100000, which it makes 8 of the values "
+                "given; NPOINTS={1:10000}, which it makes {1:20000} of the values given")
+        self.assertEqual(advice_floor.left_to_class("modelhost: try x\n" + line),
+                         {("SECTION(1).NUMELEMENTS", "100000"), ("NPOINTS", "{1:10000}")})
+
+    def test_near_miss(self):
+        # (the command's words, the try's, the try's words moved 15 % back; None: none can be)
+        cases = [
+            ("--set NR=200000 --set 'POW(1).NR=200000'", "--set NR=15000 --set 'POW(1).NR=15000'",
+             ["NR=17250", "POW(1).NR=17250"]),
+            ("--set N=1000", "--set N=100", ["N=115"]),  # 100 times 1.15 is 114.99999999999999
+            ("--set N=1000", "--set N=10", ["N=12"]),
+            ("--set 'NPOINTS={1:300000}'", "--set 'NPOINTS={1:4900}'", ["NPOINTS={1:5635}"]),
+            ("--value DIAM=0.1 --set 'NPOINTS={1:300000}'", "--value DIAM=0.1 --set NPTS=4900", ["NPTS=5635"]),
+            ("--set NBINT=2000 --value nbint=2000", "--set NBINT=100 --value nbint=100", ["NBINT=115", "nbint=115"]),
+            ("--set SPACINGPREFERENCE=1e-12", "--set SPACINGPREFERENCE=2e-06", ["SPACINGPREFERENCE=1.739e-06"]),
+            ("--set NR=200000 --set NHYPASS=0", "--set NR=13000 --set NHYPASS=13000", ["NR=14950"]),
+            ("--components A,B --set NCURVE=100 --set NPOINT=3000", "--components A,B --set NCURVE=100 --set NPOINT=580",
+             ["NPOINT=667"]),
+            ("--set NCURVE=100 --set NPOINT=3000", "--set NCURVE=100", None),
+        ]
+        for given, tried, moved in cases:
+            with self.subTest(tried):
+                args, try_args = (["STAGE"] + advice_floor.shell_words(w) for w in (given, tried))
+                back = advice_floor.near_miss(args, try_args)
+                self.assertEqual(back and [w for w, t in zip(back, try_args) if w != t], moved)
+                self.assertTrue(back is None or len(back) == len(try_args))
 
 
 class TryLines(unittest.TestCase):

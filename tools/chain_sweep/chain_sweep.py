@@ -4,7 +4,7 @@ where a run passes its bounds or a chain of values to try does not end well.
 
     tools/chain_sweep/chain_sweep.py [--host build-rel/bin/modelhost] [--jobs 2]
         [--starts 2000000000,20000000,1000000] [--middle 1000,3000,10000,30000,100000]
-        [--only CLASS,...] [--items NAME,...] [--cpu 5] [--peak-mb 1000] [--kill 3]
+        [--only CLASS,...] [--items NAME,...] [--cpu 5] [--peak-mb 1000] [--kill 3] [--report-bounds]
 
 Two kinds of chain, one per integer item of a run (an integer its assignments give or its own
 `--set` gives) and value:
@@ -20,13 +20,16 @@ A row fails past --cpu seconds or --peak-mb (10^6 bytes), where the host crashed
 run (status 3) does not end with its advice (a value to try, or `no value to try`), where a try
 does not read as shell words and where a value to try fails its passes (status 4); a run past
 --kill times either bound is ended and fails (an optimised build's figures are the bounds' own;
-give an unoptimised build wider ones). Over the chains refused at their first run it reports:
+give an unoptimised build wider ones). With --report-bounds a row past --cpu or --peak-mb is
+reported, not failed: its figures swing with the machine's load, its status and messages do not; a
+run ended at --kill times a bound, a runaway, still fails. Over the chains refused at their first
+run it reports:
   - those that do not list within two runs after the first (a list option's: where it gave one);
   - those that end without a value to try while the one value given sized the refusal, but where
     the search's runs fail their passes at every smaller value, as the host then says;
   - how many first values to try list (the host aims at 95 of 100 or more).
 Exit status 1 where any of these or any row fails. Its short form is a test (chain_sweep_middle
-in tests/CMakeLists.txt), a sample of its start chains another (HostChains in
+in tests/CMakeLists.txt, --report-bounds), a sample of its start chains another (HostChains in
 tests/tools/host_refusals_test.cpp).
 """
 import argparse
@@ -72,8 +75,8 @@ def list_option_names(text):
 
 
 class Bounds:
-    def __init__(self, cpu, peak, kill):
-        self.cpu, self.peak, self.kill = cpu, peak, kill
+    def __init__(self, cpu, peak, kill, report=False):
+        self.cpu, self.peak, self.kill, self.report = cpu, peak, kill, report
 
 
 def run(host, args, bounds):
@@ -147,11 +150,11 @@ def apply_try(args, options):
 
 
 def row_fault(status, seconds, peak, ended, bounds, last, tried):
-    """Why a row fails, or None."""
+    """Why a row fails, or None; and the bounds it passed where those are reported, not failed, or None."""
     if ended:
         return f"ended at {bounds.kill:g}x the {'peak' if ended == 'peak' else 'CPU'} bound" + \
-            (" (wall clock)" if ended == "wall" else "")
-    faults = []
+            (" (wall clock)" if ended == "wall" else ""), None
+    faults, past = [], []
     if status == 3 and not last.startswith((host_run.TRY, "modelhost: no value to try")):
         faults.append("no advice")
     elif last.startswith(host_run.TRY) and host_run.read_try(last) is None:
@@ -159,14 +162,17 @@ def row_fault(status, seconds, peak, ended, bounds, last, tried):
     if status == 4 and tried:
         faults.append("the value to try fails its passes")
     if seconds > bounds.cpu:
-        faults.append(f"past {bounds.cpu:g} s")
+        past.append(f"past {bounds.cpu:g} s")
     if peak > bounds.peak:
-        faults.append(f"past {bounds.peak / 1e6:g} MB")
+        past.append(f"past {bounds.peak / 1e6:g} MB")
+    if not bounds.report:
+        faults += past
+        past = []
     if status < 0:
         faults.append(f"signal {-status}")
     elif status == 5:
         faults.append("not written whole")
-    return ", ".join(faults) or None
+    return ", ".join(faults) or None, ", ".join(past) or None
 
 
 def chain(host, args, flag, name, start, bounds):
@@ -176,10 +182,9 @@ def chain(host, args, flag, name, start, bounds):
     def step(current, given):
         status, err, seconds, peak, ended = run(host, current, bounds)
         last = next((l for l in reversed(err.split("\n")) if l.strip()), "")
+        fault, past = row_fault(status, seconds, peak, ended, bounds, last, given.startswith("try "))
         result["rows"].append({"args": current, "status": status, "cpu": seconds, "peak": peak,
-                               "fault": row_fault(status, seconds, peak, ended, bounds, last, given.startswith("try ")),
-                               "said": last,
-                               "given": given})
+                               "fault": fault, "past": past, "said": last, "given": given})
         return status, err
 
     status, err = step(first, f"{'list ' if flag == '--list-option' else ''}{name}={start}")
@@ -218,11 +223,12 @@ def main():
     ap.add_argument("--cpu", type=float, default=5.0, help="CPU seconds a row may take (default 5)")
     ap.add_argument("--peak-mb", type=float, default=1000.0, help="peak MB (10^6 bytes) of a row (default 1000)")
     ap.add_argument("--kill", type=float, default=3.0, help="a run past this many times a bound is ended (default 3)")
+    ap.add_argument("--report-bounds", action="store_true", help="a row past --cpu or --peak-mb is reported, not failed")
     o = ap.parse_args()
     if not os.access(o.host, os.X_OK):
         print(f"no host at {o.host}", file=sys.stderr)
         return 2
-    bounds = Bounds(o.cpu, o.peak_mb * 1e6, max(1.0, o.kill))
+    bounds = Bounds(o.cpu, o.peak_mb * 1e6, max(1.0, o.kill), o.report_bounds)
     starts, middle = values(o.starts), values(o.middle)
     only = {c.upper() for c in o.only.split(",") if c}
     items = {c.upper() for c in o.items.split(",") if c}
@@ -250,8 +256,10 @@ def main():
     print("class\tgiven\tstatus\tCPU s\tpeak MB\tverdict\tthe host said")
     for r, row in rows:
         print(f"{r['class']}\t{row['given']}\t{row['status']}\t{row['cpu']:.2f}\t{row['peak'] / 1e6:.0f}\t"
-              f"{'FAIL ' + row['fault'] if row['fault'] else 'ok'}\t{row['said'][:160]}")
+              f"{'FAIL ' + row['fault'] if row['fault'] else 'ok'}{', ' + row['past'] if row['past'] else ''}\t"
+              f"{row['said'][:160]}")
     failed = [(r, row) for r, row in rows if row["fault"]]
+    past = [(r, row) for r, row in rows if row["past"]]
     refused = [r for r in results if r["refused"]]
     # A list option's chain is followed from a try line only.
     # The value alone fails the passes at every size the search ran (the stage's NR without its
@@ -263,7 +271,8 @@ def main():
     lost = [r for r in refused if r["sized"] and len(r["rows"]) == 1 and not needs_more(r)]
     followed = [r for r in refused if len(r["rows"]) > 1]
     first = [r for r in followed if r["rows"][1]["status"] != 3]
-    print(f"{len(rows)} rows, {len(failed)} failed (bounds {bounds.cpu:g} s, {bounds.peak / 1e6:g} MB)")
+    print(f"{len(rows)} rows, {len(failed)} failed (bounds {bounds.cpu:g} s, {bounds.peak / 1e6:g} MB" +
+          (f", reported, not failed: {len(past)} past them)" if bounds.report else ")"))
     print(f"{len(refused)} of {len(results)} chains refused at their first run")
     print(f"first value to try lists: {len(first)} of {len(followed)}")
     for r in late:
@@ -273,6 +282,8 @@ def main():
         print("NO VALUE TO TRY:", r["class"], f"{r['name']}={r['start']}", r["err"].split("\n")[0][:200])
     for r, row in failed:
         print(f"FAILED ROW: {shlex.join(row['args'])}: {row['cpu']:.1f} s, {row['peak'] / 1e6:.0f} MB, {row['fault']}")
+    for r, row in past:
+        print(f"PAST A BOUND: {shlex.join(row['args'])}: {row['cpu']:.1f} s, {row['peak'] / 1e6:.0f} MB, {row['past']}")
     heavy = sorted((row["cpu"], row["peak"], shlex.join(row["args"][:1] + [f"{r['name']}={r['start']}"]))
                    for r, row in rows)
     for seconds, peak, what in heavy[-5:]:
