@@ -55,7 +55,7 @@ if at_try:
 for clause in spec["sizing"]:
     print(f"modelhost: ARRAY, sized by {clause}: array of 2000 elements refused", file=sys.stderr)
 if spec["leaves"]:
-    print(f"modelhost: the try leaves to the class {spec['leaves']}, which it makes 10 of the values given", file=sys.stderr)
+    print(f"modelhost: the try leaves to the class {spec['leaves']}", file=sys.stderr)
 if spec["whole"]:
     words = ["build/bin/modelhost", sys.argv[1]]
     for flag, word in pairs:
@@ -102,7 +102,8 @@ RULES = [
     ("unsized_before_alone", build(sizing=[]), build(), []),
     ("sized_in_a_later_line", build(), build(sizing=["M=5", "DROP=1, N=1000"]), []),
     ("named_past_the_clause", build(), build(sizing=["R=1: N=1000"]), [MOVED]),
-    ("left_to_the_class", build(), build(sizing=[], leaves="N=1000"), []),
+    ("left_to_the_class", build(), build(sizing=[], leaves="N=1000, which it makes 10 of the values given"), []),
+    ("made_from_it", build(), build(sizing=[], leaves="DROP=1, which the class makes from N=10"), []),
     ("lost_from_whole", build("whole"), build(lists=False), ["no longer lists"]),
     ("kept_in_whole", build(), build("whole"), []),
     ("kept_unseen", build(), build(unseen=True), []),
@@ -252,10 +253,18 @@ class Readings(unittest.TestCase):
                 self.assertEqual(advice_floor.sizing_values(line), values)
 
     def test_left_to_class(self):
-        line = ("modelhost: the try leaves to the class SECTION(1).NUMELEMENTS=100000, which it makes 8 of the values "
-                "given; NPOINTS={1:10000}, which it makes {1:20000} of the values given")
-        self.assertEqual(advice_floor.left_to_class("modelhost: try x\n" + line),
-                         {("SECTION(1).NUMELEMENTS", "100000"), ("NPOINTS", "{1:10000}")})
+        cases = [
+            ("modelhost: the try leaves to the class SECTION(1).NUMELEMENTS=100000, which it makes 8 of the values "
+             "given; NPOINTS={1:10000}, which it makes {1:20000} of the values given",
+             {("SECTION(1).NUMELEMENTS", "100000"), ("NPOINTS", "{1:10000}")}),
+            # What the class makes it from: the value the try moved in its place.
+            ("modelhost: the try leaves to the class KT_DBLKINT_SET1={1:2000000}, which the class makes from "
+             "NBINT=600000", {("KT_DBLKINT_SET1", "{1:2000000}"), ("NBINT", "600000")}),
+            ("modelhost: ACT_ENERGY, sized by NR=200000: array of 200000 elements refused", set()),
+        ]
+        for line, values in cases:
+            with self.subTest(line):
+                self.assertEqual(advice_floor.left_to_class("modelhost: try x\n" + line), values)
 
     def test_near_miss(self):
         # (the command's words, the try's, the try's words moved 15 % back; None: none can be)
