@@ -40,15 +40,16 @@ Printed: each command below the floor, one that lists at the first build and not
 whose try at the first build is near the largest that lists and at the second lists and is not near;
 whose try at the second build gives another value to a --set or --list-option value in force in the
 command that sized nothing: no `sized by` clause of the refused run's stderr names it, as given
-(NAME=VALUE), and no `the try leaves to the class` line names it (a value the try leaves out is the
-class's to make; said where the first build's try moved it too); or whose run or whose try's run
-(where both builds give one) at the second build took more than --cpu-growth seconds of CPU more, or
-peaked at more than --peak-growth percent more resident memory or past --peak-mb MB (10^6 bytes)
-from at most that. With each, what each build said (--all: every command, the others marked ok);
-then a summary line, how many commands were run and each build's worst CPU and peak resident memory
-of a run. Apart from those measured figures (and which commands pass the CPU and peak bounds) the
-output is the same on every run. --only keeps the commands holding any of the texts given
-(case-blind). A run past --limit-cpu seconds or --limit-mb MB resident is ended and does not list.
+(NAME=VALUE), and no `the try leaves to the class` line names it, or its new value as what the class
+makes a size left to it from (a value the try leaves out is the class's to make; said where the
+first build's try moved it too); or whose run or whose try's run (where both builds give one) at the
+second build took more than --cpu-growth seconds of CPU more, or peaked at more than --peak-growth
+percent more resident memory or past --peak-mb MB (10^6 bytes) from at most that. With each, what
+each build said (--all: every command, the others marked ok); then a summary line, how many commands
+were run and each build's worst CPU and peak resident memory of a run. Apart from those measured
+figures (and which commands pass the CPU and peak bounds) the output is the same on every run.
+--only keeps the commands holding any of the texts given (case-blind). A run past --limit-cpu
+seconds or --limit-mb MB resident is ended and does not list.
 
 --same-build: the two hosts are one build, run against itself. A command is then below the floor
 where it lists at one side and not the other, or where the two say otherwise (each run's status and
@@ -285,14 +286,16 @@ LEFT = "the try leaves to the class "
 
 
 def left_to_class(err):
-    """Each NAME=VALUE ERR says the try leaves to the class, as (path key, value)."""
+    """Each NAME=VALUE of ERR's lines that say what the try leaves to the class, as (path key, value):
+    the value given that is left, and any the line says the class makes it from (`NPOINTS={1:10000},
+    which it makes {1:20000} of the values given`, `NBINT=600000` of `…, which the class makes from
+    NBINT=600000`)."""
     out = set()
     for line in err.split("\n"):
         if LEFT in line:
             for part in top_split(line.split(LEFT, 1)[1], "; "):
-                v = named_value(part.split(", which it makes ", 1)[0])
-                if v:
-                    out.add(v)
+                left, *rest = top_split(part, ", ")
+                out |= {v for v in map(named_value, [left] + top_split(" ".join(rest), " ")) if v}
     return out
 
 
@@ -309,15 +312,16 @@ def in_force(args, options):
 def unsized_changes(args, try_args, err):
     """What a try changes of the values given that sized nothing, as (the word given, the change):
     each --set or --list-option value in force in ARGS that TRY_ARGS gives another value, while no
-    `sized by` clause of the refused run's stderr ERR names it and no line leaves it to the class. A
-    value the try leaves out is the class's to make: the host drops one the class makes agreeing
-    without a word."""
+    `sized by` clause of the refused run's stderr ERR names it and no line leaves it to the class or
+    names its new value as what the class makes a size left to it from. A value the try leaves out
+    is the class's to make: the host drops one the class makes agreeing without a word."""
     given, tried = in_force(args, GIVEN_OPTIONS), in_force(try_args, GIVEN_OPTIONS)
-    sized = sizing_values(err) | left_to_class(err)
+    left = left_to_class(err)
+    sized = sizing_values(err) | left
     out = []
     for (option, key), (name, value) in given.items():
         now = tried.get((option, key))
-        if now is not None and now[1] != value and (key, value) not in sized:
+        if now is not None and now[1] != value and (key, value) not in sized and (key, now[1]) not in left:
             out.append((f"{name}={value}", f"moves {name}={value}, which sized nothing, to {now[0]}={now[1]}"))
     return out
 

@@ -21,7 +21,7 @@ import advice_floor  # noqa: E402
 import host_run  # noqa: E402
 
 # A build of the host as far as the floor sees it. Its command is `CASE --set N=1000 --set DROP=1
-# --value NOTE=...`; specs.json beside it says what this build does with CASE: the CPU it burns and
+# --value NOTE=...`; builds.json beside it says what this build does with CASE: the CPU it burns and
 # the MB it holds at the first run and at the try's (N below 1000), the N its try gives, the largest
 # N that lists, what its refusal says sized it and what its try leaves to the class. A build that
 # prints the whole command refuses while DROP is given (a value the class makes itself) and leaves
@@ -36,34 +36,34 @@ def quoted(word):
     return word if re.fullmatch(r"[A-Za-z0-9_@%+=:,./-]+", word) else "'" + word.replace("'", "'\\''") + "'"
 
 
-spec = json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "specs.json")))[sys.argv[1]]
+plan = json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "builds.json")))[sys.argv[1]]
 pairs = list(zip(sys.argv[2::2], sys.argv[3::2]))
 given = dict(word.split("=", 1) for _, word in pairs)
 if given.get("NOTE") != "it's here":
     sys.exit(f"modelhost: NOTE read as {given.get('NOTE')!r}")
 at_try = int(given["N"]) < 1000
 began = time.process_time()
-while time.process_time() - began < spec["cpu"][at_try]:
+while time.process_time() - began < plan["cpu"][at_try]:
     pass
-held = bytearray(spec["mb"][at_try] * 10**6)
+held = bytearray(plan["mb"][at_try] * 10**6)
 held[::4096] = b"\1" * len(range(0, len(held), 4096))  # resident only once written
-if int(given["N"]) <= spec["lists"] and not (spec["whole"] and "DROP" in given):
+if int(given["N"]) <= plan["lists"] and not (plan["whole"] and "DROP" in given):
     sys.exit(0)
 if at_try:
     print("modelhost: no value to try: N", file=sys.stderr)
     sys.exit(3)
-for clause in spec["sizing"]:
+for clause in plan["sizing"]:
     print(f"modelhost: ARRAY, sized by {clause}: array of 2000 elements refused", file=sys.stderr)
-if spec["leaves"]:
-    print(f"modelhost: the try leaves to the class {spec['leaves']}, which it makes 10 of the values given", file=sys.stderr)
-if spec["whole"]:
+if plan["leaves"]:
+    print(f"modelhost: the try leaves to the class {plan['leaves']}", file=sys.stderr)
+if plan["whole"]:
     words = ["build/bin/modelhost", sys.argv[1]]
     for flag, word in pairs:
         if not word.startswith("DROP="):
-            words += [flag, f"N={spec['try']}" if word.startswith("N=") else word]
+            words += [flag, f"N={plan['try']}" if word.startswith("N=") else word]
     print("modelhost: try " + " ".join(map(quoted, words)), file=sys.stderr)
 else:
-    print(f"modelhost: try --set N={spec['try']}" + (" (not seen to list)" if spec["unseen"] else ""), file=sys.stderr)
+    print(f"modelhost: try --set N={plan['try']}" + (" (not seen to list)" if plan["unseen"] else ""), file=sys.stderr)
 sys.exit(3)
 '''
 
@@ -102,7 +102,8 @@ RULES = [
     ("unsized_before_alone", build(sizing=[]), build(), []),
     ("sized_in_a_later_line", build(), build(sizing=["M=5", "DROP=1, N=1000"]), []),
     ("named_past_the_clause", build(), build(sizing=["R=1: N=1000"]), [MOVED]),
-    ("left_to_the_class", build(), build(sizing=[], leaves="N=1000"), []),
+    ("left_to_the_class", build(), build(sizing=[], leaves="N=1000, which it makes 10 of the values given"), []),
+    ("made_from_it", build(), build(sizing=[], leaves="DROP=1, which the class makes from N=10"), []),
     ("lost_from_whole", build("whole"), build(lists=False), ["no longer lists"]),
     ("kept_in_whole", build(), build("whole"), []),
     ("kept_unseen", build(), build(unseen=True), []),
@@ -151,7 +152,7 @@ class Builds(unittest.TestCase):
             with open(host, "w") as f:
                 f.write(f"#!{sys.executable} -S\n" + STAND_IN)
             os.chmod(host, 0o755)
-            with open(os.path.join(cls.dir.name, side, "specs.json"), "w") as f:
+            with open(os.path.join(cls.dir.name, side, "builds.json"), "w") as f:
                 json.dump({c[0]: c[column] for c in RULES + PAST_BOUND + SAME}, f)
         # Both sets at once: their runs are the test's time, most of it the burns.
         runs = [cls.start(RULES, "rules.txt", "--jobs", "8", "--cpu-growth", "0.4"),
@@ -252,10 +253,18 @@ class Readings(unittest.TestCase):
                 self.assertEqual(advice_floor.sizing_values(line), values)
 
     def test_left_to_class(self):
-        line = ("modelhost: the try leaves to the class SECTION(1).NUMELEMENTS=100000, which it makes 8 of the values "
-                "given; NPOINTS={1:10000}, which it makes {1:20000} of the values given")
-        self.assertEqual(advice_floor.left_to_class("modelhost: try x\n" + line),
-                         {("SECTION(1).NUMELEMENTS", "100000"), ("NPOINTS", "{1:10000}")})
+        cases = [
+            ("modelhost: the try leaves to the class SECTION(1).NUMELEMENTS=100000, which it makes 8 of the values "
+             "given; NPOINTS={1:10000}, which it makes {1:20000} of the values given",
+             {("SECTION(1).NUMELEMENTS", "100000"), ("NPOINTS", "{1:10000}")}),
+            # What the class makes it from: the value the try moved in its place.
+            ("modelhost: the try leaves to the class KT_DBLKINT_SET1={1:2000000}, which the class makes from "
+             "NBINT=600000", {("KT_DBLKINT_SET1", "{1:2000000}"), ("NBINT", "600000")}),
+            ("modelhost: ACT_ENERGY, sized by NR=200000: array of 200000 elements refused", set()),
+        ]
+        for line, values in cases:
+            with self.subTest(line):
+                self.assertEqual(advice_floor.left_to_class("modelhost: try x\n" + line), values)
 
     def test_near_miss(self):
         # (the command's words, the try's, the try's words moved 15 % back; None: none can be)
