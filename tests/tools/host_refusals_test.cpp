@@ -810,4 +810,41 @@ TEST(HostRefusedListing, IsCutAtTheLastWholeLineWithinAMiB)
     }
 }
 
+// Every section's nodes refused alike, each sized by its own section's count: one line says it,
+// naming the first few counts and how many more, not a line per section. Run in-process under a
+// lower byte ceiling, the sets refused are a few hundred KiB each.
+TEST(HostRefusedLines, ElementsRefusedAlikeAreSaidOnce)
+{
+    std::string args = "DOMAINREV --set NUMSECTIONS=100";
+    for (int s = 1; s <= 100; ++s) args += " --set 'SECTION(" + std::to_string(s) + ").NUMELEMENTS=50000'";
+    const kt_test::HostArgs h = kt_test::ReadHostArgs(args);
+    ASSERT_EQ(h.error, "");
+    Hosted r;
+    kt::SetAllocationCeiling(16 << 20);
+    r.status = kt::sim::HostRun(kt::sim::LinkedFactory(h.model), h.model, h.options, false, [](const std::string&) {},
+                                [&](const std::string& m) { r.messages.push_back(m); });
+    kt::SetAllocationCeiling(0);
+    ASSERT_EQ(r.status, 3);
+    ASSERT_FALSE(r.messages.empty());
+    // The advice last is the whole command, as long as the words given; the rest is small.
+    size_t bytes = 0, nodes = 0;
+    std::string said;
+    for (auto m = r.messages.begin(); m + 1 != r.messages.end(); ++m) {
+        bytes += m->size();
+        if (m->find(".INTERIORNODES and ") != std::string::npos && m->find(" refused") != std::string::npos) {
+            ++nodes;
+            said = *m;
+        }
+    }
+    EXPECT_LE(r.messages.size(), 6u);
+    EXPECT_LT(bytes, 4000u);
+    ASSERT_EQ(nodes, 1u);
+    EXPECT_NE(said.find(" more sets, sized by SECTION("), std::string::npos) << said;
+    const size_t more = said.find(" more: set of 49999 elements refused");
+    ASSERT_NE(more, std::string::npos) << said;
+    // Three counts named, the rest counted.
+    const std::string named = said.substr(0, more);
+    EXPECT_EQ(std::count(named.begin(), named.end(), '='), 3) << said;
+}
+
 }  // namespace
