@@ -591,6 +591,26 @@ const ReadingCase kReadings[] = {
                 "STAGE --components A,B --connect FAB=S1 --list-option chemistry=C1", 0,
                 "assign #219 GLOBALCHEM := {C1} set level=5 context=7"},
     ReadingCase{"POWERLAW --components A,B SITES=2", 2, "unknown item: SITES"},
+    // After a --set as after a list: the README's two sites, the option typed bare at the end, and
+    // with the model's own count given before it, whose refused statement shows the class reads it.
+    ReadingCase{"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+                "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+                "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+                "--set 'RS.REACTION(\"PROPAGATION\")=Yes' SITES=2",
+                2,
+                "unknown option: SITES=2 (each value takes its own option: --set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option "
+                "SITES=2)",
+                nullptr,
+                "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+                "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+                "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+                "--set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option SITES=2",
+                0, "assign #51 NSITES := 2 integer level=5 context=7"},
+    ReadingCase{"ZIEGLERNATTA4 --components A,B --set NSITES=2 SITES=2", 2,
+                "unknown option: SITES=2 (each value takes its own option: --set NSITES=2 --list-option SITES=2)", nullptr,
+                "ZIEGLERNATTA4 --components A,B --set NSITES=2 --list-option SITES=2", 0,
+                "assign #51 NSITES := 2 integer level=5 context=7 refused"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1 SITES=2", 2, "unknown item: SITES"},
     ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM SEGMENTS=S1 poly-att=SFLOW", 2,
                 "unknown option: SEGMENTS=S1 (each value takes its own option: --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option "
                 "SEGMENTS=S1)", nullptr, "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option SEGMENTS=S1",
