@@ -678,11 +678,31 @@ TEST(HoldersWhole, SetsHoldTheirElementsAndAreNamedApart)
         EXPECT_GE(h.bytes, 990000 * static_cast<long long>(sizeof(int)));
         EXPECT_LT(h.bytes, 1000000 * static_cast<long long>(sizeof(int)));
     }
-    const AtTheCeiling points = RunToTheCeiling("TUBRX_TCOOL --components A,B --set NPTS=1000000", 64 << 20);
-    ASSERT_FALSE(points.held.empty());
-    EXPECT_EQ(points.held[0].name, "NPOINTS");
-    EXPECT_EQ(points.held[0].elements, 1000000);
-    EXPECT_EQ(points.held[0].sizedBy, "NPTS=1000000");
+    // A set the assignments build from a count, and a port's range that the base library renews
+    // from a global, undeclared: each named by its path, with the value given that sized it.
+    const struct {
+        const char* args;
+        const char* name;
+        long long elements;
+        const char* sizedBy;
+        long long ceiling;
+    } built[] = {
+        {"TUBRX_TCOOL --components A,B --set NPTS=1000000", "NPOINTS", 1000000, "NPTS=1000000", 64 << 20},
+        {"REACTORBASE2 --components A,B --set NINTERVALSNC=250000 --set NINTERVALSCI=5", "OUT_P.NCINTERVALS", 250000,
+         "NINTERVALSNC=250000", 16 << 20},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.args);
+        const AtTheCeiling at = RunToTheCeiling(b.args, b.ceiling);
+        const auto named = std::find_if(at.held.begin(), at.held.end(), [&](const kt::Holder& h) { return h.name == b.name; });
+        std::string names;
+        for (const kt::Holder& h : at.held) names += "[" + h.name + "] ";
+        ASSERT_NE(named, at.held.end()) << names;
+        EXPECT_EQ(named, at.held.begin()) << names;
+        EXPECT_EQ(named->elements, b.elements);
+        EXPECT_EQ(named->sizedBy, b.sizedBy);
+        for (const kt::Holder& h : at.held) EXPECT_FALSE(h.name.empty());
+    }
 }
 
 // What a full journal dropped is counted near what it would have held, so that a refusal can scale

@@ -1937,11 +1937,12 @@ std::vector<SizedByCase> SizedByCases()
         // A value read for another statement is not named, nor one read in a condition that chose nothing.
         {"a value read for another set", "STAGE --components A,B --set NHYPASS=0 --set NINT=20000000",
          {"modelhost: KT_INTV_SET1, sized by NINT=20000000: set of 20000000" + past, TriedUpToTheLast("STAGE --components A,B --set NHYPASS=0 --set NINT=20000000")}},
+        // The ports' ranges the base library renews from the global first, with the class's sets.
         {"each set by the count it reads", "REACTORBASE2 --components A,B --connect IN_F=S1 --set NINTERVALSNC=12345678",
-         {"modelhost: KT_PSD_NCOUT_SET1 and 1 more set, sized by NINTERVALSNC=12345678: set of 12345678" + past}},
+         {"modelhost: IN_F.CONNECTION(\"S1\").NCINTERVALS and 3 more sets, sized by NINTERVALSNC=12345678: set of 12345678" + past}},
         {"beside a count read for another set",
          "REACTORBASE2 --components A,B --connect IN_F=S1 --set NINTERVALSCI=20000000 --set NINTERVALSNC=5",
-         {"modelhost: KT_PSD_CIOUT_SET1 and 1 more set, sized by NINTERVALSCI=20000000: set of 20000000" + past}},
+         {"modelhost: IN_F.CONNECTION(\"S1\").CIINTERVALS and 3 more sets, sized by NINTERVALSCI=20000000: set of 20000000" + past}},
         {"a condition read after the last statement",
          zn + " --set 'RS.CATALYST(1)=CAT' --set RS.NSITES=1 --set RS.NCAT=20000000 --set 'RS.REACTION(\"PROPAGATION\")=Yes'",
          {"modelhost: RS.KT_CATALYST_SET1, sized by RS.NCAT=20000000: set of 20000000" + past, "modelhost: unknown item: RS.CATALYST(1)"}},
