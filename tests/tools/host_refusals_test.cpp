@@ -678,11 +678,31 @@ TEST(HoldersWhole, SetsHoldTheirElementsAndAreNamedApart)
         EXPECT_GE(h.bytes, 990000 * static_cast<long long>(sizeof(int)));
         EXPECT_LT(h.bytes, 1000000 * static_cast<long long>(sizeof(int)));
     }
-    const AtTheCeiling points = RunToTheCeiling("TUBRX_TCOOL --components A,B --set NPTS=1000000", 64 << 20);
-    ASSERT_FALSE(points.held.empty());
-    EXPECT_EQ(points.held[0].name, "NPOINTS");
-    EXPECT_EQ(points.held[0].elements, 1000000);
-    EXPECT_EQ(points.held[0].sizedBy, "NPTS=1000000");
+    // A set the assignments build from a count, and a port's range that the base library renews
+    // from a global, undeclared: each named by its path, with the value given that sized it.
+    const struct {
+        const char* args;
+        const char* name;
+        long long elements;
+        const char* sizedBy;
+        long long ceiling;
+    } built[] = {
+        {"TUBRX_TCOOL --components A,B --set NPTS=1000000", "NPOINTS", 1000000, "NPTS=1000000", 64 << 20},
+        {"REACTORBASE2 --components A,B --set NINTERVALSNC=250000 --set NINTERVALSCI=5", "OUT_P.NCINTERVALS", 250000,
+         "NINTERVALSNC=250000", 16 << 20},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.args);
+        const AtTheCeiling at = RunToTheCeiling(b.args, b.ceiling);
+        const auto named = std::find_if(at.held.begin(), at.held.end(), [&](const kt::Holder& h) { return h.name == b.name; });
+        std::string names;
+        for (const kt::Holder& h : at.held) names += "[" + h.name + "] ";
+        ASSERT_NE(named, at.held.end()) << names;
+        EXPECT_EQ(named, at.held.begin()) << names;
+        EXPECT_EQ(named->elements, b.elements);
+        EXPECT_EQ(named->sizedBy, b.sizedBy);
+        for (const kt::Holder& h : at.held) EXPECT_FALSE(h.name.empty());
+    }
 }
 
 // What a full journal dropped is counted near what it would have held, so that a refusal can scale
@@ -808,6 +828,43 @@ TEST(HostRefusedListing, IsCutAtTheLastWholeLineWithinAMiB)
         EXPECT_TRUE(r.messages.back().rfind("try ", 0) == 0 || r.messages.back().rfind("no value to try: ", 0) == 0)
             << r.messages.back();
     }
+}
+
+// Every section's nodes refused alike, each sized by its own section's count: one line says it,
+// naming the first few counts and how many more, not a line per section. Run in-process under a
+// lower byte ceiling, the sets refused are a few hundred KiB each.
+TEST(HostRefusedLines, ElementsRefusedAlikeAreSaidOnce)
+{
+    std::string args = "DOMAINREV --set NUMSECTIONS=100";
+    for (int s = 1; s <= 100; ++s) args += " --set 'SECTION(" + std::to_string(s) + ").NUMELEMENTS=50000'";
+    const kt_test::HostArgs h = kt_test::ReadHostArgs(args);
+    ASSERT_EQ(h.error, "");
+    Hosted r;
+    kt::SetAllocationCeiling(16 << 20);
+    r.status = kt::sim::HostRun(kt::sim::LinkedFactory(h.model), h.model, h.options, false, [](const std::string&) {},
+                                [&](const std::string& m) { r.messages.push_back(m); });
+    kt::SetAllocationCeiling(0);
+    ASSERT_EQ(r.status, 3);
+    ASSERT_FALSE(r.messages.empty());
+    // The advice last is the whole command, as long as the words given; the rest is small.
+    size_t bytes = 0, nodes = 0;
+    std::string said;
+    for (auto m = r.messages.begin(); m + 1 != r.messages.end(); ++m) {
+        bytes += m->size();
+        if (m->find(".INTERIORNODES and ") != std::string::npos && m->find(" refused") != std::string::npos) {
+            ++nodes;
+            said = *m;
+        }
+    }
+    EXPECT_LE(r.messages.size(), 6u);
+    EXPECT_LT(bytes, 4000u);
+    ASSERT_EQ(nodes, 1u);
+    EXPECT_NE(said.find(" more sets, sized by SECTION("), std::string::npos) << said;
+    const size_t more = said.find(" more: set of 49999 elements refused");
+    ASSERT_NE(more, std::string::npos) << said;
+    // Three counts named, the rest counted.
+    const std::string named = said.substr(0, more);
+    EXPECT_EQ(std::count(named.begin(), named.end(), '='), 3) << said;
 }
 
 }  // namespace

@@ -591,6 +591,26 @@ const ReadingCase kReadings[] = {
                 "STAGE --components A,B --connect FAB=S1 --list-option chemistry=C1", 0,
                 "assign #219 GLOBALCHEM := {C1} set level=5 context=7"},
     ReadingCase{"POWERLAW --components A,B SITES=2", 2, "unknown item: SITES"},
+    // After a --set as after a list: the README's two sites, the option typed bare at the end, and
+    // with the model's own count given before it, whose refused statement shows the class reads it.
+    ReadingCase{"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+                "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+                "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+                "--set 'RS.REACTION(\"PROPAGATION\")=Yes' SITES=2",
+                2,
+                "unknown option: SITES=2 (each value takes its own option: --set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option "
+                "SITES=2)",
+                nullptr,
+                "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+                "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+                "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+                "--set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option SITES=2",
+                0, "assign #51 NSITES := 2 integer level=5 context=7"},
+    ReadingCase{"ZIEGLERNATTA4 --components A,B --set NSITES=2 SITES=2", 2,
+                "unknown option: SITES=2 (each value takes its own option: --set NSITES=2 --list-option SITES=2)", nullptr,
+                "ZIEGLERNATTA4 --components A,B --set NSITES=2 --list-option SITES=2", 0,
+                "assign #51 NSITES := 2 integer level=5 context=7 refused"},
+    ReadingCase{"POWERLAW --components A,B --set NR=1 SITES=2", 2, "unknown item: SITES"},
     ReadingCase{"FREERADICAL --components A,B --list-option POLY-ATT=ZMOM SEGMENTS=S1 poly-att=SFLOW", 2,
                 "unknown option: SEGMENTS=S1 (each value takes its own option: --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option "
                 "SEGMENTS=S1)", nullptr, "FREERADICAL --components A,B --list-option 'POLY-ATT={ZMOM,SFLOW}' --list-option SEGMENTS=S1",
@@ -1917,11 +1937,12 @@ std::vector<SizedByCase> SizedByCases()
         // A value read for another statement is not named, nor one read in a condition that chose nothing.
         {"a value read for another set", "STAGE --components A,B --set NHYPASS=0 --set NINT=20000000",
          {"modelhost: KT_INTV_SET1, sized by NINT=20000000: set of 20000000" + past, TriedUpToTheLast("STAGE --components A,B --set NHYPASS=0 --set NINT=20000000")}},
+        // The ports' ranges the base library renews from the global first, with the class's sets.
         {"each set by the count it reads", "REACTORBASE2 --components A,B --connect IN_F=S1 --set NINTERVALSNC=12345678",
-         {"modelhost: KT_PSD_NCOUT_SET1 and 1 more set, sized by NINTERVALSNC=12345678: set of 12345678" + past}},
+         {"modelhost: IN_F.CONNECTION(\"S1\").NCINTERVALS and 3 more sets, sized by NINTERVALSNC=12345678: set of 12345678" + past}},
         {"beside a count read for another set",
          "REACTORBASE2 --components A,B --connect IN_F=S1 --set NINTERVALSCI=20000000 --set NINTERVALSNC=5",
-         {"modelhost: KT_PSD_CIOUT_SET1 and 1 more set, sized by NINTERVALSCI=20000000: set of 20000000" + past}},
+         {"modelhost: IN_F.CONNECTION(\"S1\").CIINTERVALS and 3 more sets, sized by NINTERVALSCI=20000000: set of 20000000" + past}},
         {"a condition read after the last statement",
          zn + " --set 'RS.CATALYST(1)=CAT' --set RS.NSITES=1 --set RS.NCAT=20000000 --set 'RS.REACTION(\"PROPAGATION\")=Yes'",
          {"modelhost: RS.KT_CATALYST_SET1, sized by RS.NCAT=20000000: set of 20000000" + past, "modelhost: unknown item: RS.CATALYST(1)"}},

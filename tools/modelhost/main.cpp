@@ -127,9 +127,10 @@ int RunAlone(const std::vector<std::string>& args)
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env{std::string(kCheckOnly) + "=1"};
+    const std::string check = std::string(kCheckOnly) + "=";
+    std::vector<std::string> env{check + "1"};
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, kCheckOnly, std::strlen(kCheckOnly)) != 0) env.emplace_back(*e);
+        if (std::strncmp(*e, check.c_str(), check.size()) != 0) env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -204,9 +205,11 @@ int main(int argc, char** argv)
     kt::sim::FactoryFn factory = lib.Loaded() ? kt::sim::ClassFactory(lib, model) : nullptr;
     if (factory)
         for (auto& structure : opts.structures) kt::sim::ClassFactory(lib, structure.second);
-    // First on stderr as ever, told with what the class holds where the library has the class.
+    // Only the host's own word for a check: a value a user left set for another reason (0, no,
+    // empty) runs the command as typed.
     const char* only = std::getenv(kCheckOnly);
-    const bool check = only && *only;
+    const bool check = only && std::strcmp(only, "1") == 0;
+    // First on stderr as ever, told with what the class holds where the library has the class.
     if (!check)
         for (const std::string& w : factory ? kt::sim::WarningsTold(factory, model, opts) : given.warnings) Say("warning: " + w);
     if (!lib.Loaded()) return Fail("cannot load the model library: " + lib.Error());

@@ -72,12 +72,19 @@ KT_Set& ElementsOf(KT_GLOBALSTRUCTUREREFNAME<KT_CHEMISTRY>& chemistry)
     return none;
 }
 
-// 1..n, n the current value of an integer global (none while there is no such global).
-void RangeOf(KT_INTEGERSET& range, const char* global)
+// 1..n, n the current value of an integer global (none while there is no such global), made from
+// what that global was: a user's count sizes the range as it sizes any set built from it. The range
+// is no declared item, so nothing holds it, yet a refusal names it as it names any set, by its path
+// below the container's (`OUT_P.NCINTERVALS`), which is known once the container is placed.
+void RangeOf(KT_INTEGERSET& range, const char* global, const KT_Containable& in, const char* member)
 {
+    const std::string where = kt::ItemPath(&in);
+    const std::string path = where.empty() ? std::string(member) : where + "." + member;
+    if (path != range.Name()) range.SetIdentity(nullptr, path.c_str(), nullptr, 0);
     auto* n = dynamic_cast<KT_INTEGERPARAMETER*>(kt::FindGlobal(global));
     KT_IntSetValue value(1, n ? n->Integer() : 0);
-    if (range.Value() != value) range.SetRaw(value);
+    const unsigned char origin = n ? n->Raw().Origin() : 0;
+    if (range.Value() != value || range.Value().Origin() != origin) range.SetRaw(value, origin);
 }
 
 }  // namespace
@@ -167,7 +174,7 @@ void RangeOf(KT_INTEGERSET& range, const char* global)
 #define VORNEL_ARRAY(NAME, MEMBER, ARRAY, DIMS, DESC, LABEL) DimOver(*MEMBER, Sets DIMS);
 #define VORNEL_STRUCTREF VORNEL_NO_MEMBER
 #define VORNEL_EXTERNAL VORNEL_NO_MEMBER
-#define VORNEL_RANGE(NAME, MEMBER, GLOBAL) RangeOf(MEMBER, #GLOBAL);
+#define VORNEL_RANGE(NAME, MEMBER, GLOBAL) RangeOf(MEMBER, #GLOBAL, *this, #MEMBER);
 #define VORNEL_END(NAME) }
 #define VORNEL_MULTIPORT(NAME, PORT)
 #include "containers.def"

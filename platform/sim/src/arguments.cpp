@@ -233,8 +233,9 @@ struct Piece {
 // holding an '=' is typed in the list's own word, not split off it). After a connection's value, a
 // plain name the host can tell is an item of the model and no port of it is one for --set, as is a
 // path (a sub-model's port is none --connect takes); any other stays a connection (a port given
-// again joins the names given before). After either, a list option the class reads and no port of
-// the model is that list option. After any other value, the word takes the value's own option.
+// again joins the names given before). After either, or after a --set, a list option the class
+// reads and no port of the model is that list option. After any other value, the word takes the
+// value's own option.
 // asked gets the names whose answer is the model's.
 std::string ItemOption(const std::string& option, const std::string& name, const Known& kind, std::vector<std::string>* asked)
 {
@@ -246,13 +247,14 @@ std::string ItemOption(const std::string& option, const std::string& name, const
         const char* k = KindOf(kind, given);
         return k && !IsKind(k, kPort) ? "--set" : option;
     }
-    if (option != "--components" && option != "--connect") return option;
+    if (option != "--components" && option != "--connect" && option != "--set") return option;
     // Before an item of its name: the class makes its items from the option (NSITES and the set
     // SITES from SITES), and a value given to one of them leaves the others as the option left them.
     if (AnyClassReads(given)) {
         if (asked) asked->push_back(given);
         if (ClassReads(kind, given) && !IsKind(KindOf(kind, given), kPort)) return "--list-option";
     }
+    if (option == "--set") return option;
     if (option == "--components") return "--set";
     if (given.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) return "--set";
     if (asked) asked->push_back(given);
@@ -776,15 +778,19 @@ std::vector<std::string> ListOptionsRead(FactoryFn factory, const std::string& m
     for (const std::string& name : asked) o.listOptions.emplace_back(name, "1");
     std::string ignored;
     if (run.Apply(o, ignored)) run.Execute(o.level, o.context, &ignored);
-    // Many values share an origin: each is read once.
+    // Many values share an origin: each is read once. An item the user locked keeps its value, and
+    // the class's refused statement what it read to make it (NSITES given beside SITES).
     std::vector<bool> seen(256, false);
     std::vector<std::string> from;
     for (const ModelRun& m : run.Models())
         Walk(m.model, [&](KT_Containable* obj) {
             const auto* p = dynamic_cast<KT_VarParamProp*>(obj);
-            if (!p || !p->Raw().Origin() || seen[p->Raw().Origin()]) return;
-            seen[p->Raw().Origin()] = true;
-            for (std::string& w : Words(kt::OriginText(p->Raw().Origin()), "\n")) from.push_back(std::move(w));
+            if (!p) return;
+            for (const unsigned char origin : {p->Raw().Origin(), p->Locked() ? kt::RefusedOrigin(p) : static_cast<unsigned char>(0)}) {
+                if (!origin || seen[origin]) continue;
+                seen[origin] = true;
+                for (std::string& w : Words(kt::OriginText(origin), "\n")) from.push_back(std::move(w));
+            }
         });
     for (const std::string& name : names)
         if (std::any_of(asked.begin(), asked.end(), [&](const std::string& a) {

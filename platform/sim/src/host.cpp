@@ -86,6 +86,50 @@ std::string SizedByClause(const std::vector<std::string>& values)
     return values.empty() ? "" : ", sized by " + SizedBy(values);
 }
 
+// A path, or a value's path before its `=`, with each index left out: `SECTION().NUMELEMENTS=1000`
+// for every section's count of a thousand. What follows the `=` stays as given.
+std::string IndexPattern(const std::string& word)
+{
+    std::string out;
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (depth == 0) {
+            if (c == '=') return out + word.substr(i);
+            out += c;
+            if (c == '(') depth = 1;
+        } else if (quoted) {
+            quoted = c != '"';
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Values of one pattern in the same places: each element's size, sized by its own element's count.
+bool AlikeButIndices(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const std::string& x, const std::string& y) {
+               return IndexPattern(x) == IndexPattern(y);
+           });
+}
+
+// Several elements' values as one line names them: the first few, then how many more.
+constexpr size_t kNamedValues = 3;
+std::string SizedByFew(const std::vector<std::string>& values)
+{
+    if (values.size() <= kNamedValues) return SizedByClause(values);
+    return SizedByClause(std::vector<std::string>(values.begin(), values.begin() + kNamedValues)) + " and " +
+           std::to_string(values.size() - kNamedValues) + " more";
+}
+
 // A refused item's path as a user writes it: within a structure of the run, or a block the host
 // made for a reference, from that block's name (`RS.SITES`); the model's own from the model.
 std::string Within(const Run& run, const KT_Containable* model, const std::string& path)
@@ -212,13 +256,48 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         if (r.atCeiling) r.holders = kt::HeldAtEvent(at);
         found.push_back(std::move(r));
     }
-    std::vector<Said> out;
+    if (bound)
+        for (const Line& r : found)
+            bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
+                              r.by, r.count, r.ceiling,
+                              r.atCeiling && !r.held.empty() && r.eachNeed && r.need > 0 &&
+                                  r.need * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling()),
+                              r.head + r.name});
+    // Elements of one array refused alike, each sized by its own element's values (every section's
+    // nodes by that section's count), are one line too: the values of all of them, the first few
+    // named. The search still sees each line as it was.
+    struct Joined {
+        Line line;
+        std::vector<std::string> by;  // of every line it stands for, each once, in order
+        bool several = false;
+    };
+    std::vector<Joined> joined;
     for (const Line& r : found) {
+        auto alike = std::find_if(joined.begin(), joined.end(), [&](const Joined& t) {
+            const Line& l = t.line;
+            return !r.name.empty() && l.head == r.head && l.tail == r.tail && l.noun == r.noun && l.atCeiling == r.atCeiling &&
+                   IndexPattern(l.name) == IndexPattern(r.name) && AlikeButIndices(l.by, r.by);
+        });
+        if (alike == joined.end()) {
+            joined.push_back({r, r.by});
+            continue;
+        }
+        Line& l = alike->line;
+        l.more += r.more + 1;
+        l.need += r.need;
+        l.eachNeed = l.eachNeed && r.eachNeed;
+        for (const std::string& v : r.by)
+            if (std::find(alike->by.begin(), alike->by.end(), v) == alike->by.end()) alike->by.push_back(v);
+        alike->several = true;
+    }
+    std::vector<Said> out;
+    for (const Joined& t : joined) {
+        const Line& r = t.line;
         const std::string held = HeldMost(run, r.holders);
         std::string names = r.name;
         if (r.more) names += " and " + std::to_string(r.more) + " more " + r.noun + (r.more == 1 ? "" : "s");
         // The item the user gave beside what it sizes: the set's own name is rarely one a user knows.
-        names += SizedByClause(r.by);
+        names += t.several ? SizedByFew(t.by) : SizedByClause(r.by);
         std::string need = r.detail;
         // A line of several arrays tells what they need together; where one of them could not tell
         // its own, the first one's, said to be its alone.
@@ -226,12 +305,6 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
             need = r.eachNeed ? " (they need " + Units(r.need, Rounding::Up) + " together; the run held " + r.held + ")"
                               : need.replace(need.find("they need"), 9, r.name + " alone needs");
         out.push_back({r.head + names + r.tail, need, (r.atCeiling && !held.empty() ? "; " + held : ""), r.held});
-        if (bound)
-            bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
-                              r.by, r.count, r.ceiling,
-                              r.atCeiling && !r.held.empty() && r.eachNeed && r.need > 0 &&
-                                  r.need * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling()),
-                              r.head + r.name});
     }
     if (heldBy && !found.empty()) {
         // A journal that met only its own ceiling took no holders: it grew with the largest arrays.

@@ -1,0 +1,222 @@
+// The check that a value to try lists: the try's command run by the host as a command of its own,
+// in a process apart, told by the environment to answer with its status alone; and what the search
+// does with the answer.
+#include "host_args.h"
+#include "host_program.h"
+#include "shell_words.h"
+
+#include "kt_journal.h"
+#include "ktsim.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCheckOnly = "KT_MODELHOST_STATUS_ONLY";
+
+// The host run with the check switch at `value` (null: not set) in its environment.
+kt_test::HostResult RunWithSwitch(const std::string& args, const char* value)
+{
+#if defined(_WIN32)
+    _putenv_s(kCheckOnly, value ? value : "");
+#else
+    if (value) setenv(kCheckOnly, value, 1);
+    else unsetenv(kCheckOnly);
+#endif
+    kt_test::HostResult r = kt_test::RunHost(args);
+#if defined(_WIN32)
+    _putenv_s(kCheckOnly, "");
+#else
+    unsetenv(kCheckOnly);
+#endif
+    return r;
+}
+
+// The switch is the host's own word for its check, 1: with it the host says nothing and exits
+// with the run's status; any other value a user may have left set runs the command as typed, its
+// warning and listing and all. (Windows keeps no empty variable: there it is no switch at all.)
+TEST(HostCheckSwitch, IsOneAloneAndAnyOtherValueRunsAsTyped)
+{
+    const std::string args = "TUBRX_COOLANT1 --components A,B --set TRUECOMPS=Maybe";
+    const kt_test::HostResult typed = RunWithSwitch(args, nullptr);
+    ASSERT_EQ(typed.status, 0);
+    ASSERT_EQ(typed.out.rfind("modelhost: warning: TRUECOMPS \"Maybe\"", 0), 0u) << typed.out.substr(0, 200);
+    const kt_test::HostResult check = RunWithSwitch(args, "1");
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, "");
+    for (const char* other : {"0", "no", "", "yes", "1 "}) {
+        SCOPED_TRACE(std::string("'") + other + "'");
+        const kt_test::HostResult r = RunWithSwitch(args, other);
+        EXPECT_EQ(r.status, typed.status);
+        EXPECT_EQ(r.out, typed.out);
+    }
+}
+
+// The value given to the try's count, read back from its words.
+long long ValueIn(const std::vector<std::string>& words, const std::string& name)
+{
+    for (const std::string& w : words)
+        if (w.rfind(name + "=", 0) == 0) return std::stoll(w.substr(name.size() + 1));
+    return -1;
+}
+
+struct Checked {
+    int status = -1;
+    std::vector<std::string> messages;
+    std::vector<std::vector<std::string>> commands;  // each the check was asked to run, in order
+};
+
+// The host's run in-process at a tenth of its byte ceilings, each check answered by `answer` from
+// how many came before it: -1 runs the check as the host would, in-process, its status the answer.
+template <class Answer>
+Checked HostRunChecked(const std::string& args, Answer answer)
+{
+    const kt_test::HostArgs h = kt_test::ReadHostArgs(args);
+    EXPECT_EQ(h.error, "");
+    Checked out;
+    kt::SetAllocationCeiling(64LL << 20);
+    kt::SetJournalCeiling((64LL << 20) * 2 / 5);
+    kt::sim::HostCommand command;
+    command.args = kt::test::ShellWords(args);
+    command.run = [&](const std::vector<std::string>& words) {
+        out.commands.push_back(words);
+        const int given = answer(out.commands.size() - 1);
+        if (given >= 0) return given;
+        kt::sim::HostArguments read;
+        std::string error;
+        if (!kt::sim::ReadHostArguments(words, read, error)) return 2;
+        kt::sim::HostCommand check;
+        check.check = true;
+        const kt::sim::Writer none = [](const std::string&) {};
+        return kt::sim::HostRun(kt::sim::LinkedFactory(read.model), read.model, read.options, false, none, none, check);
+    };
+    out.status = kt::sim::HostRun(
+        kt::sim::LinkedFactory(h.model), h.model, h.options, false, [](const std::string&) {},
+        [&](const std::string& m) { out.messages.push_back(m); }, command);
+    kt::SetAllocationCeiling(0);
+    kt::SetJournalCeiling(0);
+    return out;
+}
+
+// A check refused at the ceiling (status 3) is no listing: the search goes on below it, each
+// command lower than the one before, and gives as its try only a command whose check listed; where
+// none did, no try at all.
+TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
+{
+    const std::string args = "USERREACTION --set NBINT=2000000000";
+    const struct {
+        int refused;  // how many checks, from the first, are answered 3
+        bool tried;   // a try is given
+    } rows[] = {{1, true}, {2, true}, {1000, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.refused);
+        const Checked c = HostRunChecked(args, [&](size_t before) { return before < static_cast<size_t>(row.refused) ? 3 : -1; });
+        ASSERT_EQ(c.status, 3);
+        ASSERT_FALSE(c.messages.empty());
+        ASSERT_GE(c.commands.size(), row.tried ? static_cast<size_t>(row.refused) + 1 : 2u);
+        for (size_t k = 1; k < c.commands.size(); ++k) EXPECT_LT(ValueIn(c.commands[k], "NBINT"), ValueIn(c.commands[k - 1], "NBINT")) << k;
+        const std::string& last = c.messages.back();
+        if (!row.tried) {
+            EXPECT_EQ(last.rfind("try ", 0), std::string::npos) << last;
+            continue;
+        }
+        // The command the last check ran, and saw list.
+        std::string tried = "try modelhost";
+        for (const std::string& w : c.commands.back()) tried += " " + kt::test::ShellWord(w);
+        EXPECT_EQ(last, tried);
+        EXPECT_EQ(c.commands.size(), static_cast<size_t>(row.refused) + 1);
+    }
+}
+
+}  // namespace
+
+#if defined(__linux__) && defined(__GLIBC__) && !defined(KT_HOST_ASAN)
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// One process of a host run as the preloaded library wrote it as it ended.
+struct Ended {
+    long pid = 0, parent = 0;
+    long peakKiB = -1;        // the most it held resident
+    long parentHeldKiB = -1;  // what its parent held resident as it began
+    std::string check;        // its check switch, "-" for none
+};
+
+// The host run with the library preloaded, its listing dropped: its status, messages and processes.
+struct Watched {
+    int status = -1;
+    std::string messages;
+    std::vector<Ended> ended;
+};
+
+Watched RunWatched(const std::string& args)
+{
+    Watched w;
+    const std::string file = ::testing::TempDir() + "host_check_peaks_" + std::to_string(getpid()) + ".txt";
+    std::remove(file.c_str());
+    const std::string cmd = "KT_PEAKS_FILE=" + kt::test::ShellWord(file) + " LD_PRELOAD=" +
+                            kt::test::ShellWord(kt_test::ProgramDir() + "/libhost_peaks.so") + " " + kt_test::ProgramDir() +
+                            "/modelhost " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return w;
+    std::array<char, 4096> chunk;
+    for (size_t got; (got = fread(chunk.data(), 1, chunk.size(), p)) > 0;) w.messages.append(chunk.data(), got);
+    const int st = pclose(p);
+    w.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        Ended e;
+        fields >> e.pid >> e.parent >> e.peakKiB >> e.parentHeldKiB >> e.check;
+        w.ended.push_back(e);
+    }
+    std::remove(file.c_str());
+    return w;
+}
+
+// A refused command near the ceiling whose try the host checks: the check runs in a process of its
+// own, told to answer with its status alone, while the host, its heap given back, holds little
+// beside it. Run in the host's own process, the check's peak would be the host's; told nothing,
+// the check would list and look for a value of its own; with the heap the refused run and the
+// search made kept, the two would hold past the 1000 MB a run of the host keeps within.
+TEST(HostCheckProcess, RunsApartToldItsStatusOnlyBesideAHostThatGaveBackItsHeap)
+{
+    const Watched w = RunWatched("PIPE_INT --components A,B --set NPTS=1000000");
+    ASSERT_EQ(w.status, 3) << w.messages;
+    const std::string tried = "modelhost: try " + kt::test::ShellWord(kt_test::ProgramDir() + "/modelhost") +
+                              " PIPE_INT --components A,B --set NPTS=4900\n";
+    ASSERT_GE(w.messages.size(), tried.size());
+    EXPECT_EQ(w.messages.substr(w.messages.size() - tried.size()), tried);
+    // The host is the process none of the others started.
+    const Ended* host = nullptr;
+    for (const Ended& e : w.ended)
+        if (std::none_of(w.ended.begin(), w.ended.end(), [&](const Ended& o) { return o.pid == e.parent; })) host = &e;
+    ASSERT_NE(host, nullptr) << w.ended.size() << " processes";
+    EXPECT_EQ(host->check, "-");
+    std::vector<const Ended*> checks;
+    for (const Ended& e : w.ended)
+        if (e.parent == host->pid) checks.push_back(&e);
+    ASSERT_FALSE(checks.empty()) << "no check ran apart";
+    EXPECT_EQ(checks.size() + 1, w.ended.size()) << "a check ran commands of its own";
+    for (const Ended* c : checks) {
+        EXPECT_EQ(c->check, "1");
+        EXPECT_GT(c->peakKiB, host->peakKiB);
+        EXPECT_GT(c->parentHeldKiB, 0);
+        EXPECT_LT((c->peakKiB + c->parentHeldKiB) * 1024.0, 1000e6) << "check " << c->peakKiB << " KiB, host beside it "
+                                                                   << c->parentHeldKiB << " KiB";
+    }
+}
+
+}  // namespace
+#endif
