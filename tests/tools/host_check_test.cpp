@@ -5,6 +5,8 @@
 #include "host_program.h"
 #include "shell_words.h"
 
+#include "../../platform/sim/src/suggest.h"
+
 #include "kt_journal.h"
 #include "ktsim.h"
 
@@ -69,6 +71,7 @@ struct Checked {
     int status = -1;
     std::vector<std::string> messages;
     std::vector<std::vector<std::string>> commands;  // each the check was asked to run, in order
+    std::vector<int> statuses;                       // what each answered
 };
 
 // The host's run in-process at a tenth of its byte ceilings, each check answered by `answer` from
@@ -85,15 +88,18 @@ Checked HostRunChecked(const std::string& args, Answer answer)
     command.args = kt::test::ShellWords(args);
     command.run = [&](const std::vector<std::string>& words) {
         out.commands.push_back(words);
-        const int given = answer(out.commands.size() - 1);
-        if (given >= 0) return given;
-        kt::sim::HostArguments read;
-        std::string error;
-        if (!kt::sim::ReadHostArguments(words, read, error)) return 2;
-        kt::sim::HostCommand check;
-        check.check = true;
-        const kt::sim::Writer none = [](const std::string&) {};
-        return kt::sim::HostRun(kt::sim::LinkedFactory(read.model), read.model, read.options, false, none, none, check);
+        int status = answer(out.commands.size() - 1);
+        if (status < 0) {
+            kt::sim::HostArguments read;
+            std::string error;
+            if (!kt::sim::ReadHostArguments(words, read, error)) return 2;
+            kt::sim::HostCommand check;
+            check.check = true;
+            const kt::sim::Writer none = [](const std::string&) {};
+            status = kt::sim::HostRun(kt::sim::LinkedFactory(read.model), read.model, read.options, false, none, none, check);
+        }
+        out.statuses.push_back(status);
+        return status;
     };
     out.status = kt::sim::HostRun(
         kt::sim::LinkedFactory(h.model), h.model, h.options, false, [](const std::string&) {},
@@ -104,8 +110,9 @@ Checked HostRunChecked(const std::string& args, Answer answer)
 }
 
 // A check refused at the ceiling (status 3) is no listing: the search goes on below it, each
-// command lower than the one before, and gives as its try only a command whose check listed; where
-// none did, no try at all.
+// command lower than the one before until one lists (one more may then be run above that one, to
+// see the try near the largest that lists), and gives as its try only a command whose check listed,
+// the largest; where none did, no try at all.
 TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
 {
     const std::string args = "USERREACTION --set NBINT=2000000000";
@@ -119,17 +126,29 @@ TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
         ASSERT_EQ(c.status, 3);
         ASSERT_FALSE(c.messages.empty());
         ASSERT_GE(c.commands.size(), row.tried ? static_cast<size_t>(row.refused) + 1 : 2u);
-        for (size_t k = 1; k < c.commands.size(); ++k) EXPECT_LT(ValueIn(c.commands[k], "NBINT"), ValueIn(c.commands[k - 1], "NBINT")) << k;
+        ASSERT_LE(c.commands.size(), static_cast<size_t>(kt::sim::kSearchCommands));
+        size_t listed = c.commands.size();
+        for (size_t k = 0; k < c.commands.size() && listed == c.commands.size(); ++k)
+            if (c.statuses[k] == 0) listed = k;
+        for (size_t k = 1; k <= listed && k < c.commands.size(); ++k)
+            EXPECT_LT(ValueIn(c.commands[k], "NBINT"), ValueIn(c.commands[k - 1], "NBINT")) << k;
+        for (size_t k = listed + 1; k < c.commands.size(); ++k)
+            EXPECT_GT(ValueIn(c.commands[k], "NBINT"), ValueIn(c.commands[listed], "NBINT")) << k;
         const std::string& last = c.messages.back();
         if (!row.tried) {
             EXPECT_EQ(last.rfind("try ", 0), std::string::npos) << last;
             continue;
         }
-        // The command the last check ran, and saw list.
+        // The largest command a check ran and saw list.
+        size_t best = c.commands.size();
+        for (size_t k = 0; k < c.commands.size(); ++k)
+            if (c.statuses[k] == 0 && (best == c.commands.size() || ValueIn(c.commands[k], "NBINT") > ValueIn(c.commands[best], "NBINT")))
+                best = k;
+        ASSERT_LT(best, c.commands.size());
+        EXPECT_EQ(listed, static_cast<size_t>(row.refused));
         std::string tried = "try modelhost";
-        for (const std::string& w : c.commands.back()) tried += " " + kt::test::ShellWord(w);
+        for (const std::string& w : c.commands[best]) tried += " " + kt::test::ShellWord(w);
         EXPECT_EQ(last, tried);
-        EXPECT_EQ(c.commands.size(), static_cast<size_t>(row.refused) + 1);
     }
 }
 

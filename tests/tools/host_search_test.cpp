@@ -32,7 +32,8 @@ struct Searched {
 
 // The host's run, its listing dropped, with the journal's ceiling in the host's proportion; `slow`
 // is called after each run of the search.
-Searched Search(const std::string& args, const std::function<void()>& slow = {}, std::string* listing = nullptr)
+Searched Search(const std::string& args, const std::function<void()>& slow = {}, std::string* listing = nullptr,
+                const std::string& program = "modelhost")
 {
     const kt_test::HostArgs h = kt_test::ReadHostArgs(args);
     EXPECT_EQ(h.error, "");
@@ -45,6 +46,7 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {},
     });
     // The try's command is run in this process, at the same ceilings.
     kt::sim::HostCommand command;
+    command.program = program;
     command.args = kt::test::ShellWords(args);
     s.status = kt::sim::HostRun(
         kt::sim::LinkedFactory(h.model), h.model, h.options, false,
@@ -105,7 +107,7 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
     const long long value = ValueTried(s);
     ASSERT_GT(value, 0) << s.last;
     ASSERT_FALSE(s.runs.empty());
-    EXPECT_LE(s.runs.size(), static_cast<size_t>(kt::sim::kSearchRuns));
+    EXPECT_LE(s.runs.size(), static_cast<size_t>(kt::sim::kSearchRuns + kt::sim::kSearchCommands));
     double before = 0;
     for (size_t i = 0; i + 1 < s.runs.size(); ++i) before += s.runs[i].charge;
     EXPECT_LE(before, kt::sim::kSearchCeilings * static_cast<double>(kCeiling));
@@ -139,7 +141,9 @@ std::string Raised(const std::string& tried, const std::string& given)
     std::string out;
     for (const std::string& w : words) {
         std::string word = w;
-        if (std::find(before.begin(), before.end(), w) == before.end() && w.find('=') != std::string::npos) {
+        const std::string value = w.substr(w.find('=') + 1);
+        const bool integers = !value.empty() && value.find_first_not_of("0123456789{}:,") == std::string::npos;
+        if (std::find(before.begin(), before.end(), w) == before.end() && w.find('=') != std::string::npos && integers) {
             const size_t digits = w.find_last_of("0123456789");
             size_t first = digits;
             while (first > 0 && std::isdigit(static_cast<unsigned char>(w[first - 1]))) --first;
@@ -190,6 +194,41 @@ TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
         }
 }
 
+// A try keeps word for word every value given that sized nothing: a default written out, a count
+// below what the class would make of it, a value that only shares a figure with what goes down, a
+// count that holds the paths given under it. Followed, it lists.
+TEST(HostSuggestionSearch, KeepsWhatSizedNothing)
+{
+    std::string sections;
+    for (int i = 1; i <= 10; ++i) sections += " --set 'SECTION(" + std::to_string(i) + ").NUMELEMENTS=10000'";
+    const struct {
+        std::string args;
+        std::vector<std::string> kept;  // words of the try, as given
+    } rows[] = {
+        {"DOMAINREV --set NUMSECTIONS=10" + sections, {"NUMSECTIONS=10"}},
+        {"LHHW --components A,B --set NR=2 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=10'", {"NR=2", "NTERMS(2)=10"}},
+        {"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000' --set NHYPASS=0", {"NHYPASS=0"}},
+        {"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set STAGENUMBER=20000", {"STAGENUMBER=20000"}},
+        {"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=100'", {"POW(1).NR=100"}},
+        {"PIPE_INT --components A,B --set NPTS=100000 --set UOM=100000", {"UOM=100000"}},
+        {"PIPE_INT --components A,B --set NPTS=100000 --list-option L=100000", {"L=100000"}},
+        {"COMPRPERFCURVE --components A,B --set NCURVE=100000 --set NCT=200 --set NPOINT=2000 --set NCOEFS=4 --set NPOINTD=10 "
+         "--set NPOINTE=10",
+         {"NCT=200", "NCOEFS=4", "NPOINTD=10", "NPOINTE=10"}},
+        {"DOMAINREV --set NUMSECTIONS=2000 --set 'SECTION(1).INTERIORNODES={1:990000}'", {"SECTION(1).INTERIORNODES={1:990000}"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const Searched s = Search(row.args);
+        ASSERT_EQ(s.status, 3);
+        const std::string tried = Followed(s.last);
+        ASSERT_FALSE(tried.empty()) << s.last;
+        const std::vector<std::string> words = kt::test::ShellWords(tried);
+        for (const std::string& k : row.kept) EXPECT_NE(std::find(words.begin(), words.end(), k), words.end()) << k << ": " << s.last;
+        EXPECT_EQ(Search(tried).status, 0) << s.last;
+    }
+}
+
 // What goes down, and in what form: a model's count and its structure's, given as large, down
 // together to one value; a list option the model reads as a count, as a list option. Each run the
 // search makes lowers them all, so none fails its passes for values that disagree.
@@ -216,7 +255,10 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
         const Searched s = Search(zn + row.given);
         EXPECT_NE(s.messages.front().find(row.sizedBy), std::string::npos) << s.messages.front();
         ASSERT_EQ(s.status, 3);
-        const long long value = ValueTried(s);
+        // The figure the first value lowered is given at.
+        const std::string first = row.lowered.front();
+        const size_t at = s.last.find(first, zn.size());
+        const long long value = at == std::string::npos ? -1 : std::atoll(s.last.c_str() + at + first.size());
         ASSERT_GT(value, 0) << s.last;
         std::string expected = "try modelhost " + zn;
         for (const std::string& l : row.lowered) expected += l + (l.back() == '=' ? std::to_string(value) : "");
@@ -440,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // Each value given over a count keeps its item: the elements, which hold the bytes, go down,
         // not the sections they are given over.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000' --set 'SECTION(6).NUMELEMENTS=10000' --set 'SECTION(7).NUMELEMENTS=10000' --set 'SECTION(8).NUMELEMENTS=10000' --set 'SECTION(9).NUMELEMENTS=10000' --set 'SECTION(10).NUMELEMENTS=10000' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5400' --set 'SECTION(2).NUMELEMENTS=5400' --set 'SECTION(3).NUMELEMENTS=5400' --set 'SECTION(4).NUMELEMENTS=5400' --set 'SECTION(5).NUMELEMENTS=5400' --set 'SECTION(6).NUMELEMENTS=5400' --set 'SECTION(7).NUMELEMENTS=5400' --set 'SECTION(8).NUMELEMENTS=5400' --set 'SECTION(9).NUMELEMENTS=5400' --set 'SECTION(10).NUMELEMENTS=5400' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5800' --set 'SECTION(2).NUMELEMENTS=5800' --set 'SECTION(3).NUMELEMENTS=5800' --set 'SECTION(4).NUMELEMENTS=5800' --set 'SECTION(5).NUMELEMENTS=5800' --set 'SECTION(6).NUMELEMENTS=5800' --set 'SECTION(7).NUMELEMENTS=5800' --set 'SECTION(8).NUMELEMENTS=5800' --set 'SECTION(9).NUMELEMENTS=5800' --set 'SECTION(10).NUMELEMENTS=5800' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000'", "", "no value"},
         // What the class makes from what goes down is left to it: every NTERMS(i), a section's nodes
         // after the section before it, the stage's reactions.
@@ -526,9 +568,22 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
     }
 }
 
+// The program as called heads the try in a form the shell runs: a word it would take for an
+// assignment is quoted, any other stays as it is.
+TEST(HostSuggestionSearch, NamesTheProgramAsTheShellRunsIt)
+{
+    for (const auto& [program, head] : {std::pair{"d=1/modelhost", "try 'd=1/modelhost' PIPE_INT "},
+                                        std::pair{"./bin/modelhost", "try ./bin/modelhost PIPE_INT "},
+                                        std::pair{"my host", "try 'my host' PIPE_INT "}}) {
+        const Searched s = Search("PIPE_INT --components A,B --set NPTS=1000000", {}, nullptr, program);
+        EXPECT_EQ(s.last.rfind(head, 0), 0u) << s.last;
+    }
+}
+
 // No run is made to read the class apart from the search's: a fine spacing given beside five of the
-// class's own counts, and many counts given beside the pair, make no more runs than the search's
-// bound and the command's checks.
+// class's own counts, many counts given beside the pair, and a spacing so fine that its search
+// starts again from a coarser one make no more runs than the search's bound, and no more commands,
+// its restarts included.
 TEST(HostSearchRuns, AreBoundWhateverElseIsGiven)
 {
     for (const char* args :
@@ -536,11 +591,15 @@ TEST(HostSearchRuns, AreBoundWhateverElseIsGiven)
           "--set HIGHESTORDERDERIVATIVE=1 --set NUMPOLYPOINTS=1 --set 'SECTION(1).FIRSTNODE=0' --set 'SECTION(2).FIRSTNODE=0'",
           "STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:10000,10002:20001}' "
           "--set STAGENUMBER=500 --set NSTAGE=500 --set STAGETYPE=500 --set DECONE=500 --set SECT=500 --set TPTYPE=500 "
-          "--set NINT=500 --set NREAL=500"}) {
+          "--set NINT=500 --set NREAL=500",
+          "DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2"}) {
         SCOPED_TRACE(args);
         const Searched s = Search(args);
         EXPECT_EQ(s.status, 3);
-        EXPECT_LE(s.runs.size(), static_cast<size_t>(kt::sim::kSearchRuns));
+        const auto commands = std::count_if(s.runs.begin(), s.runs.end(), [](const kt::sim::SearchRun& r) { return r.command; });
+        EXPECT_LE(s.runs.size() - static_cast<size_t>(commands), static_cast<size_t>(kt::sim::kSearchRuns));
+        EXPECT_LE(commands, kt::sim::kSearchCommands);
+        EXPECT_GT(s.runs.size(), 0u);
     }
 }
 

@@ -430,8 +430,8 @@ INSTANTIATE_TEST_SUITE_P(Followed, ReadmeTry, ::testing::ValuesIn(ReadmeTries())
 
 #endif
 
-// A reworded claim the reader no longer sees would drop out unseen: the README quotes 84 messages
-// of 75 commands in the forms above, 13 of them ending with a value to try that is followed.
+// A reworded claim the reader no longer sees would drop out unseen: the README quotes 86 messages
+// of 75 commands in the forms above, 12 of them ending with a value to try that is followed.
 TEST(ReadmeQuotes, NoneKnownIsLost)
 {
 #if defined(_WIN32)
@@ -441,8 +441,8 @@ TEST(ReadmeQuotes, NoneKnownIsLost)
     size_t quotes = 0;
     for (const Claim& c : claims) quotes += c.quotes.size();
     EXPECT_GE(claims.size(), 75u);
-    EXPECT_GE(quotes, 84u);
-    EXPECT_GE(ReadmeTries().size(), 13u);
+    EXPECT_GE(quotes, 86u);
+    EXPECT_GE(ReadmeTries().size(), 12u);
 #endif
 }
 

@@ -1,6 +1,6 @@
 // How the host ends a run of one model: what it lists, what it says, and the status it exits with.
 #include "ktsim.h"
-#include "agree.h"
+#include "given_values.h"
 #include "sim_text.h"
 #include "suggest.h"
 
@@ -157,6 +157,9 @@ std::string HeldMost(const Run& run, const std::vector<kt::Holder>& held)
     return out;
 }
 
+// What one element takes at the least, for a size refused whose need was not told.
+constexpr double kSmallElementBytes = 16;
+
 // A refusal's message, with the need of the arrays it names apart: runs at smaller values may
 // measure it better than the refused run could.
 struct Said {
@@ -203,6 +206,7 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         long long count = 0, ceiling = 0;  // a size refused at the ceiling on elements, and that ceiling
         std::vector<kt::Holder> holders = {};  // what held the bytes when the line's first refusal met the ceiling
         double need = 0;       // what the line's arrays need together, where each told its own
+        double elements = 0;   // the size refused, of an array or a set
         bool eachNeed = true;  // every refusal of the line told its need
     };
     const auto& events = GetJournal().events;
@@ -229,6 +233,7 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
                  noun, e.extended() ? SizingValues(e.extra().text2, f->path) : std::vector<std::string>{}, need, held, f->bytes, 0};
             r.need = needed ? f->need : 0;
             r.eachNeed = needed;
+            r.elements = f->count;
             if (!f->bytes) {
                 r.count = f->count < 9e18 ? static_cast<long long>(f->count) : std::numeric_limits<long long>::max();
                 r.ceiling = f->limit;
@@ -260,8 +265,11 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         for (const Line& r : found)
             bound->push_back({r.atCeiling ? SizeRefusal::Bytes : r.ceiling ? SizeRefusal::Elements : SizeRefusal::Journal,
                               r.by, r.count, r.ceiling,
-                              r.atCeiling && !r.held.empty() && r.eachNeed && r.need > 0 &&
-                                  r.need * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling()),
+                              r.atCeiling && !r.held.empty() &&
+                                  ((r.eachNeed && r.need > 0 && r.need * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling())) ||
+                                   // told no need: a set or array of so few elements that no holder is named for it
+                                   (!r.eachNeed && r.elements > 0 &&
+                                    r.elements * kSmallElementBytes * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling()))),
                               r.head + r.name});
     // Elements of one array refused alike, each sized by its own element's values (every section's
     // nodes by that section's count), are one line too: the values of all of them, the first few
@@ -519,6 +527,8 @@ int HostRun(FactoryFn factory, const std::string& model, const Options& opts, bo
     // For the value to try after a size refusal.
     std::vector<SizeRefusal> bound;
     std::vector<std::vector<std::string>> heldBy;
+    // The run's peak is its own: a caller that ran others before (the tests) must not see theirs.
+    kt::ResetAllocationPeak();
     const RunBytes start = MeasureRun({});
     RunBytes took;
     // A user's mistake is told once its run is gone: the form its hint shows is read back by runs

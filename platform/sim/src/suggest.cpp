@@ -3,7 +3,7 @@
 // values, from what sized the refusals and what the runs show the class made of each; how far
 // down, from what the runs took; that it lists, from the command run as one of its own.
 #include "suggest.h"
-#include "agree.h"
+#include "given_values.h"
 #include "sim_text.h"
 
 #include "kt_journal.h"
@@ -271,6 +271,7 @@ void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused)
             const auto at = last.find(item);
             const XRValue* would = item->Locked() ? (at != last.end() ? &at->second->extra().value.get() : nullptr)
                                                   : (item->IsDefaultAssignment() ? &raw : nullptr);
+            if (long long n = 0; would && AsCount(*would, n)) s.count = n;
             const unsigned char origin = item->Locked() ? kt::RefusedOrigin(item) : item->IsDefaultAssignment() ? raw.Origin() : 0;
             if (!origin || origin == kt::kUntold) continue;
             std::vector<std::string> from = FromPaths(origin, path), own;
@@ -279,7 +280,10 @@ void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused)
             if (from.empty() && own.empty()) continue;
             s.made = true;
             s.from = std::move(from);
-            if (refused && would && item->Locked() && !SameSize(*would, raw)) s.would = SizeText(*would);
+            if (refused && would && item->Locked()) {
+                s.told = true;
+                if (!SameSize(*would, raw)) s.would = SizeText(*would);
+            }
             if (own.empty()) continue;
             s.own = std::move(own);
             // How the value stands to the count it is made from: one short of it, or as large.
@@ -504,7 +508,7 @@ double WithinExtrapolated(const std::vector<Probe>& runs, double Probe::*figure,
 }
 
 // The commands run to see a try list: each apart, in a process of its own.
-constexpr int kChecks = 3;
+constexpr int kChecks = kSearchCommands;
 // How near the largest that lists a try is: a step this much above it is seen refused.
 constexpr double kNear = 1.15;
 
@@ -569,6 +573,7 @@ private:
     bool MadeFrom(size_t at, const std::vector<Given>& lower) const;
     bool LeftToClass(size_t at) const;
     bool Inner(const std::string& text) const { return std::find(m_inner.begin(), m_inner.end(), text) != m_inner.end(); }
+    bool Inside(const std::string& text, const std::vector<std::string>& sizers) const;
     bool Plan();
     long long LeverAt(const Given& g, long long v) const;
     Given RealSized() const;
@@ -687,6 +692,20 @@ bool Integers(const std::string& text)
            (text.size() > 2 && text.front() == '{' && text.back() == '}' && ReadIntRanges(text.substr(1, text.size() - 2), ranges));
 }
 
+// Whether a count given (as `PATH=TEXT`) lies in an array of several elements that another of
+// the values that sized the refusal sizes.
+bool Advice::Inside(const std::string& text, const std::vector<std::string>& sizers) const
+{
+    const auto at = m_byText.find(text);
+    if (at == m_byText.end() || at->second.first == kListOption) return false;
+    int n = 0;
+    if (!ReadInteger(GivenIn(m_opts, at->second.first)[at->second.second].second, n)) return false;
+    for (const SeenValue::In& in : m_seen[at->second.first][at->second.second].within)
+        if (in.several && std::any_of(sizers.begin(), sizers.end(), [&](const std::string& t) { return SameName(t.substr(0, t.find('=')), in.by); }))
+            return true;
+    return false;
+}
+
 // One item named twice (a refusal and a holder, a --set and a --value) is one value, as the
 // runtime compares names; a count of the class's own stands for the largest it is implied at.
 void AddValue(std::vector<Given>& values, const Given& g)
@@ -717,13 +736,18 @@ bool Advice::MadeFrom(size_t at, const std::vector<Given>& lower) const
 bool Advice::LeftToClass(size_t at) const
 {
     const SeenValue& s = m_seen[kSet][at];
-    if (s.would.empty()) return true;
+    // What the class makes of the values as given is known from the refused run alone: at the
+    // search's smaller values it makes less, and a value kept would seem to stand above it.
     long long given = 0, would = 0;
+    if (!s.told && !(s.madeAtGiven > 0)) return false;
+    if (s.told && s.would.empty()) return true;
     const std::string& text = m_opts.sets[at].second;
     int n = 0;
     long long first = 0;
     const bool counted = ReadInteger(text, n) ? (given = n, true) : GivenRange(text, first, given);
-    const bool made = ReadInteger(s.would, n) ? (would = n, true) : GivenRange(s.would, first, would);
+    const bool made = !s.told ? (would = std::llround(s.madeAtGiven), true)
+                      : ReadInteger(s.would, n) ? (would = n, true)
+                                                : GivenRange(s.would, first, would);
     return !counted || !made || given >= would;
 }
 
@@ -770,7 +794,8 @@ bool Advice::Plan()
             if (by.empty()) unsized = true;
         }
         if (!r.small && !by.empty()) each.push_back(by);
-        if (by != m_sizes) add(by);
+        // One that met a run the holders had filled, needing next to nothing, sized nothing of it.
+        if (by != m_sizes && !r.small) add(by);
     }
     if (m_bytes || m_journal)
         for (const auto& h : m_heldBy) add(h);
@@ -780,6 +805,10 @@ bool Advice::Plan()
     if (sizers.empty() || ((m_bytes || m_journal) && untold) || m_widened) add(m_sizes);
     add(m_inner);
 
+    // A count given inside what another that sized it sizes (a section's elements, with the
+    // sections) goes down itself, whatever the class would make it from.
+    for (const std::string& text : std::vector<std::string>(sizers))
+        if (!Inner(text) && Inside(text, sizers)) m_inner.push_back(text);
     // A value the class makes from counts given stands for them: they sized it too (but a count
     // of what the value lies in, which holds it).
     for (size_t k = 0; k < sizers.size(); ++k) {
@@ -1028,7 +1057,11 @@ std::vector<std::string> Advice::Words(long long v) const
 
 std::string Advice::Say(long long v) const
 {
-    std::string line = "try " + ShellWord(m_command.program);
+    // First on a line, a word with `=` after a name is read by the shell as an assignment, not a
+    // program: quoted, it is the program.
+    std::string program = ShellWord(m_command.program);
+    if (program == m_command.program && program.find('=') != std::string::npos) program = "'" + program + "'";
+    std::string line = "try " + program;
     for (const std::string& w : Words(v)) line += " " + ShellWord(w);
     return line;
 }
@@ -1055,11 +1088,20 @@ Probe Advice::ProbeAt(long long v)
                 const SeenValue& n = now[kind][i];
                 if (s.holds < 0) s.holds = n.holds;
                 if (s.within.empty()) s.within = n.within;
+                // What the class makes it from goes down by the one factor: so, as far as the runs
+                // tell, does what it makes.
+                if (!s.told && n.count > 0 && v > 0 && m_given > 0)
+                    s.madeAtGiven = static_cast<double>(n.count) * static_cast<double>(m_given) / static_cast<double>(v);
                 // What a statement read is learned once; an own count read is what the refused run could not tell.
                 if (n.made && (!s.made || (s.own.empty() && !n.own.empty()))) {
                     const std::string would = s.would;
+                    const bool told = s.told;
+                    std::vector<SeenValue::In> within = std::move(s.within);
                     s = n;
                     s.would = would;
+                    s.told = told;
+                    // What the path lies in, as the run at the values given made it.
+                    if (!within.empty()) s.within = std::move(within);
                 }
             }
     });
@@ -1077,7 +1119,6 @@ Probe Advice::ProbeAt(long long v)
 int Advice::Check(long long v)
 {
     if (m_checks >= kChecks) return -1;
-    ++m_runs;
     ++m_checks;
     const std::vector<std::string> words = Words(v);
     int status = -1;
@@ -1095,7 +1136,7 @@ int Advice::Check(long long v)
     }
     const double charge = std::min(m_held.At(static_cast<double>(v)), static_cast<double>(kt::AllocationCeiling()));
     m_spent += std::max(charge, 0.0);
-    if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3});
+    if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3, true});
     if (status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
     return status;
 }
@@ -1205,6 +1246,8 @@ Tried Advice::Search()
     const bool saturated = std::any_of(m_elements.begin(), m_elements.end(),
                                        [](const SizeRefusal* r) { return r->count >= std::numeric_limits<int>::max(); });
     const double below = m_realMode && saturated ? 4194304 : 65536;
+    // The bound holds across the plans and restarts: none is made past it.
+    if (m_runs >= kSearchRuns) return NoValue();
     Probe p1 = ProbeAt(std::max(1LL, static_cast<long long>(std::pow(static_cast<double>(top) / below, 1 / m_degree))));
     // What the first run told of the values given may change what goes down.
     if (Plan()) {
@@ -1232,7 +1275,9 @@ Tried Advice::Search()
     // again from one as many orders of magnitude nearer 1, halving them while it is refused.
     if (p1.refused && m_realMode == 1 && m_rebased < kRebases && m_lower.front().real < 1) {
         Given& g = m_lower.front();
-        const double nearer = std::pow(10.0, std::floor(std::log10(g.real) / 2));
+        // Never finer than what makes the coarsest the search reaches a spacing of one: a spacing
+        // a thousand orders of magnitude fine starts again once, not halving its way up.
+        const double nearer = std::max(std::pow(10.0, std::floor(std::log10(g.real) / 2)), 1.0 / static_cast<double>(kRealScale));
         if (nearer > g.real) {
             g.real = nearer;
             ++m_rebased;

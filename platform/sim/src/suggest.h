@@ -2,7 +2,7 @@
 // A value to try after a size refusal: the command given, with the values that sized what bound
 // lowered so that the run fits, from what the runs measured, and seen to list.
 #include "ktsim.h"
-#include "agree.h"
+#include "given_values.h"
 
 #include <array>
 #include <functional>
@@ -65,6 +65,9 @@ struct SeenValue {
     std::vector<std::string> own;   // the class's own counts it read, by path
     long long offset = 0;  // what it is, as a count (a range's last), less the own count it was made from
     std::string would;     // the size the class gives it in the refused run, where it is not the one given
+    bool told = false;     // the refused run's own statement of it was seen: `would` empty means as given
+    long long count = -1;  // what the class makes it in this run, as a count (a range's last); -1: not seen
+    double madeAtGiven = -1;  // not told by the refused run: what the search's runs imply it at the values given
     // The user's values that sized an array its path lies in (by path), with the largest integer
     // index it has there (a count lowered below it would take the path away) and whether the array
     // held more than one element then (one present or not, a conditional sub-model, holds nothing).
@@ -96,12 +99,15 @@ KTSIM_API Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::
 constexpr double kSearchCeilings = 2.5;
 constexpr double kRefusedRunCeilings = 2.0;
 constexpr int kSearchRuns = 8;
+// The commands run to see a try list, each in a process of its own, at most.
+constexpr int kSearchCommands = 3;
 
 // One run the search made, as a test sees it when it ends.
 struct SearchRun {
     long long value = 0;
     double charge = 0;  // what it counts against the search's bound, in bytes
     bool refused = false;
+    bool command = false;  // the try's command, run as one of its own
 };
 // Called at the end of each run of the search, until given an empty one: a test counts them, or
 // slows them to show that what the host says does not depend on how long they take.

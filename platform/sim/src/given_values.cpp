@@ -1,5 +1,5 @@
 // The forms of a count or a range a user gives.
-#include "agree.h"
+#include "given_values.h"
 #include "sim_text.h"
 
 #include <utility>
