@@ -834,8 +834,10 @@ bool Advice::Plan()
     for (const std::string& text : sizers) {
         const auto* e = entry(text);
         if (!e) continue;
-        const auto [kind, i] = *e;
-        const auto& [name, value] = GivenIn(m_opts, kind)[i];
+        const int kind = e->first;
+        const size_t i = e->second;
+        const std::string& name = GivenIn(m_opts, kind)[i].first;
+        const std::string& value = GivenIn(m_opts, kind)[i].second;
         const SeenValue& s = m_seen[kind][i];
         int v = 0;
         long long first = 0, last = 0;
