@@ -86,7 +86,7 @@ class HostSuggestionSearch : public ::testing::TestWithParam<SearchCase> {};
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
         // Only the count that sized what was refused goes down; the others stay as given.
         SearchCase{"PUMPPERFCURVE --components A,B --set NPOINT=1000 --set NPT=1000 --set NCURVE=1000",
-                   "try modelhost PUMPPERFCURVE --components A,B --set NPOINT=1000 --set NPT=1000 --set NCURVE=6", {1, 3, 5, 6, 7}, 7, true},
+                   "try modelhost PUMPPERFCURVE --components A,B --set NPOINT=1000 --set NPT=1000 --set NCURVE=6", {1, 3, 5, 6}, 0, false},
         // The first runs cautious by the power two values may grow as, and the value fitted seen to
         // list where the polynomial through the runs puts the ceiling.
         // The reactions sized what was refused; beside the terms as given, one lists.
@@ -465,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700' --set NHYPASS=0 --set NSTAGE=3", "",
                    "no value"},
         AdviceCase{"LHHW --components A,B --set NR=1 --set NTERM=300000 --value NTERM=300000 --set 'NTERMS(1)=300000'",
-                   "try modelhost LHHW --components A,B --set NR=1 --set NTERM=2100 --value NTERM=2100", "",
+                   "try modelhost LHHW --components A,B --set NR=1 --set NTERM=1900 --value NTERM=1900", "",
                    "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(1).INTERIORNODES={1:299999}'",
                    "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=1600'", "", "no value"},
@@ -488,12 +488,12 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // not the sections they are given over.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000' --set 'SECTION(6).NUMELEMENTS=10000' --set 'SECTION(7).NUMELEMENTS=10000' --set 'SECTION(8).NUMELEMENTS=10000' --set 'SECTION(9).NUMELEMENTS=10000' --set 'SECTION(10).NUMELEMENTS=10000' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
                    "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5800' --set 'SECTION(2).NUMELEMENTS=5800' --set 'SECTION(3).NUMELEMENTS=5800' --set 'SECTION(4).NUMELEMENTS=5800' --set 'SECTION(5).NUMELEMENTS=5800' --set 'SECTION(6).NUMELEMENTS=5800' --set 'SECTION(7).NUMELEMENTS=5800' --set 'SECTION(8).NUMELEMENTS=5800' --set 'SECTION(9).NUMELEMENTS=5800' --set 'SECTION(10).NUMELEMENTS=5800' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
-        AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000'", "", "no value"},
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=9200' --set 'SECTION(2).NUMELEMENTS=9200' --set 'SECTION(3).NUMELEMENTS=9200' --set 'SECTION(4).NUMELEMENTS=9200' --set 'SECTION(5).NUMELEMENTS=9200'", "", "no value"},
         // What the class makes from what goes down is left to it: every NTERMS(i), a section's nodes
         // after the section before it, the stage's reactions.
         AdviceCase{"LHHW --components A,B --set NR=5 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=40000' --set 'NTERMS(3)=40000' --set 'NTERMS(4)=40000' --set 'NTERMS(5)=40000'", "try modelhost LHHW --components A,B --set NR=5 --set NTERM=730", "", "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' "
-                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=2400' --set 'SECTION(2).NUMELEMENTS=2400'", "",
+                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=2100' --set 'SECTION(2).NUMELEMENTS=2100'", "",
                    "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
         // A set with gaps the class makes from what goes down is left to it too; counts beside of

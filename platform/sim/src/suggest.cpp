@@ -17,6 +17,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kt::sim {
 
@@ -676,6 +677,19 @@ int Advice::Holds(const std::string& path) const
     return InForce(m_opts, path, option, text, &at) ? m_seen[option][at].holds : -1;
 }
 
+// A path with its indices left out (`SECTION().NUMELEMENTS`), in capitals: one item's value in each
+// of its elements.
+std::string Shape(const std::string& path)
+{
+    std::string shape;
+    for (size_t i = 0, depth = 0; i < path.size(); ++i) {
+        if (path[i] == '(') ++depth;
+        if (!depth || path[i] == '(') shape += static_cast<char>(std::toupper(static_cast<unsigned char>(path[i])));
+        if (path[i] == ')' && depth && --depth == 0) shape += ')';
+    }
+    return shape;
+}
+
 // Whether a value given lies in what `path` sizes (a section's count in the sections'): what it is
 // made from there is where it is, not its size.
 bool Contains(const SeenValue& s, const std::string& path)
@@ -930,24 +944,34 @@ bool Advice::Plan()
         if (g.value < 1 && !g.range) continue;
         (under ? held : lower).push_back(g);
     }
-    // The counts given inside what a held count sizes that sized something go down in its place
-    // (each section's count of elements, where the sections are held).
+    // The counts given inside what a held count sizes go down in its place (each section's count
+    // of elements, where the sections are held): those of an item some of whose elements sized
+    // something, whether or not the runtime could still tell each one's origin.
     bool inner = false;
-    for (const Given& c : held)
+    {
+        const std::unordered_set<std::string> known(sizers.begin(), sizers.end()), sized(m_sizes.begin(), m_sizes.end()),
+            inners(m_inner.begin(), m_inner.end());
+        std::unordered_set<std::string> shapes;
+        std::vector<std::pair<std::string, std::string>> inside;  // (as given, its item's shape)
         for (int kind : {kSet, kValue}) {
             const auto& given = GivenIn(m_opts, kind);
             for (size_t i = 0; i < given.size(); ++i) {
-                const std::string text = given[i].first + "=" + given[i].second;
                 int n = 0;
-                if (Contains(m_seen[kind][i], c.path) && ReadInteger(given[i].second, n) && m_seen[kind][i].holds != 0 &&
-                    std::find(m_sizes.begin(), m_sizes.end(), text) != m_sizes.end() &&
-                    std::find(m_inner.begin(), m_inner.end(), text) == m_inner.end() &&
-                    std::find(sizers.begin(), sizers.end(), text) == sizers.end()) {
-                    m_inner.push_back(text);
-                    inner = true;
-                }
+                if (!ReadInteger(given[i].second, n) || m_seen[kind][i].holds == 0 ||
+                    std::none_of(held.begin(), held.end(), [&](const Given& c) { return Contains(m_seen[kind][i], c.path); }))
+                    continue;
+                const std::string text = given[i].first + "=" + given[i].second;
+                inside.emplace_back(text, Shape(given[i].first));
+                if (sized.count(text) || known.count(text)) shapes.insert(inside.back().second);
             }
         }
+        for (const auto& [text, shape] : inside)
+            if (shapes.count(shape) && !inners.count(text) && !known.count(text) &&
+                std::find(m_inner.begin() + static_cast<std::ptrdiff_t>(inners.size()), m_inner.end(), text) == m_inner.end()) {
+                m_inner.push_back(text);
+                inner = true;
+            }
+    }
     if (inner) return Plan() || true;
     // Only the held ones sized it, or the others at their least are refused: they go down too.
     if (lower.empty() || m_widened) lower.insert(lower.end(), held.begin(), held.end());
@@ -1232,15 +1256,8 @@ Tried Advice::Search()
     // degree for each, where the guess and what the first run allows are lines: their root, then.
     // One item's value in many elements (a count in each section) adds up: one degree.
     std::vector<std::string> kinds;
-    for (const Given& g : m_lower) {
-        std::string shape;
-        for (size_t i = 0, depth = 0; i < g.path.size(); ++i) {
-            if (g.path[i] == '(') ++depth;
-            if (!depth) shape += static_cast<char>(std::toupper(static_cast<unsigned char>(g.path[i])));
-            if (g.path[i] == ')' && depth) --depth;
-        }
-        if (std::find(kinds.begin(), kinds.end(), shape) == kinds.end()) kinds.push_back(shape);
-    }
+    for (const Given& g : m_lower)
+        if (const std::string shape = Shape(g.path); std::find(kinds.begin(), kinds.end(), shape) == kinds.end()) kinds.push_back(shape);
     m_degree = std::min(kSteepest, static_cast<double>(std::max<size_t>(kinds.size(), 1)));
     const long long top = std::min(next, m_most);
     // A real that asked for more than a size holds is searched from further below: the refused
@@ -1385,6 +1402,7 @@ Tried Advice::Confirmed(double fit)
     m_fitsNone = value < m_floor;
     long long listed = 0;
     bool checked = false;
+    int ups = 0;
     for (int confirm = 0; m_checks < kChecks; ++confirm) {
         const long long known = std::max(listed, below.failed ? 0LL : below.value);
         if (value >= m_refusedAt) value = PlainFigure(std::sqrt(static_cast<double>(known) * static_cast<double>(m_refusedAt)));
@@ -1396,6 +1414,13 @@ Tried Advice::Confirmed(double fit)
             listed = value;
             const long long step = std::max(value + 1, PlainFigure(static_cast<double>(value) * kNear));
             if (step >= m_refusedAt) break;
+            // A second step up that the runs' growth puts past a ceiling is not run: refused, it
+            // would hold the machine the most for nothing.
+            const double at = static_cast<double>(step);
+            if (ups++ > 0 && m_fits.size() >= 2 &&
+                (Extrapolated(m_fits, &Probe::held, m_held, at) > ceilingBytes ||
+                 Extrapolated(m_fits, &Probe::journal, m_journalled, at) > ownCeiling))
+                break;
             value = step;
             continue;
         }
