@@ -2,6 +2,7 @@
 // ceilings, so that each of its runs is cheap and each can be seen as it ends: how many it makes,
 // what each counts against the bound, which were refused.
 #include "host_args.h"
+#include "readme_classes.h"
 #include "shell_words.h"
 
 #include "../../platform/sim/src/suggest.h"
@@ -512,6 +513,8 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost USERREACTION --set NBINT=10000 --set NBINT=10000 --set NR=10000", "", "NBINT=5"},
         AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value), and at NR=500 the run is refused", "", "NR=5 "},
         AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=88 --set NPOINT=58", "", "no value"},
+        // A count the class makes that was not given is never named as what failed: the one given is.
+        AdviceCase{"STAGE --components A,B --set 'REACTIONS={1:20000}' --set NINT=20000", "no value to try: at NINT=", "", "at NR="},
         // A count given twice: the last is the one in force, and both go down.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=5 --set NPTS=2000 --set 'NPOINTS={1:2000}'",
                    "try modelhost PIPE_INT --components A,B --set NPTS=490 --set NPTS=490", "", "no value"}));
@@ -607,5 +610,84 @@ TEST(HostSearchRuns, AreBoundWhateverElseIsGiven)
         EXPECT_GT(s.runs.size(), 0u);
     }
 }
+
+#if !defined(_WIN32) && !defined(KT_HOST_ASAN)
+// Over every class's sensible run (the README's): its first integer item that sizes what is refused
+// given large, beside every other integer item of the class written out at the value the class
+// gives it. The try keeps each of those words as written, and lists.
+struct Written {
+    std::string run;    // the command, the class first
+    std::string large;  // the item given large
+    std::vector<std::string> kept;  // `ITEM=VALUE`, each as written
+};
+void PrintTo(const Written& w, std::ostream* os) { *os << w.run.substr(0, w.run.find(' ')) << " " << w.large; }
+
+std::vector<Written> EveryClassWritten()
+{
+    std::vector<Written> out;
+    for (const std::string& run : kt_test::SensibleRuns(std::string(KT_PROJECT_ROOT) + "/README.md")) {
+        const kt_test::HostArgs h = kt_test::ReadHostArgs(run);
+        if (!h.error.empty()) continue;
+        std::vector<std::pair<std::string, int>> items;
+        {
+            kt::sim::Run base(kt::sim::LinkedFactory(h.model), h.model);
+            std::string error;
+            if (!base.Model() || !base.Apply(h.options, error) || !base.Execute(h.options.level, h.options.context, &error)) continue;
+            if (KT_Container* top = base.Model()->AsContainer())
+                for (KT_Containable* p : top->Properties()) {
+                    auto* v = dynamic_cast<KT_VarParamProp*>(p);
+                    const std::string path = kt::sim::PathOf(p, base.Model());
+                    if (!v || v->AsMatrix() || path.empty() || path.find_first_of(".($") != std::string::npos ||
+                        v->Raw().ValueType() != XRValue::TInteger || run.find(" " + path + "=") != std::string::npos ||
+                        run.find("'" + path + "=") != std::string::npos)
+                        continue;
+                    items.emplace_back(path, v->Raw().Integer());
+                }
+        }
+        // The first that sizes a set or an array that the ceiling on elements refuses.
+        for (const auto& [path, value] : items) {
+            const kt_test::HostArgs big = kt_test::ReadHostArgs(run + " --set " + path + "=20000000");
+            kt::sim::Run r(kt::sim::LinkedFactory(big.model), big.model);
+            std::string error;
+            if (!r.Model()) break;
+            if (r.Apply(big.options, error)) r.Execute(big.options.level, big.options.context, &error);
+            if (!kt::SizedFromGiven(path + "=20000000")) continue;
+            Written w{run, path, {}};
+            for (const auto& [other, at] : items)
+                if (other != path) {
+                    w.kept.push_back(other + "=" + std::to_string(at));
+                    w.run += " --set " + w.kept.back();
+                }
+            w.run += " --set " + path + "=20000000";
+            out.push_back(std::move(w));
+            break;
+        }
+        kt::ClearJournal();
+    }
+    return out;
+}
+
+class EveryClassTry : public ::testing::TestWithParam<Written> {};
+
+INSTANTIATE_TEST_SUITE_P(Classes, EveryClassTry, ::testing::ValuesIn(EveryClassWritten()),
+                         [](const ::testing::TestParamInfo<Written>& i) {
+                             std::string name = i.param.run.substr(0, i.param.run.find(' ')) + "_" + i.param.large;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST_P(EveryClassTry, KeepsEveryValueWrittenOutAndLists)
+{
+    const Written& w = GetParam();
+    const Searched s = Search(w.run);
+    if (s.status != 3) GTEST_SKIP() << "not refused at these ceilings: " << s.status;
+    const std::string tried = Followed(s.last);
+    ASSERT_FALSE(tried.empty()) << s.last;
+    const std::vector<std::string> words = kt::test::ShellWords(tried);
+    for (const std::string& k : w.kept) EXPECT_NE(std::find(words.begin(), words.end(), k), words.end()) << k << ": " << s.last;
+    EXPECT_EQ(Search(tried).status, 0) << s.last;
+}
+#endif
 
 }  // namespace

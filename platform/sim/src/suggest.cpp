@@ -750,19 +750,18 @@ bool Advice::MadeFrom(size_t at, const std::vector<Given>& lower) const
 bool Advice::LeftToClass(size_t at) const
 {
     const SeenValue& s = m_seen[kSet][at];
-    // What the class makes of the values as given is known from the refused run alone: at the
-    // search's smaller values it makes less, and a value kept would seem to stand above it.
-    long long given = 0, would = 0;
-    if (!s.told && !(s.madeAtGiven > 0)) return false;
     if (s.told && s.would.empty()) return true;
     const std::string& text = m_opts.sets[at].second;
     int n = 0;
-    long long first = 0;
+    long long first = 0, given = 0, would = 0;
     const bool counted = ReadInteger(text, n) ? (given = n, true) : GivenRange(text, first, given);
-    const bool made = !s.told ? (would = std::llround(s.madeAtGiven), true)
-                      : ReadInteger(s.would, n) ? (would = n, true)
-                                                : GivenRange(s.would, first, would);
-    return !counted || !made || given >= would;
+    // What the class makes of the values as given is what the refused run made, where it made
+    // any: at the search's smaller values it makes less, and a value kept would seem to stand
+    // above it. None there (a size the refusal cut short), it is what the search's runs imply.
+    bool made = s.told && (ReadInteger(s.would, n) ? (would = n, true) : GivenRange(s.would, first, would)) && would > 0;
+    if (!made && s.madeAtGiven > 0) made = (would = std::llround(s.madeAtGiven), true);
+    if (!made) return false;
+    return !counted || given >= would;
 }
 
 // Which values go down, from what the runs told so far. Every integer given that sized what was
@@ -1116,7 +1115,7 @@ Probe Advice::ProbeAt(long long v)
                 if (s.within.empty()) s.within = n.within;
                 // What the class makes it from goes down by the one factor: so, as far as the runs
                 // tell, does what it makes.
-                if (!s.told && n.count > 0 && v > 0 && m_given > 0)
+                if (n.count > 0 && v > 0 && m_given > 0 && !(s.madeAtGiven > 0))
                     s.madeAtGiven = static_cast<double>(n.count) * static_cast<double>(m_given) / static_cast<double>(v);
                 // What a statement read is learned once; an own count read is what the refused run could not tell.
                 if (n.made && (!s.made || (s.own.empty() && !n.own.empty()))) {
