@@ -419,11 +419,12 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100' --set T=100 --set 'TO(1)=100'",
                    "try modelhost LHHW --components A,B --set NR=100 --set NTERM=34 --set T=100 --set 'TO(1)=100'", "", "no value"},
         // A value the class makes from what goes down, given below what it makes, stays as given;
-        // lowering the count it bounds below it fails the passes, and the count held over it holds.
+        // lowering the count it bounds below it fails the passes, and the count over it goes down
+        // too (at 80 that is still refused: no value).
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
                    "no value to try: at NTERM=", "", "try "},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
-                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=24 --set 'NTERMS(1)=20'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=47 --set NTERM=47 --set 'NTERMS(1)=20'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
                    "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:1000}'",

@@ -157,7 +157,7 @@ std::string HeldMost(const Run& run, const std::vector<kt::Holder>& held)
     return out;
 }
 
-// What one element takes at the least, for a size refused whose need was not told.
+// What one member of a set takes at the least, for a set refused whose need was not told.
 constexpr double kSmallElementBytes = 16;
 
 // A refusal's message, with the need of the arrays it names apart: runs at smaller values may
@@ -267,8 +267,8 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
                               r.by, r.count, r.ceiling,
                               r.atCeiling && !r.held.empty() &&
                                   ((r.eachNeed && r.need > 0 && r.need * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling())) ||
-                                   // told no need: a set or array of so few elements that no holder is named for it
-                                   (!r.eachNeed && r.elements > 0 &&
+                                   // told no need: a set of so few members that no holder is named for it
+                                   (!r.eachNeed && r.elements > 0 && std::string(r.noun) == "set" &&
                                     r.elements * kSmallElementBytes * kt::kLargeShare < static_cast<double>(kt::AllocationCeiling()))),
                               r.head + r.name});
     // Elements of one array refused alike, each sized by its own element's values (every section's

@@ -585,6 +585,13 @@ private:
     Probe ProbeAt(long long v);
     int Check(long long v);
     bool Affords(double expected) const;
+    // What a plan's runs may hold starts again from the refused run's share when what goes down
+    // changes: the runs of the plan before were at their least, and are still counted in number.
+    void ResetSpent()
+    {
+        m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped),
+                           kRefusedRunCeilings * static_cast<double>(kt::AllocationCeiling()));
+    }
     double Fitted();
     Tried Search();
     // The value confirmed.
@@ -1258,7 +1265,13 @@ Tried Advice::Search()
     for (const Given& g : m_lower)
         if (const std::string shape = Shape(g.path); std::find(kinds.begin(), kinds.end(), shape) == kinds.end()) kinds.push_back(shape);
     m_degree = std::min(kSteepest, static_cast<double>(std::max<size_t>(kinds.size(), 1)));
-    const long long top = std::min(next, m_most);
+    // The first guess scales what the refused run took as a line in the value: values lowered
+    // together that multiply take their root of it.
+    long long guess = next;
+    if (!m_rebased && m_degree > 1 && next < m_most && m_given > 0)
+        guess = std::max(next, PlainFigure(static_cast<double>(m_given) *
+                                           std::pow(static_cast<double>(next) / static_cast<double>(m_given), 1 / m_degree)));
+    const long long top = std::min(guess, m_most);
     // A real that asked for more than a size holds is searched from further below: the refused
     // run's count of what it made is saturated, and tells nothing of how far.
     const bool saturated = std::any_of(m_elements.begin(), m_elements.end(),
@@ -1279,6 +1292,7 @@ Tried Advice::Search()
     // real or a set sized it, and what else was given is to lower.
     if (p1.refused && !m_widened) {
         m_widened = true;
+        ResetSpent();
         // What sized something in that run, as given (a count the refused run never came to).
         for (const std::string& g : SizingGiven(m_opts))
             if (std::find(m_sizes.begin(), m_sizes.end(), g) == m_sizes.end()) m_sizes.push_back(g);
@@ -1307,9 +1321,7 @@ Tried Advice::Search()
     if (p1.refused && m_realMode < 2 && RealSearched(m_realMode + 1)) {
         // What the counts' refused runs held is no part of what the real's may: its runs are
         // still counted against the one bound on their number.
-        if (!m_realMode)
-            m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped),
-                               kRefusedRunCeilings * static_cast<double>(kt::AllocationCeiling()));
+        if (!m_realMode) ResetSpent();
         ++m_realMode;
         m_fits.clear();
         Plan();
@@ -1327,6 +1339,18 @@ Tried Advice::Search()
             m_failedAbove.push_back(p1);
             m_refusedAt = std::min(m_refusedAt, p1.value);
             p1 = least;
+        }
+    }
+    // Failing at the least too, what was kept bounds what goes down (a count given below another
+    // that it must reach): every count given that sized something goes down with it.
+    if (p1.failed && !m_widened && !m_realMode) {
+        m_widened = true;
+        ResetSpent();
+        for (const std::string& g : SizingGiven(m_opts))
+            if (std::find(m_sizes.begin(), m_sizes.end(), g) == m_sizes.end()) m_sizes.push_back(g);
+        if (Plan()) {
+            m_replanned = true;
+            return m_tried;
         }
     }
     if (p1.failed) m_floor = p1.value + 1;
@@ -1484,7 +1508,8 @@ std::string Advice::At(long long v) const
 {
     std::vector<std::string> all;
     for (const Given& g : m_lower) {
-        if (!g.given) continue;
+        // One at its least moved nowhere: it says nothing of where the runs failed.
+        if (!g.given || (g.real == 0 && g.value <= g.floor && m_lower.size() > 1)) continue;
         int option = kSet;
         std::string text;
         if (!InForce(m_opts, g.path, option, text)) continue;
