@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
         SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try modelhost LHHW --components A,B --set NR=1 --set NTERM=3000", {1, 1}, 0,
                    false},
         // One value that grows as a line: a third run on the line, then the value fitted.
-        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", {1, 15, 58, 490, 560}, 560, true}));
+        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", {1, 15, 58, 116, 490, 560}, 560, true}));
 
 // Whatever the build counts: no more runs than the bound allows, none made once what the runs
 // before it made passed the bound, the value given below every value seen refused and, where
@@ -428,9 +428,9 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
                    "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:1000}'",
-                   "no value to try: at NPTS=32 the passes fail: no element (33) of L_PROF, sized by NPTS=32; NPTS=32 makes NPOINTS={1:32}, and at NPTS=66 the run is refused; lower NPOINTS={1:1000}", "", "(not seen to list)"},
+                   "no value to try: at NPTS=220 the passes fail: no element (221) of L_PROF, sized by NPTS=220; NPTS=220 makes NPOINTS={1:220}; lower NPOINTS={1:1000}", "", "(not seen to list)"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:100}'",
-                   "no value to try: at NPTS=32 the passes fail: no element (33) of L_PROF, sized by NPTS=32; NPTS=32 makes NPOINTS={1:32}, and at NPTS=73 the run is refused", "", "(not seen to list)"},
+                   "no value to try: at NPTS=280 the passes fail: no element (101,\"A\") of Z_, sized by NPOINTS={1:100}; NPTS=280 makes NPOINTS={1:280}", "", "(not seen to list)"},
         // The integer the range is made from not given: named, lowered with the range as one given
         // would be, never left at the class's own value.
         AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'",
@@ -442,18 +442,18 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'",
                    "try modelhost STAGE --components A,B --set NR=1100 --set 'POW(1).NR=1700'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'",
-                   "try modelhost STAGE --components A,B --set NR=300 --set 'POW(1).NR=500'", "", "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=9 --set 'POW(1).NR=10'", "",
+                   "try modelhost STAGE --components A,B --set NR=480 --set 'POW(1).NR=500'", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=10 --set 'POW(1).NR=10'", "",
                    "no value"},
         // The kinetics' count not given: the run at the value fitted fits and fails its passes, as
         // every run below it does, and none is a value to try.
         AdviceCase{"STAGE --components A,B --set NR=20000",
-                   "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value), and at NR=500 the run is refused",
+                   "no value to try: at NR=3600 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)",
                    "", "try --set"},
         // Refused at the least count too: the real beside it holds the most, and goes down as a
         // spacing, larger.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=5e-05", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=2.7e-05", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "set of 3 elements refused",
                    "no value"},
@@ -470,9 +470,9 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost LHHW --components A,B --set NR=1 --set NTERM=1900 --value NTERM=1900", "",
                    "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(1).INTERIORNODES={1:299999}'",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=1600'", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=52000'", "", "no value"},
         AdviceCase{"USERREACTION --set NBINT=200000 --set 'KT_DBLKINT_SET1={1:200000}'",
-                   "try modelhost USERREACTION --set NBINT=65000", "", "no value"},
+                   "try modelhost USERREACTION --set NBINT=60000", "", "no value"},
         AdviceCase{"COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=3000 --set NCT=3000",
                    "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=14 --set NPOINT=440", "", "no value"},
         // A range spelled in pieces is a range; a count the class defaulted that a set given is made
@@ -490,12 +490,12 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // not the sections they are given over.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000' --set 'SECTION(6).NUMELEMENTS=10000' --set 'SECTION(7).NUMELEMENTS=10000' --set 'SECTION(8).NUMELEMENTS=10000' --set 'SECTION(9).NUMELEMENTS=10000' --set 'SECTION(10).NUMELEMENTS=10000' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
                    "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5800' --set 'SECTION(2).NUMELEMENTS=5800' --set 'SECTION(3).NUMELEMENTS=5800' --set 'SECTION(4).NUMELEMENTS=5800' --set 'SECTION(5).NUMELEMENTS=5800' --set 'SECTION(6).NUMELEMENTS=5800' --set 'SECTION(7).NUMELEMENTS=5800' --set 'SECTION(8).NUMELEMENTS=5800' --set 'SECTION(9).NUMELEMENTS=5800' --set 'SECTION(10).NUMELEMENTS=5800' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
-        AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=9200' --set 'SECTION(2).NUMELEMENTS=9200' --set 'SECTION(3).NUMELEMENTS=9200' --set 'SECTION(4).NUMELEMENTS=9200' --set 'SECTION(5).NUMELEMENTS=9200'", "", "no value"},
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=11000' --set 'SECTION(2).NUMELEMENTS=11000' --set 'SECTION(3).NUMELEMENTS=11000' --set 'SECTION(4).NUMELEMENTS=11000' --set 'SECTION(5).NUMELEMENTS=11000'", "", "no value"},
         // What the class makes from what goes down is left to it: every NTERMS(i), a section's nodes
         // after the section before it, the stage's reactions.
         AdviceCase{"LHHW --components A,B --set NR=5 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=40000' --set 'NTERMS(3)=40000' --set 'NTERMS(4)=40000' --set 'NTERMS(5)=40000'", "try modelhost LHHW --components A,B --set NR=5 --set NTERM=730", "", "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' "
-                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=2100' --set 'SECTION(2).NUMELEMENTS=2100'", "",
+                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=28000' --set 'SECTION(2).NUMELEMENTS=28000'", "",
                    "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
         // A set with gaps the class makes from what goes down is left to it too; counts beside of
@@ -512,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // largest the values given imply.
         AdviceCase{"USERREACTION --set NBINT=5 --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
                    "try modelhost USERREACTION --set NBINT=10000 --set NBINT=10000 --set NR=10000", "", "NBINT=5"},
-        AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=193 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value), and at NR=500 the run is refused", "", "NR=5 "},
+        AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=3600 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)", "", "NR=5 "},
         AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=88 --set NPOINT=58", "", "no value"},
         // A count the class makes that was not given is never named as what failed: the one given is.
         AdviceCase{"STAGE --components A,B --set 'REACTIONS={1:20000}' --set NINT=20000", "no value to try: at NINT=", "", "at NR="},

@@ -1384,7 +1384,9 @@ Tried Advice::Search()
         const double last = static_cast<double>(m_fits.back().value);
         const bool bends = m_fits.size() >= 3;
         // Values that multiply grow as their product further up, however nearly a line the runs below.
-        const double near = m_degree > 1 ? std::min(Near(m_power), kNearProduct) : Near(m_power);
+        // A line is trusted no further than values that multiply: the runs far below the ceiling
+        // may hold mostly what does not grow, and tell its slope poorly.
+        const double near = std::min(Near(m_power), kNearProduct);
         if (bends && fit <= near * last) break;
         // Never past half the value to try: that run is the one that tells.
         const double step = std::min(std::clamp(fit / (bends ? near : 8.0), 2 * last, 8 * last), fit / 2);
@@ -1435,19 +1437,38 @@ Tried Advice::Confirmed(double fit)
         if (status < 0) break;
         if (status == 0) {
             listed = value;
+            // Rounded down: refused there, none between lists, and the try lies within 15 %.
             const long long step = std::max(value + 1, PlainFigure(static_cast<double>(value) * kNear));
             if (step >= m_refusedAt) break;
-            // A second step up that the runs' growth puts past a ceiling is not run: refused, it
-            // would hold the machine the most for nothing.
+            // A second step up where the runs lie near enough to trust their growth, and it puts the
+            // step past a ceiling, is not run: refused, it would hold the machine the most for nothing.
             const double at = static_cast<double>(step);
-            if (ups++ > 0 && m_fits.size() >= 2 &&
+            if (ups++ > 0 && !below.failed && static_cast<double>(below.value) * kNearProduct >= static_cast<double>(value) &&
+                m_fits.size() >= 2 &&
                 (Extrapolated(m_fits, &Probe::held, m_held, at) > ceilingBytes ||
                  Extrapolated(m_fits, &Probe::journal, m_journalled, at) > ownCeiling))
                 break;
+
             value = step;
             continue;
         }
         if (listed) break;
+        // Failing its passes, the value is past what a value kept allows, which runs in this
+        // process find at little cost, each below one the command ran: halving toward the last
+        // that fit, as many as the bound on their number leaves.
+        if (status == 4) {
+            long long lo = below.value, hi = value;
+            while (m_runs < kSearchRuns && static_cast<double>(hi) > kNear * static_cast<double>(lo)) {
+                const long long mid = PlainFigure(std::sqrt(static_cast<double>(lo) * static_cast<double>(hi)));
+                if (mid <= lo || mid >= hi) break;
+                const Probe p = ProbeAt(mid);
+                (p.refused || p.failed ? hi : lo) = mid;
+            }
+            if (lo > below.value) {
+                value = lo;
+                continue;
+            }
+        }
         // Where each figure of the last run that fit lies between it and its ceiling, on
         // logarithmic scales, the ceiling taken as met just at the value refused; then halfway.
         const double refused = static_cast<double>(value);
