@@ -968,7 +968,9 @@ bool Advice::Plan()
                     continue;
                 const std::string text = given[i].first + "=" + given[i].second;
                 inside.emplace_back(text, Shape(given[i].first));
-                if (sized.count(text) || known.count(text)) shapes.insert(inside.back().second);
+                // Refused again at the least, what no origin told any more (too many values built
+                // it) is read as sized by every count inside.
+                if (sized.count(text) || known.count(text) || (m_widened && untold)) shapes.insert(inside.back().second);
             }
         }
         for (const auto& [text, shape] : inside)
