@@ -86,32 +86,6 @@ std::string SizedByClause(const std::vector<std::string>& values)
     return values.empty() ? "" : ", sized by " + SizedBy(values);
 }
 
-// A path, or a value's path before its `=`, with each index left out: `SECTION().NUMELEMENTS=1000`
-// for every section's count of a thousand. What follows the `=` stays as given.
-std::string IndexPattern(const std::string& word)
-{
-    std::string out;
-    int depth = 0;
-    bool quoted = false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i];
-        if (depth == 0) {
-            if (c == '=') return out + word.substr(i);
-            out += c;
-            if (c == '(') depth = 1;
-        } else if (quoted) {
-            quoted = c != '"';
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth == 0) {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // Values of one pattern in the same places: each element's size, sized by its own element's count.
 bool AlikeButIndices(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
@@ -122,13 +96,7 @@ bool AlikeButIndices(const std::vector<std::string>& a, const std::vector<std::s
 }
 
 // Several elements' values as one line names them: the first few, then how many more.
-constexpr size_t kNamedValues = 3;
-std::string SizedByFew(const std::vector<std::string>& values)
-{
-    if (values.size() <= kNamedValues) return SizedByClause(values);
-    return SizedByClause(std::vector<std::string>(values.begin(), values.begin() + kNamedValues)) + " and " +
-           std::to_string(values.size() - kNamedValues) + " more";
-}
+std::string SizedByFew(const std::vector<std::string>& values) { return values.empty() ? "" : ", sized by " + FirstFew(values); }
 
 // A refused item's path as a user writes it: within a structure of the run, or a block the host
 // made for a reference, from that block's name (`RS.SITES`); the model's own from the model.

@@ -611,6 +611,38 @@ std::vector<std::string> Words(const std::string& text, const char* separators)
 
 bool SameName(const std::string& a, const std::string& b) { return XRValue::CompareCI(a.c_str(), b.c_str()) == 0; }
 
+std::string IndexPattern(const std::string& word)
+{
+    std::string out;
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (depth == 0) {
+            if (c == '=') return out + word.substr(i);
+            out += c;
+            if (c == '(') depth = 1;
+        } else if (quoted) {
+            quoted = c != '"';
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string FirstFew(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (size_t i = 0; i < words.size() && i < kNamedFew; ++i) out += (i == 0 ? "" : ", ") + words[i];
+    if (words.size() > kNamedFew) out += " and " + std::to_string(words.size() - kNamedFew) + " more";
+    return out;
+}
+
 bool GivenTo(const std::string& given, const std::string& path)
 {
     return given.size() > path.size() && given[path.size()] == '=' && SameName(given.substr(0, path.size()), path);

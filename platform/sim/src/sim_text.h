@@ -14,6 +14,14 @@ std::vector<std::string> Words(const std::string& text, const char* separators);
 // Names compare as the runtime compares them: without regard to case.
 bool SameName(const std::string& a, const std::string& b);
 
+// A path, or a value's path before its `=`, with each index left out: `SECTION().NUMELEMENTS=1000`
+// for every section's count of a thousand. What follows the `=` stays as given.
+std::string IndexPattern(const std::string& word);
+
+// Many values named in one message: the first few, joined with commas, then how many more.
+constexpr size_t kNamedFew = 3;
+std::string FirstFew(const std::vector<std::string>& words);
+
 // Whether a value as given, `PATH=TEXT`, is given to path.
 bool GivenTo(const std::string& given, const std::string& path);
 

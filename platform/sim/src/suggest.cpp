@@ -585,6 +585,7 @@ private:
     Probe ProbeAt(long long v);
     int Check(long long v);
     bool Affords(double expected) const;
+    bool Widen();
     // What a plan's runs may hold starts again from the refused run's share when what goes down
     // changes: the runs of the plan before were at their least, and are still counted in number.
     void ResetSpent()
@@ -684,16 +685,11 @@ int Advice::Holds(const std::string& path) const
     return InForce(m_opts, path, option, text, &at) ? m_seen[option][at].holds : -1;
 }
 
-// A path with its indices left out (`SECTION().NUMELEMENTS`), in capitals: one item's value in each
-// of its elements.
+// One item's value in each of its elements, in capitals: names compare without regard to case.
 std::string Shape(const std::string& path)
 {
-    std::string shape;
-    for (size_t i = 0, depth = 0; i < path.size(); ++i) {
-        if (path[i] == '(') ++depth;
-        if (!depth || path[i] == '(') shape += static_cast<char>(std::toupper(static_cast<unsigned char>(path[i])));
-        if (path[i] == ')' && depth && --depth == 0) shape += ')';
-    }
+    std::string shape = IndexPattern(path);
+    for (char& c : shape) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return shape;
 }
 
@@ -1004,6 +1000,18 @@ bool Advice::Plan()
     return changed;
 }
 
+// Every count given that sized something in the runs so far goes down with what did (a count the
+// refused run never came to), held counts too, the plan's bytes counted afresh: true where that
+// changes what goes down.
+bool Advice::Widen()
+{
+    m_widened = true;
+    ResetSpent();
+    for (const std::string& g : SizingGiven(m_opts))
+        if (std::find(m_sizes.begin(), m_sizes.end(), g) == m_sizes.end()) m_sizes.push_back(g);
+    return Plan();
+}
+
 // The first real given that sized what was refused or held the most, as in force.
 Given Advice::RealSized() const
 {
@@ -1292,16 +1300,9 @@ Tried Advice::Search()
     // Refused at the smallest values too: lowering this value alone is not what makes the run fit.
     // The other counts given that sized something go down with it, where there are any; else a
     // real or a set sized it, and what else was given is to lower.
-    if (p1.refused && !m_widened) {
-        m_widened = true;
-        ResetSpent();
-        // What sized something in that run, as given (a count the refused run never came to).
-        for (const std::string& g : SizingGiven(m_opts))
-            if (std::find(m_sizes.begin(), m_sizes.end(), g) == m_sizes.end()) m_sizes.push_back(g);
-        if (Plan()) {
-            m_replanned = true;
-            return m_tried;
-        }
+    if (p1.refused && !m_widened && Widen()) {
+        m_replanned = true;
+        return m_tried;
     }
     // No count lowered makes it fit: the real that sized it goes down, the other way where the
     // first way does not fit either.
@@ -1345,15 +1346,9 @@ Tried Advice::Search()
     }
     // Failing at the least too, what was kept bounds what goes down (a count given below another
     // that it must reach): every count given that sized something goes down with it.
-    if (p1.failed && !m_widened && !m_realMode) {
-        m_widened = true;
-        ResetSpent();
-        for (const std::string& g : SizingGiven(m_opts))
-            if (std::find(m_sizes.begin(), m_sizes.end(), g) == m_sizes.end()) m_sizes.push_back(g);
-        if (Plan()) {
-            m_replanned = true;
-            return m_tried;
-        }
+    if (p1.failed && !m_widened && !m_realMode && Widen()) {
+        m_replanned = true;
+        return m_tried;
     }
     if (p1.failed) m_floor = p1.value + 1;
     const double v0 = static_cast<double>(p1.value);
@@ -1542,12 +1537,7 @@ std::string Advice::At(long long v) const
     if (all.empty())
         for (const Given& g : m_lower) all.push_back(g.path + "=" + std::to_string(LeverAt(g, v)));
     // Many values lowered together (a count in each of many sections) are named by the first few.
-    constexpr size_t kNamed = 3;
-    if (all.size() > kNamed + 1) {
-        const size_t more = all.size() - kNamed;
-        all.resize(kNamed);
-        all.push_back(std::to_string(more) + " more");
-    }
+    if (all.size() > kNamedFew + 1) return FirstFew(all);
     std::string out;
     for (size_t i = 0; i < all.size(); ++i) out += (i == 0 ? "" : i + 1 == all.size() ? " and " : ", ") + all[i];
     return out;
@@ -1642,11 +1632,7 @@ std::string Advice::Agreeing(long long v) const
         }
     }
     if (left.empty()) return "";
-    constexpr size_t kNamed = 3;
-    std::string out;
-    for (size_t i = 0; i < left.size() && i < kNamed; ++i) out += (i == 0 ? "" : ", ") + left[i];
-    if (left.size() > kNamed) out += " and " + std::to_string(left.size() - kNamed) + " more";
-    return "the try leaves to the class " + out + ", which the class makes from " + from;
+    return "the try leaves to the class " + FirstFew(left) + ", which the class makes from " + from;
 }
 
 // Where no run lists: the largest that failed its passes and why, the least refused.
