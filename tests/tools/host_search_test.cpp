@@ -67,10 +67,20 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {},
     return s;
 }
 
-long long ValueTried(const Searched& s)
+// The search's value in the try: the largest of the counts it lowered from those given (-1 for
+// no try).
+long long ValueTried(const Searched& s, const std::string& given)
 {
-    const size_t at = s.last.find_first_of("0123456789", s.last.rfind('='));
-    return s.last.rfind("try ", 0) == 0 && at != std::string::npos ? std::stoll(s.last.substr(at)) : -1;
+    if (s.last.rfind("try ", 0) != 0) return -1;
+    const std::vector<std::string> before = kt::test::ShellWords(given);
+    long long value = -1;
+    for (const std::string& w : kt::test::ShellWords(s.last)) {
+        const size_t eq = w.find('=');
+        if (eq == std::string::npos || std::find(before.begin(), before.end(), w) != before.end()) continue;
+        const std::string figure = w.substr(eq + 1);
+        if (!figure.empty() && figure.find_first_not_of("0123456789") == std::string::npos) value = std::max(value, std::stoll(figure));
+    }
+    return value;
 }
 
 struct SearchCase {
@@ -105,7 +115,7 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
     const SearchCase& c = GetParam();
     const Searched s = Search(c.args);
     ASSERT_EQ(s.status, 3);
-    const long long value = ValueTried(s);
+    const long long value = ValueTried(s, c.args);
     ASSERT_GT(value, 0) << s.last;
     ASSERT_FALSE(s.runs.empty());
     EXPECT_LE(s.runs.size(), static_cast<size_t>(kt::sim::kSearchRuns + kt::sim::kSearchCommands));
@@ -120,9 +130,9 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
     if (s.runs.back().value == value) {
         EXPECT_FALSE(s.runs.back().refused);
     }
-    EXPECT_EQ(s.runs.back().refused, c.endsRefused) << s.runs.back().value;
 #if !defined(_WIN32)
     // As a 64-bit build counts its blocks.
+    EXPECT_EQ(s.runs.back().refused, c.endsRefused) << s.runs.back().value;
     EXPECT_EQ(s.last, c.line);
     std::vector<long long> values;
     for (const kt::sim::SearchRun& r : s.runs) {
@@ -168,7 +178,8 @@ TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
         std::vector<long long> given;
     } rows[] = {
         {"LHHW --components A,B --set NR=@ --set NTERM=@", {1000, 45000, 700000}},
-        {"LHHW --components A,B --set NR=@ --set NTERM=@ --set 'NTERMS(1)=@'", {200000}},
+        // Also where the refused run cut off before the class made the terms: the search's first run tells.
+        {"LHHW --components A,B --set NR=@ --set NTERM=@ --set 'NTERMS(1)=@'", {200000, 5000000}},
         {"COMPRPERFCURVE --components A,B --set NCURVE=@ --set NPOINT=@", {300000, 30000000}},
         {"PUMPPERFCURVE --components A,B --set NCURVE=@ --set NPOINT=@ --set NPT=@", {300000}},
         {"PIPE_INT2 --components A,B --set NPTS=@", {2000, 2147483647}},
@@ -216,7 +227,7 @@ TEST(HostSuggestionSearch, KeepsWhatSizedNothing)
         {"COMPRPERFCURVE --components A,B --set NCURVE=100000 --set NCT=200 --set NPOINT=2000 --set NCOEFS=4 --set NPOINTD=10 "
          "--set NPOINTE=10",
          {"NCT=200", "NCOEFS=4", "NPOINTD=10", "NPOINTE=10"}},
-        {"DOMAINREV --set NUMSECTIONS=2000 --set 'SECTION(1).INTERIORNODES={1:990000}'", {"SECTION(1).INTERIORNODES={1:990000}"}},
+        {"DOMAINREV --set NUMSECTIONS=3000 --set 'SECTION(1).INTERIORNODES={1:990000}'", {"SECTION(1).INTERIORNODES={1:990000}"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);

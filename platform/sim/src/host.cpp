@@ -127,6 +127,8 @@ std::string HeldMost(const Run& run, const std::vector<kt::Holder>& held)
 
 // What one member of a set takes at the least, for a set refused whose need was not told.
 constexpr double kSmallElementBytes = 16;
+// The least share of the largest holder's bytes a holder holds to have sized a refusal.
+constexpr double kHolderShare = 0.1;
 
 // A refusal's message, with the need of the arrays it names apart: runs at smaller values may
 // measure it better than the refused run could.
@@ -288,7 +290,11 @@ std::vector<Said> Refusals(const Run& run, std::vector<SizeRefusal>* bound = nul
         for (const Line& r : found) holders.insert(holders.end(), r.holders.begin(), r.holders.end());
         if (holders.empty()) holders = kt::HeldAtCeiling();
         if (holders.empty()) holders = kt::LargestHolders();
-        for (const kt::Holder& h : holders) heldBy->push_back(SizingValues(h.sizedBy));
+        // One holding a small share of what the largest held sized none of it: lowering it frees nothing.
+        long long most = 0;
+        for (const kt::Holder& h : holders) most = std::max(most, h.bytes);
+        for (const kt::Holder& h : holders)
+            if (static_cast<double>(h.bytes) >= kHolderShare * static_cast<double>(most)) heldBy->push_back(SizingValues(h.sizedBy));
     }
     return out;
 }

@@ -1130,18 +1130,29 @@ Probe Advice::ProbeAt(long long v)
                 const SeenValue& n = now[kind][i];
                 if (s.holds < 0) s.holds = n.holds;
                 if (s.within.empty()) s.within = n.within;
-                // What the class makes it from goes down by the one factor: so, as far as the runs
-                // tell, does what it makes.
-                if (n.count > 0 && v > 0 && m_given > 0 && !(s.madeAtGiven > 0))
-                    s.madeAtGiven = static_cast<double>(n.count) * static_cast<double>(m_given) / static_cast<double>(v);
+                // What it makes scales, as far as the runs tell, as what the class made it from went
+                // down in this run; as given, where none of that went down.
+                if (n.count > 0 && n.made && !(s.madeAtGiven > 0)) {
+                    double scale = 1;
+                    const auto read = [&](const std::string& path) {
+                        const auto same = [&](const std::string& p) { return SameName(p, path); };
+                        return std::any_of(n.from.begin(), n.from.end(), same) || std::any_of(n.own.begin(), n.own.end(), same);
+                    };
+                    for (const Given& g : m_lower)
+                        if (g.real == 0 && read(g.path))
+                            scale = std::max(scale, static_cast<double>(g.value) / static_cast<double>(std::max(1LL, LeverAt(g, v))));
+                    s.madeAtGiven = static_cast<double>(n.count) * scale;
+                }
                 // What a statement read is learned once; an own count read is what the refused run could not tell.
                 if (n.made && (!s.made || (s.own.empty() && !n.own.empty()))) {
                     const std::string would = s.would;
                     const bool told = s.told;
+                    const double madeAtGiven = s.madeAtGiven;
                     std::vector<SeenValue::In> within = std::move(s.within);
                     s = n;
                     s.would = would;
                     s.told = told;
+                    s.madeAtGiven = madeAtGiven;
                     // What the path lies in, as the run at the values given made it.
                     if (!within.empty()) s.within = std::move(within);
                 }
