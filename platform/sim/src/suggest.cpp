@@ -700,6 +700,14 @@ bool Contains(const SeenValue& s, const std::string& path)
     return std::any_of(s.within.begin(), s.within.end(), [&](const SeenValue::In& in) { return in.several && SameName(in.by, path); });
 }
 
+// Whether the class made `s` from the value that goes down as `g`: a value given it read, or the
+// count of its own it was made from.
+bool MadeOf(const SeenValue& s, const Given& g)
+{
+    return g.given ? std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) { return SameName(p, g.path); })
+                   : !s.own.empty() && SameName(s.own.back(), g.path);
+}
+
 // A value of integers: a count, or a set of them.
 bool Integers(const std::string& text)
 {
@@ -1134,12 +1142,8 @@ Probe Advice::ProbeAt(long long v)
                 // down in this run; as given, where none of that went down.
                 if (n.count > 0 && n.made && !(s.madeAtGiven > 0)) {
                     double scale = 1;
-                    const auto read = [&](const std::string& path) {
-                        const auto same = [&](const std::string& p) { return SameName(p, path); };
-                        return std::any_of(n.from.begin(), n.from.end(), same) || std::any_of(n.own.begin(), n.own.end(), same);
-                    };
                     for (const Given& g : m_lower)
-                        if (g.real == 0 && read(g.path))
+                        if (g.real == 0 && MadeOf(n, g))
                             scale = std::max(scale, static_cast<double>(g.value) / static_cast<double>(std::max(1LL, LeverAt(g, v))));
                     s.madeAtGiven = static_cast<double>(n.count) * scale;
                 }
@@ -1632,9 +1636,7 @@ std::string Advice::Agreeing(long long v) const
         left.push_back(m_opts.sets[at].first + "=" + text);
         const SeenValue& s = m_seen[kSet][at];
         for (const Given& g : m_lower) {
-            const bool source = g.given ? std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) { return SameName(p, g.path); })
-                                        : !s.own.empty() && SameName(s.own.back(), g.path);
-            if (!source) continue;
+            if (!MadeOf(s, g)) continue;
             int o = kSet;
             std::string t;
             const std::string word =
