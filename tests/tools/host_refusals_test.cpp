@@ -325,12 +325,13 @@ TEST_P(HostSuggestionFollowed, ListsWithinTwoRuns)
 
 // A sample of the chains tools/chain_sweep follows (each integer item of a class's sensible run,
 // given past a ceiling): the first value to try lists, where the value given sized the refusal.
-// A count the class makes from one of its own is left to it, and that one lowered in its place.
+// A count given goes down itself, also one the class makes from a count of its own: the try adds
+// no word in its place.
 struct ChainCase {
     const char* args;  // the class's sensible run
     const char* name;
     long long start;
-    const char* lowered;  // what the try gives instead: the count itself, or the one the class makes it from
+    const char* lowered;  // what the try lowers
 };
 void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.args << " --set " << c.name << "=" << c.start; }
 
@@ -338,8 +339,8 @@ class HostChains : public ::testing::TestWithParam<ChainCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Sample, HostChains, ::testing::Values(
         // Tables over two counts, the journal filling first.
-        ChainCase{"PUMPPERFCURVE --components A,B", "NPT", 1000000, "NPOINT"},
-        ChainCase{"COMPRPERFCURVE --components A,B", "NCT", 20000000, "NCURVE"},
+        ChainCase{"PUMPPERFCURVE --components A,B", "NPT", 1000000, "NPT"},
+        ChainCase{"COMPRPERFCURVE --components A,B", "NCT", 20000000, "NCT"},
         ChainCase{"DECANTERKOL --components A,B --value RHOML1=800 --value RHOML2=1000", "MAXRET", 20000000, "MAXRET"}));
 
 TEST_P(HostChains, TheFirstValueToTryLists)
@@ -359,9 +360,10 @@ TEST_P(HostChains, TheFirstValueToTryLists)
 }
 
 // The README's Ziegler-Natta run with the model's and the set's counts of sites given at 4250,
-// where the class makes both from its list option of one site: the try leaves both to the class,
-// the set's own 1 with them, and is the README's run, which lists.
-TEST(HostSuggestion, SitesTheClassMakesAreLeftToIt)
+// where the class makes both from its list option of one site, which the try keeps: none is left
+// to the class. The model's count, which sized what was refused, comes down to the level; the
+// set's, and its overridden 1, stay as written; the try lists.
+TEST(HostSuggestion, SitesMadeFromWhatTheTryKeepsComeDownToTheLevel)
 {
     const std::string readme = "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS "
                                "--set 'RS.CATALYST(1)=CAT' --set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' "
@@ -370,8 +372,14 @@ TEST(HostSuggestion, SitesTheClassMakesAreLeftToIt)
                               "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
     const kt_test::HostResult r = Messages(readme + " --set RS.NSITES=1" + after + " --set NSITES=4250 --set RS.NSITES=4250");
     ASSERT_EQ(r.status, 3) << r.out;
-    EXPECT_EQ(LastLine(r.out), TryHead() + readme + after);
-    const kt_test::HostResult followed = Messages(Followed(LastLine(r.out)));
+    const std::string last = LastLine(r.out), head = TryHead() + readme + " --set RS.NSITES=1" + after + " --set NSITES=";
+    ASSERT_EQ(last.rfind(head, 0), 0u) << last;
+    size_t digits = 0;
+    const long long sites = std::stoll(last.substr(head.size()), &digits);
+    EXPECT_LT(sites, 4250);
+    EXPECT_EQ(last.substr(head.size() + digits), " --set RS.NSITES=4250");
+    EXPECT_EQ(r.out.find("the try leaves to the class"), std::string::npos) << r.out;
+    const kt_test::HostResult followed = Messages(Followed(last));
     EXPECT_EQ(followed.status, 0) << followed.out;
 }
 

@@ -375,14 +375,16 @@ std::vector<std::string> TriedNames(const std::string& line)
     return out;
 }
 
-// A size given above what the class makes of the values given: the try leaves such a one to the
-// class, so none stands above it in a listing followed.
-bool Above(const kt::sim::SeenValue& s, const std::string& given)
+// A size given above what the class makes of the values the try lowered: the try leaves such a
+// one to the class, so none stands above it in a listing followed. (One made from values the try
+// keeps comes down to the level itself.)
+bool Above(const kt::sim::SeenValue& s, const std::string& given, const std::vector<std::string>& lowered)
 {
     // What a count of what the value lies in makes it (a section's elements of the sections) is no
     // size it is made from.
     const bool made = std::any_of(s.from.begin(), s.from.end(), [&](const std::string& from) {
-        return std::none_of(s.within.begin(), s.within.end(), [&](const kt::sim::SeenValue::In& in) { return in.several && in.by == from; });
+        return std::find(lowered.begin(), lowered.end(), from) != lowered.end() &&
+               std::none_of(s.within.begin(), s.within.end(), [&](const kt::sim::SeenValue::In& in) { return in.several && in.by == from; });
     });
     std::vector<long long> would, n;
     return made && Integers(s.would, would) && !would.empty() && Integers(given, n) && !n.empty() && n.back() > would.back();
@@ -438,10 +440,12 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost LHHW --components A,B --set NR=47 --set NTERM=47 --set 'NTERMS(1)=20'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
                    "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", "", "no value"},
+        // A range the class makes from the count, given below what it makes, meets the count at the
+        // level: at or below the range, both agree.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:1000}'",
-                   "no value to try: at NPTS=", "", "(not seen to list)"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=490 --set 'NPOINTS={1:490}'", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=2000 --set 'NPOINTS={1:100}'",
-                   "no value to try: at NPTS=", "", "(not seen to list)"},
+                   "try modelhost PIPE_INT --components A,B --set NPTS=100 --set 'NPOINTS={1:100}'", "", "no value"},
         // The integer the range is made from not given: named, lowered with the range as one given
         // would be, never left at the class's own value.
         AdviceCase{"PIPE_INT --components A,B --set 'NPOINTS={1:30000}'",
@@ -451,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'",
                    "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'",
-                   "try modelhost STAGE --components A,B --set NR=1100 --set 'POW(1).NR=1700'", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'",
                    "try modelhost STAGE --components A,B --set NR=480 --set 'POW(1).NR=500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=10 --set 'POW(1).NR=10'", "",
@@ -469,8 +473,11 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "set of 3 elements refused",
                    "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), std::string("try modelhost ") + kZieglerNatta + " --list-option 'SITES={280}'", "", "no value"},
-        // The model's NSITES given below what the class makes of SITES stays: below it, the passes fail.
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"), "no value to try: at SITES=", "", "try "},
+        // The model's NSITES given below what the class makes of SITES meets it once the level lies
+        // below both; the structure's, made from SITES as given, is left to the class.
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=700 --set RS.NSITES=700 --set NSITES=500"),
+                   std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=260 --set NSITES=260",
+                   "the try leaves to the class RS.NSITES=700, which the class makes from SITES=260", "no value"},
         // What the class makes is read whatever else is given: counts of the class's own given
         // beside the pair, a count spelled with --set and --value, a range made inside a loop over
         // the sections, a generated index set, a count made from another that is kept.
@@ -483,9 +490,9 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(1).INTERIORNODES={1:299999}'",
                    "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=52000'", "", "no value"},
         AdviceCase{"USERREACTION --set NBINT=200000 --set 'KT_DBLKINT_SET1={1:200000}'",
-                   "try modelhost USERREACTION --set NBINT=60000", "", "no value"},
+                   "try modelhost USERREACTION --set NBINT=59000", "", "no value"},
         AdviceCase{"COMPRPERFCURVE --components A,B --set NCURVE=100 --set NPOINT=3000 --set NCT=3000",
-                   "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=14 --set NPOINT=440", "", "no value"},
+                   "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=73 --set NPOINT=73", "", "no value"},
         // A range spelled in pieces is a range; a count the class defaulted that a set given is made
         // from goes down with it; counts that must be equal given apart end at the least.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=30000 --set 'NPOINTS={1:29999,30000}'",
@@ -494,9 +501,12 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // Far enough past the ceiling that a 32-bit build, whose blocks are smaller, is refused too.
         AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:600}'", "try modelhost POLYTHERMEXSTREAM --components A,B --set NZ=330", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", "try modelhost STAGE --components A,B --set NR=1 --set 'POW(1).NR=1'", "", "no value"},
-        // Counts given that the class makes from a list option of 1: down to it, agreeing.
+        // Counts given that the class makes from a list option of 1, which the try keeps: none is left
+        // to the class; the model's, which sized what was refused, comes down to the level, the
+        // structure's and its overridden 1 stay as written.
         AdviceCase{kZieglerNatta + std::string(" --set RS.NSITES=1 --list-option SITES=1 --set NSITES=425 --set RS.NSITES=425"),
-                   std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=1", "", "no value"},
+                   std::string("try modelhost ") + kZieglerNatta + " --set RS.NSITES=1 --list-option SITES=1 --set NSITES=270 --set RS.NSITES=425",
+                   "", "the try leaves"},
         // Each value given over a count keeps its item: the elements, which hold the bytes, go down,
         // not the sections they are given over.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000' --set 'SECTION(6).NUMELEMENTS=10000' --set 'SECTION(7).NUMELEMENTS=10000' --set 'SECTION(8).NUMELEMENTS=10000' --set 'SECTION(9).NUMELEMENTS=10000' --set 'SECTION(10).NUMELEMENTS=10000' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
@@ -509,27 +519,27 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=28000' --set 'SECTION(2).NUMELEMENTS=28000'", "",
                    "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
-        // A set with gaps the class makes from what goes down is left to it too; counts beside of
-        // another figure stay as given.
+        // A set with gaps the class makes from what goes down is left to it too; counts beside, at
+        // or below the level, stay as given.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:10000,10002:20001}' "
                    "--set NINT=500 --set NREAL=500",
-                   "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700' --set NINT=42 --set NREAL=42", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500' --set NINT=500 --set NREAL=500", "", "no value"},
         // A real that sized what was refused, where no count does: a spacing goes up.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1e-7 --set LENGTH=1 --set USESMOOTHING=Yes "
                    "--set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
                    "try modelhost DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1.9e-05 --set LENGTH=1 --set USESMOOTHING=Yes "
                    "--set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
-        // A value given twice is named once, as in force; a count the class defaulted stands for the
-        // largest the values given imply.
+        // Of a value given twice only the word in force goes down, the other stays as written; a count
+        // the class defaulted stands for the largest the values given imply.
         AdviceCase{"USERREACTION --set NBINT=5 --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
-                   "try modelhost USERREACTION --set NBINT=10000 --set NBINT=10000 --set NR=10000", "", "NBINT=5"},
+                   "try modelhost USERREACTION --set NBINT=5 --set NBINT=10000 --set NR=10000", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=3600 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)", "", "NR=5 "},
-        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=88 --set NPOINT=58", "", "no value"},
+        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=73 --set NPOINT=73", "", "no value"},
         // A count the class makes that was not given is never named as what failed: the one given is.
         AdviceCase{"STAGE --components A,B --set 'REACTIONS={1:20000}' --set NINT=20000", "no value to try: at NINT=", "", "at NR="},
-        // A count given twice: the last is the one in force, and both go down.
+        // A count given twice: the last is the one in force, and only it goes down.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=5 --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try modelhost PIPE_INT --components A,B --set NPTS=490 --set NPTS=490", "", "no value"}));
+                   "try modelhost PIPE_INT --components A,B --set NPTS=5 --set NPTS=490", "", "no value"}));
 
 TEST_P(HostAdvice, HoldsWhenFollowed)
 {
@@ -576,8 +586,14 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
             std::string error;
             if (run.Apply(h.options, error)) run.Execute(h.options.level, h.options.context, &error);
             const kt::sim::SeenGiven seen = kt::sim::SeenIn(run, h.options, true);
+            // The paths whose words the try changed.
+            std::vector<std::string> lowered;
+            const std::vector<std::string> before = kt::test::ShellWords(args);
+            for (const std::string& w : kt::test::ShellWords(next))
+                if (w.find('=') != std::string::npos && std::find(before.begin(), before.end(), w) == before.end())
+                    lowered.push_back(w.substr(0, w.find('=')));
             for (size_t i = 0; i < h.options.sets.size(); ++i)
-                EXPECT_FALSE(Above(seen[kt::sim::kSet][i], h.options.sets[i].second))
+                EXPECT_FALSE(Above(seen[kt::sim::kSet][i], h.options.sets[i].second, lowered))
                     << h.options.sets[i].first << ": the class makes " << seen[kt::sim::kSet][i].would;
             kt::ClearJournal();
         }

@@ -10,12 +10,16 @@ namespace kt::sim {
 bool GivenCount(int option, const std::string& text, int& v)
 {
     if (ReadInteger(text, v)) return true;
+    // A count in quotes, as a text the item reads as its integer.
+    if (option != kListOption && text.size() > 2 && text.front() == '"' && text.back() == '"')
+        return text.find('"', 1) == text.size() - 1 && ReadInteger(text.substr(1, text.size() - 2), v);
     return option == kListOption && text.size() > 2 && text.front() == '{' && text.back() == '}' &&
            text.find_first_of("{},:", 1) == text.size() - 1 && ReadInteger(text.substr(1, text.size() - 2), v);
 }
 
 std::string CountText(const std::string& given, long long v)
 {
+    if (!given.empty() && given.front() == '"') return "\"" + std::to_string(v) + "\"";
     return !given.empty() && given.front() == '{' ? "{" + std::to_string(v) + "}" : std::to_string(v);
 }
 

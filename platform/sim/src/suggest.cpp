@@ -86,6 +86,7 @@ struct Given {
     long long value = 0;  // the figure it goes down from: as given, or what the value made from it implies
     std::vector<std::pair<int, size_t>> entries;  // (the option, its place among those the user gave)
     bool given = true;
+    int option = kSet;   // the option it was given with, in force
     bool range = false;  // a range given (`{1:N}`), lowered as one
     long long floor = 1;  // the least it goes to: a path given lies at that index of what it sizes
     // A real that sized what was refused, as given: the search's value v stands for it scaled by
@@ -108,7 +109,9 @@ std::string RealText(double x, bool up)
     const double m = x / scale;
     const double r = (up ? std::ceil(m - 1e-9) : std::floor(m + 1e-9)) * scale;
     char text[32];
-    std::snprintf(text, sizeof text, "%.2g", r);
+    // A whole number as one a user types (`2000`, not `2e+03`).
+    if (r >= 1 && r < 1e15 && r == std::floor(r)) std::snprintf(text, sizeof text, "%.0f", r);
+    else std::snprintf(text, sizeof text, "%.2g", r);
     double back = 0;
     return ReadReal(text, back) ? std::string(text) : FormatReal(r);
 }
@@ -125,12 +128,16 @@ std::string LoweredText(const Given& g, const std::string& text, long long v)
     return CountText(text, v);
 }
 
-// Every spelling of a value, so that a run at a lower value gives it to each.
+// The spellings of a value a run at a lower value gives it in: the last --set (an earlier one,
+// overridden, stays as written), each --value, which holds only where it agrees; a list option
+// only where that is how it was given.
 void Spell(Given& g, const Options& opts)
 {
     g.entries.clear();
     if (!g.given) return;
+    std::pair<int, size_t> lastSet{-1, 0};
     for (int kind = 0; kind < kOptions; ++kind) {
+        if ((kind == kListOption) != (g.option == kListOption)) continue;
         const auto& given = GivenIn(opts, kind);
         for (size_t i = 0; i < given.size(); ++i) {
             int v = 0;
@@ -139,9 +146,12 @@ void Spell(Given& g, const Options& opts)
             const bool form = g.real != 0 ? kind != kListOption && ReadReal(given[i].second, x)
                               : g.range ? kind == kSet && GivenRange(given[i].second, first, last)
                                         : GivenCount(kind, given[i].second, v);
-            if (SameName(given[i].first, g.path) && form) g.entries.push_back({kind, i});
+            if (!SameName(given[i].first, g.path)) continue;
+            if (kind == kSet) lastSet = {form ? kind : -1, i};
+            else if (form) g.entries.push_back({kind, i});
         }
     }
+    if (lastSet.first >= 0) g.entries.push_back(lastSet);
 }
 
 // The value given in force at a path (the last --set, else the last --value, or a list option);
@@ -313,10 +323,16 @@ std::vector<std::string> SizingGiven(const Options& opts)
     return out;
 }
 
+// A value given as a whole number to an item that holds a real (`LENGTH=2000000`): a real all the same.
+bool RealItem(const SeenGiven& seen, int kind, std::ptrdiff_t at)
+{
+    return kind != kListOption && at >= 0 && static_cast<size_t>(at) < seen[kind].size() && seen[kind][static_cast<size_t>(at)].holds == 0;
+}
+
 // The sets and reals the user gave that sized what held the bytes or what was refused, each as
 // given, what held the most first: what to lower where no value of the integers does.
 std::vector<std::string> GivenSizes(const std::vector<std::string>& heldBy, const std::vector<SizeRefusal>& refusals,
-                                    const Options& opts)
+                                    const Options& opts, const SeenGiven& seen)
 {
     std::vector<std::string> pieces = heldBy;
     for (const SizeRefusal& r : refusals) pieces.insert(pieces.end(), r.by.begin(), r.by.end());
@@ -328,7 +344,7 @@ std::vector<std::string> GivenSizes(const std::vector<std::string>& heldBy, cons
             const bool size = std::any_of(given.begin(), given.end(), [&](const auto& g) {
                 int n = 0;
                 double x = 0;
-                return g.first + "=" + g.second == piece && !GivenCount(kind, g.second, n) &&
+                return g.first + "=" + g.second == piece && (!GivenCount(kind, g.second, n) || RealItem(seen, kind, &g - given.data())) &&
                        ((!g.second.empty() && g.second.front() == '{') || ReadReal(g.second, x));
             });
             if (size) {
@@ -577,9 +593,10 @@ private:
     bool Inside(const std::string& text, const std::vector<std::string>& sizers) const;
     bool Plan();
     long long LeverAt(const Given& g, long long v) const;
+    bool Lowered(const Given& g, long long v) const;
     Given RealSized() const;
     bool RealSearched(int mode) const;
-    bool Dropped(int kind, size_t at) const;
+    bool Dropped(int kind, size_t at, long long v) const;
     // The runs and their fit.
     Options LoweredAt(long long v) const;
     Probe ProbeAt(long long v);
@@ -593,6 +610,7 @@ private:
         m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped),
                            kRefusedRunCeilings * static_cast<double>(kt::AllocationCeiling()));
     }
+    long long Knee(double at) const;
     double Fitted();
     Tried Search();
     // The value confirmed.
@@ -649,6 +667,7 @@ private:
     long long m_floor = 1;  // the class refuses less: the run at the smallest value failed its passes
     bool m_fitsNone = false;  // the runs' fit leaves no value above the floor
     Growth m_held, m_journalled, m_largest;
+    std::vector<Probe> m_fitRuns;  // the runs the growth was fitted through
     double m_power = 1;
     double m_degree = 1;  // how many values lowered together may multiply
     bool m_replanned = false;  // the first run changed what goes down: the search starts again
@@ -748,7 +767,7 @@ bool Advice::MadeFrom(size_t at, const std::vector<Given>& lower) const
     if (!s.made) return false;
     const std::string& self = m_opts.sets[at].first;
     for (const Given& g : lower) {
-        if (SameName(g.path, self)) return false;
+        if (SameName(g.path, self)) continue;
         if (g.given ? std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) { return SameName(p, g.path) && !Contains(s, p); })
                     : !s.own.empty() && SameName(s.own.back(), g.path))
             return true;
@@ -865,24 +884,33 @@ bool Advice::Plan()
         const SeenValue& s = m_seen[kind][i];
         int v = 0;
         long long first = 0, last = 0;
+        bool made = false;
         if (kind == kSet && s.made && !Inner(text)) {
-            // Made from another that sized it: that one goes down, this is the class's to make.
-            if (std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) {
-                    return !SameName(p, name) && !Contains(s, p) &&
-                           std::any_of(paths.begin(), paths.end(), [&](const std::string& q) { return SameName(p, q); });
-                })) {
+            // Made from another that sized it: the class makes it where the try lowers that one
+            // (the try's words tell at each level), else it comes down to the level itself.
+            const bool fromSizer = std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) {
+                return !SameName(p, name) && !Contains(s, p) &&
+                       std::any_of(paths.begin(), paths.end(), [&](const std::string& q) { return SameName(p, q); });
+            });
+            made = fromSizer;
+            // A set of another form, made from one that goes down, is the class's to make.
+            if (int n = 0; fromSizer && !ReadInteger(value, n) && !GivenRange(value, first, last)) {
                 integers.push_back(text);
                 continue;
             }
-            // Made from no count given: the class's own count goes down in its place.
+            // Made from no count given, a set: the class's own count goes down in its place.
             const bool fromGiven = std::any_of(s.from.begin(), s.from.end(), [&](const std::string& p) {
                 int option = kSet, n = 0;
                 std::string t;
                 return InForce(m_opts, p, option, t) && GivenCount(option, t, n) && (option == kListOption || Holds(p) != 0);
             });
+            // Its largest member, of a range or of any set of integers (`{1:299998,300000}`).
             long long size = 0;
-            const bool sized = GivenCount(kind, value, v) ? (size = v, true) : GivenRange(value, first, size);
-            if (int option = kSet; !fromGiven && sized && !s.own.empty() && [&] {
+            std::vector<std::pair<long long, long long>> members;
+            const bool sized = value.size() > 2 && value.front() == '{' && value.back() == '}' &&
+                               ReadIntRanges(value.substr(1, value.size() - 2), members) && !members.empty() &&
+                               (size = std::max_element(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->second, true);
+            if (int option = kSet; !fromSizer && !fromGiven && sized && !s.own.empty() && [&] {
                     std::string t;
                     return !InForce(m_opts, s.own.back(), option, t);
                 }()) {
@@ -893,12 +921,15 @@ bool Advice::Plan()
             }
         }
         if (GivenCount(kind, value, v) && (kind == kListOption || s.holds != 0)) {
-            AddValue(values, Given{name, v, {}});
+            Given g{name, v, {}};
+            g.option = kind;
+            AddValue(values, g);
             integers.push_back(text);
         } else if (kind == kSet && GivenRange(value, first, last) && s.holds != 1) {
             Given g{name, last, {}};
             g.range = true;
-            AddValue(ranges, g);
+            // A range the class makes from a count that goes down meets it at the level.
+            AddValue(made ? values : ranges, g);
             integers.push_back(text);
         }
     }
@@ -907,7 +938,7 @@ bool Advice::Plan()
     for (const auto& by : each)
         if (std::none_of(by.begin(), by.end(), [&](const std::string& b) { return std::find(integers.begin(), integers.end(), b) != integers.end(); }))
             other = true;
-    // A range given beside a count stays as given; alone, it is what goes down.
+    // A range given beside the counts stays as given; alone, it is what goes down.
     if (values.empty()) values = ranges;
     for (Given& g : values) Spell(g, m_opts);
 
@@ -1023,12 +1054,15 @@ bool Advice::Widen()
 // The first real given that sized what was refused or held the most, as in force.
 Given Advice::RealSized() const
 {
-    for (const std::string& piece : GivenSizes(m_holders, m_refusals, m_opts)) {
+    for (const std::string& piece : GivenSizes(m_holders, m_refusals, m_opts, m_seen)) {
         const std::string path = piece.substr(0, piece.find('='));
         int option = kSet, n = 0;
         std::string text;
+        size_t at = 0;
         double x = 0;
-        if (!InForce(m_opts, path, option, text) || GivenCount(option, text, n) || !ReadReal(text, x) || !(x > 0)) continue;
+        if (!InForce(m_opts, path, option, text, &at) || (GivenCount(option, text, n) && !RealItem(m_seen, option, static_cast<std::ptrdiff_t>(at))) ||
+            !ReadReal(text, x) || !(x > 0))
+            continue;
         Given g{path, kRealScale, {}};
         g.real = x;
         return g;
@@ -1047,18 +1081,29 @@ bool Advice::RealSearched(int mode) const
     return std::isnormal(extreme) && std::isfinite(extreme);
 }
 
-bool Advice::Dropped(int kind, size_t at) const
+// Left out of the try at `v`: a set the class makes from a count goes as that count does; a count
+// the class makes, only where the try lowers what it is made from.
+bool Advice::Dropped(int kind, size_t at, long long v) const
 {
-    return std::find(m_drop.begin(), m_drop.end(), std::pair<int, size_t>{kind, at}) != m_drop.end();
+    if (std::find(m_drop.begin(), m_drop.end(), std::pair<int, size_t>{kind, at}) == m_drop.end()) return false;
+    const std::string& path = GivenIn(m_opts, kind)[at].first;
+    int option = kSet;
+    std::string text;
+    size_t inForce = 0;
+    if (!InForce(m_opts, path, option, text, &inForce) || option != kSet || (!text.empty() && text.front() == '{')) return true;
+    return std::any_of(m_lower.begin(), m_lower.end(),
+                       [&](const Given& g) { return !SameName(g.path, path) && MadeOf(m_seen[kSet][inForce], g) && Lowered(g, v); });
 }
 
-// A value that goes down at `v`, the search's value for the largest of them: each scaled by the
-// one factor, at two significant figures, never below its least.
+// A value at the level `v`, the search's value: one above it comes down to it, never below its
+// least; one at or below it stays as given. A real stands for the search's value itself.
 long long Advice::LeverAt(const Given& g, long long v) const
 {
-    if (g.real != 0 || g.value >= m_given || m_given < 1) return std::max(g.floor, v);
-    return std::max(g.floor, PlainFigure(static_cast<double>(g.value) * static_cast<double>(v) / static_cast<double>(m_given)));
+    if (g.real == 0 && g.value <= v) return g.value;
+    return std::max(g.floor, v);
 }
+
+bool Advice::Lowered(const Given& g, long long v) const { return g.real != 0 || LeverAt(g, v) < g.value; }
 
 // The try's words after the program at `v`: the user's, in their order and spelling, each value
 // that goes down at v in its form, each left to the class taken out, and a count of the class's
@@ -1090,11 +1135,11 @@ std::vector<std::string> Advice::Words(long long v) const
         const size_t at = counts[kind]++;
         const std::string& value = m_args[++i];
         own(kind, at);
-        if (Dropped(kind, at)) continue;
+        if (Dropped(kind, at, v)) continue;
         std::string word = value;
         for (const Given& g : m_lower)
             for (const auto& [k, a] : g.entries)
-                if (k == kind && a == at) {
+                if (k == kind && a == at && Lowered(g, v)) {
                     const size_t eq = value.find('=');
                     word = value.substr(0, eq + 1) + LoweredText(g, GivenIn(m_opts, kind)[at].second, LeverAt(g, v));
                 }
@@ -1207,26 +1252,48 @@ bool Advice::Affords(double expected) const
     return m_runs < kSearchRuns && m_spent + std::clamp(expected, 0.0, ceilingBytes) <= kSearchCeilings * ceilingBytes;
 }
 
-// The value each figure allows, the least of them, and how steeply the one that binds grows.
+// The largest value that goes down below `at`: under it more values come down with the level,
+// and what a run takes grows faster. 0 where none.
+long long Advice::Knee(double at) const
+{
+    long long knee = 0;
+    for (const Given& g : m_lower)
+        if (g.real == 0 && static_cast<double>(g.value) < at) knee = std::max(knee, g.value);
+    return knee;
+}
+
+// The value each figure allows, the least of them, and how steeply the one that binds grows:
+// from the runs above the last value that joins the level below it, where two lie there.
 double Advice::Fitted()
 {
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
     const double most = static_cast<double>(m_most);
-    m_held = Through(m_fits, &Probe::held);
-    m_journalled = Through(m_fits, &Probe::journal);
-    m_largest = Through(m_fits, &Probe::largest);
-    const std::pair<double, double> each[] = {
-        {WithinExtrapolated(m_fits, &Probe::held, m_held, kFitMargin * ceilingBytes, most), m_held.k},
-        {WithinExtrapolated(m_fits, &Probe::journal, m_journalled, kFitMargin * ownCeiling, most), m_journalled.k},
-        {std::floor(WithinExtrapolated(m_fits, &Probe::largest, m_largest, elementCeiling, most)), m_largest.k}};
-    // A real's runs are made at few elements, where the journal is mostly what does not grow
-    // with them: its line through them says nothing of the nodes near the ceiling.
-    const auto least = m_realMode ? std::min(each[0], each[2]) : *std::min_element(std::begin(each), std::end(each));
-    m_power = least.second;
+    const auto over = [&](const std::vector<Probe>& runs) {
+        m_fitRuns = runs;
+        m_held = Through(runs, &Probe::held);
+        m_journalled = Through(runs, &Probe::journal);
+        m_largest = Through(runs, &Probe::largest);
+        const std::pair<double, double> each[] = {
+            {WithinExtrapolated(runs, &Probe::held, m_held, kFitMargin * ceilingBytes, most), m_held.k},
+            {WithinExtrapolated(runs, &Probe::journal, m_journalled, kFitMargin * ownCeiling, most), m_journalled.k},
+            {std::floor(WithinExtrapolated(runs, &Probe::largest, m_largest, elementCeiling, most)), m_largest.k}};
+        // A real's runs are made at few elements, where the journal is mostly what does not grow
+        // with them: its line through them says nothing of the nodes near the ceiling.
+        const auto least = m_realMode ? std::min(each[0], each[2]) : *std::min_element(std::begin(each), std::end(each));
+        m_power = least.second;
+        return least.first;
+    };
+    double fit = over(m_fits);
+    if (const long long knee = Knee(fit); knee > 0) {
+        std::vector<Probe> above;
+        for (const Probe& p : m_fits)
+            if (p.value >= knee) above.push_back(p);
+        if (above.size() >= 2 && above.size() < m_fits.size()) fit = over(above);
+    }
     // The ceiling on elements the refused run met is exact; a value seen refused is too many.
-    return std::min({least.first, most, static_cast<double>(m_kept), static_cast<double>(m_refusedAt - 1)});
+    return std::min({fit, most, static_cast<double>(m_kept), static_cast<double>(m_refusedAt - 1)});
 }
 
 Tried Advice::Give()
@@ -1394,14 +1461,19 @@ Tried Advice::Search()
     double fit = Fitted();
     while (fit > static_cast<double>(m_fits.back().value)) {
         const double last = static_cast<double>(m_fits.back().value);
-        const bool bends = m_fits.size() >= 3;
+        const bool bends = m_fitRuns.size() >= 3;
+        // Past a value that joins the level below the fit, what the runs below tell grows too
+        // fast: a run above it tells how the rest grows.
+        const long long knee = Knee(fit);
+        const bool settled = std::count_if(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return f.value >= knee; }) >= 2;
         // Values that multiply grow as their product further up, however nearly a line the runs below.
         // A line is trusted no further than values that multiply: the runs far below the ceiling
         // may hold mostly what does not grow, and tell its slope poorly.
         const double near = std::min(Near(m_power), kNearProduct);
-        if (bends && fit <= near * last) break;
+        if (bends && fit <= near * last && settled) break;
         // Never past half the value to try: that run is the one that tells.
-        const double step = std::min(std::clamp(fit / (bends ? near : 8.0), 2 * last, 8 * last), fit / 2);
+        double step = std::min(std::clamp(fit / (bends ? near : 8.0), 2 * last, 8 * last), fit / 2);
+        if (knee > m_fits.back().value && static_cast<double>(knee) < 8 * last) step = std::max(step, std::min(static_cast<double>(knee) + 1, fit));
         long long v = std::min(static_cast<long long>(step), m_refusedAt - 1);
         // Values that multiply bend: where two runs leave no room above the last, a run between
         // them tells how.
@@ -1417,9 +1489,9 @@ Tried Advice::Search()
     // A real's runs tell no need at the value given: its elements grow as its inverse may.
     if (m_realMode) return Confirmed(fit);
     const double n = static_cast<double>(m_given);
-    const double journalAt = Extrapolated(m_fits, &Probe::journal, m_journalled, n);
+    const double journalAt = Extrapolated(m_fitRuns, &Probe::journal, m_journalled, n);
     m_tried.journalNeed = std::max(journalAt, static_cast<double>(m_run.journal + m_run.dropped));
-    m_tried.modelsNeed = std::max({Extrapolated(m_fits, &Probe::held, m_held, n) - journalAt,
+    m_tried.modelsNeed = std::max({Extrapolated(m_fitRuns, &Probe::held, m_held, n) - journalAt,
                                    static_cast<double>(std::max(m_run.held, m_run.peak) - m_run.journal), m_refusedNeed});
     return Confirmed(fit);
 }
@@ -1457,8 +1529,8 @@ Tried Advice::Confirmed(double fit)
             const double at = static_cast<double>(step);
             if (ups++ > 0 && !below.failed && static_cast<double>(below.value) * kNearProduct >= static_cast<double>(value) &&
                 m_fits.size() >= 2 &&
-                (Extrapolated(m_fits, &Probe::held, m_held, at) > ceilingBytes ||
-                 Extrapolated(m_fits, &Probe::journal, m_journalled, at) > ownCeiling))
+                (Extrapolated(m_fitRuns, &Probe::held, m_held, at) > ceilingBytes ||
+                 Extrapolated(m_fitRuns, &Probe::journal, m_journalled, at) > ownCeiling))
                 break;
 
             value = step;
@@ -1564,7 +1636,7 @@ std::string Advice::At(long long v) const
 Tried Advice::None(std::string why, bool searched)
 {
     std::string sets, reals;
-    std::vector<std::string> sizes = GivenSizes(m_holders, m_refusals, m_opts);
+    std::vector<std::string> sizes = GivenSizes(m_holders, m_refusals, m_opts, m_seen);
     // A set given that was refused itself sizes nothing else, and is to lower all the same.
     for (const auto& set : m_opts.sets) {
         const std::string& path = set.first;
@@ -1622,8 +1694,8 @@ Tried Advice::None(std::string why, bool searched)
     return m_tried;
 }
 
-// The values given that the try leaves to the class, each once as in force, and the values that
-// go down that the class makes them from, as the try gives them.
+// The values given that the try at `v` leaves to the class, each once as in force, and what the
+// class makes them from: the values the try lowers, as it gives them; a count it keeps, by its name.
 std::string Advice::Agreeing(long long v) const
 {
     std::vector<std::string> left;
@@ -1632,15 +1704,18 @@ std::string Advice::Agreeing(long long v) const
         int option = kSet;
         std::string text;
         size_t inForce = 0;
-        if (kind != kSet || !InForce(m_opts, m_opts.sets[at].first, option, text, &inForce) || option != kSet || inForce != at) continue;
+        if (kind != kSet || !InForce(m_opts, m_opts.sets[at].first, option, text, &inForce) || option != kSet || inForce != at ||
+            !Dropped(kind, at, v))
+            continue;
         left.push_back(m_opts.sets[at].first + "=" + text);
         const SeenValue& s = m_seen[kSet][at];
         for (const Given& g : m_lower) {
-            if (!MadeOf(s, g)) continue;
+            if (!MadeOf(s, g) || SameName(g.path, m_opts.sets[at].first)) continue;
             int o = kSet;
             std::string t;
-            const std::string word =
-                g.path + "=" + (g.given && InForce(m_opts, g.path, o, t) ? LoweredText(g, t, LeverAt(g, v)) : std::to_string(LeverAt(g, v)));
+            const std::string word = !Lowered(g, v) ? g.path
+                                     : g.path + "=" + (g.given && InForce(m_opts, g.path, o, t) ? LoweredText(g, t, LeverAt(g, v))
+                                                                                                  : std::to_string(LeverAt(g, v)));
             if (from.find(word) == std::string::npos) from += (from.empty() ? "" : ", ") + word;
         }
     }
