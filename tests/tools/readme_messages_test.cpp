@@ -1,8 +1,9 @@
 // What the README quotes the host as printing for a command is what the host prints for it. The
 // README writes such a claim as "`CMD` ends `TEXT`" (the last message), "`CMD` gives `TEXT`" (any
 // message), chained with "and" ("`CMD` gives `A` and ends `B`"), or "`CMD` gives:" before a code
-// block of messages. A `…` in TEXT stands for any text; the figures move with the host, the form
-// does not.
+// block of messages, or as a row "| `CMD` | `TEXT` |" of a table headed "| given | try |", which
+// reads as "`CMD` ends `TEXT`". A `…` in TEXT stands for any text; the figures move with the host,
+// the form does not.
 #include <gtest/gtest.h>
 
 #include "host_program.h"
@@ -15,7 +16,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,16 +94,25 @@ struct Paragraph {
     bool blockRead = false;
 };
 
-// The README's prose, its lines joined into paragraphs, so that a quote wrapped over two lines
-// reads as one.
-std::vector<Paragraph> ReadmeParagraphs()
+// A row of a table of tries, "| `CMD` | `TEXT` |", as the sentence it stands for; empty where the
+// row is not one command and one message.
+std::string TryRowClaim(const std::string& row)
+{
+    static const std::regex form(R"(\|\s*(`[^`]+`)\s*\|\s*(`[^`]+`)\s*\|\s*)");
+    std::smatch m;
+    return std::regex_match(row, m, form) ? m[1].str() + " ends " + m[2].str() : std::string();
+}
+
+// README text's prose, its lines joined into paragraphs, so that a quote wrapped over two lines
+// reads as one; each row of a table of tries is a paragraph of its own.
+std::vector<Paragraph> Paragraphs(std::istream& in)
 {
     std::vector<Paragraph> paragraphs;
-    std::ifstream in(std::string(KT_PROJECT_ROOT) + "/README.md");
-    bool inBlock = false, open = false;
+    bool inBlock = false, open = false, tries = false;
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         ++n;
+        if (line.rfind('|', 0) != 0) tries = false;
         if (line.rfind("```", 0) == 0) {
             if (inBlock && !paragraphs.empty()) paragraphs.back().blockRead = true;
             inBlock = !inBlock;
@@ -109,6 +121,11 @@ std::vector<Paragraph> ReadmeParagraphs()
             if (!paragraphs.empty() && !paragraphs.back().blockRead) paragraphs.back().block.push_back(line);
         } else if (line.find_first_not_of(' ') == std::string::npos) {
             open = false;
+        } else if (!open && line == "| given | try |") {
+            tries = true;
+        } else if (tries) {
+            const std::string claim = TryRowClaim(line);
+            paragraphs.push_back({n, claim.empty() ? line : claim, {}});
         } else if (open) {
             paragraphs.back().text += " " + line.substr(line.find_first_not_of(' '));
         } else {
@@ -119,12 +136,18 @@ std::vector<Paragraph> ReadmeParagraphs()
     return paragraphs;
 }
 
-// The README's claims by command, each command once however many places quote it.
-std::vector<Claim> ReadmeClaims()
+std::vector<Paragraph> ReadmeParagraphs()
+{
+    std::ifstream in(std::string(KT_PROJECT_ROOT) + "/README.md");
+    return Paragraphs(in);
+}
+
+// The claims of README text by command, each command once however many places quote it.
+std::vector<Claim> Claims(const std::vector<Paragraph>& paragraphs)
 {
     std::map<std::string, Claim> byCommand;
     std::vector<std::string> order;
-    for (const Paragraph& p : ReadmeParagraphs()) {
+    for (const Paragraph& p : paragraphs) {
         struct Span {
             size_t begin, end;  // the text between the backticks
         };
@@ -161,6 +184,41 @@ std::vector<Claim> ReadmeClaims()
     std::vector<Claim> claims;
     for (const std::string& c : order) claims.push_back(byCommand[c]);
     return claims;
+}
+
+std::vector<Claim> ReadmeClaims() { return Claims(ReadmeParagraphs()); }
+
+// A row of a table of tries is a claim on the command's last message, its `…` read as in prose,
+// and the same command quoted in prose too is one claim; a row of another table is no claim, nor
+// a row whose cells hold more than one quote each.
+TEST(ReadmeQuotes, ATryTableRowEndsWithItsTry)
+{
+    std::istringstream text("`STAGE --components A,B --set NR=200000` gives `POW(1).REACTIONS …`.\n"
+                            "\n"
+                            "| given | try |\n"
+                            "|---|---|\n"
+                            "| `STAGE --components A,B --set NR=200000` | `no value to try: at NR=… the passes fail: …` |\n"
+                            "| `PIPE_INT --components A,B --set NPTS=7` and more | `try x` |\n"
+                            "| `PIPE_INT --components A,B --set NPTS=1000000` | `try build/bin/modelhost PIPE_INT --components A,B --set NPTS=4900` |\n"
+                            "\n"
+                            "| Message | Exit |\n"
+                            "|---|---|\n"
+                            "| `STAGE --components A,B --set NR=2` | `try build/bin/modelhost STAGE` |\n");
+    const std::vector<Claim> claims = Claims(Paragraphs(text));
+    ASSERT_EQ(claims.size(), 2u);
+    const Claim& stage = claims[0];
+    EXPECT_EQ(stage.command, "STAGE --components A,B --set NR=200000");
+    ASSERT_EQ(stage.quotes.size(), 2u);
+    EXPECT_FALSE(stage.quotes[0].last);
+    EXPECT_TRUE(stage.quotes[1].last);
+    EXPECT_EQ(stage.quotes[1].line, 5);
+    EXPECT_TRUE(Holds("no value to try: at NR=1700 the passes fail: no element (1) of POW(1).MW", stage.quotes[1].text));
+    EXPECT_FALSE(Holds("try build/bin/modelhost STAGE --components A,B --set NR=17000", stage.quotes[1].text));
+    const Claim& pipe = claims[1];
+    EXPECT_EQ(pipe.command, "PIPE_INT --components A,B --set NPTS=1000000");
+    ASSERT_EQ(pipe.quotes.size(), 1u);
+    EXPECT_TRUE(pipe.quotes[0].last);
+    EXPECT_EQ(pipe.quotes[0].text, "try build/bin/modelhost PIPE_INT --components A,B --set NPTS=4900");
 }
 
 struct HostRun {
