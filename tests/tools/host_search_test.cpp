@@ -185,6 +185,8 @@ TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
         {"PIPE_INT2 --components A,B --set NPTS=@", {2000, 2147483647}},
         {"PIPE_INT --components A,B --set NPTS=@ --set 'NPOINTS={1:@}'", {100000}},
         {"STAGE --components A,B --set NR=@ --set 'POW(1).NR=@'", {20000}},
+        // The step 15 % above a try that lists is what puts it near.
+        {"PUMPPERFCURVE --components A,B --set NPOINT=@ --set NPT=@ --set NCURVE=@", {1000}},
     };
     const auto at = [](std::string form, long long v) {
         for (size_t to; (to = form.find('@')) != std::string::npos;) form.replace(to, 1, std::to_string(v));
@@ -228,6 +230,8 @@ TEST(HostSuggestionSearch, KeepsWhatSizedNothing)
          "--set NPOINTE=10",
          {"NCT=200", "NCOEFS=4", "NPOINTD=10", "NPOINTE=10"}},
         {"DOMAINREV --set NUMSECTIONS=3000 --set 'SECTION(1).INTERIORNODES={1:990000}'", {"SECTION(1).INTERIORNODES={1:990000}"}},
+        // A holder of a small share of the bytes sized nothing.
+        {"USERREACTION --set NBINT=130000 --set NR=500", {"NR=500"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);
@@ -243,6 +247,72 @@ TEST(HostSuggestionSearch, KeepsWhatSizedNothing)
         const std::vector<std::string> words = kt::test::ShellWords(tried);
         for (const std::string& k : row.kept) EXPECT_NE(std::find(words.begin(), words.end(), k), words.end()) << k << ": " << s.last;
         EXPECT_EQ(Search(tried).status, 0) << s.last;
+    }
+}
+
+// One level, not one factor: every value given at or below the level stays word for word (a count
+// given small beside a large one, a default written out, an overridden --set, a list option no
+// class reads), values given apart that must agree meet at it, and a count the class makes from
+// one the try keeps comes down itself. The try adds no word, lists as printed, and lies within
+// 15 % of the largest that lists with the others as it gives them.
+TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
+{
+    const struct {
+        const char* args;
+        std::vector<std::string> kept;     // words of the try, as given
+        std::vector<std::string> lowered;  // paths the try gives below what was given
+        std::vector<std::string> meet;     // paths the try gives one value
+    } rows[] = {
+        {"COMPRPERFCURVE --components A,B --set NCURVE=10 --set NPOINT=100000", {"NCURVE=10"}, {"NPOINT"}, {}},
+        {"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10000'", {}, {"NR", "POW(1).NR"}, {"NR", "POW(1).NR"}},
+        {"PIPE_INT --components A,B --set NPTS=20000 --set 'NPOINTS={1:10000}'", {}, {"NPTS"}, {}},
+        {"DOMAINREV --set NUMSECTIONS=3 --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(1).NUMELEMENTS=8'",
+         {"NUMSECTIONS=3", "SECTION(1).NUMELEMENTS=8"}, {"SECTION(3).NUMELEMENTS"}, {}},
+        {"DOMAINREV --set NUMSECTIONS=1 --set 'SECTION(1).NUMELEMENTS=2000000'", {"NUMSECTIONS=1"}, {"SECTION(1).NUMELEMENTS"}, {}},
+        {"COMPRPERFCURVE --components A,B --set NCT=1 --set NCURVE=1 --set NCOEFS=4 --set NCP=1 --set NPOINTD=10 --set NPOINTE=10 "
+         "--set NPTE=10 --set NPOINT=40000",
+         {"NCT=1", "NCURVE=1", "NCOEFS=4", "NCP=1", "NPOINTD=10", "NPOINTE=10", "NPTE=10"}, {"NPOINT"}, {}},
+        {"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:600000}'", {"NPTS=3"}, {}, {}},
+        {"PIPE_INT --components A,B --set NPTS=5 --set NPTS=690 --set 'NPOINTS={1:690}'", {"NPTS=5"}, {}, {}},
+        {"PIPE_INT --components A,B --set NPTS=100000 --list-option NPTS=1", {"NPTS=1"}, {"NPTS"}, {}},
+        {"PIPE_INT --components A,B --set 'NPTS=\"20000\"'", {}, {"NPTS"}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const Searched s = Search(row.args);
+        ASSERT_EQ(s.status, 3);
+        const std::string tried = Followed(s.last);
+#if defined(_WIN32)
+        if (tried.empty()) continue;
+#endif
+        ASSERT_FALSE(tried.empty()) << s.last;
+        const std::vector<std::string> words = kt::test::ShellWords(tried), given = kt::test::ShellWords(row.args);
+        for (const std::string& k : row.kept) EXPECT_NE(std::find(words.begin(), words.end(), k), words.end()) << k << ": " << s.last;
+        // Each PATH=VALUE of the try is a path given; a value lowered is an integer below the one given.
+        std::vector<std::pair<std::string, long long>> values;
+        for (const std::string& w : words) {
+            const size_t eq = w.find('=');
+            if (eq == std::string::npos || w.rfind("--", 0) == 0) continue;
+            const std::string path = w.substr(0, eq);
+            EXPECT_TRUE(std::any_of(given.begin(), given.end(), [&](const std::string& g) { return g.rfind(path + "=", 0) == 0; }))
+                << "added: " << w;
+            std::string figure = w.substr(eq + 1);
+            figure.erase(std::remove_if(figure.begin(), figure.end(), [](char c) { return c == '"' || c == '{' || c == '}'; }), figure.end());
+            if (const size_t colon = figure.find(':'); colon != std::string::npos) figure = figure.substr(colon + 1);
+            if (!figure.empty() && figure.find_first_not_of("0123456789") == std::string::npos) values.emplace_back(path, std::stoll(figure));
+        }
+        for (const std::string& l : row.lowered) {
+            const auto at = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == l; });
+            ASSERT_NE(at, values.end()) << l << ": " << s.last;
+            EXPECT_EQ(std::find(given.begin(), given.end(), l + "=" + std::to_string(at->second)), given.end()) << l << ": " << s.last;
+        }
+        std::vector<long long> met;
+        for (const auto& [path, v] : values)
+            if (std::find(row.meet.begin(), row.meet.end(), path) != row.meet.end()) met.push_back(v);
+        if (!met.empty()) EXPECT_EQ(std::count(met.begin(), met.end(), met.front()), static_cast<long>(met.size())) << s.last;
+        EXPECT_EQ(Search(tried).status, 0) << s.last;
+        if (const std::string raised = Raised(tried, row.args); !row.lowered.empty() && raised != tried)
+            EXPECT_NE(Search(raised).status, 0) << s.last;
     }
 }
 
@@ -622,13 +692,17 @@ TEST(HostSuggestionSearch, NamesTheProgramAsTheShellRunsIt)
 // its restarts included.
 TEST(HostSearchRuns, AreBoundWhateverElseIsGiven)
 {
+    size_t most = 0;
     for (const char* args :
          {"DOMAINREV --set NUMSECTIONS=300 --set SPACINGPREFERENCE=1.05e-7 --set MINNODECOUNT=2 "
           "--set HIGHESTORDERDERIVATIVE=1 --set NUMPOLYPOINTS=1 --set 'SECTION(1).FIRSTNODE=0' --set 'SECTION(2).FIRSTNODE=0'",
           "STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:10000,10002:20001}' "
           "--set STAGENUMBER=500 --set NSTAGE=500 --set STAGETYPE=500 --set DECONE=500 --set SECT=500 --set TPTYPE=500 "
           "--set NINT=500 --set NREAL=500",
-          "DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2"}) {
+          "DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMPOLYPOINTS=1 --set HIGHESTORDERDERIVATIVE=2",
+          // These reach the bound on runs, across a restart of the plan.
+          "LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
+          "STAGE --components A,B --set 'REACTIONS={1:20000}' --set NINT=20000"}) {
         SCOPED_TRACE(args);
         const Searched s = Search(args);
         EXPECT_EQ(s.status, 3);
@@ -636,7 +710,12 @@ TEST(HostSearchRuns, AreBoundWhateverElseIsGiven)
         EXPECT_LE(s.runs.size() - static_cast<size_t>(commands), static_cast<size_t>(kt::sim::kSearchRuns));
         EXPECT_LE(commands, kt::sim::kSearchCommands);
         EXPECT_GT(s.runs.size(), 0u);
+        most = std::max(most, s.runs.size() - static_cast<size_t>(commands));
     }
+#if !defined(_WIN32)
+    // Some row meets the bound: without it, that one would make more.
+    EXPECT_EQ(most, static_cast<size_t>(kt::sim::kSearchRuns));
+#endif
 }
 
 #if !defined(_WIN32) && !defined(KT_HOST_ASAN)

@@ -94,10 +94,13 @@ def shell_words(line):
 def readme_claims(text):
     """(line, command, refused) of each command the README's prose or tables quote with what it
     prints, in the forms tests/tools/readme_messages_test.cpp reads: "`CMD` ends `TEXT`", "`CMD`
-    gives `TEXT`" (chained with "and"), "`CMD` gives:" before a block. Refused: it ends with advice,
+    gives `TEXT`" (chained with "and"), "`CMD` gives:" before a block, a row "| `CMD` | `TEXT` |" of a
+    table headed "| given | try |" as "`CMD` ends `TEXT`". Refused: it ends with advice,
     its table row says exit 3, or the section "Limits" (a refusal's messages) quotes it."""
-    paragraphs, in_block, open_, section = [], False, False, ""
+    paragraphs, in_block, open_, section, tries = [], False, False, "", False
     for n, line in enumerate(text.split("\n"), 1):
+        if not line.startswith("|"):
+            tries = False
         if line.startswith("```"):
             in_block, open_ = not in_block, False
         elif in_block:
@@ -105,6 +108,14 @@ def readme_claims(text):
         elif line.startswith("## "):
             section, open_ = line[3:].strip(), False
         elif not line.strip() or line.startswith("#"):
+            open_ = False
+        elif line.strip() == "| given | try |":
+            tries, open_ = True, False
+        elif tries:
+            # A row of a table of tries: the command, then what it ends with.
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if len(cells) == 2 and re.fullmatch(r"`[^`]*`", cells[0]) and re.fullmatch(r"`[^`]*`", cells[1]):
+                paragraphs.append([n, cells[0] + " ends " + cells[1], section, None])
             open_ = False
         elif line.startswith("|"):
             # A table's rows are read one by one: each gives its own exit status.
