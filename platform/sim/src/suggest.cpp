@@ -323,6 +323,16 @@ std::vector<std::string> SizingGiven(const Options& opts)
     return out;
 }
 
+// The reals the user gave that sized a set or an array since the journal was cleared, each as given.
+std::vector<std::string> RealsSizing(const Options& opts)
+{
+    std::vector<std::string> out;
+    for (int kind : {kSet, kValue})
+        for (const auto& [path, text] : GivenIn(opts, kind))
+            if (double x = 0; ReadReal(text, x) && kt::SizedFromGiven(path + "=" + text)) out.push_back(path + "=" + text);
+    return out;
+}
+
 // A value given as a whole number to an item that holds a real (`LENGTH=2000000`): a real all the same.
 bool RealItem(const SeenGiven& seen, int kind, std::ptrdiff_t at)
 {
@@ -332,10 +342,11 @@ bool RealItem(const SeenGiven& seen, int kind, std::ptrdiff_t at)
 // The sets and reals the user gave that sized what held the bytes or what was refused, each as
 // given, what held the most first: what to lower where no value of the integers does.
 std::vector<std::string> GivenSizes(const std::vector<std::string>& heldBy, const std::vector<SizeRefusal>& refusals,
-                                    const Options& opts, const SeenGiven& seen)
+                                    const Options& opts, const SeenGiven& seen, const std::vector<std::string>& untold = {})
 {
     std::vector<std::string> pieces = heldBy;
     for (const SizeRefusal& r : refusals) pieces.insert(pieces.end(), r.by.begin(), r.by.end());
+    pieces.insert(pieces.end(), untold.begin(), untold.end());
     std::vector<std::string> out;
     for (const std::string& piece : pieces) {
         if (std::find(out.begin(), out.end(), piece) != out.end()) continue;
@@ -594,8 +605,8 @@ private:
     bool Plan();
     long long LeverAt(const Given& g, long long v) const;
     bool Lowered(const Given& g, long long v) const;
-    Given RealSized() const;
-    bool RealSearched(int mode) const;
+    Given RealSized(size_t nth) const;
+    bool RealSearched(int mode, size_t nth) const;
     bool Dropped(int kind, size_t at, long long v) const;
     // The runs and their fit.
     Options LoweredAt(long long v) const;
@@ -640,6 +651,7 @@ private:
     // From the refused run's journal.
     std::vector<std::string> m_holders;  // the values that sized what held the bytes
     std::vector<std::string> m_sizes;    // the counts and ranges given that sized something
+    std::vector<std::string> m_untoldReals;  // the reals given that sized something, where what sized the refusal was untold
     double m_refusedNeed = 0;
     bool m_elementsSized = false;
     bool m_bytes = false, m_journal = false;
@@ -675,6 +687,7 @@ private:
     // No count lowered makes the run fit: a real given that sized what was refused goes down
     // instead, as a spacing first (larger, fewer elements), then the other way.
     int m_realMode = 0;  // 0: counts; 1: the real inverse; 2: the real as it is
+    size_t m_realAt = 0;  // which of the reals given that sized it: each goes the inverse way before any goes as it is
     int m_rebased = 0;   // how often the real's search started again from a coarser spacing
 };
 
@@ -682,6 +695,11 @@ void Advice::ReadRefusedRun()
 {
     for (const std::vector<std::string>& h : m_heldBy) m_holders.insert(m_holders.end(), h.begin(), h.end());
     m_sizes = SizingGiven(m_opts);
+    // Where a refusal or a holder was sized by more values than the runtime tells, the reals that
+    // sized anything may be among them.
+    const bool untold = std::any_of(m_heldBy.begin(), m_heldBy.end(), [](const auto& h) { return h.empty(); }) ||
+                        std::any_of(m_refusals.begin(), m_refusals.end(), [](const SizeRefusal& r) { return r.by.empty(); });
+    if (untold) m_untoldReals = RealsSizing(m_opts);
     m_refusedNeed = RefusedNeed(m_elementsSized);
     for (const SizeRefusal& r : m_refusals) {
         if (r.kind == SizeRefusal::Elements) m_elements.push_back(&r);
@@ -803,7 +821,7 @@ bool Advice::Plan()
 {
     if (m_realMode) {
         const bool changed = m_lower.empty() || m_lower.front().real == 0 || m_lower.front().inverse != (m_realMode == 1);
-        Given g = m_lower.empty() || m_lower.front().real == 0 ? RealSized() : m_lower.front();
+        Given g = m_lower.empty() || m_lower.front().real == 0 ? RealSized(m_realAt) : m_lower.front();
         if (g.real == 0) return false;
         g.inverse = m_realMode == 1;
         g.value = kRealScale;
@@ -1051,17 +1069,17 @@ bool Advice::Widen()
     return Plan();
 }
 
-// The first real given that sized what was refused or held the most, as in force.
-Given Advice::RealSized() const
+// The `nth` real given that sized what was refused or held the most, as in force.
+Given Advice::RealSized(size_t nth) const
 {
-    for (const std::string& piece : GivenSizes(m_holders, m_refusals, m_opts, m_seen)) {
+    for (const std::string& piece : GivenSizes(m_holders, m_refusals, m_opts, m_seen, m_untoldReals)) {
         const std::string path = piece.substr(0, piece.find('='));
         int option = kSet, n = 0;
         std::string text;
         size_t at = 0;
         double x = 0;
         if (!InForce(m_opts, path, option, text, &at) || (GivenCount(option, text, n) && !RealItem(m_seen, option, static_cast<std::ptrdiff_t>(at))) ||
-            !ReadReal(text, x) || !(x > 0))
+            !ReadReal(text, x) || !(x > 0) || nth-- > 0)
             continue;
         Given g{path, kRealScale, {}};
         g.real = x;
@@ -1072,9 +1090,9 @@ Given Advice::RealSized() const
 
 // Whether a real sized what was refused that a search in `mode` (1: its inverse, 2: as it is) can
 // lower: each value it would give a normal figure, none past what a double holds.
-bool Advice::RealSearched(int mode) const
+bool Advice::RealSearched(int mode, size_t nth) const
 {
-    const Given g = RealSized();
+    const Given g = RealSized(nth);
     if (g.real == 0) return false;
     const double scale = static_cast<double>(kRealScale);
     const double extreme = mode == 1 ? g.real * scale : g.real / scale;
@@ -1172,6 +1190,11 @@ Options Advice::LoweredAt(long long v) const
 
 Probe Advice::ProbeAt(long long v)
 {
+    // Below the least every value goes to (each held count at the path given under it), a run
+    // makes what one there makes: it is made there, so that what it took is told at its level.
+    long long least = 0;
+    for (const Given& g : m_lower) least = g.real != 0 ? 1 : least == 0 ? g.floor : std::min(least, g.floor);
+    v = std::max(v, least);
     ++m_runs;
     // The first run of a plan reads what the class makes of its own counts.
     const bool watch = m_fits.empty() && m_refusedAt > m_most;
@@ -1305,7 +1328,7 @@ Tried Advice::Give()
     // of its own, an item the refused run never made) is made again, its runs started afresh.
     for (int plans = 0;; ++plans) {
         // Only a real sized it: the real goes down.
-        if (!m_realMode && (m_values.empty() || m_other || m_lower.empty()) && RealSearched(1) && m_factory) {
+        if (!m_realMode && (m_values.empty() || m_other || m_lower.empty()) && RealSearched(1, 0) && m_factory) {
             m_realMode = 1;
             Plan();
         }
@@ -1403,11 +1426,19 @@ Tried Advice::Search()
             return m_tried;
         }
     }
-    if (p1.refused && m_realMode < 2 && RealSearched(m_realMode + 1)) {
-        // What the counts' refused runs held is no part of what the real's may: its runs are
-        // still counted against the one bound on their number.
+    // The next real the same way, or the first the other way: what the counts' refused runs held
+    // is no part of what the real's may, and its runs are still counted against the one bound on
+    // their number.
+    const bool nextReal = m_realMode && RealSearched(m_realMode, m_realAt + 1);
+    if (p1.refused && (nextReal || (m_realMode < 2 && RealSearched(m_realMode + 1, 0)))) {
         if (!m_realMode) ResetSpent();
-        ++m_realMode;
+        if (nextReal) {
+            ++m_realAt;
+        } else {
+            ++m_realMode;
+            m_realAt = 0;
+        }
+        m_lower.clear();
         m_fits.clear();
         Plan();
         m_replanned = true;
@@ -1526,8 +1557,9 @@ Tried Advice::Confirmed(double fit)
             if (step >= m_refusedAt) break;
             // A second step up where the runs lie near enough to trust their growth, and it puts the
             // step past a ceiling, is not run: refused, it would hold the machine the most for nothing.
+            // A real's runs, at few elements, tell too little of that.
             const double at = static_cast<double>(step);
-            if (ups++ > 0 && !below.failed && static_cast<double>(below.value) * kNearProduct >= static_cast<double>(value) &&
+            if (ups++ > 0 && !m_realMode && !below.failed && static_cast<double>(below.value) * kNearProduct >= static_cast<double>(value) &&
                 m_fits.size() >= 2 &&
                 (Extrapolated(m_fitRuns, &Probe::held, m_held, at) > ceilingBytes ||
                  Extrapolated(m_fitRuns, &Probe::journal, m_journalled, at) > ownCeiling))
