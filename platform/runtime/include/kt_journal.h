@@ -700,7 +700,7 @@ TVXEXP_API bool CeilingWasMet();
 // The same as they stood when the ceiling was last met before the event at that place of the
 // journal was recorded: what held the bytes when that refusal was met. Empty where it met none.
 TVXEXP_API std::vector<Holder> HeldAtEvent(size_t event);
-// The most elements one array was made with (or asked for) since the journal was cleared.
+// The most elements one array or set value was made with (or asked for) since the journal was cleared.
 TVXEXP_API long long LargestArray();
 TVXEXP_API void NoteArraySize(long long elements);
 // The holders as they stand, largest first: what sized a journal that met its own ceiling.

@@ -373,6 +373,8 @@ bool XRValue::Overflows(long long n, bool strings)
 {
     if (Oversized()) return true;
     long long size = static_cast<long long>(m_strs.size() + m_ints.size());
+    // A set's size is told beside the arrays': the search for a value to try fits what grows.
+    kt::NoteArraySize(n > kt::SizeCeiling() - size ? kt::SizeCeiling() + 1 : size + n);
     if (n > kt::SizeCeiling() - size) {
         Oversize(size + n);
         return true;

@@ -83,9 +83,9 @@ using SeenGiven = std::array<std::vector<SeenValue>, kOptions>;
 // Read from a run while it lasts (`refused`: the refused run, whose sizes that disagree are kept).
 KTSIM_API SeenGiven SeenIn(const Run& run, const Options& opts, bool refused);
 
-// The values to lower: every integer value the user gave that sized what bound (each spelling it
-// was given in), all scaled by one factor, a count that holds a path given under it held; what the
-// class makes from them left to it; where none did, a real that did. Runs the model again at a few smaller values
+// The values to lower: every integer value the user gave that sized what bound and stands above
+// one level, down to it (the spelling in force), a count that holds a path given under it held;
+// what the class makes from those the try lowers left to it; where none did, a real that did. Runs the model again at a few smaller values
 // to find one that fits, then the try's command to see it list. Exported: a test gives it a
 // refused run.
 KTSIM_API Tried Suggestion(const std::vector<SizeRefusal>& refusals, const std::vector<std::vector<std::string>>& heldBy,

@@ -1,0 +1,627 @@
+// The search for the level: runs of the model at smaller values, how what they took grows, and the
+// commands that confirm the try lists.
+#include "advice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kt::sim::advice {
+
+// How much more than it took a run that stopped at the byte ceiling is taken to need: the
+// accessors its variables could not make, what the passes it did not run would have journalled.
+constexpr double kCutShortGrowth = 3.0;
+// What the journal's count of what it dropped may leave out (a text or value it would have kept).
+constexpr double kDroppedMargin = 0.97;
+
+// Two significant figures, rounded down: a figure a user types, never more than the estimate.
+long long PlainFigure(double v)
+{
+    if (!(v >= 1)) return 1;
+    long long n = static_cast<long long>(std::floor(v));
+    long long scale = 1;
+    while (n / scale >= 100) scale *= 10;
+    return n / scale * scale;
+}
+
+std::function<void(const SearchRun&)>& Watcher()
+{
+    static std::function<void(const SearchRun&)> each;
+    return each;
+}
+
+// The options with the values to lower at `value`, each where and as it was given; one of the
+// class's own first, as it would be given ahead of what the class makes from it.
+bool RefusedAny()
+{
+    if (kt::JournalFull()) return true;
+    for (const Event& e : GetJournal().events)
+        if (e.kind == Event::Missing && e.refusal()) return true;
+    return false;
+}
+
+Probe RunAt(FactoryFn factory, const std::string& model, const Options& o, long long value, bool watch,
+            const std::function<void(const Run&)>& learn)
+{
+    Probe p;
+    p.value = value;
+    const long long overBefore = kt::GetAllocStats().overCeiling;
+    // The last run's journal goes first: the peak is this run's own, not what the journal held
+    // before it was cleared.
+    ClearJournal();
+    kt::ResetAllocationPeak();
+    {
+        Run run(factory, model);
+        if (!run.Model()) {
+            p.refused = true;
+            return p;
+        }
+        std::string error;
+        const bool applied = run.Apply(o, error);
+        if (applied && watch)
+            // What the class reads of its own counts, so that a value made from one not given is told.
+            Walk(run.Model(), [&](KT_Containable* obj) {
+                auto* prop = dynamic_cast<KT_VarParamProp*>(obj);
+                if (!prop || prop->Locked() || prop->AsMatrix() || prop->Raw().ValueType() != XRValue::TInteger) return;
+                const std::string path = PathOf(obj, run.Model());
+                if (!path.empty()) kt::WatchReads(obj, kOwnMark + path);
+            });
+        const bool executed = applied && run.Execute(o.level, o.context, &error);
+        for (const ModelRun& r : run.Models()) p.failed = p.failed || r.countResult < 0 || r.symbolicResult < 0;
+        if (p.failed) {
+            // The first cause, as the host words it; the model's own block goes without saying.
+            const std::vector<std::string> why = FailedPasses(run);
+            p.cause = why.empty() ? "" : why.front();
+            const std::string own = run.Name() + ": ";
+            if (const size_t colon = p.cause.find("failed: "); p.cause.rfind(own, 0) == 0 && colon != std::string::npos)
+                p.cause = p.cause.substr(colon + 8);
+        }
+        p.journal = static_cast<double>(kt::JournalBytes());
+        p.held = HeldAtMost();
+        p.largest = static_cast<double>(kt::LargestArray());
+        p.refused = kt::GetAllocStats().overCeiling != overBefore || RefusedAny();
+        // A path the lowered values no longer make (an element past a count lowered) lists nothing
+        // either: the host ends such a command with a message.
+        if (!executed && !p.refused && !error.empty()) {
+            p.failed = true;
+            if (p.cause.empty()) p.cause = error;
+        }
+        // What a full journal dropped was made and counted all the same.
+        p.charge = p.held + static_cast<double>(kt::JournalDroppedBytes());
+        if (learn) learn(run);
+    }
+    if (Watcher()) Watcher()({p.value, p.charge, p.refused});
+    return p;
+}
+
+Growth Through(const std::vector<Probe>& runs, double Probe::*figure)
+{
+    const size_t n = runs.size();
+    const double v2 = static_cast<double>(runs[n - 2].value), y2 = runs[n - 2].*figure;
+    const double v3 = static_cast<double>(runs[n - 1].value), y3 = runs[n - 1].*figure;
+    Growth g;
+    g.b = (y3 - y2) / (v3 - v2);
+    g.c = y2 - g.b * v2;
+    if (n < 3 || !(g.b > 0)) return g;
+    const double v1 = static_cast<double>(runs[n - 3].value), y1 = runs[n - 3].*figure;
+    if (!(y2 > y1)) return g;
+    // On a line, or bending below it: the line through the last two is the more cautious.
+    const double rise = (y3 - y2) / (y2 - y1);
+    auto ratio = [&](double k) { return (std::pow(v3, k) - std::pow(v2, k)) / (std::pow(v2, k) - std::pow(v1, k)); };
+    if (!(rise > ratio(1))) return g;
+    double lo = 1, hi = kSteepest;
+    if (rise >= ratio(hi)) lo = hi;
+    for (int i = 0; i < 60 && hi - lo > 1e-9; ++i) (ratio((lo + hi) / 2) < rise ? lo : hi) = (lo + hi) / 2;
+    g.k = lo;
+    g.b = (y3 - y2) / (std::pow(v3, g.k) - std::pow(v2, g.k));
+    g.c = y3 - g.b * std::pow(v3, g.k);
+    return g;
+}
+
+// A figure at the value given, far past the runs: sizes are products of the values, so a growth
+// that bends grows as a polynomial, its degree the power's rounded up, and the lower terms that
+// pull a power through three runs below it matter less the further out. The polynomial through
+// the last runs where there are enough of them, never below the power.
+double Extrapolated(const std::vector<Probe>& runs, double Probe::*figure, const Growth& g, double v)
+{
+    const double power = g.At(v);
+    if (!(g.k > 1)) return power;
+    const size_t degree = static_cast<size_t>(std::ceil(g.k - 0.05));
+    if (runs.size() < degree + 1) return power;
+    // Lagrange's form through the last degree + 1 runs.
+    const size_t first = runs.size() - degree - 1;
+    double at = 0;
+    for (size_t i = first; i < runs.size(); ++i) {
+        double term = runs[i].*figure;
+        for (size_t j = first; j < runs.size(); ++j)
+            if (j != i)
+                term *= (v - static_cast<double>(runs[j].value)) / static_cast<double>(runs[i].value - runs[j].value);
+        at += term;
+    }
+    return std::max(power, at);
+}
+
+// The largest value a figure stays within bound at, as extrapolated: where the polynomial through
+// the last runs passes the bound below where the power does, there.
+double WithinExtrapolated(const std::vector<Probe>& runs, double Probe::*figure, const Growth& g, double bound, double none)
+{
+    const double power = g.Within(bound, none);
+    double lo = static_cast<double>(runs.back().value), hi = power;
+    if (!(g.k > 1) || std::ceil(g.k - 0.05) < 2 || !(hi > lo) || Extrapolated(runs, figure, g, hi) <= bound) return power;
+    for (int i = 0; i < 60 && hi - lo > 0.5; ++i) (Extrapolated(runs, figure, g, (lo + hi) / 2) <= bound ? lo : hi) = (lo + hi) / 2;
+    return lo;
+}
+
+// The commands run to see a try list: each apart, in a process of its own.
+constexpr int kChecks = kSearchCommands;
+// How near the largest that lists a try is: a step this much above it is seen refused.
+constexpr double kNear = 1.15;
+
+// What the fitted value stays below the ceilings by: the runs at small values tell the growth,
+// not what a run near the ceiling adds (a block more of the journal, the pools).
+constexpr double kFitMargin = 0.9;
+// How far past the largest run that fit a growth that bends is trusted: the terms that grow
+// fastest take over further up, so the runs go on until the value to try is within this of the
+// last of them (more where the growth is nearly a line).
+constexpr double kNearRun = 3.0;
+// Values that multiply, however nearly a line their runs: no further than this.
+constexpr double kNearProduct = 8.0;
+double Near(double k) { return k > 1 ? std::max(kNearRun, std::pow(2.0, 1 / (k - 1))) : HUGE_VAL; }
+
+// The first guess, from the refused run alone: the ceiling on elements exactly, the bytes scaled
+// from what the run took and what it was refused.
+long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run, long long given, double refused, bool sized)
+{
+    const double n = static_cast<double>(given);
+    // An array refused on elements whose elements would not fit either: its bytes bound too.
+    if (sized && static_cast<double>(run.held + run.dropped) + refused > static_cast<double>(kt::AllocationCeiling()))
+        bytes = true;
+    if (bytes || journal) {
+        const double need = static_cast<double>(run.held + run.dropped) + refused;
+        const double journalNeed = static_cast<double>(run.journal + run.dropped);
+        const double ceiling = static_cast<double>(kt::AllocationCeiling());
+        const double ownCeiling = static_cast<double>(kt::JournalCeiling());
+        // What the run took grows with the value: what it would have taken, scaled to what fits.
+        double fit = n * ceiling / std::max(need, 1.0);
+        if (journalNeed > 0) fit = std::min(fit, n * ownCeiling / journalNeed);
+        fit *= kDroppedMargin;
+        // A run that met the 640 MiB stopped short of what it would have made: what it took is
+        // less than it needs. Where the models take no more than what the journal leaves them,
+        // the next run goes through and measures the whole.
+        const bool cutShort =
+            bytes || run.overCeiling > 0 || run.metCeiling || run.refusedLookups > 0 || run.held > 0.95 * ceiling;
+        const double models = std::max(need - journalNeed, 1.0);
+        if (cutShort) fit = std::min(fit, n * (ceiling - ownCeiling) / (kCutShortGrowth * models));
+        next = std::min(next, PlainFigure(std::min(fit, n - 1)));
+    }
+    return std::max(next, 1LL);
+}
+
+Probe Advice::ProbeAt(long long v)
+{
+    // Below the least every value goes to (each held count at the path given under it), a run
+    // makes what one there makes: it is made there, so that what it took is told at its level.
+    long long least = 0;
+    for (const Given& g : m_lower) least = g.real != 0 ? 1 : least == 0 ? g.floor : std::min(least, g.floor);
+    v = std::max(v, least);
+    ++m_runs;
+    // The first run of a plan reads what the class makes of its own counts.
+    const bool watch = m_fits.empty() && m_refusedAt > m_most;
+    Probe p = RunAt(m_factory, m_model, LoweredAt(v), v, watch, [&](const Run& run) {
+        SeenGiven now = SeenIn(run, m_opts, false);
+        for (int kind = 0; kind < kOptions; ++kind)
+            for (size_t i = 0; i < now[kind].size() && i < m_seen[kind].size(); ++i) {
+                SeenValue& s = m_seen[kind][i];
+                const SeenValue& n = now[kind][i];
+                if (s.holds < 0) s.holds = n.holds;
+                if (s.within.empty()) s.within = n.within;
+                // What it makes scales, as far as the runs tell, as what the class made it from went
+                // down in this run; as given, where none of that went down.
+                if (n.count > 0 && n.made && !(s.madeAtGiven > 0)) {
+                    double scale = 1;
+                    for (const Given& g : m_lower)
+                        if (g.real == 0 && MadeOf(n, g))
+                            scale = std::max(scale, static_cast<double>(g.value) / static_cast<double>(std::max(1LL, LeverAt(g, v))));
+                    s.madeAtGiven = static_cast<double>(n.count) * scale;
+                }
+                // What a statement read is learned once; an own count read is what the refused run could not tell.
+                if (n.made && (!s.made || (s.own.empty() && !n.own.empty()))) {
+                    const std::string would = s.would;
+                    const bool told = s.told;
+                    const double madeAtGiven = s.madeAtGiven;
+                    std::vector<SeenValue::In> within = std::move(s.within);
+                    s = n;
+                    s.would = would;
+                    s.told = told;
+                    s.madeAtGiven = madeAtGiven;
+                    // What the path lies in, as the run at the values given made it.
+                    if (!within.empty()) s.within = std::move(within);
+                }
+            }
+    });
+    m_spent += p.charge;
+    // Failing its passes above a run that listed, the value is past what the values kept allow
+    // (a count above another given that bounds it): no larger one lists either.
+    const bool above = p.failed && std::any_of(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return !f.failed && f.value < v; });
+    if (p.refused || above) m_refusedAt = std::min(m_refusedAt, v);
+    if (above) m_failedAbove.push_back(p);
+    else if (!p.refused) m_fits.insert(std::upper_bound(m_fits.begin(), m_fits.end(), v, [](long long x, const Probe& f) { return x < f.value; }), p);
+    return p;
+}
+
+// The try's command at `v` as a command of its own: its status (-1 where it could not be run).
+int Advice::Check(long long v)
+{
+    if (m_checks >= kChecks) return -1;
+    ++m_checks;
+    const std::vector<std::string> words = Words(v);
+    int status = -1;
+    if (m_command.run) {
+        status = m_command.run(words);
+    } else if (m_factory) {
+        HostArguments read;
+        std::string error;
+        if (ReadHostArguments(words, read, error)) {
+            HostCommand check;
+            check.check = true;
+            const Writer none = [](const std::string&) {};
+            status = HostRun(m_factory, m_model, read.options, false, none, none, check);
+        }
+    }
+    const double charge = std::min(m_held.At(static_cast<double>(v)), static_cast<double>(kt::AllocationCeiling()));
+    m_spent += std::max(charge, 0.0);
+    if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3, true});
+    if (status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
+    return status;
+}
+
+// A run is made only where what it is expected to hold fits what is left (a run that fits holds
+// less than the ceiling). What the runs may make, the refused run's share first: the bound is
+// work, never time.
+bool Advice::Affords(double expected) const
+{
+    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+    return m_runs < kSearchRuns && m_spent + std::clamp(expected, 0.0, ceilingBytes) <= kSearchCeilings * ceilingBytes;
+}
+
+// The largest value that goes down below `at`: under it more values come down with the level,
+// and what a run takes grows faster. 0 where none.
+long long Advice::Knee(double at) const
+{
+    long long knee = 0;
+    for (const Given& g : m_lower)
+        if (g.real == 0 && static_cast<double>(g.value) < at) knee = std::max(knee, g.value);
+    return knee;
+}
+
+// The value each figure allows, the least of them, and how steeply the one that binds grows:
+// from the runs above the last value that joins the level below it, where two lie there.
+double Advice::Fitted()
+{
+    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+    const double ownCeiling = static_cast<double>(kt::JournalCeiling());
+    const double elementCeiling = static_cast<double>(kt::SizeCeiling());
+    const double most = static_cast<double>(m_most);
+    const auto over = [&](const std::vector<Probe>& runs) {
+        m_fitRuns = runs;
+        m_held = Through(runs, &Probe::held);
+        m_journalled = Through(runs, &Probe::journal);
+        m_largest = Through(runs, &Probe::largest);
+        const std::pair<double, double> each[] = {
+            {WithinExtrapolated(runs, &Probe::held, m_held, kFitMargin * ceilingBytes, most), m_held.k},
+            {WithinExtrapolated(runs, &Probe::journal, m_journalled, kFitMargin * ownCeiling, most), m_journalled.k},
+            {std::floor(WithinExtrapolated(runs, &Probe::largest, m_largest, elementCeiling, most)), m_largest.k}};
+        // A real's runs are made at few elements, where the journal is mostly what does not grow
+        // with them: its line through them says nothing of the nodes near the ceiling.
+        const auto least = m_realMode ? std::min(each[0], each[2]) : *std::min_element(std::begin(each), std::end(each));
+        m_power = least.second;
+        return least.first;
+    };
+    double fit = over(m_fits);
+    if (const long long knee = Knee(fit); knee > 0) {
+        std::vector<Probe> above;
+        for (const Probe& p : m_fits)
+            if (p.value >= knee) above.push_back(p);
+        if (above.size() >= 2 && above.size() < m_fits.size()) fit = over(above);
+    }
+    // The ceiling on elements the refused run met is exact; a value seen refused is too many.
+    return std::min({fit, most, static_cast<double>(m_kept), static_cast<double>(m_refusedAt - 1)});
+}
+
+Tried Advice::Search()
+{
+    // A size refused on elements that does not grow so with the value (a union of its sets) has
+    // no exact bound: the runs below tell.
+    // What the ceiling on elements keeps is told by the runs below, whatever the figures given.
+    if (!m_factory) return m_tried;
+    m_kept = m_given - 1;
+    const long long next = m_rebased ? m_most : Estimate(m_kept, m_bytes, m_journal, m_run, m_given, m_refusedNeed, m_elementsSized);
+
+    // Runs at smaller values tell how what the run takes grows with the value; only where a
+    // ceiling refused it (an allocation the allocator was told to refuse is no size).
+    const bool ceiling = !m_elements.empty() || m_journal || m_run.metCeiling || m_run.overCeiling > 0;
+    if (!ceiling || !m_factory) return Final(next, false);
+    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+    const double ownCeiling = static_cast<double>(kt::JournalCeiling());
+    const double elementCeiling = static_cast<double>(kt::SizeCeiling());
+    if (m_runs == 0)
+        m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped), kRefusedRunCeilings * ceilingBytes);
+    // Where the run at the smallest value fails its passes, the class refuses that value itself:
+    // none at or below it is a value to try, however well it fits. (A run that fails higher up may
+    // fail for what else was given, at every value alike: that is no floor.)
+    // A run far below the guess tells roughly what one more of the value takes (an upper bound:
+    // what does not grow is in it too); two runs well below what that allows tell the growth.
+    // Values lowered together may multiply: what a run takes may grow as a power of the value, one
+    // degree for each, where the guess and what the first run allows are lines: their root, then.
+    // One item's value in many elements (a count in each section) adds up: one degree.
+    std::vector<std::string> kinds;
+    for (const Given& g : m_lower)
+        if (const std::string shape = Shape(g.path); std::find(kinds.begin(), kinds.end(), shape) == kinds.end()) kinds.push_back(shape);
+    m_degree = std::min(kSteepest, static_cast<double>(std::max<size_t>(kinds.size(), 1)));
+    // The first guess scales what the refused run took as a line in the value: values lowered
+    // together that multiply take their root of it.
+    long long guess = next;
+    if (!m_rebased && m_degree > 1 && next < m_most && m_given > 0)
+        guess = std::max(next, PlainFigure(static_cast<double>(m_given) *
+                                           std::pow(static_cast<double>(next) / static_cast<double>(m_given), 1 / m_degree)));
+    const long long top = std::min(guess, m_most);
+    // A real that asked for more than a size holds is searched from further below: the refused
+    // run's count of what it made is saturated, and tells nothing of how far.
+    const bool saturated = std::any_of(m_elements.begin(), m_elements.end(),
+                                       [](const SizeRefusal* r) { return r->count >= std::numeric_limits<int>::max(); });
+    const double below = m_realMode && saturated ? 4194304 : 65536;
+    // The bound holds across the plans and restarts: none is made past it.
+    if (m_runs >= kSearchRuns) return NoValue();
+    Probe p1 = ProbeAt(std::max(1LL, static_cast<long long>(std::pow(static_cast<double>(top) / below, 1 / m_degree))));
+    // What the first run told of the values given may change what goes down.
+    if (Plan()) {
+        m_replanned = true;
+        return m_tried;
+    }
+    // Refused there: at the least, which tells whether lowering these can make it fit at all.
+    if (p1.refused && p1.value > 1 && Affords(0)) p1 = ProbeAt(1);
+    // Refused at the smallest values too: lowering this value alone is not what makes the run fit.
+    // The other counts given that sized something go down with it, where there are any; else a
+    // real or a set sized it, and what else was given is to lower.
+    if (p1.refused && !m_widened && Widen()) {
+        m_replanned = true;
+        return m_tried;
+    }
+    // No count lowered makes it fit: the real that sized it goes down, the other way where the
+    // first way does not fit either.
+    // A spacing so fine that a thousand million times it is refused still: the search starts
+    // again from one as many orders of magnitude nearer 1, halving them while it is refused.
+    if (p1.refused && m_realMode == 1 && m_rebased < kRebases && m_lower.front().real < 1) {
+        Given& g = m_lower.front();
+        // Never finer than what makes the coarsest the search reaches a spacing of one: a spacing
+        // a thousand orders of magnitude fine starts again once, not halving its way up.
+        const double nearer = std::max(std::pow(10.0, std::floor(std::log10(g.real) / 2)), 1.0 / static_cast<double>(kRealScale));
+        if (nearer > g.real) {
+            g.real = nearer;
+            ++m_rebased;
+            m_fits.clear();
+            m_replanned = true;
+            return m_tried;
+        }
+    }
+    // The next real the same way, or the first the other way: what the counts' refused runs held
+    // is no part of what the real's may, and its runs are still counted against the one bound on
+    // their number.
+    const bool nextReal = m_realMode && RealSearched(m_realMode, m_realAt + 1);
+    if (p1.refused && (nextReal || (m_realMode < 2 && RealSearched(m_realMode + 1, 0)))) {
+        if (!m_realMode) ResetSpent();
+        if (nextReal) {
+            ++m_realAt;
+        } else {
+            ++m_realMode;
+            m_realAt = 0;
+        }
+        m_lower.clear();
+        m_fits.clear();
+        Plan();
+        m_replanned = true;
+        return m_tried;
+    }
+    if (p1.refused) return NoValue();
+    // Failed above the least value: the least may list (a count at most another given small).
+    // Where it lists, the first is past what a value kept allows: the search goes on from the
+    // least, below the first.
+    if (p1.failed && p1.value > 1 && Affords(0)) {
+        const Probe least = ProbeAt(1);
+        if (!least.refused && !least.failed) {
+            m_fits.erase(std::remove_if(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return f.value == p1.value; }), m_fits.end());
+            m_failedAbove.push_back(p1);
+            m_refusedAt = std::min(m_refusedAt, p1.value);
+            p1 = least;
+        }
+    }
+    // Failing at the least too, what was kept bounds what goes down (a count given below another
+    // that it must reach): every count given that sized something goes down with it.
+    if (p1.failed && !m_widened && !m_realMode && Widen()) {
+        m_replanned = true;
+        return m_tried;
+    }
+    if (p1.failed) m_floor = p1.value + 1;
+    const double v0 = static_cast<double>(p1.value);
+    double rough = static_cast<double>(top);
+    if (p1.held > 0) rough = std::min(rough, kFitMargin * ceilingBytes * v0 / p1.held);
+    if (p1.journal > 0) rough = std::min(rough, kFitMargin * ownCeiling * v0 / p1.journal);
+    if (p1.largest > 0) rough = std::min(rough, elementCeiling * v0 / p1.largest);
+    if (m_degree > 1) rough = v0 * std::pow(rough / v0, 1 / m_degree);
+    // Where the guess allows no more than the first, a step above it all the same: a run cut short
+    // at the ceiling tells too little to rule the larger values out.
+    const long long second = std::max(static_cast<long long>(rough / 8), 4 * p1.value);
+    for (long long high = std::min(top > p1.value ? std::min(top, second) : std::min(m_most, second), m_refusedAt - 1); high > p1.value;) {
+        if (!Affords(p1.held * static_cast<double>(high) / v0)) break;
+        if (!ProbeAt(high).refused) break;
+        high = std::max(p1.value, high / 8);
+    }
+    if (m_fits.size() < 2) {
+        // Not a step above the first: that one is known to fit, and a run near it would tell no more;
+        // below a first that failed its passes, none lists either.
+        if (p1.value >= 2 && !p1.failed && Affords(p1.held)) ProbeAt(p1.value / 2);
+        if (m_fits.size() < 2) {
+            if (p1.failed) return NoValue();
+            return Final(p1.value, false);
+        }
+    }
+    // More runs, each a few times the last, until three tell the growth and the value to try is
+    // near enough the last of them to trust it.
+    double fit = Fitted();
+    while (fit > static_cast<double>(m_fits.back().value)) {
+        const double last = static_cast<double>(m_fits.back().value);
+        const bool bends = m_fitRuns.size() >= 3;
+        // Past a value that joins the level below the fit, what the runs below tell grows too
+        // fast: a run above it tells how the rest grows.
+        const long long knee = Knee(fit);
+        const bool settled = std::count_if(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return f.value >= knee; }) >= 2;
+        // Values that multiply grow as their product further up, however nearly a line the runs below.
+        // A line is trusted no further than values that multiply: the runs far below the ceiling
+        // may hold mostly what does not grow, and tell its slope poorly.
+        const double near = std::min(Near(m_power), kNearProduct);
+        if (bends && fit <= near * last && settled) break;
+        // Never past half the value to try: that run is the one that tells.
+        double step = std::min(std::clamp(fit / (bends ? near : 8.0), 2 * last, 8 * last), fit / 2);
+        if (knee > m_fits.back().value && static_cast<double>(knee) < 8 * last) step = std::max(step, std::min(static_cast<double>(knee) + 1, fit));
+        long long v = std::min(static_cast<long long>(step), m_refusedAt - 1);
+        // Values that multiply bend: where two runs leave no room above the last, a run between
+        // them tells how.
+        const bool between = !bends && m_degree > 1 && v <= m_fits.back().value;
+        if (between) v = static_cast<long long>(std::sqrt(static_cast<double>(m_fits.front().value) * last));
+        if (v <= (between ? m_fits.front() : m_fits.back()).value || !Affords(m_held.At(static_cast<double>(v)))) break;
+        ProbeAt(v);
+        fit = Fitted();
+    }
+    // Never below what the refused run journalled and dropped, nor what its models held or an
+    // array refused needed, the more of the two: that need counts the elements the array had
+    // made, which the run held.
+    // A real's runs tell no need at the value given: its elements grow as its inverse may.
+    if (m_realMode) return Confirmed(fit);
+    const double n = static_cast<double>(m_given);
+    const double journalAt = Extrapolated(m_fitRuns, &Probe::journal, m_journalled, n);
+    m_tried.journalNeed = std::max(journalAt, static_cast<double>(m_run.journal + m_run.dropped));
+    m_tried.modelsNeed = std::max({Extrapolated(m_fitRuns, &Probe::held, m_held, n) - journalAt,
+                                   static_cast<double>(std::max(m_run.held, m_run.peak) - m_run.journal), m_refusedNeed});
+    return Confirmed(fit);
+}
+
+// Seen to list where the bound allows, the try's command run as a command of its own: lowered
+// where it is refused or its passes fail, toward the last run that fit, as far as what that run
+// took says the ceiling lies, then halfway on a logarithmic scale; seen to list, one step of
+// 15 % above it is run too, where nothing seen lies that near, so that the try is within that
+// of the largest that lists.
+Tried Advice::Confirmed(double fit)
+{
+    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+    const double ownCeiling = static_cast<double>(kt::JournalCeiling());
+    const Probe below = m_fits.back();
+    const double vc = static_cast<double>(below.value);
+    long long value = std::max(PlainFigure(fit), PlainFigure(vc));
+    m_fitsNone = value < m_floor;
+    long long listed = 0;
+    bool checked = false;
+    int ups = 0;
+    for (int confirm = 0; m_checks < kChecks; ++confirm) {
+        const long long known = std::max(listed, below.failed ? 0LL : below.value);
+        if (value >= m_refusedAt) value = PlainFigure(std::sqrt(static_cast<double>(known) * static_cast<double>(m_refusedAt)));
+        if (value <= known || value < m_floor || (!listed && value <= below.value)) break;
+        const int status = Check(value);
+        checked = true;
+        if (status < 0) break;
+        if (status == 0) {
+            listed = value;
+            // Rounded down: refused there, none between lists, and the try lies within 15 %.
+            const long long step = std::max(value + 1, PlainFigure(static_cast<double>(value) * kNear));
+            if (step >= m_refusedAt) break;
+            // A second step up where the runs lie near enough to trust their growth, and it puts the
+            // step past a ceiling, is not run: refused, it would hold the machine the most for nothing.
+            // A real's runs, at few elements, tell too little of that.
+            const double at = static_cast<double>(step);
+            if (ups++ > 0 && !m_realMode && !below.failed && static_cast<double>(below.value) * kNearProduct >= static_cast<double>(value) &&
+                m_fits.size() >= 2 &&
+                (Extrapolated(m_fitRuns, &Probe::held, m_held, at) > ceilingBytes ||
+                 Extrapolated(m_fitRuns, &Probe::journal, m_journalled, at) > ownCeiling))
+                break;
+
+            value = step;
+            continue;
+        }
+        if (listed) break;
+        // Failing its passes, the value is past what a value kept allows, which runs in this
+        // process find at little cost, each below one the command ran: halving toward the last
+        // that fit, as many as the bound on their number leaves.
+        if (status == 4) {
+            long long lo = below.value, hi = value;
+            while (m_runs < kSearchRuns && static_cast<double>(hi) > kNear * static_cast<double>(lo)) {
+                const long long mid = PlainFigure(std::sqrt(static_cast<double>(lo) * static_cast<double>(hi)));
+                if (mid <= lo || mid >= hi) break;
+                const Probe p = ProbeAt(mid);
+                (p.refused || p.failed ? hi : lo) = mid;
+            }
+            if (lo > below.value) {
+                value = lo;
+                continue;
+            }
+        }
+        // Where each figure of the last run that fit lies between it and its ceiling, on
+        // logarithmic scales, the ceiling taken as met just at the value refused; then halfway.
+        const double refused = static_cast<double>(value);
+        double lowered = std::sqrt(refused * vc);
+        if (status == 3 && confirm == 0)
+            for (const auto& [took, ceilingOf] : {std::pair{below.held, ceilingBytes}, std::pair{below.journal, ownCeiling}})
+                if (took > 0 && took < kFitMargin * ceilingOf)
+                    lowered = std::min(lowered, vc * std::pow(refused / vc, std::log(kFitMargin * ceilingOf / took) / std::log(ceilingOf / took)));
+        value = std::max(PlainFigure(lowered), below.value);
+    }
+    if (listed) return Listed(listed);
+    // Where the bound left no run to confirm the value fitted, or the fit leaves no room above the
+    // last run that fit (which it takes as near the ceiling), one command above that run, at most
+    // by the margin the fit keeps, may list all the same: it is run in place of the one at the run
+    // that fit, whatever is left of the bound.
+    if (!checked && !below.failed && m_refusedAt > below.value + 1) {
+        const long long above = std::min({std::max(value, below.value + 1), PlainFigure(vc / kFitMargin), m_refusedAt - 1});
+        if (above > below.value && above >= m_floor && Check(above) == 0) return Listed(above);
+    }
+    return Final(std::min(value, below.value), false);
+}
+
+// The try at `v`, seen to list as a command of its own.
+Tried Advice::Listed(long long v)
+{
+    m_tried.line = Say(v);
+    m_tried.note = Agreeing(v);
+    m_tried.confirmed = true;
+    return m_tried;
+}
+
+// The value given: `value`, or below it the largest run seen to fit and list (below one that
+// failed, where `failedAt`), seen to list once more as the try's command of its own. None where no
+// such command lists.
+Tried Advice::Final(long long value, bool failedAt)
+{
+    for (int tries = 0; tries < 3; ++tries) {
+        const bool seen = std::any_of(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return f.value == value && !f.failed; });
+        if (!failedAt && value >= m_floor && (seen || m_fits.empty() || value > m_fits.back().value)) {
+            const int status = Check(value);
+            if (status == 0) return Listed(value);
+            failedAt = true;
+        }
+        // The largest run seen to list below it.
+        const Probe* lists = nullptr;
+        for (const Probe& f : m_fits)
+            if (!f.failed && f.value >= m_floor && f.value < value) lists = &f;
+        if (!lists) break;
+        value = lists->value;
+        failedAt = false;
+    }
+    return NoValue();
+}
+
+}  // namespace kt::sim::advice
