@@ -226,9 +226,6 @@ TEST(HostSuggestionSearch, KeepsWhatSizedNothing)
         {"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=100'", {"POW(1).NR=100"}},
         {"PIPE_INT --components A,B --set NPTS=100000 --set UOM=100000", {"UOM=100000"}},
         {"PIPE_INT --components A,B --set NPTS=100000 --list-option L=100000", {"L=100000"}},
-        {"COMPRPERFCURVE --components A,B --set NCURVE=100000 --set NCT=200 --set NPOINT=2000 --set NCOEFS=4 --set NPOINTD=10 "
-         "--set NPOINTE=10",
-         {"NCT=200", "NCOEFS=4", "NPOINTD=10", "NPOINTE=10"}},
         {"DOMAINREV --set NUMSECTIONS=3000 --set 'SECTION(1).INTERIORNODES={1:990000}'", {"SECTION(1).INTERIORNODES={1:990000}"}},
         // A holder of a small share of the bytes sized nothing.
         {"USERREACTION --set NBINT=130000 --set NR=500", {"NR=500"}},
@@ -276,15 +273,20 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
         {"PIPE_INT --components A,B --set NPTS=5 --set NPTS=690 --set 'NPOINTS={1:690}'", {"NPTS=5"}, {}, {}},
         {"PIPE_INT --components A,B --set NPTS=100000 --list-option NPTS=1", {"NPTS=1"}, {"NPTS"}, {}},
         {"PIPE_INT --components A,B --set 'NPTS=\"20000\"'", {}, {"NPTS"}, {}},
+        // NCT sized the refusal too: it stays where the level lies above it, and meets it below.
+        {"COMPRPERFCURVE --components A,B --set NCURVE=100000 --set NCT=200 --set NPOINT=2000 --set NCOEFS=4 --set NPOINTD=10 "
+         "--set NPOINTE=10",
+         {"NCOEFS=4", "NPOINTD=10", "NPOINTE=10"}, {"NCURVE", "NPOINT"}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);
         const Searched s = Search(row.args);
+#if defined(_WIN32)
+        // A 32-bit build's smaller blocks fit some of these at the tenth of the ceilings.
+        if (s.status != 3 || Followed(s.last).empty()) continue;
+#endif
         ASSERT_EQ(s.status, 3);
         const std::string tried = Followed(s.last);
-#if defined(_WIN32)
-        if (tried.empty()) continue;
-#endif
         ASSERT_FALSE(tried.empty()) << s.last;
         const std::vector<std::string> words = kt::test::ShellWords(tried), given = kt::test::ShellWords(row.args);
         for (const std::string& k : row.kept) EXPECT_NE(std::find(words.begin(), words.end(), k), words.end()) << k << ": " << s.last;
@@ -306,13 +308,46 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
             ASSERT_NE(at, values.end()) << l << ": " << s.last;
             EXPECT_EQ(std::find(given.begin(), given.end(), l + "=" + std::to_string(at->second)), given.end()) << l << ": " << s.last;
         }
+        // One level: the most any count given went to. Every count given in force that the try
+        // names stays word for word at or below it (above it, one that sized nothing stays too).
+        const auto count = [](const std::string& w, std::string& path, long long& v) {
+            const size_t eq = w.find('=');
+            if (eq == std::string::npos || w.rfind("--", 0) == 0) return false;
+            const std::string figure = w.substr(eq + 1);
+            if (figure.empty() || figure.find_first_not_of("0123456789") != std::string::npos) return false;
+            path = w.substr(0, eq);
+            v = std::stoll(figure);
+            return true;
+        };
+        long long level = 0;
+        for (const std::string& w : words) {
+            std::string path;
+            long long v = 0;
+            if (count(w, path, v) && std::find(given.begin(), given.end(), w) == given.end()) level = std::max(level, v);
+        }
+        for (size_t i = 0; i + 1 < given.size(); ++i) {
+            std::string path, other;
+            long long v = 0, o = 0;
+            if (given[i] != "--set" || !count(given[i + 1], path, v)) continue;
+            bool later = false;
+            for (size_t j = i + 2; j + 1 < given.size(); ++j) later = later || (given[j] == "--set" && count(given[j + 1], other, o) && other == path);
+            // The try's word in force for that path: its last.
+            const auto in = std::find_if(words.rbegin(), words.rend(), [&](const std::string& w) { return count(w, other, o) && other == path; });
+            if (later || in == words.rend() || level == 0) continue;
+            if (v <= level) {
+                EXPECT_EQ(*in, given[i + 1]) << "level " << level << ": " << s.last;
+            }
+        }
         std::vector<long long> met;
         for (const auto& [path, v] : values)
             if (std::find(row.meet.begin(), row.meet.end(), path) != row.meet.end()) met.push_back(v);
-        if (!met.empty()) EXPECT_EQ(std::count(met.begin(), met.end(), met.front()), static_cast<long>(met.size())) << s.last;
+        if (!met.empty()) {
+            EXPECT_EQ(std::count(met.begin(), met.end(), met.front()), static_cast<long>(met.size())) << s.last;
+        }
         EXPECT_EQ(Search(tried).status, 0) << s.last;
-        if (const std::string raised = Raised(tried, row.args); !row.lowered.empty() && raised != tried)
+        if (const std::string raised = Raised(tried, row.args); !row.lowered.empty() && raised != tried) {
             EXPECT_NE(Search(raised).status, 0) << s.last;
+        }
     }
 }
 
