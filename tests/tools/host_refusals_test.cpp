@@ -551,10 +551,11 @@ TEST(HostRefusalFigures, TheNeedWhereValuesMultiplyIsWhatSmallerRunsScaleTo)
     EXPECT_NEAR(told, scaled, 0.1 * scaled) << at[0];
 }
 
-// A line that names several arrays gives what they need together: pipe points given as a set with
-// a gap, which the class makes from no count, so no value to try; each array of twice the points
-// as many MiB as Z_, of as many, holds.
-TEST(HostRefusalFigures, ALineOfSeveralArraysGivesTheirNeedTogether)
+// A line that names several arrays: pipe points given as a set with a gap, which the class makes
+// from a count of its own, goes down as that count; each array of twice the points as many MiB as
+// Z_, of as many, holds, and what the run would need is the one fitted from the search's runs, the
+// same on each line.
+TEST(HostRefusalFigures, ALineOfSeveralArraysGivesTheNeedFitted)
 {
     const kt_test::HostResult r = Messages("PIPE_INT --components A,B --set 'NPOINTS={1:299998,300000}'");
     ASSERT_EQ(r.status, 3);
@@ -564,11 +565,12 @@ TEST(HostRefusalFigures, ALineOfSeveralArraysGivesTheirNeedTogether)
     const std::string more = " more arrays, sized by NPOINTS={1:299998,300000}: array of 599998 elements refused";
     const size_t named = m.find(more);
     ASSERT_NE(named, std::string::npos) << m;
-    const long long arrays = 1 + std::stoll(m.substr(m.rfind(" and ", named) + 5));
-    const double each = MiBAfter(m, "most of it held by Z_, 599998 elements, ");
-    ASSERT_GT(each, 0) << m;
-    EXPECT_NEAR(MiBAfter(m, "(they need "), each * static_cast<double>(arrays), 0.02 * each * static_cast<double>(arrays)) << m;
-    EXPECT_NE(m.find(" together; the run held "), std::string::npos) << m;
+    EXPECT_GT(std::stoll(m.substr(m.rfind(" and ", named) + 5)), 0);
+    EXPECT_GT(MiBAfter(m, "most of it held by Z_, 599998 elements, "), 0) << m;
+    const double need = MiBAfter(m, "(the run would need about ");
+    EXPECT_GT(need, 640) << m;
+    for (const std::string& line : at) EXPECT_EQ(MiBAfter(line, "(the run would need about "), need) << line;
+    EXPECT_EQ(LastLine(r.out), TryHead() + "PIPE_INT --components A,B --set NPTS=4900");
 }
 
 // A set that holds the most is named as an array is, with what sized it; one the user gave does

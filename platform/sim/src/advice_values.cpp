@@ -31,7 +31,7 @@ void Spell(Given& g, const Options& opts)
             long long first = 0, last = 0;
             double x = 0;
             const bool form = g.real != 0 ? kind != kListOption && ReadReal(given[i].second, x)
-                              : g.range ? kind == kSet && GivenRange(given[i].second, first, last)
+                              : g.range ? kind == kSet && GivenIntSet(given[i].second, first, last)
                                         : GivenCount(kind, given[i].second, v);
             if (!SameName(given[i].first, g.path)) continue;
             if (kind == kSet) lastSet = {form ? kind : -1, i};
@@ -186,7 +186,7 @@ bool Advice::Plan()
             g.option = kind;
             AddValue(values, g);
             integers.push_back(text);
-        } else if (kind == kSet && GivenRange(value, first, last) && s.holds != 1) {
+        } else if (kind == kSet && GivenIntSet(value, first, last) && s.holds != 1) {
             Given g{name, last, {}};
             g.range = true;
             // A range the class makes from a count that goes down meets it at the level.

@@ -38,7 +38,7 @@ std::string LoweredText(const Given& g, const std::string& text, long long v)
         return RealText(g.inverse ? g.real / f : g.real * f, g.inverse);
     }
     long long first = 1, last = 0;
-    if (g.range && GivenRange(text, first, last)) return "{" + std::to_string(first) + ":" + std::to_string(std::max(first, v)) + "}";
+    if (g.range && GivenIntSet(text, first, last)) return IntSetUpTo(text, v);
     return CountText(text, v);
 }
 

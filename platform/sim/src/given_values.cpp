@@ -2,6 +2,7 @@
 #include "given_values.h"
 #include "sim_text.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,36 @@ bool GivenRange(const std::string& text, long long& first, long long& last)
     first = ranges.front().first;
     last = ranges.front().second;
     return true;
+}
+
+bool GivenIntSet(const std::string& text, long long& first, long long& last)
+{
+    std::vector<std::pair<long long, long long>> ranges;
+    if (text.size() < 3 || text.front() != '{' || text.back() != '}' || !ReadIntRanges(text.substr(1, text.size() - 2), ranges) ||
+        ranges.empty())
+        return false;
+    first = ranges.front().first;
+    last = ranges.front().second;
+    for (const auto& [a, b] : ranges) {
+        first = std::min(first, a);
+        last = std::max(last, b);
+    }
+    return true;
+}
+
+std::string IntSetUpTo(const std::string& text, long long v)
+{
+    std::vector<std::pair<long long, long long>> ranges;
+    long long first = 0, last = 0;
+    if (!GivenIntSet(text, first, last) || !ReadIntRanges(text.substr(1, text.size() - 2), ranges)) return text;
+    v = std::max(v, first);
+    std::string out;
+    for (const auto& [a, b] : ranges) {
+        if (a > v) continue;
+        const long long end = std::min(b, v);
+        out += (out.empty() ? "" : ",") + std::to_string(a) + (end > a ? ":" + std::to_string(end) : "");
+    }
+    return "{" + out + "}";
 }
 
 }  // namespace kt::sim

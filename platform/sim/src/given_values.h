@@ -26,5 +26,9 @@ bool GivenCount(int option, const std::string& text, int& v);
 std::string CountText(const std::string& given, long long v);
 // A set given of consecutive integers, however spelled (`{a:b}`, `{1:4,5}`): its bounds.
 bool GivenRange(const std::string& text, long long& first, long long& last);
+// A set given of integers, gaps and all (`{1:299998,300000}`): its least and largest members.
+bool GivenIntSet(const std::string& text, long long& first, long long& last);
+// Such a set with its members past `v` left out (its least kept): the form a set goes down in.
+std::string IntSetUpTo(const std::string& text, long long v);
 
 }  // namespace kt::sim
