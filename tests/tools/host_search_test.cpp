@@ -277,6 +277,10 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
         {"COMPRPERFCURVE --components A,B --set NCURVE=100000 --set NCT=200 --set NPOINT=2000 --set NCOEFS=4 --set NPOINTD=10 "
          "--set NPOINTE=10",
          {"NCOEFS=4", "NPOINTD=10", "NPOINTE=10"}, {"NCURVE", "NPOINT"}, {}},
+        // A count given that the class makes from the count a set is made of spells it: the set
+        // meets it; a set the class derives otherwise goes down itself.
+        {"TUBRX_COOLANT1 --components A,B --set ENDNODE=300000 --set 'NPOINTS={1:300000}'", {}, {"ENDNODE"}, {}},
+        {"DOMAINREV --set 'SECTION(1).INTERIORNODES={1:20000000}'", {}, {}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);
@@ -639,7 +643,10 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"USERREACTION --set NBINT=5 --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
                    "try modelhost USERREACTION --set NBINT=5 --set NBINT=10000 --set NR=10000", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=3600 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)", "", "NR=5 "},
-        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=73 --set NPOINT=73", "", "no value"},
+        // A set and a count given that the class makes from one count of its own: the count given is
+        // that count's spelling, and the set meets it at the level; no word is added.
+        AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200",
+                   "try modelhost COMPRPERFCURVE --components A,B --set 'NCURVES={1:73}' --set NCT=73 --set NPOINT=73", "", "no value"},
         // A count the class makes that was not given is never named as what failed: the one given is.
         AdviceCase{"STAGE --components A,B --set 'REACTIONS={1:20000}' --set NINT=20000", "no value to try: at NINT=", "", "at NR="},
         // A count given twice: the last is the one in force, and only it goes down.

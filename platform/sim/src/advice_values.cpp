@@ -171,7 +171,19 @@ bool Advice::Plan()
             const bool sized = value.size() > 2 && value.front() == '{' && value.back() == '}' &&
                                ReadIntRanges(value.substr(1, value.size() - 2), members) && !members.empty() &&
                                (size = std::max_element(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->second, true);
-            if (int option = kSet; !fromSizer && !fromGiven && sized && !s.own.empty() && [&] {
+            // A count given that the class makes from that same count is its spelling: the set
+            // meets it at the level, and no word is added.
+            const bool spelled = s.own.size() == 1 && std::any_of(sizers.begin(), sizers.end(), [&](const std::string& t) {
+                const auto at = m_byText.find(t);
+                if (at == m_byText.end() || at->second.first != kSet || t == text) return false;
+                const SeenValue& o = m_seen[kSet][at->second.second];
+                int n = 0;
+                return o.own.size() == 1 && SameName(o.own.front(), s.own.front()) && GivenCount(kSet, GivenIn(m_opts, kSet)[at->second.second].second, n);
+            });
+            made = made || spelled;
+            // Only a set that is a count of the class's own, or one short of it (`{1:NPTS-1}`), is
+            // that count's to stand for: one the class derives otherwise goes down itself.
+            if (int option = kSet; !fromSizer && !fromGiven && !spelled && sized && !s.own.empty() && std::llabs(s.offset) <= 1 && [&] {
                     std::string t;
                     return !InForce(m_opts, s.own.back(), option, t);
                 }()) {
