@@ -193,30 +193,39 @@ void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused)
     }
 }
 
+namespace {
+
+// The values given in a form that sized a set or an array since the journal was cleared, each as given.
+template <class Form>
+std::vector<std::string> GivenThatSized(const Options& opts, Form form)
+{
+    std::vector<std::string> out;
+    for (int kind = 0; kind < kOptions; ++kind)
+        for (const auto& [path, text] : GivenIn(opts, kind))
+            if (form(kind, text) && kt::SizedFromGiven(path + "=" + text)) out.push_back(path + "=" + text);
+    return out;
+}
+
+}  // namespace
+
 // The counts and ranges the user gave, each as given (`NSITES=2000`), that sized a set or an array
 // since the journal was cleared.
 std::vector<std::string> SizingGiven(const Options& opts)
 {
-    std::vector<std::string> out;
-    for (int kind = 0; kind < kOptions; ++kind)
-        for (const auto& [path, text] : GivenIn(opts, kind)) {
-            int v = 0;
-            long long first = 0, last = 0;
-            if ((GivenCount(kind, text, v) || (kind == kSet && GivenRange(text, first, last))) &&
-                kt::SizedFromGiven(path + "=" + text))
-                out.push_back(path + "=" + text);
-        }
-    return out;
+    return GivenThatSized(opts, [](int kind, const std::string& text) {
+        int v = 0;
+        long long first = 0, last = 0;
+        return GivenCount(kind, text, v) || (kind == kSet && GivenRange(text, first, last));
+    });
 }
 
 // The reals the user gave that sized a set or an array since the journal was cleared, each as given.
 std::vector<std::string> RealsSizing(const Options& opts)
 {
-    std::vector<std::string> out;
-    for (int kind : {kSet, kValue})
-        for (const auto& [path, text] : GivenIn(opts, kind))
-            if (double x = 0; ReadReal(text, x) && kt::SizedFromGiven(path + "=" + text)) out.push_back(path + "=" + text);
-    return out;
+    return GivenThatSized(opts, [](int kind, const std::string& text) {
+        double x = 0;
+        return kind != kListOption && ReadReal(text, x);
+    });
 }
 
 // A value given as a whole number to an item that holds a real (`LENGTH=2000000`): a real all the same.

@@ -53,9 +53,8 @@ std::string Shape(const std::string& path)
 bool Integers(const std::string& text)
 {
     int n = 0;
-    std::vector<std::pair<long long, long long>> ranges;
-    return ReadInteger(text, n) ||
-           (text.size() > 2 && text.front() == '{' && text.back() == '}' && ReadIntRanges(text.substr(1, text.size() - 2), ranges));
+    long long first = 0, last = 0;
+    return ReadInteger(text, n) || GivenIntSet(text, first, last);
 }
 
 // One item named twice (a refusal and a holder, a --set and a --value) is one value, as the
@@ -166,11 +165,8 @@ bool Advice::Plan()
                 return InForce(m_opts, p, option, t) && GivenCount(option, t, n) && (option == kListOption || Holds(p) != 0);
             });
             // Its largest member, of a range or of any set of integers (`{1:299998,300000}`).
-            long long size = 0;
-            std::vector<std::pair<long long, long long>> members;
-            const bool sized = value.size() > 2 && value.front() == '{' && value.back() == '}' &&
-                               ReadIntRanges(value.substr(1, value.size() - 2), members) && !members.empty() &&
-                               (size = std::max_element(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->second, true);
+            long long least = 0, size = 0;
+            const bool sized = GivenIntSet(value, least, size);
             // A count given that the class makes from that same count is its spelling: the set
             // meets it at the level, and no word is added.
             const bool spelled = s.own.size() == 1 && std::any_of(sizers.begin(), sizers.end(), [&](const std::string& t) {

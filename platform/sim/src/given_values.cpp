@@ -37,12 +37,21 @@ bool GivenRange(const std::string& text, long long& first, long long& last)
     return true;
 }
 
+namespace {
+
+// The members of a set of integers given, as ranges; false for any other value.
+bool IntRanges(const std::string& text, std::vector<std::pair<long long, long long>>& ranges)
+{
+    return text.size() >= 3 && text.front() == '{' && text.back() == '}' && ReadIntRanges(text.substr(1, text.size() - 2), ranges) &&
+           !ranges.empty();
+}
+
+}  // namespace
+
 bool GivenIntSet(const std::string& text, long long& first, long long& last)
 {
     std::vector<std::pair<long long, long long>> ranges;
-    if (text.size() < 3 || text.front() != '{' || text.back() != '}' || !ReadIntRanges(text.substr(1, text.size() - 2), ranges) ||
-        ranges.empty())
-        return false;
+    if (!IntRanges(text, ranges)) return false;
     first = ranges.front().first;
     last = ranges.front().second;
     for (const auto& [a, b] : ranges) {
@@ -56,7 +65,7 @@ std::string IntSetUpTo(const std::string& text, long long v)
 {
     std::vector<std::pair<long long, long long>> ranges;
     long long first = 0, last = 0;
-    if (!GivenIntSet(text, first, last) || !ReadIntRanges(text.substr(1, text.size() - 2), ranges)) return text;
+    if (!GivenIntSet(text, first, last) || !IntRanges(text, ranges)) return text;
     v = std::max(v, first);
     std::string out;
     for (const auto& [a, b] : ranges) {
