@@ -296,10 +296,12 @@ KT_StrSetValue OneText(const KT_STRINGPARAMETER* p)
 }  // namespace
 
 // One result per member, shared by every instance: the library runs single-threaded, and the
-// caller copies the result into its assignment before the next call refills it.
+// caller copies the result into its assignment before the next call refills it. The run's end
+// releases it.
 KT_SetValue& KT_REACTORBASE2::UnionFn124820416()
 {
-    static KT_SetValue result(8);
+    static KT_SetValue kept(8);
+    KT_SetValue& result = kt::KeptForRun(kept);
     return kt::agg::Union(result, (*IN_F).ConnectionSet().v(), [&](const char* c) {
         return OneText(at(NCARRAY, c));
     });
@@ -307,7 +309,8 @@ KT_SetValue& KT_REACTORBASE2::UnionFn124820416()
 
 KT_SetValue& KT_REACTORBASE2::UnionFn124821288()
 {
-    static KT_SetValue result(8);
+    static KT_SetValue kept(8);
+    KT_SetValue& result = kt::KeptForRun(kept);
     return kt::agg::Union(result, (*IN_F).ConnectionSet().v(), [&](const char* c) {
         return OneText(at(CIARRAY, c));
     });

@@ -760,6 +760,55 @@ TEST(HostSearchRuns, AreBoundWhateverElseIsGiven)
 #endif
 }
 
+// Each run starts alike: a refused run whose shared union results held most of the ceiling, run
+// ahead of a command, changes none of that command's search runs, what each was charged, whether
+// each was refused, nor its try.
+TEST(HostSearchRuns, StartAlikeWhateverRanBefore)
+{
+    const char* before = "DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=1500000'";
+    for (const char* args : {"USERREACTION --set NBINT=200000 --set 'KT_DBLKINT_SET1={1:200000}'",
+                             "COMPRPERFCURVE --components A,B --set 'NCURVES={1:300000}'", "PIPE_INT --components A,B --set NPTS=1000000",
+                             before}) {
+        SCOPED_TRACE(args);
+        const Searched alone = Search(args);
+        EXPECT_EQ(Search(before).status, 3);
+        const Searched after = Search(args);
+        EXPECT_EQ(after.status, alone.status);
+        EXPECT_EQ(after.last, alone.last);
+        ASSERT_EQ(after.runs.size(), alone.runs.size());
+        for (size_t i = 0; i < alone.runs.size(); ++i) {
+            EXPECT_EQ(after.runs[i].value, alone.runs[i].value) << i;
+            EXPECT_EQ(after.runs[i].charge, alone.runs[i].charge) << i;
+            EXPECT_EQ(after.runs[i].refused, alone.runs[i].refused) << i;
+        }
+    }
+}
+
+// Nothing a run built outlives it: after every class's sensible run, and after runs whose shared
+// union results hold many elements, the set values and blocks held are what they were before.
+TEST(HostSearchRuns, LeaveNothingHeldOnceTheyEnd)
+{
+    std::vector<std::string> runs = kt_test::SensibleRuns(std::string(KT_PROJECT_ROOT) + "/README.md");
+    runs.push_back("DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=150000'");
+    runs.push_back("DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).INTERIORNODES={1:100000}'");
+    for (const std::string& run : runs) {
+        SCOPED_TRACE(run);
+        const kt_test::HostArgs h = kt_test::ReadHostArgs(run);
+        if (!h.error.empty()) continue;
+        kt::ClearJournal();
+        const kt::AllocStats start = kt::GetAllocStats();
+        {
+            kt::sim::Run r(kt::sim::LinkedFactory(h.model), h.model);
+            std::string error;
+            ASSERT_TRUE(r.Model());
+            if (r.Apply(h.options, error)) r.Execute(h.options.level, h.options.context, &error);
+        }
+        kt::ClearJournal();
+        EXPECT_EQ(kt::GetAllocStats().setBytes, start.setBytes);
+        EXPECT_EQ(kt::GetAllocStats().live, start.live);
+    }
+}
+
 #if !defined(_WIN32) && !defined(KT_HOST_ASAN)
 // Over every class's sensible run (the README's): its first integer item that sizes what is refused
 // given large, beside every other integer item of the class written out at the value the class

@@ -16,18 +16,19 @@
     KT_INDEXSET(KT_##NAMES##_SET1, KT_INTEGERSET)                                                            \
     KT_ITEM(SET, (KT_STRINGSET), nullptr)
 
-// A union member: its own static result, shared by every instance, rebuilt on each call.
-#define KT_NAMES_UNION(CLASS, MEMBER, COUNT, NAMES)                      \
-    KT_SetValue& CLASS::MEMBER()                                         \
-    {                                                                    \
-        static KT_SetValue result(8);                                    \
-        return kt::polymer::NamesUnion(result, COUNT, NAMES);            \
+// A union member: its own static result, shared by every instance, rebuilt on each call and
+// released as the run ends.
+#define KT_NAMES_UNION(CLASS, MEMBER, COUNT, NAMES)                          \
+    KT_SetValue& CLASS::MEMBER()                                             \
+    {                                                                        \
+        static KT_SetValue kept(8);                                          \
+        return kt::polymer::NamesUnion(kt::KeptForRun(kept), COUNT, NAMES);  \
     }
-#define KT_TEXTS_UNION(CLASS, MEMBER, OVER, TEXTS)                       \
-    KT_SetValue& CLASS::MEMBER()                                         \
-    {                                                                    \
-        static KT_SetValue result(8);                                    \
-        return kt::polymer::TextsUnion(result, OVER, TEXTS);             \
+#define KT_TEXTS_UNION(CLASS, MEMBER, OVER, TEXTS)                           \
+    KT_SetValue& CLASS::MEMBER()                                             \
+    {                                                                        \
+        static KT_SetValue kept(8);                                          \
+        return kt::polymer::TextsUnion(kt::KeptForRun(kept), OVER, TEXTS);   \
     }
 
 namespace kt::polymer {

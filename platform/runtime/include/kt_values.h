@@ -63,6 +63,8 @@ public:
     bool operator!=(const XRValue& o) const { return !(*this == o); }
 
     void Clear(int typeCode);
+    // Emptied with its room given back: a value that outlives a run holds nothing after it.
+    void Release();
 
     // A set that would pass the size ceiling holds nothing and is refused wherever it is given.
     bool Oversized() const { return m_wanted > 0; }
@@ -151,6 +153,14 @@ public:
     explicit KT_StrSetValue(const char* literal);
     KT_StrSetValue(const XRValue& v);
 };
+
+namespace kt {
+// A value the library keeps from one call to the next (a member's result, shared by every
+// instance) is released when the run ends: no run is measured with what one before it built.
+TVXEXP_API KT_SetValue& KeptForRun(KT_SetValue& v);
+// Releases every value kept for the run; the harness calls it as a run starts and as it ends.
+TVXEXP_API void ReleaseKeptForRun();
+}  // namespace kt
 
 // Joins two texts; the result lives until the next call on this thread of control.
 TVXEXP_API const char* KT_Concat(const char* a, const char* b);

@@ -413,6 +413,41 @@ void XRValue::Clear(int)
     m_origin = 0;
 }
 
+void XRValue::Release()
+{
+    Clear(m_type);
+    const long long before = ElementBytes();
+    std::vector<std::string>().swap(m_strs);
+    std::vector<int>().swap(m_ints);
+    Count(ElementBytes() - before);
+}
+
+namespace kt {
+namespace {
+std::vector<XRValue*>& Kept()
+{
+    static std::vector<XRValue*> kept;
+    return kept;
+}
+}  // namespace
+
+KT_SetValue& KeptForRun(KT_SetValue& v)
+{
+    std::vector<XRValue*>& kept = Kept();
+    // A handful of members keep one: a scan is as quick as any index.
+    if (std::find(kept.begin(), kept.end(), &v) == kept.end()) kept.push_back(&v);
+    return v;
+}
+
+void ReleaseKeptForRun()
+{
+    // Forgotten too: a library unloaded after the run takes its values with it.
+    std::vector<XRValue*> kept;
+    kept.swap(Kept());
+    for (XRValue* v : kept) v->Release();
+}
+}  // namespace kt
+
 XRValue& XRValue::operator+=(const char* e)
 {
     if (!e) return *this;

@@ -273,6 +273,7 @@ Run::Run(FactoryFn factory, std::string name) : m_model(nullptr), m_name(std::mo
 {
     ClearJournal();
     ResetGlobals();
+    kt::ReleaseKeptForRun();
     KT_ModelType::m_stLastGroup = 0;
     SetPhase(Phase::Construct);
     SetCurrentModel(nullptr);
@@ -290,6 +291,7 @@ Run::~Run()
     for (KT_StructureType* s : m_structures) s->Release();
     m_structures.clear();
     ResetGlobals();
+    kt::ReleaseKeptForRun();
 }
 
 bool Run::AddStructure(const std::string& name, const std::string& type, const Options& o, std::string& error)
