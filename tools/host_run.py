@@ -82,11 +82,12 @@ class Try:
 
 def read_try(line):
     """The Try of a `modelhost: try ...` line, else None; so also for a line whose quotes do not
-    read as the shell's, which no host should print."""
+    read as the shell's, which no host should print. A shell comment after it (how far apart the
+    search's bracket stood) is the shell's to drop."""
     if not line.startswith(TRY):
         return None
     try:
-        words = shlex.split(line[len(TRY):].rstrip().removesuffix(UNSEEN))
+        words = shlex.split(line[len(TRY):].rstrip().removesuffix(UNSEEN), comments=True)
     except ValueError:
         return None
     return Try(words) if words else None

@@ -7,7 +7,8 @@
 namespace kt::test {
 
 // Blanks separate words; single quotes keep their text as it stands; double quotes group,
-// with a backslash escaping a double quote or a backslash; outside quotes a backslash escapes.
+// with a backslash escaping a double quote or a backslash; outside quotes a backslash escapes;
+// a word that starts with `#` starts a comment, to the end.
 inline std::vector<std::string> ShellWords(const std::string& s)
 {
     std::vector<std::string> words;
@@ -21,6 +22,7 @@ inline std::vector<std::string> ShellWords(const std::string& s)
             inWord = false;
             continue;
         }
+        if (!inWord && c == '#') break;
         inWord = true;
         if (c == '\'') {
             while (++i < s.size() && s[i] != '\'') w += s[i];

@@ -111,8 +111,8 @@ Checked HostRunChecked(const std::string& args, Answer answer)
 
 // A check refused at the ceiling (status 3) is no listing: the search goes on below it, each
 // command lower than the one before until one lists (one more may then be run above that one, to
-// see the try near the largest that lists), and gives as its try only a command whose check listed,
-// the largest; where none did, no try at all.
+// close the bracket), and gives as its try only a command whose check listed, the largest; where
+// none did, no try at all.
 TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
 {
     const std::string args = "USERREACTION --set NBINT=2000000000";
@@ -148,7 +148,8 @@ TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
         EXPECT_EQ(listed, static_cast<size_t>(row.refused));
         std::string tried = "try modelhost";
         for (const std::string& w : c.commands[best]) tried += " " + kt::test::ShellWord(w);
-        EXPECT_EQ(last, tried);
+        // Refused where the search would not be, the bracket does not close: the line says so.
+        EXPECT_EQ(last.substr(0, last.find("  # ")), tried);
     }
 }
 

@@ -251,23 +251,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // The ceiling on elements first, where the bytes bind far below it.
         FollowCase{"USERREACTION", {"--set NBINT"}, 2000000000, 600000, 665625},
         FollowCase{"LHHW --components A,B --set NTERM=1 --set 'NTERMS(1)=1'", {"--set NR"}, 12345678, 7600, 8431},
-        FollowCase{"DOMAINREV", {"--set NUMSECTIONS"}, 12345678, 24000, 24000},
+        FollowCase{"DOMAINREV", {"--set NUMSECTIONS"}, 12345678, 21000, 24000},
         // Refused early, with twenty components: their arrays count.
-        FollowCase{"USERREACTION --components " + ManyComponents(20), {"--set NINT"}, 10000000, 210000, 219687},
+        FollowCase{"USERREACTION --components " + ManyComponents(20), {"--set NINT"}, 10000000, 190000, 219687},
         // An array over the value's set and 500 components.
-        FollowCase{"POWERLAW --components " + ManyComponents(500), {"--set NR"}, 20001, 140, 152},
+        FollowCase{"POWERLAW --components " + ManyComponents(500), {"--set NR"}, 20001, 130, 152},
         // The stages a stripper makes grow once their assignments run.
         FollowCase{"STRIPPER --components A,B", {"--set NSTAGE"}, 4100, 1400, 1575},
         // Several values sized it: the largest goes down, the others stay as given.
         FollowCase{"LHHW --components A,B --set NR=1", {"--set NTERM"}, 3000000, 34000, 38781},
         // Two as large, each sizing its own: both go down together.
-        FollowCase{"STAGE --components A,B", {"--set NR", "--set POW(1).NR"}, 20000000, 17000, 17343},
+        FollowCase{"STAGE --components A,B", {"--set NR", "--set POW(1).NR"}, 20000000, 15000, 17343},
         // Refused before the kinetics' count made anything: as large, it goes down all the same.
-        FollowCase{"STAGE --components A,B", {"--set NR", "--set POW(1).NR"}, 200000, 17000, 17343},
+        FollowCase{"STAGE --components A,B", {"--set NR", "--set POW(1).NR"}, 200000, 15000, 17343},
         // One value given twice in two spellings is one value.
         FollowCase{"USERREACTION", {"--set NBINT", "--value nbint"}, 20000000, 600000, 665625},
-        // Only the reactions sized what was refused: the terms stay as given.
-        FollowCase{"LHHW --components A,B --set NTERM=3000", {"--set NR"}, 3000, 12, 12},
+        // Both sized what was refused: both meet one level.
+        FollowCase{"LHHW --components A,B", {"--set NTERM", "--set NR"}, 3000, 180, 195},
         // Its refused run filled the journal, which leaves the search's bound little: the try is
         // still one the host saw list.
         FollowCase{"LHHW --components A,B", {"--set NR", "--set NTERM"}, 490, 180, 195},
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         FollowCase{"PUMPPERFCURVE --components A,B", {"--set NPOINT", "--set NCURVE", "--set NPT"}, 1000, 240, 257, {"--set NPT"}},
         // A list option the model reads as a count goes down as it was given.
         FollowCase{"TEEMIXER --components A,B --set POLYMER_IN_FEED=Yes --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}'",
-                   {"--list-option SITES"}, 10000000, 160000, 169699},
+                   {"--list-option SITES"}, 10000000, 140000, 169699},
         // Each site's sums run over the sites: the journal grows as their square. The value
         // fitted, 1100, is refused and lowered.
         FollowCase{kZieglerNatta, {"--set NSITES", "--set RS.NSITES"}, 10000000, 1000, 1089}));

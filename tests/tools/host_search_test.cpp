@@ -95,16 +95,17 @@ void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.args; }
 class HostSuggestionSearch : public ::testing::TestWithParam<SearchCase> {};
 
 INSTANTIATE_TEST_SUITE_P(AtATenth, HostSuggestionSearch, ::testing::Values(
-        // Only the count that sized what was refused goes down; the others stay as given.
+        // The counts that sized what was refused meet one level; NPT, which the class makes from
+        // NPOINT, is left to it. The next level, refused as a command, closes the bracket.
         SearchCase{"PUMPPERFCURVE --components A,B --set NPOINT=1000 --set NPT=1000 --set NCURVE=1000",
-                   "try modelhost PUMPPERFCURVE --components A,B --set NPOINT=1000 --set NPT=1000 --set NCURVE=6", {1, 3, 5, 6}, 0, false},
-        // The first runs cautious by the power two values may grow as, and the value fitted seen to
-        // list where the polynomial through the runs puts the ceiling.
-        // The reactions sized what was refused; beside the terms as given, one lists.
-        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try modelhost LHHW --components A,B --set NR=1 --set NTERM=3000", {1, 1}, 0,
-                   false},
-        // One value that grows as a line: a third run on the line, then the value fitted.
-        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", {1, 15, 58, 116, 490, 560}, 560, true}));
+                   "try modelhost PUMPPERFCURVE --components A,B --set NPOINT=73 --set NCURVE=73", {1, 4, 32, 73, 86}, 86, true},
+        // The first runs cautious by the power two values may grow as; both values sized what was
+        // refused and meet one level: the next level is refused in a run, and the try seen to list.
+        SearchCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000", "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57",
+                   {1, 4, 32, 57, 68, 57}, 68, false},
+        // One value that grows as a line: a third run on the line, the value fitted, and the next
+        // level refused as a command.
+        SearchCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", {1, 15, 58, 116, 490, 580}, 580, true}));
 
 // Whatever the build counts: no more runs than the bound allows, none made once what the runs
 // before it made passed the bound, the value given below every value seen refused and, where
@@ -145,7 +146,20 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
 
 std::string Followed(const std::string& tried);
 
-// The try's words with each value it lowered from the command given raised by 15 %.
+// The next level above v, as the README states it: the least figure of two significant digits at
+// or above v / 0.85.
+long long NextLevel(long long v)
+{
+    long long n = (v * 100 + 84) / 85, scale = 1;
+    if (n <= v) n = v + 1;
+    while (n / scale >= 100) scale *= 10;
+    return (n + scale - 1) / scale * scale;
+}
+
+// Whether the try says its search's bound ended before the bracket closed.
+bool Unbracketed(const std::string& last) { return last.find("  # ") != std::string::npos; }
+
+// The try's words with each value it lowered from the command given raised to the next level.
 std::string Raised(const std::string& tried, const std::string& given)
 {
     const std::vector<std::string> words = kt::test::ShellWords(tried), before = kt::test::ShellWords(given);
@@ -160,7 +174,7 @@ std::string Raised(const std::string& tried, const std::string& given)
             while (first > 0 && std::isdigit(static_cast<unsigned char>(w[first - 1]))) --first;
             if (digits != std::string::npos && first > w.find('=')) {
                 const long long v = std::stoll(w.substr(first, digits - first + 1));
-                word = w.substr(0, first) + std::to_string(v * 100 / 85 + 1) + w.substr(digits + 1);
+                word = w.substr(0, first) + std::to_string(NextLevel(v)) + w.substr(digits + 1);
             }
         }
         out += (out.empty() ? "" : " ") + kt::test::ShellWord(word);
@@ -203,6 +217,7 @@ TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
             ASSERT_FALSE(tried.empty()) << s.last;
             const Searched lists = Search(tried);
             EXPECT_EQ(lists.status, 0) << s.last << ": " << lists.last;
+            if (Unbracketed(s.last)) continue;
             const Searched over = Search(Raised(tried, at(row.form, given)));
             EXPECT_NE(over.status, 0) << s.last << ": " << over.last;
         }
@@ -349,7 +364,7 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
             EXPECT_EQ(std::count(met.begin(), met.end(), met.front()), static_cast<long>(met.size())) << s.last;
         }
         EXPECT_EQ(Search(tried).status, 0) << s.last;
-        if (const std::string raised = Raised(tried, row.args); !row.lowered.empty() && raised != tried) {
+        if (const std::string raised = Raised(tried, row.args); !row.lowered.empty() && raised != tried && !Unbracketed(s.last)) {
             EXPECT_NE(Search(raised).status, 0) << s.last;
         }
     }
@@ -532,21 +547,20 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost PIPE_INT --components A,B --set NPTS=490 --set L=2000", "", "no value"},
         // The class's own relation: its range ends one short of the integer.
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:1999}'",
-                   "try modelhost PIPE_INT2 --components A,B --set NPTS=730", "", "no value"},
+                   "try modelhost PIPE_INT2 --components A,B --set NPTS=640", "", "no value"},
         AdviceCase{"PIPE_INT2 --components A,B --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try modelhost PIPE_INT2 --components A,B --set NPTS=730", "", "no value"},
+                   "try modelhost PIPE_INT2 --components A,B --set NPTS=640", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100'",
                    "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56", "", "no value"},
         // A temperature and an element's real of the same figure are no counts.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100' --set T=100 --set 'TO(1)=100'",
-                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=34 --set T=100 --set 'TO(1)=100'", "", "no value"},
-        // A value the class makes from what goes down, given below what it makes, stays as given;
-        // lowering the count it bounds below it fails the passes, and the count over it goes down
-        // too (at 80 that is still refused: no value).
+                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=31 --set T=100 --set 'TO(1)=100'", "", "no value"},
+        // A value the class makes from what goes down, given below what it makes, must agree with
+        // it: above the level it meets it, at or below it stays as given.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
-                   "no value to try: at NTERM=", "", "try "},
+                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=31 --set 'NTERMS(1)=31'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
-                   "try modelhost LHHW --components A,B --set NR=47 --set NTERM=47 --set 'NTERMS(1)=20'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=31 --set 'NTERMS(1)=20'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
                    "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", "", "no value"},
         // A range the class makes from the count, given below what it makes, meets the count at the
@@ -562,17 +576,17 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // The kinetics' count, which the refused run never reached: the class misses elements with
         // it apart from the stage's.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000'",
-                   "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=30000'",
-                   "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'",
-                   "try modelhost STAGE --components A,B --set NR=480 --set 'POW(1).NR=500'", "", "no value"},
+                   "try modelhost STAGE --components A,B --set NR=340 --set 'POW(1).NR=500'  # the search's bound ended with NR=340 listing and NR=1400 refused", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=10 --set 'POW(1).NR=10'", "",
                    "no value"},
         // The kinetics' count not given: the run at the value fitted fits and fails its passes, as
         // every run below it does, and none is a value to try.
         AdviceCase{"STAGE --components A,B --set NR=20000",
-                   "no value to try: at NR=3600 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)",
+                   "no value to try: at NR=1309 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)",
                    "", "try --set"},
         // Refused at the least count too: the real beside it holds the most, and goes down as a
         // spacing, larger.
@@ -591,10 +605,10 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // beside the pair, a count spelled with --set and --value, a range made inside a loop over
         // the sections, a generated index set, a count made from another that is kept.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set NHYPASS=0 --set NSTAGE=3",
-                   "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700' --set NHYPASS=0 --set NSTAGE=3", "",
+                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500' --set NHYPASS=0 --set NSTAGE=3", "",
                    "no value"},
         AdviceCase{"LHHW --components A,B --set NR=1 --set NTERM=300000 --value NTERM=300000 --set 'NTERMS(1)=300000'",
-                   "try modelhost LHHW --components A,B --set NR=1 --set NTERM=1900 --value NTERM=1900", "",
+                   "try modelhost LHHW --components A,B --set NR=1 --set NTERM=3400 --value NTERM=3400", "",
                    "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(1).INTERIORNODES={1:299999}'",
                    "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=52000'", "", "no value"},
@@ -608,7 +622,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
         AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300000}'", "try modelhost COMPRPERFCURVE --components A,B --set NCURVE=350", "", "no value"},
         // Far enough past the ceiling that a 32-bit build, whose blocks are smaller, is refused too.
-        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:600}'", "try modelhost POLYTHERMEXSTREAM --components A,B --set NZ=330", "", "no value"},
+        AdviceCase{"POLYTHERMEXSTREAM --components A,B --set 'ZONES={1:600}'", "try modelhost POLYTHERMEXSTREAM --components A,B --set NZ=290", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000000 --set 'POW(1).NR=1'", "try modelhost STAGE --components A,B --set NR=1 --set 'POW(1).NR=1'", "", "no value"},
         // Counts given that the class makes from a list option of 1, which the try keeps: none is left
         // to the class; the model's, which sized what was refused, comes down to the level, the
@@ -619,15 +633,15 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // Each value given over a count keeps its item: the elements, which hold the bytes, go down,
         // not the sections they are given over.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000' --set 'SECTION(6).NUMELEMENTS=10000' --set 'SECTION(7).NUMELEMENTS=10000' --set 'SECTION(8).NUMELEMENTS=10000' --set 'SECTION(9).NUMELEMENTS=10000' --set 'SECTION(10).NUMELEMENTS=10000' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5800' --set 'SECTION(2).NUMELEMENTS=5800' --set 'SECTION(3).NUMELEMENTS=5800' --set 'SECTION(4).NUMELEMENTS=5800' --set 'SECTION(5).NUMELEMENTS=5800' --set 'SECTION(6).NUMELEMENTS=5800' --set 'SECTION(7).NUMELEMENTS=5800' --set 'SECTION(8).NUMELEMENTS=5800' --set 'SECTION(9).NUMELEMENTS=5800' --set 'SECTION(10).NUMELEMENTS=5800' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
-        AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=11000' --set 'SECTION(2).NUMELEMENTS=11000' --set 'SECTION(3).NUMELEMENTS=11000' --set 'SECTION(4).NUMELEMENTS=11000' --set 'SECTION(5).NUMELEMENTS=11000'", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set 'SECTION(1).NUMELEMENTS=5100' --set 'SECTION(2).NUMELEMENTS=5100' --set 'SECTION(3).NUMELEMENTS=5100' --set 'SECTION(4).NUMELEMENTS=5100' --set 'SECTION(5).NUMELEMENTS=5100' --set 'SECTION(6).NUMELEMENTS=5100' --set 'SECTION(7).NUMELEMENTS=5100' --set 'SECTION(8).NUMELEMENTS=5100' --set 'SECTION(9).NUMELEMENTS=5100' --set 'SECTION(10).NUMELEMENTS=5100' --set SPACINGPREFERENCE=1e-5 --set LENGTH=1 --set USESMOOTHING=Yes --set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(4).NUMELEMENTS=300000' --set 'SECTION(5).NUMELEMENTS=300000'", "try modelhost DOMAINREV --set NUMSECTIONS=5 --set 'SECTION(1).NUMELEMENTS=10000' --set 'SECTION(2).NUMELEMENTS=10000' --set 'SECTION(3).NUMELEMENTS=10000' --set 'SECTION(4).NUMELEMENTS=10000' --set 'SECTION(5).NUMELEMENTS=10000'", "", "no value"},
         // What the class makes from what goes down is left to it: every NTERMS(i), a section's nodes
         // after the section before it, the stage's reactions.
-        AdviceCase{"LHHW --components A,B --set NR=5 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=40000' --set 'NTERMS(3)=40000' --set 'NTERMS(4)=40000' --set 'NTERMS(5)=40000'", "try modelhost LHHW --components A,B --set NR=5 --set NTERM=730", "", "no value"},
+        AdviceCase{"LHHW --components A,B --set NR=5 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=40000' --set 'NTERMS(3)=40000' --set 'NTERMS(4)=40000' --set 'NTERMS(5)=40000'", "try modelhost LHHW --components A,B --set NR=5 --set NTERM=690", "", "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' "
-                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=28000' --set 'SECTION(2).NUMELEMENTS=28000'", "",
+                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=25000' --set 'SECTION(2).NUMELEMENTS=25000'", "",
                    "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1700 --set 'POW(1).NR=1700'", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
         // A set with gaps the class makes from what goes down is left to it too; counts beside, at
         // or below the level, stay as given.
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:10000,10002:20001}' "
@@ -636,17 +650,17 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // A real that sized what was refused, where no count does: a spacing goes up.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1e-7 --set LENGTH=1 --set USESMOOTHING=Yes "
                    "--set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1.9e-05 --set LENGTH=1 --set USESMOOTHING=Yes "
+                   "try modelhost DOMAINREV --set NUMSECTIONS=10 --set SPACINGPREFERENCE=1.8e-05 --set LENGTH=1 --set USESMOOTHING=Yes "
                    "--set MINNODECOUNT=2 --set HIGHESTORDERDERIVATIVE=1", "", "no value"},
         // Of a value given twice only the word in force goes down, the other stays as written; a count
         // the class defaulted stands for the largest the values given imply.
         AdviceCase{"USERREACTION --set NBINT=5 --set NBINT=20000000 --set 'REACTIONS={1:20000000}'",
-                   "try modelhost USERREACTION --set NBINT=5 --set NBINT=10000 --set NR=10000", "", "no value"},
-        AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=3600 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)", "", "NR=5 "},
+                   "try modelhost USERREACTION --set NBINT=5 --set NBINT=9200 --set NR=9200", "", "no value"},
+        AdviceCase{"STAGE --components A,B --set NR=5 --set NR=20000", "no value to try: at NR=1309 the passes fail: no element (1) of POW(1).MW, sized by POW(1).NR (not given, no value)", "", "NR=5 "},
         // A set and a count given that the class makes from one count of its own: the count given is
         // that count's spelling, and the set meets it at the level; no word is added.
         AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200",
-                   "try modelhost COMPRPERFCURVE --components A,B --set 'NCURVES={1:73}' --set NCT=73 --set NPOINT=73", "", "no value"},
+                   "try modelhost COMPRPERFCURVE --components A,B --set 'NCURVES={1:32}' --set NCT=32 --set NPOINT=32  # the search's bound ended with NCT=32 NPOINT=32 NCURVES={1:32} listing and NCT=100 NPOINT=100 NCURVES={1:100} refused", "", "no value"},
         // A count the class makes that was not given is never named as what failed: the one given is.
         AdviceCase{"STAGE --components A,B --set 'REACTIONS={1:20000}' --set NINT=20000", "no value to try: at NINT=", "", "at NR="},
         // A count given twice: the last is the one in force, and only it goes down.
@@ -680,6 +694,12 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
 #else
     (void)said;
 #endif
+    // The bracket: every value the try lowered, raised to the next level, is refused or fails its
+    // passes, where the try does not say the search's bound ended first.
+    if (s.last.rfind("try ", 0) == 0 && !Unbracketed(s.last)) {
+        const std::string tried = Followed(s.last), raised = Raised(tried, row.args);
+        if (raised != tried) EXPECT_NE(Search(raised).status, 0) << raised;
+    }
     // Followed at the same ceilings, it lists or is refused in turn, and then its own advice
     // lists; its passes never fail.
     std::string args = row.args, last = s.last;

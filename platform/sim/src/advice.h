@@ -146,13 +146,16 @@ private:
     double Fitted();
     Tried Search();
     // The value confirmed.
-    Tried Confirmed(double fit);
-    Tried Final(long long value, bool failedAt);
-    Tried Listed(long long v);
+    void TellNeed();
+    bool PastCeilingAt(long long lo, long long next) const;
+    Tried Bracket(long long proposed);
+    Tried Final(long long value);
+    Tried Listed(long long v, long long refused = 0);
     // The words.
     std::vector<std::string> Words(long long v) const;
     std::string Say(long long v) const;
     std::string At(long long v) const;
+    std::string Named(long long v, long long tried) const;
     Tried None(std::string why, bool searched = false);
     Tried NoValue();
     std::string Agreeing(long long v) const;
@@ -188,6 +191,7 @@ private:
     std::vector<Given> m_lower;
     std::vector<std::pair<int, size_t>> m_drop;
     long long m_most = 0;  // the largest value the try may give
+    std::vector<long long> m_small;  // values given below it that sized something: levels to try
 
     // The search's state: what its runs made, which fit, the least seen refused.
     double m_spent = 0;

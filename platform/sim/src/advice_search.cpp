@@ -161,8 +161,6 @@ double WithinExtrapolated(const std::vector<Probe>& runs, double Probe::*figure,
 
 // The commands run to see a try list: each apart, in a process of its own.
 constexpr int kChecks = kSearchCommands;
-// How near the largest that lists a try is: a step this much above it is seen refused.
-constexpr double kNear = 1.15;
 
 // What the fitted value stays below the ceilings by: the runs at small values tell the growth,
 // not what a run near the ceiling adds (a block more of the journal, the pools).
@@ -347,7 +345,7 @@ Tried Advice::Search()
     // Runs at smaller values tell how what the run takes grows with the value; only where a
     // ceiling refused it (an allocation the allocator was told to refuse is no size).
     const bool ceiling = !m_elements.empty() || m_journal || m_run.metCeiling || m_run.overCeiling > 0;
-    if (!ceiling || !m_factory) return Final(next, false);
+    if (!ceiling || !m_factory) return Final(next);
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
@@ -468,8 +466,11 @@ Tried Advice::Search()
         // below a first that failed its passes, none lists either.
         if (p1.value >= 2 && !p1.failed && Affords(p1.held)) ProbeAt(p1.value / 2);
         if (m_fits.size() < 2) {
-            if (p1.failed) return NoValue();
-            return Final(p1.value, false);
+            // Failing, a value given small that the others must meet may still list.
+            if (p1.failed && std::none_of(m_small.begin(), m_small.end(), [&](long long v) { return v < p1.value && v >= m_floor; }))
+                return NoValue();
+            if (p1.failed) m_refusedAt = std::min(m_refusedAt, p1.value);
+            return Bracket(p1.failed ? 1 : p1.value);
         }
     }
     // More runs, each a few times the last, until three tell the growth and the value to try is
@@ -503,124 +504,128 @@ Tried Advice::Search()
     // array refused needed, the more of the two: that need counts the elements the array had
     // made, which the run held.
     // A real's runs tell no need at the value given: its elements grow as its inverse may.
-    if (m_realMode) return Confirmed(fit);
+    return Bracket(PlainFigure(fit));
+}
+
+// The level a try is bracketed by: the least figure of two significant digits at or above
+// v / 0.85. A try at v is printed where v lists and this was refused or failed its passes.
+long long NextLevel(long long v)
+{
+    long long n = std::max(v + 1, (v * 100 + 84) / 85);
+    long long scale = 1;
+    while (n / scale >= 100) scale *= 10;
+    return (n + scale - 1) / scale * scale;
+}
+
+// The need at the value given, from the fit the try was found by.
+void Advice::TellNeed()
+{
+    // A real's runs tell no need at the value given: its elements grow as its inverse may.
+    if (m_realMode || m_fitRuns.size() < 2) return;
+    // Never below what the refused run journalled and dropped, nor what its models held or an
+    // array refused needed, the more of the two: that need counts the elements the array had
+    // made, which the run held.
     const double n = static_cast<double>(m_given);
     const double journalAt = Extrapolated(m_fitRuns, &Probe::journal, m_journalled, n);
     m_tried.journalNeed = std::max(journalAt, static_cast<double>(m_run.journal + m_run.dropped));
     m_tried.modelsNeed = std::max({Extrapolated(m_fitRuns, &Probe::held, m_held, n) - journalAt,
                                    static_cast<double>(std::max(m_run.held, m_run.peak) - m_run.journal), m_refusedNeed});
-    return Confirmed(fit);
 }
 
-// Seen to list where the bound allows, the try's command run as a command of its own: lowered
-// where it is refused or its passes fail, toward the last run that fit, as far as what that run
-// took says the ceiling lies, then halfway on a logarithmic scale; seen to list, one step of
-// 15 % above it is run too, where nothing seen lies that near, so that the try is within that
-// of the largest that lists.
-Tried Advice::Confirmed(double fit)
+// Whether a run at `next` would pass a ceiling, as the run nearest `lo` grows to it.
+bool Advice::PastCeilingAt(long long lo, long long next) const
 {
-    const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
-    const double ownCeiling = static_cast<double>(kt::JournalCeiling());
-    const Probe below = m_fits.back();
-    const double vc = static_cast<double>(below.value);
-    long long value = std::max(PlainFigure(fit), PlainFigure(vc));
-    m_fitsNone = value < m_floor;
-    long long listed = 0;
-    bool checked = false;
-    int ups = 0;
-    for (int confirm = 0; m_checks < kChecks; ++confirm) {
-        const long long known = std::max(listed, below.failed ? 0LL : below.value);
-        if (value >= m_refusedAt) value = PlainFigure(std::sqrt(static_cast<double>(known) * static_cast<double>(m_refusedAt)));
-        if (value <= known || value < m_floor || (!listed && value <= below.value)) break;
-        const int status = Check(value);
-        checked = true;
-        if (status < 0) break;
-        if (status == 0) {
-            listed = value;
-            // Rounded down: refused there, none between lists, and the try lies within 15 %.
-            const long long step = std::max(value + 1, PlainFigure(static_cast<double>(value) * kNear));
-            if (step >= m_refusedAt) break;
-            // A second step up where the runs lie near enough to trust their growth, and it puts the
-            // step past a ceiling, is not run: refused, it would hold the machine the most for nothing.
-            // A real's runs, at few elements, tell too little of that.
-            const double at = static_cast<double>(step);
-            if (ups++ > 0 && !m_realMode && !below.failed && static_cast<double>(below.value) * kNearProduct >= static_cast<double>(value) &&
-                m_fits.size() >= 2 &&
-                (Extrapolated(m_fitRuns, &Probe::held, m_held, at) > ceilingBytes ||
-                 Extrapolated(m_fitRuns, &Probe::journal, m_journalled, at) > ownCeiling))
-                break;
+    const Probe* near = nullptr;
+    for (const Probe& f : m_fits)
+        if (!f.failed && f.value <= std::max(lo, next) && (!near || f.value > near->value)) near = &f;
+    if (!near || near->value < 1) return false;
+    const double grow = std::pow(static_cast<double>(next) / static_cast<double>(near->value), std::max(m_power, 1.0));
+    return near->held * grow > kFitMargin * static_cast<double>(kt::AllocationCeiling()) ||
+           near->journal * grow > kFitMargin * static_cast<double>(kt::JournalCeiling());
+}
 
-            value = step;
+// The try: a level its command was seen to list, the next level above it seen refused or failing
+// its passes, by a run of the search or by a command. The fit proposes each value, the bracket
+// decides: a value the fit puts past what was refused is halfway on a logarithmic scale, and one
+// at or below what lists is the next level. Commands are kept for the one that confirms; where
+// the bounds end first, the try is the largest seen to list, and says how far apart it stood.
+Tried Advice::Bracket(long long proposed)
+{
+    m_fitsNone = std::max(PlainFigure(static_cast<double>(proposed)), m_fits.empty() ? 0 : PlainFigure(static_cast<double>(m_fits.back().value))) < m_floor;
+    long long listed = 0;  // seen to list as a command of its own
+    for (;;) {
+        const long long hi = m_refusedAt;
+        if (listed >= hi) listed = 0;
+        // A level is a figure a user types: below a run that fit, at two figures, fits too.
+        long long lo = listed;
+        for (const Probe& f : m_fits)
+            if (!f.failed && f.value < hi && PlainFigure(static_cast<double>(f.value)) >= m_floor)
+                lo = std::max(lo, PlainFigure(static_cast<double>(f.value)));
+        const bool closed = lo > 0 && hi <= NextLevel(lo);
+        if (closed && listed == lo) return Listed(lo, 0);
+        long long v = 0;
+        if (!closed) {
+            const double fit = m_fits.size() >= 2 ? Fitted() : static_cast<double>(proposed);
+            v = PlainFigure(fit);
+            if (lo > 0 && v <= lo) {
+                // Past the fit: the next level where what lo took says it passes a ceiling; else up
+                // the levels two at a time while what was refused lies far, so that a refusal at
+                // the second closes the bracket at the first or the second.
+                std::vector<long long> up;
+                for (long long l = NextLevel(lo); l < hi && up.size() < 4; l = NextLevel(l)) up.push_back(l);
+                v = PastCeilingAt(lo, up[0]) ? up[0] : up.size() >= 4 ? up[1] : up[up.size() / 2];
+            } else if (v >= hi - 1 || fit >= static_cast<double>(hi - 1)) {
+                // The fit put it past what was refused: halfway on a logarithmic scale.
+                v = PlainFigure(std::sqrt(static_cast<double>(std::max({lo, m_floor, 1LL})) * static_cast<double>(hi)));
+                if (lo > 0) v = std::max(v, NextLevel(lo));
+            }
+            // A value given small that the others must meet, within a factor of two of it.
+            for (const long long s : m_small)
+                if (s > lo && s < hi && s >= m_floor && (lo == 0 || s >= NextLevel(lo)) && s <= 2 * std::max(v, 1LL) && 2 * s >= v) v = s;
+            if (v >= hi || v < m_floor) v = 0;
+        }
+        // A run of the search where the bound allows and it holds less than 0.7 of the ceiling (one
+        // near it would leave the host holding what a command run beside it needs; a real's runs
+        // tell too little of that), else a command, one kept to confirm.
+        const double expected = m_fitRuns.size() >= 2 ? m_held.At(static_cast<double>(v)) : 0;
+        if (v > 0 && m_runs < kSearchRuns && Affords(expected) &&
+            (m_realMode || expected <= 0.7 * static_cast<double>(kt::AllocationCeiling()))) {
+            // Failing, it bounds the try as a refusal does: the others kept allow no more.
+            if (ProbeAt(v).failed) m_refusedAt = std::min(m_refusedAt, v);
             continue;
         }
-        if (listed) break;
-        // Failing its passes, the value is past what a value kept allows, which runs in this
-        // process find at little cost, each below one the command ran: halving toward the last
-        // that fit, as many as the bound on their number leaves.
-        if (status == 4) {
-            long long lo = below.value, hi = value;
-            while (m_runs < kSearchRuns && static_cast<double>(hi) > kNear * static_cast<double>(lo)) {
-                const long long mid = PlainFigure(std::sqrt(static_cast<double>(lo) * static_cast<double>(hi)));
-                if (mid <= lo || mid >= hi) break;
-                const Probe p = ProbeAt(mid);
-                (p.refused || p.failed ? hi : lo) = mid;
-            }
-            if (lo > below.value) {
-                value = lo;
-                continue;
-            }
+        if (v > 0 && m_checks + (listed == lo && lo > 0 ? 0 : 1) < kChecks) {
+            if (Check(v) == 0) listed = v;
+            continue;
         }
-        // Where each figure of the last run that fit lies between it and its ceiling, on
-        // logarithmic scales, the ceiling taken as met just at the value refused; then halfway.
-        const double refused = static_cast<double>(value);
-        double lowered = std::sqrt(refused * vc);
-        if (status == 3 && confirm == 0)
-            for (const auto& [took, ceilingOf] : {std::pair{below.held, ceilingBytes}, std::pair{below.journal, ownCeiling}})
-                if (took > 0 && took < kFitMargin * ceilingOf)
-                    lowered = std::min(lowered, vc * std::pow(refused / vc, std::log(kFitMargin * ceilingOf / took) / std::log(ceilingOf / took)));
-        value = std::max(PlainFigure(lowered), below.value);
+        // Nothing more to run between: the largest seen to fit is the try, seen to list.
+        if (lo == 0 || listed == lo) break;
+        const int status = Check(lo);
+        if (status < 0) break;
+        if (status == 0) listed = lo;
     }
-    if (listed) return Listed(listed);
-    // Where the bound left no run to confirm the value fitted, or the fit leaves no room above the
-    // last run that fit (which it takes as near the ceiling), one command above that run, at most
-    // by the margin the fit keeps, may list all the same: it is run in place of the one at the run
-    // that fit, whatever is left of the bound.
-    if (!checked && !below.failed && m_refusedAt > below.value + 1) {
-        const long long above = std::min({std::max(value, below.value + 1), PlainFigure(vc / kFitMargin), m_refusedAt - 1});
-        if (above > below.value && above >= m_floor && Check(above) == 0) return Listed(above);
-    }
-    return Final(std::min(value, below.value), false);
+    if (listed > 0) return Listed(listed, m_refusedAt <= NextLevel(listed) ? 0 : m_refusedAt);
+    return NoValue();
 }
 
-// The try at `v`, seen to list as a command of its own.
-Tried Advice::Listed(long long v)
+// The try at `v`, seen to list as a command of its own; `refused`, the least seen refused, where
+// that lies past the next level (the bounds ended first), told after it.
+Tried Advice::Listed(long long v, long long refused)
 {
+    TellNeed();
     m_tried.line = Say(v);
+    if (refused > 0)
+        m_tried.line += "  # the search's bound ended with " + Named(v, v) + " listing and " + Named(refused, v) + " refused";
     m_tried.note = Agreeing(v);
     m_tried.confirmed = true;
     return m_tried;
 }
 
-// The value given: `value`, or below it the largest run seen to fit and list (below one that
-// failed, where `failedAt`), seen to list once more as the try's command of its own. None where no
-// such command lists.
-Tried Advice::Final(long long value, bool failedAt)
+// The try at `value` where no run of the search tells more (nothing lower to give, a refusal no
+// ceiling made), seen to list as a command of its own; none where it does not.
+Tried Advice::Final(long long value)
 {
-    for (int tries = 0; tries < 3; ++tries) {
-        const bool seen = std::any_of(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return f.value == value && !f.failed; });
-        if (!failedAt && value >= m_floor && (seen || m_fits.empty() || value > m_fits.back().value)) {
-            const int status = Check(value);
-            if (status == 0) return Listed(value);
-            failedAt = true;
-        }
-        // The largest run seen to list below it.
-        const Probe* lists = nullptr;
-        for (const Probe& f : m_fits)
-            if (!f.failed && f.value >= m_floor && f.value < value) lists = &f;
-        if (!lists) break;
-        value = lists->value;
-        failedAt = false;
-    }
+    if (value >= m_floor && Check(value) == 0) return Listed(value);
     return NoValue();
 }
 

@@ -338,19 +338,20 @@ Advice::Sized Advice::WhatSized()
     bool& unsized = out.unsized;
     for (const SizeRefusal& r : m_refusals) {
         std::vector<std::string> by = r.by;
+        bool anySize = false;  // what sized it untold: any size given may have
         if (r.kind == SizeRefusal::Elements && by.empty()) {
             // A value given, refused itself, is what goes down, or what the class makes it from.
             int option = kSet;
             std::string text;
             size_t at = 0;
             if (InForce(m_opts, r.name, option, text, &at) && option == kSet) by = {r.name + "=" + text};
-            else by = m_sizes;
+            else by = m_sizes, anySize = true;
             // Only a size the values given built has an exact figure.
             if (by.empty()) unsized = true;
         }
         if (!r.small && !by.empty()) each.push_back(by);
         // One that met a run the holders had filled, needing next to nothing, sized nothing of it.
-        if (by != m_sizes && !r.small) add(by);
+        if (!anySize && !r.small) add(by);
     }
     if (m_bytes || m_journal)
         for (const auto& h : m_heldBy) add(h);

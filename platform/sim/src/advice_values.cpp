@@ -207,6 +207,10 @@ bool Advice::Plan()
     for (const auto& by : each)
         if (std::none_of(by.begin(), by.end(), [&](const std::string& b) { return std::find(integers.begin(), integers.end(), b) != integers.end(); }))
             other = true;
+    // Values given small that others must meet are levels the search tries.
+    std::vector<long long> small;
+    for (const std::vector<Given>* of : {&values, &ranges})
+        for (const Given& g : *of) small.push_back(g.value);
     // A range given beside the counts stays as given; alone, it is what goes down.
     if (values.empty()) values = ranges;
     for (Given& g : values) Spell(g, m_opts);
@@ -291,6 +295,23 @@ bool Advice::Plan()
 
     long long most = 0;
     for (const Given& g : lower) most = std::max(most, g.value);
+    // A count given that the class makes from one that goes down, and that the try does not leave
+    // to it, must agree with it: it meets the level too where it stands above it.
+    for (size_t i = 0; i < m_opts.sets.size(); ++i) {
+        int n = 0;
+        const std::string& path = m_opts.sets[i].first;
+        if (!GivenCount(kSet, m_opts.sets[i].second, n) || n < 1 || Inner(path + "=" + m_opts.sets[i].second) ||
+            std::binary_search(drop.begin(), drop.end(), std::pair<int, size_t>{kSet, i}) || !MadeFrom(i, lower) ||
+            std::any_of(lower.begin(), lower.end(), [&](const Given& g) { return SameName(g.path, path); }))
+            continue;
+        int option = kSet;
+        std::string text;
+        size_t inForce = 0;
+        if (!InForce(m_opts, path, option, text, &inForce) || option != kSet || inForce != i) continue;
+        Given g{path, n, {}};
+        Spell(g, m_opts);
+        lower.push_back(g);
+    }
     auto key = [](const std::vector<Given>& l) {
         std::vector<std::tuple<std::string, long long, bool, bool, long long>> k;
         for (const Given& g : l) k.emplace_back(g.path, g.value, g.given, g.range, g.floor);
@@ -304,6 +325,9 @@ bool Advice::Plan()
     m_lower = std::move(lower);
     m_drop = std::move(drop);
     m_given = most;
+    m_small.clear();
+    for (const long long v : small)
+        if (v >= 1 && v < most) m_small.push_back(v);
     m_most = most - 1;
     return changed;
 }
@@ -350,8 +374,8 @@ bool Advice::RealSearched(int mode, size_t nth) const
     return std::isnormal(extreme) && std::isfinite(extreme);
 }
 
-// Left out of the try at `v`: a set the class makes from a count goes as that count does; a count
-// the class makes, only where the try lowers what it is made from.
+// Left out of the try at `v`: a count or set the class makes, only where the try lowers what it
+// is made from; else it comes down to the level itself.
 bool Advice::Dropped(int kind, size_t at, long long v) const
 {
     if (std::find(m_drop.begin(), m_drop.end(), std::pair<int, size_t>{kind, at}) == m_drop.end()) return false;
@@ -359,7 +383,7 @@ bool Advice::Dropped(int kind, size_t at, long long v) const
     int option = kSet;
     std::string text;
     size_t inForce = 0;
-    if (!InForce(m_opts, path, option, text, &inForce) || option != kSet || (!text.empty() && text.front() == '{')) return true;
+    if (!InForce(m_opts, path, option, text, &inForce) || option != kSet) return true;
     return std::any_of(m_lower.begin(), m_lower.end(),
                        [&](const Given& g) { return !SameName(g.path, path) && MadeOf(m_seen[kSet][inForce], g) && Lowered(g, v); });
 }

@@ -130,6 +130,27 @@ std::string Advice::At(long long v) const
     return out;
 }
 
+// The values the try at `tried` lowers, as at `v`; above what the try may give, as given.
+std::string Advice::Named(long long v, long long tried) const
+{
+    std::vector<std::string> all;
+    for (const Given& g : m_lower) {
+        int option = kSet;
+        std::string text;
+        if (!g.given || !InForce(m_opts, g.path, option, text) || !Lowered(g, tried) ||
+            std::all_of(g.entries.begin(), g.entries.end(), [&](const auto& e) { return Dropped(e.first, e.second, tried); }))
+            continue;
+        const std::string word = g.path + "=" + (v > m_most ? text : LoweredText(g, text, LeverAt(g, v)));
+        if (std::find(all.begin(), all.end(), word) == all.end()) all.push_back(word);
+    }
+    if (all.empty())
+        for (const Given& g : m_lower) all.push_back(g.path + "=" + std::to_string(LeverAt(g, v)));
+    std::string out;
+    for (size_t i = 0; i < all.size() && i < kNamedFew; ++i) out += (i == 0 ? "" : " ") + all[i];
+    if (all.size() > kNamedFew) out += " and " + std::to_string(all.size() - kNamedFew) + " more";
+    return out;
+}
+
 // No value to try: what the search saw, and the sets and reals given that sized what held the
 // bytes or what was refused, but those that go down with the integers. A smaller set makes fewer
 // elements; a real may size by its inverse (a spacing), so which way it goes is not told.

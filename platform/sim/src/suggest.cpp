@@ -47,7 +47,7 @@ Tried Advice::Give()
         if (!m_realMode && (m_values.empty() || m_other || m_lower.empty())) return None("");
         if (m_most < 1) {
             // Nothing lower to give: the command with the sizes the class makes otherwise left to it.
-            if (!m_drop.empty() && m_given >= 1) return Final(m_given, false);
+            if (!m_drop.empty() && m_given >= 1) return Final(m_given);
             return None("at " + At(std::max(m_most, 1LL)) + " the run is refused");
         }
         m_fits.clear();
