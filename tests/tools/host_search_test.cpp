@@ -67,6 +67,8 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {},
     return s;
 }
 
+int StatusOf(const std::vector<std::string>& words);
+
 // The search's value in the try: the largest of the counts it lowered from those given (-1 for
 // no try).
 long long ValueTried(const Searched& s, const std::string& given)
@@ -131,6 +133,9 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
     if (s.runs.back().value == value) {
         EXPECT_FALSE(s.runs.back().refused);
     }
+    // Each run of the search is what its command does.
+    for (const kt::sim::SearchRun& r : s.runs)
+        if (!r.command && !r.words.empty()) EXPECT_EQ(StatusOf(r.words), r.refused ? 3 : r.failed ? 4 : 0) << r.value;
 #if !defined(_WIN32)
     // As a 64-bit build counts its blocks.
     EXPECT_EQ(s.runs.back().refused, c.endsRefused) << s.runs.back().value;
@@ -183,8 +188,8 @@ std::string Raised(const std::string& tried, const std::string& given)
 }
 
 // From just past what lists up to the largest integer, alone, lowered together and multiplying:
-// the value to try lies within 15 % of the largest that lists at these ceilings, as two runs tell
-// (it lists; 15 % above it is refused).
+// the value to try ends on a bracket at these ceilings, as two runs tell (it lists; the next
+// level above it is refused), where it does not say the search's bound ended first.
 TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
 {
     const struct {
@@ -199,7 +204,7 @@ TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
         {"PIPE_INT2 --components A,B --set NPTS=@", {2000, 2147483647}},
         {"PIPE_INT --components A,B --set NPTS=@ --set 'NPOINTS={1:@}'", {100000}},
         {"STAGE --components A,B --set NR=@ --set 'POW(1).NR=@'", {20000}},
-        // The step 15 % above a try that lists is what puts it near.
+        // The next level above a try that lists, refused, is what closes the bracket.
         {"PUMPPERFCURVE --components A,B --set NPOINT=@ --set NPT=@ --set NCURVE=@", {1000}},
     };
     const auto at = [](std::string form, long long v) {
@@ -210,11 +215,13 @@ TEST(HostSuggestionSearch, LiesNearTheLargestThatListsForEveryValueGiven)
         for (const long long given : row.given) {
             SCOPED_TRACE(at(row.form, given));
             const Searched s = Search(at(row.form, given));
-            ASSERT_EQ(s.status, 3);
-            // The try lists as printed; with every value it lowered 15 % higher, the run is refused
-            // or its passes fail (a count past another kept).
+            EXPECT_EQ(s.status, 3);
+            if (s.status != 3) continue;
+            // The try lists as printed; with every value it lowered at the next level, the run is
+            // refused or its passes fail (a count past another kept).
             const std::string tried = Followed(s.last);
-            ASSERT_FALSE(tried.empty()) << s.last;
+            EXPECT_FALSE(tried.empty()) << s.last;
+            if (tried.empty()) continue;
             const Searched lists = Search(tried);
             EXPECT_EQ(lists.status, 0) << s.last << ": " << lists.last;
             if (Unbracketed(s.last)) continue;
@@ -248,14 +255,16 @@ TEST(HostSuggestionSearch, KeepsWhatSizedNothing)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);
         const Searched s = Search(row.args);
-        ASSERT_EQ(s.status, 3);
+        EXPECT_EQ(s.status, 3);
+        if (s.status != 3) continue;
         const std::string tried = Followed(s.last);
 #if defined(_WIN32)
         // A 32-bit build's smaller blocks fill the tenth of the ceilings elsewhere: what it keeps is
         // read where it gives a try.
         if (tried.empty()) continue;
 #endif
-        ASSERT_FALSE(tried.empty()) << s.last;
+        EXPECT_FALSE(tried.empty()) << s.last;
+        if (tried.empty()) continue;
         const std::vector<std::string> words = kt::test::ShellWords(tried);
         for (const std::string& k : row.kept) EXPECT_NE(std::find(words.begin(), words.end(), k), words.end()) << k << ": " << s.last;
         EXPECT_EQ(Search(tried).status, 0) << s.last;
@@ -265,8 +274,8 @@ TEST(HostSuggestionSearch, KeepsWhatSizedNothing)
 // One level, not one factor: every value given at or below the level stays word for word (a count
 // given small beside a large one, a default written out, an overridden --set, a list option no
 // class reads), values given apart that must agree meet at it, and a count the class makes from
-// one the try keeps comes down itself. The try adds no word, lists as printed, and lies within
-// 15 % of the largest that lists with the others as it gives them.
+// one the try keeps comes down itself. The try adds no word, lists as printed, and ends on a
+// bracket: at the next level, with the others as it gives them, the run is refused.
 TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
 {
     const struct {
@@ -281,10 +290,16 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
         {"DOMAINREV --set NUMSECTIONS=3 --set 'SECTION(3).NUMELEMENTS=300000' --set 'SECTION(1).NUMELEMENTS=8'",
          {"NUMSECTIONS=3", "SECTION(1).NUMELEMENTS=8"}, {"SECTION(3).NUMELEMENTS"}, {}},
         {"DOMAINREV --set NUMSECTIONS=1 --set 'SECTION(1).NUMELEMENTS=2000000'", {"NUMSECTIONS=1"}, {"SECTION(1).NUMELEMENTS"}, {}},
+        // A set the class derives otherwise goes down itself.
+        {"DOMAINREV --set 'SECTION(1).INTERIORNODES={1:20000000}'", {}, {}, {}},
         {"COMPRPERFCURVE --components A,B --set NCT=1 --set NCURVE=1 --set NCOEFS=4 --set NCP=1 --set NPOINTD=10 --set NPOINTE=10 "
          "--set NPTE=10 --set NPOINT=40000",
          {"NCT=1", "NCURVE=1", "NCOEFS=4", "NCP=1", "NPOINTD=10", "NPOINTE=10", "NPTE=10"}, {"NPOINT"}, {}},
-        {"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:600000}'", {"NPTS=3"}, {}, {}},
+        // A set the class makes from a count the try keeps comes down to the level itself.
+        {"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:600000}'", {"NPTS=3"}, {"NPOINTS"}, {}},
+        // A count given that the class makes from the count a set is made of spells it: the set
+        // meets it.
+        {"TUBRX_COOLANT1 --components A,B --set ENDNODE=300000 --set 'NPOINTS={1:300000}'", {}, {"ENDNODE"}, {}},
         {"PIPE_INT --components A,B --set NPTS=5 --set NPTS=690 --set 'NPOINTS={1:690}'", {"NPTS=5"}, {}, {}},
         {"PIPE_INT --components A,B --set NPTS=100000 --list-option NPTS=1", {"NPTS=1"}, {"NPTS"}, {}},
         {"PIPE_INT --components A,B --set 'NPTS=\"20000\"'", {}, {"NPTS"}, {}},
@@ -292,10 +307,12 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
         {"COMPRPERFCURVE --components A,B --set NCURVE=100000 --set NCT=200 --set NPOINT=2000 --set NCOEFS=4 --set NPOINTD=10 "
          "--set NPOINTE=10",
          {"NCOEFS=4", "NPOINTD=10", "NPOINTE=10"}, {"NCURVE", "NPOINT"}, {}},
-        // A count given that the class makes from the count a set is made of spells it: the set
-        // meets it; a set the class derives otherwise goes down itself.
-        {"TUBRX_COOLANT1 --components A,B --set ENDNODE=300000 --set 'NPOINTS={1:300000}'", {}, {"ENDNODE"}, {}},
-        {"DOMAINREV --set 'SECTION(1).INTERIORNODES={1:20000000}'", {}, {}, {}},
+        // Pairs given apart, one small: the other meets it; a value the class makes from one that
+        // goes down, given below what the class makes, comes down with it.
+        {"STAGE --components A,B --set NR=200000 --set 'POW(1).NR=5'", {"POW(1).NR=5"}, {"NR"}, {"NR", "POW(1).NR"}},
+        {"USERREACTION --set NBINT=20000000 --set 'KT_DBLKINT_SET1={1:3}'", {"KT_DBLKINT_SET1={1:3}"}, {"NBINT"}, {}},
+        {"PIPE_INT --components A,B --set NPTS=1000000 --set 'NPOINTS={1:3}'", {"NPOINTS={1:3}"}, {"NPTS"}, {}},
+        {"LHHW --components A,B --set NR=1 --set NTERM=300000 --set 'NTERMS(1)=100000'", {"NR=1"}, {"NTERM", "NTERMS(1)"}, {"NTERM", "NTERMS(1)"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);
@@ -304,9 +321,11 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
         // A 32-bit build's smaller blocks fit some of these at the tenth of the ceilings.
         if (s.status != 3 || Followed(s.last).empty()) continue;
 #endif
-        ASSERT_EQ(s.status, 3);
+        EXPECT_EQ(s.status, 3);
+        if (s.status != 3) continue;
         const std::string tried = Followed(s.last);
-        ASSERT_FALSE(tried.empty()) << s.last;
+        EXPECT_FALSE(tried.empty()) << s.last;
+        if (tried.empty()) continue;
         const std::vector<std::string> words = kt::test::ShellWords(tried), given = kt::test::ShellWords(row.args);
         for (const std::string& k : row.kept) EXPECT_NE(std::find(words.begin(), words.end(), k), words.end()) << k << ": " << s.last;
         // Each PATH=VALUE of the try is a path given; a value lowered is an integer below the one given.
@@ -324,7 +343,8 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
         }
         for (const std::string& l : row.lowered) {
             const auto at = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == l; });
-            ASSERT_NE(at, values.end()) << l << ": " << s.last;
+            EXPECT_NE(at, values.end()) << l << ": " << s.last;
+            if (at == values.end()) continue;
             EXPECT_EQ(std::find(given.begin(), given.end(), l + "=" + std::to_string(at->second)), given.end()) << l << ": " << s.last;
         }
         // One level: the most any count given went to. Every count given in force that the try
@@ -395,12 +415,14 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
         SCOPED_TRACE(row.given);
         const Searched s = Search(zn + row.given);
         EXPECT_NE(s.messages.front().find(row.sizedBy), std::string::npos) << s.messages.front();
-        ASSERT_EQ(s.status, 3);
+        EXPECT_EQ(s.status, 3);
+        if (s.status != 3) continue;
         // The figure the first value lowered is given at.
         const std::string first = row.lowered.front();
         const size_t at = s.last.find(first, zn.size());
         const long long value = at == std::string::npos ? -1 : std::atoll(s.last.c_str() + at + first.size());
-        ASSERT_GT(value, 0) << s.last;
+        EXPECT_GT(value, 0) << s.last;
+        if (value <= 0) continue;
         std::string expected = "try modelhost " + zn;
         for (const std::string& l : row.lowered) expected += l + (l.back() == '=' ? std::to_string(value) : "");
         EXPECT_EQ(s.last, expected);
@@ -736,6 +758,39 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
     }
 }
 
+// What a command at these ceilings does, told by its status alone, as a try's check runs it.
+int StatusOf(const std::vector<std::string>& words)
+{
+    kt::sim::HostArguments read;
+    std::string error;
+    if (!kt::sim::ReadHostArguments(words, read, error)) return 2;
+    kt::SetAllocationCeiling(kCeiling);
+    kt::SetJournalCeiling(kCeiling * 2 / 5);
+    kt::sim::HostCommand check;
+    check.check = true;
+    const kt::sim::Writer none = [](const std::string&) {};
+    const int status = kt::sim::HostRun(kt::sim::LinkedFactory(read.model), read.model, read.options, false, none, none, check);
+    kt::SetAllocationCeiling(0);
+    kt::SetJournalCeiling(0);
+    return status;
+}
+
+// Each run of the search is what its command does: one refused is that command refused, one
+// whose passes failed that command failing them, one that fit that command listing. So the
+// bracket a search closes with its runs is the one its try's commands would close.
+TEST_P(HostAdvice, RunsOfTheSearchAreWhatTheirCommandsDo)
+{
+    const Searched s = Search(GetParam().args);
+    for (const kt::sim::SearchRun& r : s.runs) {
+        if (r.command || r.words.empty()) continue;
+        SCOPED_TRACE(r.value);
+        const int status = StatusOf(r.words);
+        if (r.refused) EXPECT_EQ(status, 3);
+        else if (r.failed) EXPECT_TRUE(status == 4 || status == 2) << status;
+        else EXPECT_EQ(status, 0);
+    }
+}
+
 // The program as called heads the try in a form the shell runs: a word it would take for an
 // assignment is quoted, any other stays as it is.
 TEST(HostSuggestionSearch, NamesTheProgramAsTheShellRunsIt)
@@ -795,7 +850,8 @@ TEST(HostSearchRuns, StartAlikeWhateverRanBefore)
         const Searched after = Search(args);
         EXPECT_EQ(after.status, alone.status);
         EXPECT_EQ(after.last, alone.last);
-        ASSERT_EQ(after.runs.size(), alone.runs.size());
+        EXPECT_EQ(after.runs.size(), alone.runs.size());
+        if (after.runs.size() != alone.runs.size()) continue;
         for (size_t i = 0; i < alone.runs.size(); ++i) {
             EXPECT_EQ(after.runs[i].value, alone.runs[i].value) << i;
             EXPECT_EQ(after.runs[i].charge, alone.runs[i].charge) << i;

@@ -97,7 +97,6 @@ Probe RunAt(FactoryFn factory, const std::string& model, const Options& o, long 
         p.charge = p.held + static_cast<double>(kt::JournalDroppedBytes());
         if (learn) learn(run);
     }
-    if (Watcher()) Watcher()({p.value, p.charge, p.refused});
     return p;
 }
 
@@ -244,6 +243,7 @@ Probe Advice::ProbeAt(long long v)
                 }
             }
     });
+    if (Watcher()) Watcher()({p.value, p.charge, p.refused, false, p.failed, Words(v)});
     m_spent += p.charge;
     // Failing its passes above a run that listed, the value is past what the values kept allow
     // (a count above another given that bounds it): no larger one lists either.
@@ -275,7 +275,7 @@ int Advice::Check(long long v)
     }
     const double charge = std::min(m_held.At(static_cast<double>(v)), static_cast<double>(kt::AllocationCeiling()));
     m_spent += std::max(charge, 0.0);
-    if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3, true});
+    if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3, true, status == 4, words});
     if (status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
     return status;
 }

@@ -108,6 +108,8 @@ struct SearchRun {
     double charge = 0;  // what it counts against the search's bound, in bytes
     bool refused = false;
     bool command = false;  // the try's command, run as one of its own
+    bool failed = false;   // its passes failed
+    std::vector<std::string> words;  // the command it stands for, after the program
 };
 // Called at the end of each run of the search, until given an empty one: a test counts them, or
 // slows them to show that what the host says does not depend on how long they take.
