@@ -313,6 +313,16 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
         {"USERREACTION --set NBINT=20000000 --set 'KT_DBLKINT_SET1={1:3}'", {"KT_DBLKINT_SET1={1:3}"}, {"NBINT"}, {}},
         {"PIPE_INT --components A,B --set NPTS=1000000 --set 'NPOINTS={1:3}'", {"NPOINTS={1:3}"}, {"NPTS"}, {}},
         {"LHHW --components A,B --set NR=1 --set NTERM=300000 --set 'NTERMS(1)=100000'", {"NR=1"}, {"NTERM", "NTERMS(1)"}, {"NTERM", "NTERMS(1)"}},
+        // Only the word in force changes: a list option given twice keeps the first as written;
+        // a count given small beside a set with gaps stays, the set goes down itself.
+        {"ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+         "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+         "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+         "--set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option SITES=3 --list-option SITES=700",
+         {"SITES=3"}, {}, {}},
+        // (Its members past the gap go first: the level lies in the gap, and no figure of the
+        // try's raised is the next level.)
+        {"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:3,5:600000}'", {"NPTS=3"}, {}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);

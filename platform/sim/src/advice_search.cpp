@@ -440,6 +440,17 @@ Tried Advice::Search()
             p1 = least;
         }
     }
+    // Failing below a value given small that the others must meet, the run at that value tells.
+    if (p1.failed && !m_realMode)
+        for (const long long s : m_small)
+            if (s > p1.value && s >= m_floor && m_runs < kSearchRuns && Affords(0)) {
+                const Probe at = ProbeAt(s);
+                if (at.refused) break;
+                if (!at.failed) {
+                    p1 = at;
+                    break;
+                }
+            }
     // Failing at the least too, what was kept bounds what goes down (a count given below another
     // that it must reach): every count given that sized something goes down with it.
     if (p1.failed && !m_widened && !m_realMode && Widen()) {

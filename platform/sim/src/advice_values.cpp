@@ -16,12 +16,13 @@
 namespace kt::sim::advice {
 
 // The spellings of a value a run at a lower value gives it in: the last --set (an earlier one,
-// overridden, stays as written), each --value, which holds only where it agrees; a list option
-// only where that is how it was given.
+// overridden, stays as written), each --value, which holds only where it agrees; the last list
+// option only where that is how it was given.
 void Spell(Given& g, const Options& opts)
 {
     g.entries.clear();
     if (!g.given) return;
+    // The last --set, or the last list option: an earlier one is overridden and stays as written.
     std::pair<int, size_t> lastSet{-1, 0};
     for (int kind = 0; kind < kOptions; ++kind) {
         if ((kind == kListOption) != (g.option == kListOption)) continue;
@@ -34,7 +35,7 @@ void Spell(Given& g, const Options& opts)
                               : g.range ? kind == kSet && GivenIntSet(given[i].second, first, last)
                                         : GivenCount(kind, given[i].second, v);
             if (!SameName(given[i].first, g.path)) continue;
-            if (kind == kSet) lastSet = {form ? kind : -1, i};
+            if (kind == kSet || kind == kListOption) lastSet = {form ? kind : -1, i};
             else if (form) g.entries.push_back({kind, i});
         }
     }
@@ -154,7 +155,7 @@ bool Advice::Plan()
             });
             made = fromSizer;
             // A set of another form, made from one that goes down, is the class's to make.
-            if (int n = 0; fromSizer && !ReadInteger(value, n) && !GivenRange(value, first, last)) {
+            if (int n = 0; fromSizer && !ReadInteger(value, n) && !GivenIntSet(value, first, last)) {
                 integers.push_back(text);
                 continue;
             }
@@ -325,9 +326,21 @@ bool Advice::Plan()
     m_lower = std::move(lower);
     m_drop = std::move(drop);
     m_given = most;
+    // And every count given, in force: a pair given apart may be the class's own to make agree.
+    for (int kind : {kSet, kListOption}) {
+        const auto& given = GivenIn(m_opts, kind);
+        for (size_t i = 0; i < given.size(); ++i) {
+            int n = 0, option = kSet;
+            std::string text;
+            size_t at = 0;
+            if (GivenCount(kind, given[i].second, n) && InForce(m_opts, given[i].first, option, text, &at) && option == kind && at == i)
+                small.push_back(n);
+        }
+    }
     m_small.clear();
     for (const long long v : small)
-        if (v >= 1 && v < most) m_small.push_back(v);
+        if (v >= 1 && v < most && std::find(m_small.begin(), m_small.end(), v) == m_small.end()) m_small.push_back(v);
+    std::sort(m_small.begin(), m_small.end());
     m_most = most - 1;
     return changed;
 }
