@@ -251,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSuggestionFollowed, ::testing::Values(
         // The ceiling on elements first, where the bytes bind far below it.
         FollowCase{"USERREACTION", {"--set NBINT"}, 2000000000, 600000, 665625},
         FollowCase{"LHHW --components A,B --set NTERM=1 --set 'NTERMS(1)=1'", {"--set NR"}, 12345678, 7600, 8431},
+        // The ceiling on elements exactly: one more is refused.
+        FollowCase{"LHHW --components A,B", {"--set NTERM"}, 100000000, 10000000, 10000000},
         FollowCase{"DOMAINREV", {"--set NUMSECTIONS"}, 12345678, 21000, 24000},
         // Refused early, with twenty components: their arrays count.
         FollowCase{"USERREACTION --components " + ManyComponents(20), {"--set NINT"}, 10000000, 190000, 219687},

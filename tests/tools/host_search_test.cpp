@@ -161,6 +161,14 @@ long long NextLevel(long long v)
     return (n + scale - 1) / scale * scale;
 }
 
+// The largest figure of two significant digits at or below v.
+long long PlainBelow(long long v)
+{
+    long long scale = 1;
+    while (v / scale >= 100) scale *= 10;
+    return std::max(1LL, v / scale * scale);
+}
+
 // Whether the try says its search's bound ended before the bracket closed.
 bool Unbracketed(const std::string& last) { return last.find("  # ") != std::string::npos; }
 
@@ -169,7 +177,9 @@ std::string Raised(const std::string& tried, const std::string& given)
 {
     const std::vector<std::string> words = kt::test::ShellWords(tried), before = kt::test::ShellWords(given);
     std::string out;
-    for (const std::string& w : words) {
+    for (size_t at = 0; at < words.size(); ++at) {
+        const std::string& w = words[at];
+        const std::string option = at > 0 ? words[at - 1] : "";
         std::string word = w;
         const std::string value = w.substr(w.find('=') + 1);
         const bool integers = !value.empty() && value.find_first_not_of("0123456789{}:,") == std::string::npos;
@@ -179,7 +189,18 @@ std::string Raised(const std::string& tried, const std::string& given)
             while (first > 0 && std::isdigit(static_cast<unsigned char>(w[first - 1]))) --first;
             if (digits != std::string::npos && first > w.find('=')) {
                 const long long v = std::stoll(w.substr(first, digits - first + 1));
-                word = w.substr(0, first) + std::to_string(NextLevel(v)) + w.substr(digits + 1);
+                // A real given below it that grew (a spacing) sizes by its inverse: its next level
+                // is the other way, 15 % smaller, at two figures.
+                const std::string path = w.substr(0, w.find('=') + 1);
+                // The word in force under the same option: the last.
+                auto was = before.rend();
+                for (auto b = before.rbegin(); b + 1 < before.rend() && was == before.rend(); ++b)
+                    if (b->rfind(path, 0) == 0 && *(b + 1) == option) was = b;
+                char* end = nullptr;
+                const double given = was == before.rend() ? 0 : std::strtod(was->c_str() + path.size(), &end);
+                const bool grew = was != before.rend() && end && *end == '\0' && end != was->c_str() + path.size() &&
+                                  value.find_first_not_of("0123456789") == std::string::npos && given < static_cast<double>(v);
+                word = w.substr(0, first) + std::to_string(grew ? PlainBelow(v * 85 / 100) : NextLevel(v)) + w.substr(digits + 1);
             }
         }
         out += (out.empty() ? "" : " ") + kt::test::ShellWord(word);
@@ -615,6 +636,14 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost STAGE --components A,B --set NR=340 --set 'POW(1).NR=500'  # the search's bound ended with NR=340 listing and NR=1400 refused", "", "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=10 --set 'POW(1).NR=10'", "",
                    "no value"},
+        // A count in quotes goes down in quotes; a length that sizes by its spacing stays while the
+        // spacing grows; a set's members past the level go, those below it stay.
+        AdviceCase{"PIPE_INT --components A,B --set 'NPTS=\"20000\"'", "try modelhost PIPE_INT --components A,B --set 'NPTS=\"490\"'", "", "no value"},
+        AdviceCase{"DOMAINREV --set LENGTH=2000000 --set SPACINGPREFERENCE=1", "try modelhost DOMAINREV --set LENGTH=2000000 --set SPACINGPREFERENCE=36", "", "no value"},
+        AdviceCase{"DOMAINREV --set 'SECTION(1).INTERIORNODES={1:10,12:9000000,15000000:20000000}'", "try modelhost DOMAINREV --set 'SECTION(1).INTERIORNODES={1:10,12:2200000}'", "", "no value"},
+        // What the class makes its sets from, named by whole paths: `NR` is no part of `POW(1).NR`.
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'POW(1).REACTIONS={1:20000}' --set 'REACTIONS={1:20000}'",
+                   "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "which the class makes from POW(1).NR=1500, NR=1500", "no value"},
         // The kinetics' count not given: the run at the value fitted fits and fails its passes, as
         // every run below it does, and none is a value to try.
         AdviceCase{"STAGE --components A,B --set NR=20000",

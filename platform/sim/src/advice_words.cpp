@@ -219,8 +219,7 @@ Tried Advice::None(std::string why, bool searched)
 // class makes them from: the values the try lowers, as it gives them; a count it keeps, by its name.
 std::string Advice::Agreeing(long long v) const
 {
-    std::vector<std::string> left;
-    std::string from;
+    std::vector<std::string> left, from;
     for (const auto& [kind, at] : m_drop) {
         int option = kSet;
         std::string text;
@@ -237,11 +236,14 @@ std::string Advice::Agreeing(long long v) const
             const std::string word = !Lowered(g, v) ? g.path
                                      : g.path + "=" + (g.given && InForce(m_opts, g.path, o, t) ? LoweredText(g, t, LeverAt(g, v))
                                                                                                   : std::to_string(LeverAt(g, v)));
-            if (from.find(word) == std::string::npos) from += (from.empty() ? "" : ", ") + word;
+            // Whole words: `NR=15000` is no part of `POW(1).NR=15000`.
+            if (std::find(from.begin(), from.end(), word) == from.end()) from.push_back(word);
         }
     }
     if (left.empty()) return "";
-    return "the try leaves to the class " + FirstFew(left) + ", which the class makes from " + from;
+    std::string sources;
+    for (const std::string& f : from) sources += (sources.empty() ? "" : ", ") + f;
+    return "the try leaves to the class " + FirstFew(left) + ", which the class makes from " + sources;
 }
 
 // Where no run lists: the largest that failed its passes and why, the least refused.
