@@ -396,7 +396,7 @@ Tried Advice::Search()
     // first way does not fit either.
     // A spacing so fine that a thousand million times it is refused still: the search starts
     // again from one as many orders of magnitude nearer 1, halving them while it is refused.
-    if (p1.refused && m_realMode == 1 && m_rebased < kRebases && m_lower.front().real < 1) {
+    if (p1.refused && m_realMode == 1 && m_lower.front().real < 1) {
         Given& g = m_lower.front();
         // Never finer than what makes the coarsest the search reaches a spacing of one: a spacing
         // a thousand orders of magnitude fine starts again once, not halving its way up.

@@ -38,7 +38,8 @@ Tried Advice::Give()
     Plan();
     // A plan the first run of the search shows wrong (a value given the class makes from a count
     // of its own, an item the refused run never made) is made again, its runs started afresh.
-    for (int plans = 0;; ++plans) {
+    // Each plan makes a run first, so the bound on runs ends them.
+    for (;;) {
         // Only a real sized it: the real goes down.
         if (!m_realMode && (m_values.empty() || m_other || m_lower.empty()) && RealSearched(1, 0) && m_factory) {
             m_realMode = 1;
@@ -56,7 +57,7 @@ Tried Advice::Give()
         m_floor = 1;
         m_fitsNone = false;
         Tried t = Search();
-        if (!m_replanned || plans >= 4 + kRebases) return t;
+        if (!m_replanned) return t;
         m_tried = Tried{};
         m_replanned = false;
     }
