@@ -80,6 +80,25 @@ class Try:
         return shlex.join(self.words)
 
 
+def split_comment(text):
+    """TEXT and the shell comment it ends with (None: none): a `#` opening a word, outside quotes."""
+    quote, i = None, 0
+    while i < len(text):
+        c = text[i]
+        if quote == "'":
+            quote = None if c == "'" else quote
+        elif c == "\\":
+            i += 1
+        elif quote == '"':
+            quote = None if c == '"' else quote
+        elif c in "'\"":
+            quote = c
+        elif c == "#" and (i == 0 or text[i - 1].isspace()):
+            return text[:i].rstrip(), text[i + 1:].strip()
+        i += 1
+    return text, None
+
+
 def read_try(line):
     """The Try of a `modelhost: try ...` line, else None; so also for a line whose quotes do not
     read as the shell's, which no host should print. A shell comment after it (how far apart the
@@ -87,7 +106,7 @@ def read_try(line):
     if not line.startswith(TRY):
         return None
     try:
-        words = shlex.split(line[len(TRY):].rstrip().removesuffix(UNSEEN), comments=True)
+        words = shlex.split(split_comment(line[len(TRY):])[0].rstrip().removesuffix(UNSEEN))
     except ValueError:
         return None
     return Try(words) if words else None

@@ -607,13 +607,13 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56", "", "no value"},
         // A temperature and an element's real of the same figure are no counts.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=100' --set T=100 --set 'TO(1)=100'",
-                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=31 --set T=100 --set 'TO(1)=100'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56 --set T=100 --set 'TO(1)=100'", "", "no value"},
         // A value the class makes from what goes down, given below what it makes, must agree with
         // it: above the level it meets it, at or below it stays as given.
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=80'",
-                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=31 --set 'NTERMS(1)=31'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=56 --set NTERM=56 --set 'NTERMS(1)=56'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=100 --set NTERM=100 --set 'NTERMS(1)=20'",
-                   "try modelhost LHHW --components A,B --set NR=100 --set NTERM=31 --set 'NTERMS(1)=20'", "", "no value"},
+                   "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57 --set 'NTERMS(1)=20'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=300 --set NTERM=300 --set 'NTERMS(1)=500'",
                    "try modelhost LHHW --components A,B --set NR=57 --set NTERM=57", "", "no value"},
         // A range the class makes from the count, given below what it makes, meets the count at the
@@ -700,7 +700,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // after the section before it, the stage's reactions.
         AdviceCase{"LHHW --components A,B --set NR=5 --set NTERM=40000 --set 'NTERMS(1)=40000' --set 'NTERMS(2)=40000' --set 'NTERMS(3)=40000' --set 'NTERMS(4)=40000' --set 'NTERMS(5)=40000'", "try modelhost LHHW --components A,B --set NR=5 --set NTERM=690", "", "no value"},
         AdviceCase{"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=300000' --set 'SECTION(2).NUMELEMENTS=300000' "
-                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=25000' --set 'SECTION(2).NUMELEMENTS=25000'", "",
+                   "--set 'SECTION(2).INTERIORNODES={300001:599999}'", "try modelhost DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=26000' --set 'SECTION(2).NUMELEMENTS=26000'", "",
                    "no value"},
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=20000' --set 'REACTIONS={1:20000}'", "try modelhost STAGE --components A,B --set NR=1500 --set 'POW(1).NR=1500'", "", "no value"},
         // A set with gaps the class makes from what goes down is left to it too; counts beside, at

@@ -15,7 +15,7 @@ The commands, each from a class's run in the README's "The runs":
   - defaults: every integer item given with --set at the value its listing assigns, one that sizes
     something at 1000000;
   - and a table of commands of their own: graded sections (DOMAINREV), paths under a count near the
-    level, a set with gaps, counts in quotes, a list option given twice, sets a class makes from a
+    level, two counts alike where the journal fills, a set with gaps, counts in quotes, a list option given twice, sets a class makes from a
     count, an overridden --set, a spacing.
 --short: a handful of cheap refusals instead, for CI. --commands FILE: the commands of FILE alone,
 one a line as the shell reads them ('#' lines skipped). --only keeps the commands holding any of the
@@ -25,20 +25,21 @@ Each command is run at --host; one refused (exit 3) ends with a value to try (`m
 the whole command, quoted for the shell; a comment after it, `  # ...`, says the search's bracket
 was not closed where its bound ended) or with `no value to try`, counted as such. A try is run as
 printed, its program replaced by --host, and checked:
-  R1 the try lists: its command exits 0.
+  R1 the try lists: its command exits 0 (a try line that does not read as shell words breaks it).
   R2 the bracket: the level is the largest integer the try lowered; every value it lowered raised to
      the next level (the least two-figure number at or above the level over 0.85; a real it raised
      15 % smaller, one it lowered 15 % larger; none past what was given) is refused or fails its
-     passes (exit 3 or 4, asked with KT_MODELHOST_STATUS_ONLY=1). A try whose line says the bracket
-     was not closed is counted as said, and not run so.
-  R3 every value given at or below the level stays word for word, an overridden one as written too,
-     and so does every word that is no number (the class, the options, texts, sets of names).
-  R4 every integer given above the level that the try changes, or a count a `sized by` clause
-     names, comes to the level at two figures (a count may be held at the least two-figure number at or
-     above an index of a path given; a range's end is its integer); one the try drops is left to
-     the class by name, or is a set the try gives its count in place of.
-  R5 each `the try leaves to the class X=..., which the class makes from Y=...` names in Y a word
-     of the try, its whole path, that the try lowers.
+     passes, or a path given is gone (exit 3, 4 or 2, asked with KT_MODELHOST_STATUS_ONLY=1). A
+     try whose line says the bracket was not closed is counted as said, and not run so.
+  R3 every value given at or below the level stays word for word (one left to the class too), an
+     overridden one as written, and so does every word that is no number (the class, the options,
+     texts, sets of names).
+  R4 every integer given above the level that the try changes, or a count a `sized by` clause of
+     the refusal names, comes to the level at two figures (a count may be held at the least
+     two-figure number at or above an index of a path given; a set's is its largest); one the try
+     drops is left to the class by name, or is a set the try gives its count in place of.
+  R5 each `the try leaves to the class X=..., which the class makes from Y=...` names in Y words
+     of the try, each its whole path (at the value printed, where one is), one of them lowered.
   R6 no word added (but a count in place of a set the class makes from it: NPOINTS -> NPTS,
      NCURVES -> NCURVE, the set's word gone) and no value raised (but a real a `sized by` clause
      names: a spacing).
@@ -114,6 +115,7 @@ SPECIAL = [
     ("paths", "LHHW", ["--set", "NR=2", "--set", "NTERM=400000", "--set", "NTERMS(1)=400000",
                        "--set", "NTERMS(2)=10"]),
     ("paths", "LHHW", ["--set", "NR=1", "--set", "NTERM=3000000", "--set", "NTERMS(1)=3000000"]),
+    ("alike", "LHHW", ["--set", "NR=3000", "--set", "NTERM=3000"]),
     ("gaps", "PIPE_INT", ["--set", "NPOINTS={1:299998,300000}"]),
     ("quotes", "PIPE_INT", ["--set", 'NPTS="20000"']),
     ("quotes", "USERREACTION", ["--set", 'NBINT="2000000000"']),
@@ -131,7 +133,6 @@ SHORT = [
     ["STAGE", "--components", "A,B", "--set", "NR=20000000", "--set", "POW(1).NR=1"],
     ["STAGE", "--components", "A,B", "--set", "NR=20000000", "--set", "POW(1).NR=5"],
     ["USERREACTION", "--set", "NBINT=20000000", "--set", "KT_DBLKINT_SET1={1:3}"],
-    ["TUBRX_TCOOL", "--components", "A,B", "--set", "NPTS=3", "--set", "NPOINTS={1:2000000000}"],
 ]
 
 
@@ -237,32 +238,17 @@ def path_indices(key):
     return [int(i) for inner in re.findall(r"\(([^()]*)\)", key) for i in inner.split(",") if INTEGER.fullmatch(i)]
 
 
-def split_comment(text):
-    """TEXT and the shell comment it ends with (None: none): a `#` opening a word, outside quotes."""
-    quote, i = None, 0
-    while i < len(text):
-        c = text[i]
-        if quote == "'":
-            quote = None if c == "'" else quote
-        elif c == "\\":
-            i += 1
-        elif quote == '"':
-            quote = None if c == '"' else quote
-        elif c in "'\"":
-            quote = c
-        elif c == "#" and (i == 0 or text[i - 1].isspace()):
-            return text[:i].rstrip(), text[i + 1:].strip()
-        i += 1
-    return text, None
-
-
 def read_try(line):
-    """(the Try, its comment or None) of a `modelhost: try ...` line, else None."""
+    """(the Try, its comment or None) of a `modelhost: try ...` line, else None. Read as the shell
+    reads it: a `#` inside a word (`PATH=c#d`) is the word's, not a comment."""
     if not line.startswith(host_run.TRY):
         return None
-    words, comment = split_comment(line[len(host_run.TRY):])
-    value = host_run.read_try(host_run.TRY + words)
-    return (value, comment) if value else None
+    text, comment = host_run.split_comment(line[len(host_run.TRY):])
+    try:
+        words = shlex.split(text.removesuffix(host_run.UNSEEN))
+    except ValueError:
+        return None
+    return (host_run.Try(words), comment) if words else None
 
 
 def left_to_class(err):
@@ -390,21 +376,28 @@ class Check:
                 r4 += at_level(g.word, tf[slot], level, held)
             self.faults["R4"] = r4
 
-        # R5: the values a value left to the class is made from.
-        sources = [s for _, ss in left for s in ss]
-        if sources:
+        # R5: what a value left to the class is made from: each a whole path of the try, one lowered.
+        if any(sources for _, sources in left):
             r5 = []
             tried_keys = {t.key: t for t in tf.values()}
-            for key, named, value in sources:
-                t = tried_keys.get(key)
-                g = next((w for slot, w in list(gf.items()) + list(in_place.items()) if slot[1] == key), None)
-                if t is None:
-                    r5.append(f"names {named}, which is no path of the try")
-                elif value is not None and plain(t.value) != plain(value):
-                    r5.append(f"names {named}, where the try gives {t.word}")
-                elif g is None or integer_of(g.value) is None or integer_of(t.value) is None \
-                        or integer_of(t.value) >= integer_of(g.value):
-                    r5.append(f"names {named}, which the try does not lower" + (f" (given {g.word})" if g else ""))
+            for (x_key, x_value), sources in left:
+                lowered_one, found = False, True
+                for key, named, value in sources:
+                    t = tried_keys.get(key)
+                    g = next((w for slot, w in list(gf.items()) + list(in_place.items()) if slot[1] == key), None)
+                    if t is None:
+                        r5.append(f"names {named}, which is no path of the try")
+                        found = False
+                    elif value is not None and plain(t.value) != plain(value):
+                        r5.append(f"names {named}, where the try gives {t.word}")
+                        found = False
+                    elif g is not None and None not in (integer_of(g.value), integer_of(t.value)) and \
+                            integer_of(t.value) < integer_of(g.value):
+                        lowered_one = True
+                if sources and found and not lowered_one:
+                    names = ", ".join(named for _, named, _ in sources)
+                    r5.append(f"{x_key}={x_value} is left to the class from {names}, "
+                              + ("which the try does not lower" if len(sources) == 1 else "none of which the try lowers"))
             self.faults["R5"] = r5
 
         # R6: nothing added, nothing raised.
@@ -520,11 +513,12 @@ class Outcome:
                 self.verdicts["R2"] = ("said", [])
             else:
                 status, _, _, _, ended = run(host, check.raised, limits, status_only=True)
-                if status in (3, 4) and not ended:
+                # Refused, failing its passes, or a path given gone (exit 2): no level to try.
+                if status in (2, 3, 4) and not ended:
                     self.verdicts["R2"] = ("held", [])
                 else:
                     how = ENDED[ended] if ended else "lists" if status == 0 else \
-                        f"exits {status}, neither refused nor failing its passes"
+                        f"exits {status}"
                     self.verdicts["R2"] = ("broken", [f"raised to the next level ({' '.join(check.moved)}) it {how}"])
         for rule, faults in check.faults.items():
             if faults is not None:

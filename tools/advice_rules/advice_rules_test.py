@@ -83,8 +83,7 @@ CASES = [
      [("R2", r"raised to the next level \(N=12\) it lists")]),
     ("bracket_said", "--set N=1000", [], ("--set N=10", "the bracket stood 40 % wide"), {"N": [None, 12]}, []),
     ("bracket_fails", "--set N=1000", [], "--set N=10", TEN, []),
-    ("bracket_gone", "--set N=1000", [], "--set N=10", TEN,
-     [("R2", r"raised to the next level \(N=12\) it exits 2, neither refused nor failing its passes")]),
+    ("bracket_gone", "--set N=1000", [], "--set N=10", TEN, []),
     ("hash_in_a_word", "--set N=1000 --set 'TAG=a #b' --set 'PATH=c#d'", [],
      "--set N=10 --set 'TAG=a #b' --set PATH=c#d", TEN, []),
     ("small_changed", "--set N=1000 --set M=3", [], "--set N=10 --set M=2", TEN,
@@ -127,13 +126,20 @@ CASES = [
      ["modelhost: the try leaves to the class P={1:1000}, which the class makes from N"], "--set N=10", TEN, []),
     ("left_unlowered", "--set N=3 --set 'P={1:1000}'",
      ["modelhost: the try leaves to the class P={1:1000}, which the class makes from N"], "--set N=3", TEN,
-     [("R5", r"names N, which the try does not lower \(given N=3\)")]),
+     [("R5", r"P=\{1:1000\} is left to the class from N, which the try does not lower")]),
+    ("left_from_two", "--set N=1000 --set R=2 --set K=1000",
+     ["modelhost: the try leaves to the class K=1000, which the class makes from R, N=10"], "--set N=10 --set R=2",
+     TEN, []),
     ("left_below", "--set N=1000 --set S=1",
      ["modelhost: the try leaves to the class S=1, which the class makes from N=10"], "--set N=10", TEN,
      [("R3", "S=1 is gone, left to the class")]),
     ("source_kept", "--set N=1000 --set R=2 --set K=1000",
      ["modelhost: the try leaves to the class K=1000, which the class makes from R=2"], "--set N=10 --set R=2", TEN,
-     [("R5", r"names R=2, which the try does not lower \(given R=2\)")]),
+     [("R5", "K=1000 is left to the class from R=2, which the try does not lower")]),
+    ("sources_kept", "--set N=1000 --set R=2 --set M=5 --set K=1000",
+     ["modelhost: the try leaves to the class K=1000, which the class makes from R=2 and M"],
+     "--set N=10 --set R=2 --set M=5", TEN,
+     [("R5", "K=1000 is left to the class from R=2, M, none of which the try lowers")]),
     # N alone is no path of the try: POW(1).N is.
     ("source_in_a_path", "--set 'POW(1).N=1000' --set K=1000",
      ["modelhost: the try leaves to the class K=1000, which the class makes from N=10"], "--set 'POW(1).N=10'",
@@ -244,7 +250,7 @@ class Host(unittest.TestCase):
         broken = lambda rule: sum(any(r == rule for r, _ in c[5]) for c in CASES)
         self.assertEqual(rows["R1"], (str(len(tries) + 1), str(len(tries) - 1), "2", "-"))  # one unread
         # Each try moves a value but left_unlowered's; one said, so not run.
-        self.assertEqual(rows["R2"], (str(len(tries) - 1), str(len(tries) - 6), "4", "1"))
+        self.assertEqual(rows["R2"], (str(len(tries) - 1), str(len(tries) - 5), "3", "1"))
         self.assertEqual(rows["R7"], ("2", "1", "1", "-"))
         for rule in ("R3", "R4", "R5", "R6"):
             with self.subTest(rule):
@@ -291,6 +297,18 @@ class Readings(unittest.TestCase):
         self.assertEqual([advice_rules.with_integer(v, 58) for v in ("49", '"49"', "{1:49}", "{1:47,49}")],
                          ["58", '"58"', "{1:58}", "{1:47,58}"])
 
+    def test_try_lines(self):
+        cases = [("modelhost: try build/bin/modelhost X --set 'T=a #b' --set P=c#d  # stood wide",
+                  (["X", "--set", "T=a #b", "--set", "P=c#d"], "stood wide")),
+                 ("modelhost: try build/bin/modelhost X --set N=10", (["X", "--set", "N=10"], None)),
+                 ("modelhost: try build/bin/modelhost X --set 'N=10", None),
+                 ("modelhost: try ", None),
+                 ("modelhost: no value to try: N", None)]
+        for line, read in cases:
+            with self.subTest(line):
+                value = advice_rules.read_try(line)
+                self.assertEqual(value and (value[0].arguments([], None), value[1]), read)
+
     def test_comments(self):
         cases = [("x --set N=1  # stood 40 % wide", ("x --set N=1", "stood 40 % wide")),
                  ("x --set 'T=a #b'", ("x --set 'T=a #b'", None)),
@@ -300,7 +318,7 @@ class Readings(unittest.TestCase):
                  ("x 'it'\\''s' # said", ("x 'it'\\''s'", "said"))]
         for line, split in cases:
             with self.subTest(line):
-                self.assertEqual(advice_rules.split_comment(line), split)
+                self.assertEqual(advice_rules.host_run.split_comment(line), split)
 
     def test_left_to_class(self):
         line = ("modelhost: the try leaves to the class NTERMS(1)=3000000, which the class makes from NTERM=34000; "

@@ -276,7 +276,8 @@ int Advice::Check(long long v)
     const double charge = std::min(m_held.At(static_cast<double>(v)), static_cast<double>(kt::AllocationCeiling()));
     m_spent += std::max(charge, 0.0);
     if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3, true, status == 4, words});
-    if (status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
+    // Refused, failing its passes, or a path given gone: it does not list.
+    if (status == 2 || status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
     return status;
 }
 

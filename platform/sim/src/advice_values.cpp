@@ -290,8 +290,8 @@ bool Advice::Plan()
             }
     }
     if (inner) return Plan() || true;
-    // Only the held ones sized it, or the others at their least are refused: they go down too.
-    if (lower.empty() || m_widened) lower.insert(lower.end(), held.begin(), held.end());
+    // A held count meets the level too, never below the largest index given under it.
+    lower.insert(lower.end(), held.begin(), held.end());
     std::vector<std::pair<int, size_t>> drop = dropsOf(lower);
 
     long long most = 0;
@@ -397,6 +397,10 @@ bool Advice::Dropped(int kind, size_t at, long long v) const
     std::string text;
     size_t inForce = 0;
     if (!InForce(m_opts, path, option, text, &inForce) || option != kSet) return true;
+    // At or below the level it stays word for word.
+    int n = 0;
+    long long first = 0, last = 0;
+    if ((GivenCount(kSet, text, n) && n <= v) || (GivenIntSet(text, first, last) && last <= v)) return false;
     return std::any_of(m_lower.begin(), m_lower.end(),
                        [&](const Given& g) { return !SameName(g.path, path) && MadeOf(m_seen[kSet][inForce], g) && Lowered(g, v); });
 }
