@@ -42,6 +42,14 @@ void Spell(Given& g, const Options& opts)
     if (lastSet.first >= 0) g.entries.push_back(lastSet);
 }
 
+// The least figure of two significant digits at or above v.
+long long UpFigure(long long v)
+{
+    long long scale = 1;
+    while (v / scale >= 100) scale *= 10;
+    return (v + scale - 1) / scale * scale;
+}
+
 // One item's value in each of its elements, in capitals: names compare without regard to case.
 std::string Shape(const std::string& path)
 {
@@ -257,6 +265,8 @@ bool Advice::Plan()
             }
         // A count of none sized nothing that holds bytes: it stays as given.
         if (g.value < 1 && !g.range) continue;
+        // Held at a figure a user types: the least of two significant digits at or above the index.
+        if (g.floor > 1) g.floor = std::min(g.value, UpFigure(g.floor));
         (under ? held : lower).push_back(g);
     }
     // The counts given inside what a held count sizes go down in its place (each section's count
