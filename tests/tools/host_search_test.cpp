@@ -654,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
                    "try modelhost DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=2.7e-05", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
-        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "set of 3 elements refused",
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=260", "set of 3 elements refused",
                    "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), std::string("try modelhost ") + kZieglerNatta + " --list-option 'SITES={280}'", "", "no value"},
         // The model's NSITES given below what the class makes of SITES meets it once the level lies

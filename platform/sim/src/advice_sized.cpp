@@ -335,8 +335,8 @@ Advice::Sized Advice::WhatSized()
             if (by.empty()) unsized = true;
         }
         if (!r.small && !by.empty()) each.push_back(by);
-        // One that met a run the holders had filled, needing next to nothing, sized nothing of it.
-        if (!anySize && !r.small) add(by);
+        // Every value a refusal names sized it, also one that met a run the holders had filled.
+        if (!anySize) add(by);
     }
     if (m_bytes || m_journal)
         for (const auto& h : m_heldBy) add(h);
