@@ -574,7 +574,16 @@ Tried Advice::Bracket(long long proposed)
             if (!f.failed && f.value < hi && PlainFigure(static_cast<double>(f.value)) >= m_floor)
                 lo = std::max(lo, PlainFigure(static_cast<double>(f.value)));
         const bool closed = lo > 0 && hi <= NextLevel(lo);
-        if (closed && listed == lo) return Listed(lo, 0);
+        if (closed && listed == lo) {
+            // Closed: a command left goes to the largest figure between, so that the try is the
+            // largest that lists at two figures where the bound allows.
+            const long long between = PlainFigure(static_cast<double>(hi - 1));
+            const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
+            const double expected = std::clamp(m_fitRuns.size() >= 2 ? m_held.At(static_cast<double>(between)) : ceilingBytes, 0.0, ceilingBytes);
+            if (between <= lo || m_checks >= kChecks || m_spent + expected > kSearchCeilings * ceilingBytes) return Listed(lo, 0);
+            if (Check(between) == 0) listed = between;
+            continue;
+        }
         long long v = 0;
         if (!closed) {
             const double fit = m_fits.size() >= 2 ? Fitted() : static_cast<double>(proposed);
