@@ -21,6 +21,16 @@
 
 namespace kt::agg {
 
+// A union member's result: one for each member, shared by every instance of its class (the library
+// runs single-threaded, and the caller copies it before the next call refills it), released as
+// the run ends so that no run is measured with what one before it built.
+template <auto Member>
+KT_SetValue& UnionResult()
+{
+    static KT_SetValue kept(8);
+    return kt::KeptForRun(kept);
+}
+
 // The current value of a term's variable or parameter; one that cannot be found is not a number.
 template <class T>
 double ValueOf(const T* item)

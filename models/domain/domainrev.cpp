@@ -74,8 +74,7 @@ double KT_DOMAINREV::Sigma84617616() { return SumIntervals(NUMSECTIONS.v()); }
 
 KT_SetValue& KT_DOMAINREV::UnionFn79500424(KT_IntegerSetIter& section)
 {
-    static KT_SetValue kept(8);
-    KT_SetValue& result = kt::KeptForRun(kept);
+    KT_SetValue& result = kt::agg::UnionResult<&KT_DOMAINREV::UnionFn79500424>();
     result.Clear(0);
     auto* x = kt::at(kt::ptr(SECTION), section.v());
     if (!x) return result;
@@ -100,8 +99,7 @@ KT_SetValue& KT_DOMAINREV::UnionFn79500424(KT_IntegerSetIter& section)
 
 KT_SetValue& KT_DOMAINREV::UnionFn81091032()
 {
-    static KT_SetValue kept(8);
-    KT_SetValue& result = kt::KeptForRun(kept);
+    KT_SetValue& result = kt::agg::UnionResult<&KT_DOMAINREV::UnionFn81091032>();
     result.Clear(0);
     auto* sections = kt::ptr(SECTION);
     for (int s = 1, n = NUMSECTIONS.v(); s <= n && !result.Oversized(); ++s) {

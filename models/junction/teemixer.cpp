@@ -87,8 +87,7 @@ double KT_TEEMIXER::Sigma222588640() { return kt::tee::VolumeSum(*this); }
 double KT_TEEMIXER::Sigma222589360() { return kt::tee::FractionSum(*this); }
 KT_SetValue& KT_TEEMIXER::UnionFn179897016()
 {
-    static KT_SetValue kept(8);
-    KT_SetValue& result = kt::KeptForRun(kept);
+    KT_SetValue& result = kt::agg::UnionResult<&KT_TEEMIXER::UnionFn179897016>();
     return kt::polysets::SamplePointUnion(result, *this);
 }
 double KT_TEEMIXER::Sigma222663704() { return kt::polysets::SitesSum(*this, POLSITE_IN, "SZMOM"); }

@@ -107,8 +107,7 @@ double KT_TEESPLITTER::Sigma222838904() { return kt::tee::VolumeSum(*this); }
 double KT_TEESPLITTER::Sigma222839624() { return kt::tee::FractionSum(*this); }
 KT_SetValue& KT_TEESPLITTER::UnionFn180385936()
 {
-    static KT_SetValue kept(8);
-    KT_SetValue& result = kt::KeptForRun(kept);
+    KT_SetValue& result = kt::agg::UnionResult<&KT_TEESPLITTER::UnionFn180385936>();
     return kt::polysets::SamplePointUnion(result, *this);
 }
 double KT_TEESPLITTER::Sigma222897856() { return kt::polysets::SitesSum(*this, POLSITE_IN, "SZMOM"); }

@@ -148,8 +148,7 @@ void KT_ZIEGLERNATTA4::Assignments(kt::Assigner& a)
 // The monomers' segments, each once.
 KT_SetValue& KT_ZIEGLERNATTA4::UnionFn129721736()
 {
-    static KT_SetValue kept(8);
-    KT_SetValue& result = kt::KeptForRun(kept);
+    KT_SetValue& result = kt::agg::UnionResult<&KT_ZIEGLERNATTA4::UnionFn129721736>();
     result.Clear(0);
     KT_ZNGLOBAL* zn = kt::ptr(ZN);
     if (!zn) return result;

@@ -295,13 +295,9 @@ KT_StrSetValue OneText(const KT_STRINGPARAMETER* p)
 
 }  // namespace
 
-// One result per member, shared by every instance: the library runs single-threaded, and the
-// caller copies the result into its assignment before the next call refills it. The run's end
-// releases it.
 KT_SetValue& KT_REACTORBASE2::UnionFn124820416()
 {
-    static KT_SetValue kept(8);
-    KT_SetValue& result = kt::KeptForRun(kept);
+    KT_SetValue& result = kt::agg::UnionResult<&KT_REACTORBASE2::UnionFn124820416>();
     return kt::agg::Union(result, (*IN_F).ConnectionSet().v(), [&](const char* c) {
         return OneText(at(NCARRAY, c));
     });
@@ -309,8 +305,7 @@ KT_SetValue& KT_REACTORBASE2::UnionFn124820416()
 
 KT_SetValue& KT_REACTORBASE2::UnionFn124821288()
 {
-    static KT_SetValue kept(8);
-    KT_SetValue& result = kt::KeptForRun(kept);
+    KT_SetValue& result = kt::agg::UnionResult<&KT_REACTORBASE2::UnionFn124821288>();
     return kt::agg::Union(result, (*IN_F).ConnectionSet().v(), [&](const char* c) {
         return OneText(at(CIARRAY, c));
     });

@@ -323,8 +323,7 @@ double KT_PSV_BASE::Sigma191864760() { return Sigma191836656(); }
 // left out. The result is shared by every valve.
 KT_SetValue& KT_PSV_BASE::UnionFn124265888()
 {
-    static KT_SetValue kept(8);
-    KT_SetValue& result = kt::KeptForRun(kept);
+    KT_SetValue& result = kt::agg::UnionResult<&KT_PSV_BASE::UnionFn124265888>();
     return kt::polysets::SamplePointUnion(result, *this);
 }
 double KT_PSV_BASE::Sigma191931096() { return kt::polysets::SitesSum(*this, OUT_P.POLSITE, "SZMOM"); }

@@ -135,7 +135,9 @@ TEST_P(HostSuggestionSearch, StaysWithinItsBound)
     }
     // Each run of the search is what its command does.
     for (const kt::sim::SearchRun& r : s.runs)
-        if (!r.command && !r.words.empty()) EXPECT_EQ(StatusOf(r.words), r.refused ? 3 : r.failed ? 4 : 0) << r.value;
+        if (!r.command && !r.words.empty()) {
+            EXPECT_EQ(StatusOf(r.words), r.refused ? 3 : r.failed ? 4 : 0) << r.value;
+        }
 #if !defined(_WIN32)
     // As a 64-bit build counts its blocks.
     EXPECT_EQ(s.runs.back().refused, c.endsRefused) << s.runs.back().value;
@@ -759,7 +761,9 @@ TEST_P(HostAdvice, HoldsWhenFollowed)
     // passes, where the try does not say the search's bound ended first.
     if (s.last.rfind("try ", 0) == 0 && !Unbracketed(s.last)) {
         const std::string tried = Followed(s.last), raised = Raised(tried, row.args);
-        if (raised != tried) EXPECT_NE(Search(raised).status, 0) << raised;
+        if (raised != tried) {
+            EXPECT_NE(Search(raised).status, 0) << raised;
+        }
     }
     // Followed at the same ceilings, it lists or is refused in turn, and then its own advice
     // lists; its passes never fail.
@@ -824,9 +828,13 @@ TEST_P(HostAdvice, RunsOfTheSearchAreWhatTheirCommandsDo)
         if (r.command || r.words.empty()) continue;
         SCOPED_TRACE(r.value);
         const int status = StatusOf(r.words);
-        if (r.refused) EXPECT_EQ(status, 3);
-        else if (r.failed) EXPECT_TRUE(status == 4 || status == 2) << status;
-        else EXPECT_EQ(status, 0);
+        if (r.refused) {
+            EXPECT_EQ(status, 3);
+        } else if (r.failed) {
+            EXPECT_TRUE(status == 4 || status == 2) << status;
+        } else {
+            EXPECT_EQ(status, 0);
+        }
     }
 }
 

@@ -16,19 +16,16 @@
     KT_INDEXSET(KT_##NAMES##_SET1, KT_INTEGERSET)                                                            \
     KT_ITEM(SET, (KT_STRINGSET), nullptr)
 
-// A union member: its own static result, shared by every instance, rebuilt on each call and
-// released as the run ends.
-#define KT_NAMES_UNION(CLASS, MEMBER, COUNT, NAMES)                          \
-    KT_SetValue& CLASS::MEMBER()                                             \
-    {                                                                        \
-        static KT_SetValue kept(8);                                          \
-        return kt::polymer::NamesUnion(kt::KeptForRun(kept), COUNT, NAMES);  \
+// A union member: its own result, shared by every instance, rebuilt on each call.
+#define KT_NAMES_UNION(CLASS, MEMBER, COUNT, NAMES)                                              \
+    KT_SetValue& CLASS::MEMBER()                                                                 \
+    {                                                                                            \
+        return kt::polymer::NamesUnion(kt::agg::UnionResult<&CLASS::MEMBER>(), COUNT, NAMES);    \
     }
-#define KT_TEXTS_UNION(CLASS, MEMBER, OVER, TEXTS)                           \
-    KT_SetValue& CLASS::MEMBER()                                             \
-    {                                                                        \
-        static KT_SetValue kept(8);                                          \
-        return kt::polymer::TextsUnion(kt::KeptForRun(kept), OVER, TEXTS);   \
+#define KT_TEXTS_UNION(CLASS, MEMBER, OVER, TEXTS)                                               \
+    KT_SetValue& CLASS::MEMBER()                                                                 \
+    {                                                                                            \
+        return kt::polymer::TextsUnion(kt::agg::UnionResult<&CLASS::MEMBER>(), OVER, TEXTS);     \
     }
 
 namespace kt::polymer {

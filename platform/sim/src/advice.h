@@ -71,6 +71,10 @@ struct Growth {
 // The steepest growth a fit takes: more than what four values multiplied give is no size of ours.
 constexpr double kSteepest = 4.0;
 
+// Figures a user types, two significant digits (advice_search.cpp): at or below v, at or above v.
+long long PlainFigure(double v);
+long long UpFigure(long long v);
+
 // Read from the runs (advice_sized.cpp).
 bool InForce(const Options& opts, const std::string& path, int& option, std::string& text, size_t* at = nullptr);
 void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused);
@@ -186,7 +190,7 @@ private:
     std::vector<Given> m_lower;
     std::vector<std::pair<int, size_t>> m_drop;
     long long m_most = 0;  // the largest value the try may give
-    std::vector<long long> m_small;  // values given below it that sized something: levels to try
+    std::vector<long long> m_small;  // counts given below it, in force, and what sized something: levels to try
 
     // The search's state: what its runs made, which fit, the least seen refused.
     double m_spent = 0;

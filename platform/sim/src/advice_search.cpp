@@ -31,6 +31,13 @@ long long PlainFigure(double v)
     return n / scale * scale;
 }
 
+long long UpFigure(long long v)
+{
+    long long scale = 1;
+    while (v / scale >= 100) scale *= 10;
+    return (v + scale - 1) / scale * scale;
+}
+
 std::function<void(const SearchRun&)>& Watcher()
 {
     static std::function<void(const SearchRun&)> each;
@@ -521,13 +528,7 @@ Tried Advice::Search()
 
 // The level a try is bracketed by: the least figure of two significant digits at or above
 // v / 0.85. A try at v is printed where v lists and this was refused or failed its passes.
-long long NextLevel(long long v)
-{
-    long long n = std::max(v + 1, (v * 100 + 84) / 85);
-    long long scale = 1;
-    while (n / scale >= 100) scale *= 10;
-    return (n + scale - 1) / scale * scale;
-}
+long long NextLevel(long long v) { return UpFigure(std::max(v + 1, (v * 100 + 84) / 85)); }
 
 // The need at the value given, from the fit the try was found by.
 void Advice::TellNeed()

@@ -42,14 +42,6 @@ void Spell(Given& g, const Options& opts)
     if (lastSet.first >= 0) g.entries.push_back(lastSet);
 }
 
-// The least figure of two significant digits at or above v.
-long long UpFigure(long long v)
-{
-    long long scale = 1;
-    while (v / scale >= 100) scale *= 10;
-    return (v + scale - 1) / scale * scale;
-}
-
 // One item's value in each of its elements, in capitals: names compare without regard to case.
 std::string Shape(const std::string& path)
 {

@@ -145,10 +145,8 @@ std::string Advice::Named(long long v, long long tried) const
     }
     if (all.empty())
         for (const Given& g : m_lower) all.push_back(g.path + "=" + std::to_string(LeverAt(g, v)));
-    std::string out;
-    for (size_t i = 0; i < all.size() && i < kNamedFew; ++i) out += (i == 0 ? "" : " ") + all[i];
-    if (all.size() > kNamedFew) out += " and " + std::to_string(all.size() - kNamedFew) + " more";
-    return out;
+    // Spelled as command words, apart by a blank.
+    return FirstFew(all, " ");
 }
 
 // No value to try: what the search saw, and the sets and reals given that sized what held the

@@ -635,10 +635,10 @@ std::string IndexPattern(const std::string& word)
     return out;
 }
 
-std::string FirstFew(const std::vector<std::string>& words)
+std::string FirstFew(const std::vector<std::string>& words, const char* between)
 {
     std::string out;
-    for (size_t i = 0; i < words.size() && i < kNamedFew; ++i) out += (i == 0 ? "" : ", ") + words[i];
+    for (size_t i = 0; i < words.size() && i < kNamedFew; ++i) out += (i == 0 ? "" : between) + words[i];
     if (words.size() > kNamedFew) out += " and " + std::to_string(words.size() - kNamedFew) + " more";
     return out;
 }

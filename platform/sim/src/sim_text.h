@@ -18,9 +18,9 @@ bool SameName(const std::string& a, const std::string& b);
 // for every section's count of a thousand. What follows the `=` stays as given.
 std::string IndexPattern(const std::string& word);
 
-// Many values named in one message: the first few, joined with commas, then how many more.
+// Many values named in one message: the first few, joined with commas (or `between`), then how many more.
 constexpr size_t kNamedFew = 3;
-std::string FirstFew(const std::vector<std::string>& words);
+std::string FirstFew(const std::vector<std::string>& words, const char* between = ", ");
 
 // Whether a value as given, `PATH=TEXT`, is given to path.
 bool GivenTo(const std::string& given, const std::string& path);
