@@ -623,7 +623,7 @@ void KT_STAGE::LaterStatements(Pass& x)
         x.eq("KT_Eqn504", Minus(VAPOUT.F, Plus(FV_OUT, above())));
         if (stage == 1) return;
         // Tested anew for each equation, REVERSEFLOW first; the literal set is built once.
-        static const KT_IntSetValue zeroOrSeven("0\"7\"");
+        static const kt::ConstantSet<KT_IntSetValue> zeroOrSeven("0\"7\"");
         auto reversible = [&] { return x.read(REVERSEFLOW) && SetContainsInteger(x.read(NHYPASS), zeroOrSeven); };
         // Three regimes of the outlet flow: backwards, up to the vapour from above, beyond it.
         auto regimes = [&](const char* outer, const char* inner, auto&& backwards, auto&& aboveOnly, auto&& mixed) {

@@ -112,8 +112,8 @@ void KT_THERMEXDYNVOL::Solids(Pass& x)
             // Analyses in per cent, other than moisture on the dry mass: 1 - 0.01 moisture.
             auto moisture = [&](const char* c) { return at(OUT_P_PROXANAL, c, "MOISTURE"); };
             auto dry = [&](const char* c) { return Minus(1, Times(0.01, moisture(c))); };
-            static const KT_StrSetValue ashAndMoisture("ASH\"MOISTURE\"");
-            static const KT_StrSetValue sulfur("SULFUR\"");
+            static const kt::ConstantSet<KT_StrSetValue> ashAndMoisture("ASH\"MOISTURE\"");
+            static const kt::ConstantSet<KT_StrSetValue> sulfur("SULFUR\"");
             auto analysisBalance = [&](const char* name, auto&& atts, auto& held, auto& in, auto& out, const char* c,
                                        bool onDry) {
                 x.each(atts, [&](const char* t) {

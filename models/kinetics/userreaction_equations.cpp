@@ -10,7 +10,7 @@ namespace {
 
 const XRValue& LiquidLiquid()
 {
-    static const KT_StrSetValue set("Liquid-FreeWater\"Liquid-Liquid\"");
+    static const kt::ConstantSet<KT_StrSetValue> set("Liquid-FreeWater\"Liquid-Liquid\"");
     return set;
 }
 

@@ -91,7 +91,7 @@ void KT_COMPRINTEGRATION::EquationSection(Pass& x)
     const char* step = x.read(INTEGRATIONSTEP);
     const bool vaporLiquid = Is(v, "Vapor-Liquid");
     // Built once: a pass allocates nothing of its own.
-    static const KT_StrSetValue kThreePhases("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
+    static const kt::ConstantSet<KT_StrSetValue> kThreePhases("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
     const bool threePhase = !vaporLiquid && SetContainsString(v, kThreePhases) != 0;
     const bool nMethod = Is(x.read(INTEGRATIONMETHOD), "N Method");
 

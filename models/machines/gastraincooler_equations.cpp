@@ -143,7 +143,7 @@ void KT_GASTRAINCOOLER::EquationSection(Pass& x)
             x.eq("KT_Eqn74", Minus(OUT_P.T, T));
             x.eq("KT_Eqn75", Minus(OUT_P.P, P));
             if (calculated) x.eq("KT_Eqn76", Minus(OUT_P.F, Times(F, OUT_P.AV)));
-            static const KT_StrSetValue kWithLiquid("Vapor-Liquid\"Vapor-Liquid-Liquid\"");
+            static const kt::ConstantSet<KT_StrSetValue> kWithLiquid("Vapor-Liquid\"Vapor-Liquid-Liquid\"");
             if (SetContainsString(v, kWithLiquid))
                 x.eq("KT_Eqn77", Minus(OUT_P.H, Plus(Times(VF, HV), Times(LF, HL))));
             return;

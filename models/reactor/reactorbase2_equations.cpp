@@ -527,7 +527,7 @@ void KT_REACTORBASE2::EquationSection(Pass& x)
             } else if (vapourLiquid) {
                 pressureRamp("KT_Eqn277", 192364296, av("VAPOR"));
                 volumeRamp("KT_Eqn278", 192365336, VL, V_TANK, av("LIQUID"), FL_OVERFLOW);
-                static const KT_StrSetValue liquidVapor("Liquid\"Vapor\"");
+                static const kt::ConstantSet<KT_StrSetValue> liquidVapor("Liquid\"Vapor\"");
                 x.eq("KT_Eqn279",
                      Minus(AV_OUT, SetMax(kt::OverValue(liquidVapor), [&](const char* s) { return av(s); })));
                 if (x.read(PDRIVEN)) {

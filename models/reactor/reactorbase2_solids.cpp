@@ -73,8 +73,8 @@ void KT_REACTORBASE2::NcSolids(Pass& x)
     auto* analysed = kt::ptr(PROXANALCOMPS);
     if (!analysed) return x.fail();
     const NotFixed<KT_STRINGSET> attributed{analysed, &BLKNCATTR};
-    static const KT_StrSetValue ashAndMoisture("ASH\"MOISTURE\"");
-    static const KT_StrSetValue sulfur("SULFUR\"");
+    static const kt::ConstantSet<KT_StrSetValue> ashAndMoisture("ASH\"MOISTURE\"");
+    static const kt::ConstantSet<KT_StrSetValue> sulfur("SULFUR\"");
 
     // Enthalpy and density of the product's substream from its composition and analyses.
     auto properties = [&](auto* proc, const char* name, int key, auto&& output) {

@@ -14,7 +14,7 @@ using kt::Is;
 // The phases of AV that the outlet availability takes the larger of, built once.
 const KT_StrSetValue& LiquidVapor()
 {
-    static const KT_StrSetValue phases("Liquid\"Vapor\"");
+    static const kt::ConstantSet<KT_StrSetValue> phases("Liquid\"Vapor\"");
     return phases;
 }
 

@@ -1350,6 +1350,34 @@ TEST_F(SetBytes, ALiteralIsBuiltWhereTheCeilingWasMet)
     }
 }
 
+// A model's constant set, a function's static built on first need, is held alike by every run
+// after the one that built it: none is charged for it, neither as it is built nor after, nor for
+// the index its lookups go through. A copy of it is the copy's own.
+TEST_F(SetBytes, AConstantIsChargedToNoRun)
+{
+    kt::ResetAllocationPeak();
+    const long long peak = kt::GetAllocStats().peakBytes;
+    {
+        const kt::ConstantSet<KT_StrSetValue> phases("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
+        const kt::ConstantSet<KT_IntSetValue> stages("1\":3000\"");
+        // Indexed at its first lookup, and as it is built.
+        const kt::ConstantSet<KT_StrSetValue> indexed("A\"B\"C\"D\"E\"F\"G\"H\"");
+        const kt::ConstantSet<KT_StrSetValue> grown("A\"B\"C\"D\"E\"F\"G\"H\"I\"J\"K\"L\"");
+        EXPECT_EQ(Elements(phases), (Names{"Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"}));
+        EXPECT_EQ(stages.SetSize(), 3000);
+        EXPECT_EQ(kt::GetAllocStats().setBytes, base);
+        EXPECT_EQ(kt::GetAllocStats().peakBytes, peak);
+
+        const XRValue copy = phases;
+        EXPECT_GT(copy.ElementBytes(), 0);
+        EXPECT_EQ(kt::GetAllocStats().setBytes - base, copy.ElementBytes());
+        EXPECT_TRUE(indexed >= "h");
+        EXPECT_FALSE(indexed >= "I");
+        EXPECT_TRUE(grown >= "l");
+        EXPECT_EQ(kt::GetAllocStats().setBytes - base, copy.ElementBytes());
+    }
+}
+
 TEST_F(SetBytes, WhatTheElementsHoldLeavesTheAllocatorLessRoomUntilTheyGo)
 {
     {

@@ -25,7 +25,7 @@ struct SizeRange {
 // The phase options that hand a vapour and two liquid compositions to the routine.
 inline const XRValue& VaporLiquidLiquidPhases()
 {
-    static const KT_StrSetValue set("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
+    static const kt::ConstantSet<KT_StrSetValue> set("Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
     return set;
 }
 

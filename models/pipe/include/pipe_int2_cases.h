@@ -17,12 +17,12 @@ const char* Text(KT_External<T>& option)
 // Built once, on first need: the passes allocate nothing of their own.
 inline const KT_StrSetValue& SinglePhase()
 {
-    static const KT_StrSetValue phases("Liquid-FreeWater\"Liquid-Only\"Vapor-Only\"");
+    static const kt::ConstantSet<KT_StrSetValue> phases("Liquid-FreeWater\"Liquid-Only\"Vapor-Only\"");
     return phases;
 }
 inline const KT_StrSetValue& TwoPhase()
 {
-    static const KT_StrSetValue phases("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
+    static const kt::ConstantSet<KT_StrSetValue> phases("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"");
     return phases;
 }
 

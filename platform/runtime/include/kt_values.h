@@ -160,6 +160,36 @@ namespace kt {
 TVXEXP_API KT_SetValue& KeptForRun(KT_SetValue& v);
 // Releases every value kept for the run; the harness calls it as a run starts and as it ends.
 TVXEXP_API void ReleaseKeptForRun();
+
+// While one is open no change of a set value's elements is counted: what is built then is held
+// by no run.
+struct TVXEXP_API SetsUncounted {
+    SetsUncounted();
+    ~SetsUncounted();
+    SetsUncounted(const SetsUncounted&) = delete;
+    SetsUncounted& operator=(const SetsUncounted&) = delete;
+};
+
+// The library's own constant set, built once from a literal and kept for good (a function's
+// static). Every run finds it alike, so none is charged for it, whichever run first built it.
+template <class Set>
+class ConstantSet : public Set {
+public:
+    explicit ConstantSet(const char* literal) : ConstantSet(literal, SetsUncounted{}) {}
+    ~ConstantSet()
+    {
+        SetsUncounted uncounted;
+        this->DropIndex();
+        this->Release();
+    }
+    ConstantSet(const ConstantSet&) = delete;
+    ConstantSet& operator=(const ConstantSet&) = delete;
+
+private:
+    // The guard lives until the literal is built, with the index its lookups go through: a lookup
+    // in a run must build nothing the constant keeps.
+    ConstantSet(const char* literal, const SetsUncounted&) : Set(literal) { (void)(*this >= ""); }
+};
 }  // namespace kt
 
 // Joins two texts; the result lives until the next call on this thread of control.

@@ -118,6 +118,7 @@ struct Allocator {
     bool failAll = false;
     long long byteCeiling = kDefaultAllocationCeiling;
     int lifted = 0;  // open OutsideCeiling scopes
+    int uncounted = 0;  // open SetsUncounted scopes
 };
 
 long long g_sizeCeiling = kDefaultSizeCeiling;
@@ -1118,6 +1119,8 @@ void LiftCeiling(bool on)
     lifted = on ? lifted + 1 : lifted > 0 ? lifted - 1 : 0;
 }
 bool CeilingLifted() { return Alloc().lifted > 0; }
+SetsUncounted::SetsUncounted() { ++Alloc().uncounted; }
+SetsUncounted::~SetsUncounted() { --Alloc().uncounted; }
 
 bool SetBytesFit(long long bytes)
 {
@@ -1133,6 +1136,7 @@ bool SetBytesFit(long long bytes)
 void CountSetBytes(long long change)
 {
     auto& a = Alloc();
+    if (a.uncounted) return;
     a.stats.setBytes += change;
     if (change > 0) a.stats.peakBytes = std::max(a.stats.peakBytes, BlockBytes(a.stats) + JournalBytes());
 }

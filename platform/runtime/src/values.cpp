@@ -446,6 +446,7 @@ void ReleaseKeptForRun()
     kept.swap(Kept());
     for (XRValue* v : kept) v->Release();
 }
+
 }  // namespace kt
 
 XRValue& XRValue::operator+=(const char* e)

@@ -1,0 +1,42 @@
+// What a run builds and what it leaves, each run made in this process as the host's search makes
+// them. A program of its own: no class runs before its tests, as the parameters of the search's
+// tests run every class, so a first run in the process is the first run of its class.
+#include "host_args.h"
+#include "readme_classes.h"
+
+#include "kt_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Nothing a run built outlives it: after every class's sensible run, each the first of its class,
+// and after runs whose shared union results hold many elements, the set values and blocks held
+// are what they were before.
+TEST(HostSearchRuns, LeaveNothingHeldOnceTheyEnd)
+{
+    std::vector<std::string> runs = kt_test::SensibleRuns(std::string(KT_PROJECT_ROOT) + "/README.md");
+    runs.push_back("DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).NUMELEMENTS=150000'");
+    runs.push_back("DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).INTERIORNODES={1:100000}'");
+    for (const std::string& run : runs) {
+        SCOPED_TRACE(run);
+        const kt_test::HostArgs h = kt_test::ReadHostArgs(run);
+        if (!h.error.empty()) continue;
+        kt::ClearJournal();
+        const kt::AllocStats start = kt::GetAllocStats();
+        {
+            kt::sim::Run r(kt::sim::LinkedFactory(h.model), h.model);
+            std::string error;
+            ASSERT_TRUE(r.Model());
+            if (r.Apply(h.options, error)) r.Execute(h.options.level, h.options.context, &error);
+        }
+        kt::ClearJournal();
+        EXPECT_EQ(kt::GetAllocStats().setBytes, start.setBytes);
+        EXPECT_EQ(kt::GetAllocStats().live, start.live);
+    }
+}
+
+}  // namespace
