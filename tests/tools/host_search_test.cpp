@@ -654,7 +654,13 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // Refused at the least count too: the real beside it holds the most, and goes down as a
         // spacing, larger.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=1.49e-8",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=2.7e-05", "", "no value"},
+                   "try modelhost DOMAINREV --set NUMSECTIONS=1024 --set SPACINGPREFERENCE=2.5e-05", "", "no value"},
+        // A spacing is told at two figures, so values the fit puts near one another may spell one
+        // spacing: that run is made once, and the bracket closes at the spacing's own figures.
+        AdviceCase{"DOMAINREV --set SPACINGPREFERENCE=1e-8 --set NUMPOLYPOINTS=3",
+                   "try modelhost DOMAINREV --set SPACINGPREFERENCE=1.4e-05 --set NUMPOLYPOINTS=3", "", "no value"},
+        AdviceCase{"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMSECTIONS=2 --set NUMPOLYPOINTS=3",
+                   "try modelhost DOMAINREV --set SPACINGPREFERENCE=1.5e-05 --set NUMSECTIONS=2 --set NUMPOLYPOINTS=3", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "set of 3 elements refused",
                    "no value"},
@@ -824,9 +830,14 @@ int StatusOf(const std::vector<std::string>& words)
 TEST_P(HostAdvice, RunsOfTheSearchAreWhatTheirCommandsDo)
 {
     const Searched s = Search(GetParam().args);
+    std::vector<std::vector<std::string>> made;
     for (const kt::sim::SearchRun& r : s.runs) {
         if (r.command || r.words.empty()) continue;
         SCOPED_TRACE(r.value);
+        // None is made twice: two values a real's figures spell alike are one run, and a second
+        // would tell the fit that what the run holds stopped growing.
+        EXPECT_EQ(std::count(made.begin(), made.end(), r.words), 0) << ::testing::PrintToString(r.words);
+        made.push_back(r.words);
         const int status = StatusOf(r.words);
         if (r.refused) {
             EXPECT_EQ(status, 3);

@@ -130,6 +130,7 @@ private:
     bool RealSearched(int mode, size_t nth) const;
     bool Dropped(int kind, size_t at, long long v) const;
     // The runs and their fit.
+    long long Spoken(long long v) const;
     Options LoweredAt(long long v) const;
     Probe ProbeAt(long long v);
     int Check(long long v);

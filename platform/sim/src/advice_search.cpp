@@ -208,13 +208,30 @@ long long Estimate(long long next, bool bytes, bool journal, const RunBytes& run
     return std::max(next, 1LL);
 }
 
+// The value a real's words at `v` stand for. A real is told at two figures, so one run stands for
+// a range of values, and it is the least of them: there its real is the one the words give.
+long long Advice::Spoken(long long v) const
+{
+    if (!m_realMode || m_lower.empty() || m_lower.front().real == 0 || v < 1) return v;
+    const Given& g = m_lower.front();
+    const std::string words = LoweredText(g, "", v);
+    double r = 0;
+    if (!ReadReal(words, r) || !(r > 0)) return v;
+    const double scale = static_cast<double>(kRealScale);
+    const long long at = static_cast<long long>(std::ceil(g.inverse ? g.real * scale / r : r * scale / g.real));
+    // The quotient is within a rounding of it: the words decide.
+    for (long long u = std::max(1LL, at - 1); u <= at + 1 && u < v; ++u)
+        if (LoweredText(g, "", u) == words) return u;
+    return v;
+}
+
 Probe Advice::ProbeAt(long long v)
 {
     // Below the least every value goes to (each held count at the path given under it), a run
     // makes what one there makes: it is made there, so that what it took is told at its level.
     long long least = 0;
     for (const Given& g : m_lower) least = g.real != 0 ? 1 : least == 0 ? g.floor : std::min(least, g.floor);
-    v = std::max(v, least);
+    v = Spoken(std::max(v, least));
     ++m_runs;
     // The first run of a plan reads what the class makes of its own counts.
     const bool watch = m_fits.empty() && m_refusedAt > m_most;
@@ -515,6 +532,7 @@ Tried Advice::Search()
         // them tells how.
         const bool between = !bends && m_degree > 1 && v <= m_fits.back().value;
         if (between) v = static_cast<long long>(std::sqrt(static_cast<double>(m_fits.front().value) * last));
+        v = Spoken(v);
         if (v <= (between ? m_fits.front() : m_fits.back()).value || !Affords(m_held.At(static_cast<double>(v)))) break;
         ProbeAt(v);
         fit = Fitted();
@@ -569,16 +587,18 @@ Tried Advice::Bracket(long long proposed)
     for (;;) {
         const long long hi = m_refusedAt;
         if (listed >= hi) listed = 0;
-        // A level is a figure a user types: below a run that fit, at two figures, fits too.
+        // A level is a figure a user types: below a run that fit, at two figures, fits too. A
+        // real's run was made at its figures already.
         long long lo = listed;
-        for (const Probe& f : m_fits)
-            if (!f.failed && f.value < hi && PlainFigure(static_cast<double>(f.value)) >= m_floor)
-                lo = std::max(lo, PlainFigure(static_cast<double>(f.value)));
+        for (const Probe& f : m_fits) {
+            const long long level = m_realMode ? f.value : PlainFigure(static_cast<double>(f.value));
+            if (!f.failed && f.value < hi && level >= m_floor) lo = std::max(lo, level);
+        }
         const bool closed = lo > 0 && hi <= NextLevel(lo);
         if (closed && listed == lo) {
             // Closed: a command left goes to the largest figure between, so that the try is the
             // largest that lists at two figures where the bound allows.
-            const long long between = PlainFigure(static_cast<double>(hi - 1));
+            const long long between = Spoken(PlainFigure(static_cast<double>(hi - 1)));
             const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
             const double expected = std::clamp(m_fitRuns.size() >= 2 ? m_held.At(static_cast<double>(between)) : ceilingBytes, 0.0, ceilingBytes);
             if (between <= lo || m_checks >= kChecks || m_spent + expected > kSearchCeilings * ceilingBytes) return Listed(lo, 0);
@@ -604,6 +624,9 @@ Tried Advice::Bracket(long long proposed)
             // A value given small that the others must meet, within a factor of two of it.
             for (const long long s : m_small)
                 if (s > lo && s < hi && s >= m_floor && (lo == 0 || s >= NextLevel(lo)) && s <= 2 * std::max(v, 1LL) && 2 * s >= v) v = s;
+            // A real's words at v may be those of a value that lists: the next level above that, then.
+            for (long long at = lo; v > 0 && lo > 0 && Spoken(v) <= lo && at < hi; at = NextLevel(at)) v = NextLevel(at);
+            v = Spoken(v);
             if (v >= hi || v < m_floor) v = 0;
         }
         // A run of the search where the bound allows and it holds less than 0.7 of the ceiling (one
