@@ -446,7 +446,6 @@ void ReleaseKeptForRun()
     kept.swap(Kept());
     for (XRValue* v : kept) v->Release();
 }
-
 }  // namespace kt
 
 XRValue& XRValue::operator+=(const char* e)
