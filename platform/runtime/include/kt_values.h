@@ -179,7 +179,6 @@ public:
     ~ConstantSet()
     {
         SetsUncounted uncounted;
-        this->DropIndex();
         this->Release();
     }
     ConstantSet(const ConstantSet&) = delete;
