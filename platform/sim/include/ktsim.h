@@ -219,6 +219,9 @@ private:
         // reference pointed elsewhere later does not move the value to another item.
         Route route;
         bool tried = false;
+        // A later --set of the same path holds: this one is read, so that its form is checked,
+        // and set on nothing, so that it sizes nothing.
+        bool overridden = false;
     };
     // Sets, in order, each kept user value whose path exists now; applied tells whether any was.
     bool ApplyUserValues(bool& applied, std::string& error);
@@ -261,6 +264,9 @@ private:
     // false (and error) for a --connect PORT that is not one of the model's own ports but a
     // member of something it holds: that port is bound by the model's connection statements.
     bool OwnPort(const std::string& port, std::string& error) const;
+    // Of the --set words, which a later one of the same path overrides, with nothing set between
+    // that leads to it (a reference or a sub-model retargeted): the later one would land elsewhere.
+    static std::vector<bool> Overridden(const std::vector<std::pair<std::string, std::string>>& sets);
     void Collect();
     // Binds every external reference of the tree (and of the models bound so) to its property.
     void ResolveExternals();

@@ -80,9 +80,10 @@ bool InForce(const Options& opts, const std::string& path, int& option, std::str
 void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused);
 double RefusedNeed(bool& sized);
 std::vector<std::string> SizingGiven(const Options& opts);
+std::vector<std::string> RealsSizing(const Options& opts);
 bool RealItem(const SeenGiven& seen, int kind, std::ptrdiff_t at);
 std::vector<std::string> GivenSizes(const std::vector<std::string>& heldBy, const std::vector<SizeRefusal>& refusals,
-                                    const Options& opts, const SeenGiven& seen);
+                                    const Options& opts, const SeenGiven& seen, const std::vector<std::string>& untold = {});
 bool Contains(const SeenValue& s, const std::string& path);
 bool MadeOf(const SeenValue& s, const Given& g);
 // Of the values the try changes (advice_values.cpp).
@@ -176,6 +177,7 @@ private:
     // From the refused run's journal.
     std::vector<std::string> m_holders;  // the values that sized what held the bytes
     std::vector<std::string> m_sizes;    // the counts and ranges given that sized something
+    std::vector<std::string> m_untoldReals;  // the reals given that sized something, where what sized the refusal was untold
     double m_refusedNeed = 0;
     bool m_elementsSized = false;
     bool m_bytes = false, m_journal = false;

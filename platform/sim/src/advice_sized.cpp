@@ -219,6 +219,15 @@ std::vector<std::string> SizingGiven(const Options& opts)
     });
 }
 
+// The reals the user gave that sized a set or an array since the journal was cleared, each as given.
+std::vector<std::string> RealsSizing(const Options& opts)
+{
+    return GivenThatSized(opts, [](int kind, const std::string& text) {
+        double x = 0;
+        return kind != kListOption && ReadReal(text, x);
+    });
+}
+
 // A value given as a whole number to an item that holds a real (`LENGTH=2000000`): a real all the same.
 bool RealItem(const SeenGiven& seen, int kind, std::ptrdiff_t at)
 {
@@ -228,10 +237,11 @@ bool RealItem(const SeenGiven& seen, int kind, std::ptrdiff_t at)
 // The sets and reals the user gave that sized what held the bytes or what was refused, each as
 // given, what held the most first: what to lower where no value of the integers does.
 std::vector<std::string> GivenSizes(const std::vector<std::string>& heldBy, const std::vector<SizeRefusal>& refusals,
-                                    const Options& opts, const SeenGiven& seen)
+                                    const Options& opts, const SeenGiven& seen, const std::vector<std::string>& untold)
 {
     std::vector<std::string> pieces = heldBy;
     for (const SizeRefusal& r : refusals) pieces.insert(pieces.end(), r.by.begin(), r.by.end());
+    pieces.insert(pieces.end(), untold.begin(), untold.end());
     std::vector<std::string> out;
     for (const std::string& piece : pieces) {
         if (std::find(out.begin(), out.end(), piece) != out.end()) continue;
@@ -256,6 +266,11 @@ void Advice::ReadRefusedRun()
 {
     for (const std::vector<std::string>& h : m_heldBy) m_holders.insert(m_holders.end(), h.begin(), h.end());
     m_sizes = SizingGiven(m_opts);
+    // Where a refusal or a holder was sized by more values than the runtime tells, the reals that
+    // sized anything may be among them.
+    const bool untold = std::any_of(m_heldBy.begin(), m_heldBy.end(), [](const auto& h) { return h.empty(); }) ||
+                        std::any_of(m_refusals.begin(), m_refusals.end(), [](const SizeRefusal& r) { return r.by.empty(); });
+    if (untold) m_untoldReals = RealsSizing(m_opts);
     m_refusedNeed = RefusedNeed(m_elementsSized);
     for (const SizeRefusal& r : m_refusals) {
         if (r.kind == SizeRefusal::Elements) m_elements.push_back(&r);

@@ -362,7 +362,7 @@ bool Advice::Widen()
 // The `nth` real given that sized what was refused or held the most, as in force.
 Given Advice::RealSized(size_t nth) const
 {
-    for (const std::string& piece : GivenSizes(m_holders, m_refusals, m_opts, m_seen)) {
+    for (const std::string& piece : GivenSizes(m_holders, m_refusals, m_opts, m_seen, m_untoldReals)) {
         const std::string path = piece.substr(0, piece.find('='));
         int option = kSet, n = 0;
         std::string text;

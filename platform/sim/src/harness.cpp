@@ -504,21 +504,23 @@ bool Run::Apply(const Options& o, std::string& error)
     Dims();
     m_userValues.clear();
     // In the order given, so that each goes where the references pointed at its turn.
-    auto add = [&](const std::pair<std::string, std::string>& given, bool lock) {
+    const std::vector<bool> overridden = Overridden(o.sets);
+    auto add = [&](const std::pair<std::string, std::string>& given, bool lock, bool over) {
         UserValue u;
         u.path = given.first;
         u.text = given.second;
         u.lock = lock;
+        u.overridden = over;
         // Known in the order given, so that a size names the values it was built from in that order.
         kt::UserOrigin(u.path + "=" + u.text);
         m_userValues.push_back(std::move(u));
     };
     size_t j = 0;
     for (size_t k = 0; k < o.sets.size(); ++k) {
-        for (; j < o.values.size() && j < o.setsBefore.size() && o.setsBefore[j] <= k; ++j) add(o.values[j], false);
-        add(o.sets[k], true);
+        for (; j < o.values.size() && j < o.setsBefore.size() && o.setsBefore[j] <= k; ++j) add(o.values[j], false, false);
+        add(o.sets[k], true, overridden[k]);
     }
-    for (; j < o.values.size(); ++j) add(o.values[j], false);
+    for (; j < o.values.size(); ++j) add(o.values[j], false, false);
     bool applied = false;
     if (!ApplyWaitingValues(applied, error)) return false;
     error = UserValueConflict();
@@ -904,7 +906,7 @@ bool Run::Waiting() const
 
 KT_VarParamProp* Run::UserTarget(const UserValue& u) const
 {
-    if (!u.done) return nullptr;
+    if (!u.done || u.overridden) return nullptr;
     // The structures a path went into are the run's own and live as long as it: through them the
     // path can only reach the item it reached, or the element made in place of a removed one.
     std::string ignored;
@@ -932,6 +934,7 @@ bool Run::UserValuesHold(std::string& error) const
     for (size_t k = 0; k < m_userValues.size(); ++k) {
         const UserValue& u = m_userValues[k];
         KT_VarParamProp* p = targets[k];
+        if (!p && u.overridden) continue;
         if (!p) {
             error = "value for " + u.path + " lost: the element is gone after the final run of the assignments";
             return false;

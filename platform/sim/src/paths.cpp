@@ -1125,6 +1125,46 @@ bool Run::OwnPort(const std::string& port, std::string& error) const
     return false;
 }
 
+namespace {
+
+// A path as the runtime compares it: names and indices in any case, `.VALUE` the item itself.
+std::vector<std::string> PathKey(const std::string& path)
+{
+    std::vector<Segment> segs;
+    if (!ParsePath(Trimmed(path), segs)) return {};
+    std::vector<std::string> key;
+    for (const Segment& seg : segs) {
+        std::string k = seg.name;
+        for (const std::string& i : seg.indices) k += "(" + i;
+        for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        key.push_back(std::move(k));
+    }
+    if (key.size() > 1 && key.back() == "VALUE") key.pop_back();
+    return key;
+}
+
+}  // namespace
+
+std::vector<bool> Run::Overridden(const std::vector<std::pair<std::string, std::string>>& sets)
+{
+    std::vector<std::vector<std::string>> keys;
+    for (const auto& s : sets) keys.push_back(PathKey(s.first));
+    std::vector<bool> out(sets.size(), false);
+    for (size_t k = 0; k < sets.size(); ++k) {
+        if (keys[k].empty()) continue;
+        for (size_t j = k + 1; j < sets.size(); ++j) {
+            const std::vector<std::string>& between = keys[j];
+            if (between == keys[k]) {
+                out[k] = true;
+                break;
+            }
+            if (!between.empty() && between.size() < keys[k].size() && std::equal(between.begin(), between.end(), keys[k].begin()))
+                break;
+        }
+    }
+    return out;
+}
+
 bool Run::ApplyUserValues(bool& applied, std::string& error)
 {
     applied = false;
@@ -1158,7 +1198,9 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         // An array's elements may still be made: a value given to it waits to be shown one of them.
         if (KT_Matrix* array = prop->AsMatrix(); array && array->ElementCount() == 0) continue;
         std::vector<std::string> mended;
-        if (!SetText(prop, m_model, u.path, u.text, u.lock, error, &mended)) {
+        XRValue read;
+        if (u.overridden ? !ReadText(prop, u.path, u.text, read, error, &mended)
+                         : !SetText(prop, m_model, u.path, u.text, u.lock, error, &mended)) {
             // Those after it were tried where it waited for its path.
             size_t reached = k + 1;
             for (size_t j = k + 1; j < m_userValues.size(); ++j)
@@ -1170,6 +1212,7 @@ bool Run::ApplyUserValues(bool& applied, std::string& error)
         // set or an array would list equations over a size no run gave.
         if (!u.lock) kt::WatchReads(prop, u.path);
         u.done = true;
+        if (u.overridden) continue;
         u.held = prop->Raw();
         applied = true;
         // Values given after this one and set while it waited for its path still come after it.
