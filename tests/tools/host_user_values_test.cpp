@@ -205,6 +205,12 @@ TEST(HostUserValues, OneInputInOtherFormsListsAlike)
         // The lock in force is the later one, and a --value that gives its value is no conflict.
         {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --set NZ=7 --value NZ=7", "POLYTHERMEXSTREAM --components A,B --set NZ=7"},
         {"POLYTHERMEXSTREAM --components A,B --set NZ=3 --value NZ=7 --set nz=7", "POLYTHERMEXSTREAM --components A,B --set NZ=7"},
+        // A set overridden by a later --set of the same path sizes nothing: only the word in force is
+        // applied, whatever the first would have made.
+        {"PIPE_INT --components A,B --set 'NPOINTS={1:300000}' --set 'NPOINTS={1:3}'", "PIPE_INT --components A,B --set 'NPOINTS={1:3}'"},
+        {"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:6000000}' --set 'npoints={1:3}'",
+         "TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:3}'"},
+        {"COMPRPERFCURVE --components A,B --set 'NCURVES={1:3000000}' --set 'NCURVES={1:2}'", "COMPRPERFCURVE --components A,B --set 'NCURVES={1:2}'"},
         // Not a number is one value whatever its sign.
         {"INLETMIXER --components A,B --set FIN=nan --value FIN=-nan", "INLETMIXER --components A,B --set FIN=nan"},
         // A --value through a reference goes where the reference pointed at its turn among the
@@ -219,6 +225,36 @@ TEST(HostUserValues, OneInputInOtherFormsListsAlike)
         auto same = RunHost(c.same);
         EXPECT_EQ(r.status, same.status);
         EXPECT_EQ(r.out, same.out);
+    }
+}
+
+// Values that must agree, given apart, fail the passes (status 4), and list once they agree: the
+// pairs the README names, each way it states.
+TEST(HostUserValues, ValuesThatMustAgreeFailApartAndListAgreeing)
+{
+    const std::string zn =
+        "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' --set RS.NCOCAT=1 "
+        "--set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' --set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' "
+        "--list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' --set 'RS.REACTION(\"PROPAGATION\")=Yes' --list-option SITES=2 ";
+    const struct {
+        std::string apart, agreeing;
+    } cases[] = {
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=3 --set 'NPOINTS={1:4}'",
+         "PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=3 --set 'NPOINTS={1:3}'"},
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:3}'", "PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=3"},
+        // Any range from 1 lists; one with gaps, or from elsewhere, misses an element.
+        {"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:10,20}'", "TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:5}'"},
+        {"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={2:5}'", "TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:3}'"},
+        {"PIPE_INT2 --components A,B --set NPTS=3 --set 'NPOINTS={1:3}'", "PIPE_INT2 --components A,B --set NPTS=3 --set 'NPOINTS={1:2}'"},
+        {"STAGE --components A,B --set NR=2 --set 'POW(1).NR=1'", "STAGE --components A,B --set NR=2 --set 'POW(1).NR=3'"},
+        {"LHHW --components A,B --set NR=1 --set NTERM=1 --set 'NTERMS(1)=2'", "LHHW --components A,B --set NR=1 --set NTERM=2 --set 'NTERMS(1)=1'"},
+        {"USERREACTION --set NBINT=3 --set 'KT_DBLKINT_SET1={1:2}'", "USERREACTION --set NBINT=3 --set 'KT_DBLKINT_SET1={1:4}'"},
+        {zn + "--set RS.NSITES=1", zn + "--set RS.NSITES=2 --set NSITES=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.apart);
+        EXPECT_EQ(RunHost(c.apart).status, 4);
+        EXPECT_EQ(RunHost(c.agreeing).status, 0) << c.agreeing;
     }
 }
 
@@ -307,6 +343,10 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
           "them would not resize: give it with --set (--set RS2.NCOCAT=5)"},
          {}},
         {kTwoSets + "--set ZN=RS2 --set RS2.NCOCAT=5", 0, {}, {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}},
+        // The same path again through a reference re-pointed between: no override, each lands where
+        // its reference pointed at its turn.
+        {kTwoSets + "--set ZN=RS2 --set ZN.NCOCAT=3", 0, {},
+         {{"RS", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2}"}, {"RS2", "indexset #2 pass=0 KT_COCATALYST_SET1 := {1,2,3}"}}},
         // Re-pointed at no structure, the reference leaves the value where it went.
         {kTwoSets + "--set ZN=NOPE", 0, {"warning: ZN names NOPE, but the run has no structure of that name"},
          {{"RS", "assign #14 NCOCAT := 0 integer level=5 context=7 refused"}}},
@@ -332,6 +372,8 @@ TEST(HostUserValues, TheStatusAndMessagesSayWhatHappened)
         {"TUBRX_TCOOL --components A,B --set 'NPOINTS={1:2000000000}' --set NPTS=abc", 2,
          {"malformed value for NPTS: abc", refusedPoints}, {}},
         {"TUBRX_TCOOL --components A,B --set NPTS=abc --set 'NPOINTS={1:2000000000}'", 2, {"malformed value for NPTS: abc"}, {}},
+        // Overridden, a value is still read: one that does not read is the user's mistake.
+        {"TUBRX_TCOOL --components A,B --set NPTS=abc --set NPTS=3", 2, {"malformed value for NPTS: abc"}, {}},
         // A path that does not read is the user's mistake as a value is, whatever was refused.
         {"TUBRX_TCOOL --components A,B --set 'NPOINTS={1:2000000000}' --set 'NPTS(=3'", 2,
          {"malformed path: NPTS(", refusedPoints}, {}},

@@ -266,7 +266,7 @@ private:
     bool OwnPort(const std::string& port, std::string& error) const;
     // Of the --set words, which a later one of the same path overrides, with nothing set between
     // that leads to it (a reference or a sub-model retargeted): the later one would land elsewhere.
-    static std::vector<bool> Overridden(const std::vector<std::pair<std::string, std::string>>& sets);
+    static std::vector<bool> Overridden(const Options& o);
     void Collect();
     // Binds every external reference of the tree (and of the models bound so) to its property.
     void ResolveExternals();

@@ -504,7 +504,7 @@ bool Run::Apply(const Options& o, std::string& error)
     Dims();
     m_userValues.clear();
     // In the order given, so that each goes where the references pointed at its turn.
-    const std::vector<bool> overridden = Overridden(o.sets);
+    const std::vector<bool> overridden = Overridden(o);
     auto add = [&](const std::pair<std::string, std::string>& given, bool lock, bool over) {
         UserValue u;
         u.path = given.first;

@@ -1145,14 +1145,22 @@ std::vector<std::string> PathKey(const std::string& path)
 
 }  // namespace
 
-std::vector<bool> Run::Overridden(const std::vector<std::pair<std::string, std::string>>& sets)
+std::vector<bool> Run::Overridden(const Options& o)
 {
-    std::vector<std::vector<std::string>> keys;
-    for (const auto& s : sets) keys.push_back(PathKey(s.first));
-    std::vector<bool> out(sets.size(), false);
-    for (size_t k = 0; k < sets.size(); ++k) {
-        if (keys[k].empty()) continue;
-        for (size_t j = k + 1; j < sets.size(); ++j) {
+    std::vector<std::vector<std::string>> keys, all;
+    for (const auto& s : o.sets) keys.push_back(PathKey(s.first));
+    all = keys;
+    for (const auto& v : o.values) all.push_back(PathKey(v.first));
+    // One a path goes through (a reference, a sub-model) leads elsewhere at each turn: never dropped.
+    const auto leads = [&](const std::vector<std::string>& key) {
+        return std::any_of(all.begin(), all.end(), [&](const std::vector<std::string>& other) {
+            return other.size() > key.size() && std::equal(key.begin(), key.end(), other.begin());
+        });
+    };
+    std::vector<bool> out(o.sets.size(), false);
+    for (size_t k = 0; k < o.sets.size(); ++k) {
+        if (keys[k].empty() || leads(keys[k])) continue;
+        for (size_t j = k + 1; j < o.sets.size(); ++j) {
             const std::vector<std::string>& between = keys[j];
             if (between == keys[k]) {
                 out[k] = true;
