@@ -734,7 +734,15 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"STAGE --components A,B --set 'REACTIONS={1:20000}' --set NINT=20000", "no value to try: at NINT=", "", "at NR="},
         // A count given twice: the last is the one in force, and only it goes down.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=5 --set NPTS=2000 --set 'NPOINTS={1:2000}'",
-                   "try modelhost PIPE_INT --components A,B --set NPTS=5 --set NPTS=490", "", "no value"}));
+                   "try modelhost PIPE_INT --components A,B --set NPTS=5 --set NPTS=490", "", "no value"},
+        // Where no count given makes the run fit and what sized it was untold, a spacing given among
+        // the sections' counts grows, the counts kept.
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=8 --set 'SECTION(1).NUMELEMENTS=1000' --set 'SECTION(2).NUMELEMENTS=1000' "
+                   "--set 'SECTION(4).NUMELEMENTS=1000' --set 'SECTION(5).NUMELEMENTS=1000' --set 'SECTION(6).NUMELEMENTS=1000' "
+                   "--set 'SECTION(7).NUMELEMENTS=1000' --set 'SECTION(8).NUMELEMENTS=1000' --set 'SECTION(3).PREFERREDSPACING=1.5e-7'",
+                   "try modelhost DOMAINREV --set NUMSECTIONS=8 --set 'SECTION(1).NUMELEMENTS=1000' --set 'SECTION(2).NUMELEMENTS=1000' "
+                   "--set 'SECTION(4).NUMELEMENTS=1000' --set 'SECTION(5).NUMELEMENTS=1000' --set 'SECTION(6).NUMELEMENTS=1000' "
+                   "--set 'SECTION(7).NUMELEMENTS=1000' --set 'SECTION(8).NUMELEMENTS=1000' --set 'SECTION(3).PREFERREDSPACING=2.6e-06'", "", "no value"}));
 
 TEST_P(HostAdvice, HoldsWhenFollowed)
 {
