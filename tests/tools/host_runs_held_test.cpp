@@ -39,4 +39,18 @@ TEST(HostSearchRuns, LeaveNothingHeldOnceTheyEnd)
     }
 }
 
+// A value a member keeps between calls that was filled outside any run is let go as the next run
+// starts: that run is charged nothing another built.
+TEST(HostSearchRuns, StartWithoutWhatWasKeptBeforeThem)
+{
+    const kt::AllocStats start = kt::GetAllocStats();
+    static KT_SetValue kept;
+    kept = KT_IntSetValue(1, 100000);
+    kt::KeptForRun(kept);
+    EXPECT_GT(kt::GetAllocStats().setBytes, start.setBytes);
+    kt::sim::Run r(kt::sim::LinkedFactory("STAGE"), "STAGE");
+    EXPECT_EQ(kept.SetSize(), 0);
+    EXPECT_EQ(kt::GetAllocStats().setBytes, start.setBytes);
+}
+
 }  // namespace

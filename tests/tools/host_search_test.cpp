@@ -729,12 +729,16 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         // A set and a count given that the class makes from one count of its own: the count given is
         // that count's spelling, and the set meets it at the level; no word is added.
         AdviceCase{"COMPRPERFCURVE --components A,B --set 'NCURVES={1:300}' --set NCT=100 --set NPOINT=200",
-                   "try modelhost COMPRPERFCURVE --components A,B --set 'NCURVES={1:32}' --set NCT=32 --set NPOINT=32  # the search's bound ended with NCT=32 NPOINT=32 NCURVES={1:32} listing and NCT=100 NPOINT=100 NCURVES={1:100} refused", "", "no value"},
+                   "try modelhost COMPRPERFCURVE --components A,B --set 'NCURVES={1:73}' --set NCT=73 --set NPOINT=73", "", "no value"},
         // A count the class makes that was not given is never named as what failed: the one given is.
         AdviceCase{"STAGE --components A,B --set 'REACTIONS={1:20000}' --set NINT=20000", "no value to try: at NINT=", "", "at NR="},
         // A count given twice: the last is the one in force, and only it goes down.
         AdviceCase{"PIPE_INT --components A,B --set NPTS=5 --set NPTS=2000 --set 'NPOINTS={1:2000}'",
                    "try modelhost PIPE_INT --components A,B --set NPTS=5 --set NPTS=490", "", "no value"},
+        // A held count whose largest index given under it has three figures is held at the least
+        // two-figure number at or above it; below it, no run is made twice.
+        AdviceCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000 --set 'NTERMS(123)=5'", "try modelhost LHHW --components A,B --set NR=130 --set NTERM=23 --set 'NTERMS(123)=5'", "", "no value"},
+        AdviceCase{"LHHW --components A,B --set NR=400 --set NTERM=400 --set 'NTERMS(123)=5'", "try modelhost LHHW --components A,B --set NR=130 --set NTERM=23 --set 'NTERMS(123)=5'", "", "no value"},
         // Where no count given makes the run fit and what sized it was untold, a spacing given among
         // the sections' counts grows, the counts kept.
         AdviceCase{"DOMAINREV --set NUMSECTIONS=8 --set 'SECTION(1).NUMELEMENTS=1000' --set 'SECTION(2).NUMELEMENTS=1000' "

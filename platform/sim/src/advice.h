@@ -80,7 +80,6 @@ bool InForce(const Options& opts, const std::string& path, int& option, std::str
 void Learn(const Run& run, const Options& opts, SeenGiven& seen, bool refused);
 double RefusedNeed(bool& sized);
 std::vector<std::string> SizingGiven(const Options& opts);
-std::vector<std::string> RealsSizing(const Options& opts);
 bool RealItem(const SeenGiven& seen, int kind, std::ptrdiff_t at);
 std::vector<std::string> GivenSizes(const std::vector<std::string>& heldBy, const std::vector<SizeRefusal>& refusals,
                                     const Options& opts, const SeenGiven& seen, const std::vector<std::string>& untold = {});

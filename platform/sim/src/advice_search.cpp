@@ -44,8 +44,7 @@ std::function<void(const SearchRun&)>& Watcher()
     return each;
 }
 
-// The options with the values to lower at `value`, each where and as it was given; one of the
-// class's own first, as it would be given ahead of what the class makes from it.
+// Whether the run was refused anything: a full journal may no longer tell of the ceiling met.
 bool RefusedAny()
 {
     if (kt::JournalFull()) return true;
@@ -165,9 +164,6 @@ double WithinExtrapolated(const std::vector<Probe>& runs, double Probe::*figure,
     return lo;
 }
 
-// The commands run to see a try list: each apart, in a process of its own.
-constexpr int kChecks = kSearchCommands;
-
 // What the fitted value stays below the ceilings by: the runs at small values tell the growth,
 // not what a run near the ceiling adds (a block more of the journal, the pools).
 constexpr double kFitMargin = 0.9;
@@ -230,9 +226,14 @@ Probe Advice::ProbeAt(long long v)
     // Below the least every value goes to (each held count at the path given under it), a run
     // makes what one there makes: it is made there, so that what it took is told at its level.
     long long least = 0;
-    for (const Given& g : m_lower) least = g.real != 0 ? 1 : least == 0 ? g.floor : std::min(least, g.floor);
+    for (const Given& g : m_lower)
+        if (g.value > g.floor || g.real != 0) least = g.real != 0 ? 1 : least == 0 ? g.floor : std::min(least, g.floor);
     v = Spoken(std::max(v, least));
+    // A value run already is not run again (below the least, several stand for one run), but
+    // counts as one, so that a loop that asks for it again ends.
     ++m_runs;
+    if (const auto seen = std::find_if(m_fits.begin(), m_fits.end(), [&](const Probe& f) { return f.value == v; }); seen != m_fits.end())
+        return *seen;
     // The first run of a plan reads what the class makes of its own counts.
     const bool watch = m_fits.empty() && m_refusedAt > m_most;
     Probe p = RunAt(m_factory, m_model, LoweredAt(v), v, watch, [&](const Run& run) {
@@ -281,7 +282,7 @@ Probe Advice::ProbeAt(long long v)
 // The try's command at `v` as a command of its own: its status (-1 where it could not be run).
 int Advice::Check(long long v)
 {
-    if (m_checks >= kChecks) return -1;
+    if (m_checks >= kSearchCommands) return -1;
     ++m_checks;
     const std::vector<std::string> words = Words(v);
     int status = -1;
@@ -360,30 +361,21 @@ double Advice::Fitted()
 
 Tried Advice::Search()
 {
-    // A size refused on elements that does not grow so with the value (a union of its sets) has
-    // no exact bound: the runs below tell.
     // What the ceiling on elements keeps is told by the runs below, whatever the figures given.
     if (!m_factory) return m_tried;
     m_kept = m_given - 1;
     const long long next = m_rebased ? m_most : Estimate(m_kept, m_bytes, m_journal, m_run, m_given, m_refusedNeed, m_elementsSized);
-
     // Runs at smaller values tell how what the run takes grows with the value; only where a
     // ceiling refused it (an allocation the allocator was told to refuse is no size).
     const bool ceiling = !m_elements.empty() || m_journal || m_run.metCeiling || m_run.overCeiling > 0;
-    if (!ceiling || !m_factory) return Final(next);
+    if (!ceiling) return Final(next);
     const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
     const double ownCeiling = static_cast<double>(kt::JournalCeiling());
     const double elementCeiling = static_cast<double>(kt::SizeCeiling());
-    if (m_runs == 0)
-        m_spent = std::min(static_cast<double>(std::max(m_run.held, m_run.peak) + m_run.dropped), kRefusedRunCeilings * ceilingBytes);
-    // Where the run at the smallest value fails its passes, the class refuses that value itself:
-    // none at or below it is a value to try, however well it fits. (A run that fails higher up may
-    // fail for what else was given, at every value alike: that is no floor.)
-    // A run far below the guess tells roughly what one more of the value takes (an upper bound:
-    // what does not grow is in it too); two runs well below what that allows tell the growth.
-    // Values lowered together may multiply: what a run takes may grow as a power of the value, one
-    // degree for each, where the guess and what the first run allows are lines: their root, then.
-    // One item's value in many elements (a count in each section) adds up: one degree.
+    if (m_runs == 0) ResetSpent();
+    // A run far below the guess tells roughly what one more of the value takes; two runs well below
+    // what that allows tell the growth. Values lowered together may multiply, one degree for each
+    // item (one item's count in many elements adds up: one degree), so the guess takes their root.
     std::vector<std::string> kinds;
     for (const Given& g : m_lower)
         if (const std::string shape = Shape(g.path); std::find(kinds.begin(), kinds.end(), shape) == kinds.end()) kinds.push_back(shape);
@@ -410,15 +402,12 @@ Tried Advice::Search()
     }
     // Refused there: at the least, which tells whether lowering these can make it fit at all.
     if (p1.refused && p1.value > 1 && Affords(0)) p1 = ProbeAt(1);
-    // Refused at the smallest values too: lowering this value alone is not what makes the run fit.
-    // The other counts given that sized something go down with it, where there are any; else a
-    // real or a set sized it, and what else was given is to lower.
+    // Refused at the smallest values too: the other counts given that sized something go down with
+    // it, where there are any; else a real or a set sized it.
     if (p1.refused && !m_widened && Widen()) {
         m_replanned = true;
         return m_tried;
     }
-    // No count lowered makes it fit: the real that sized it goes down, the other way where the
-    // first way does not fit either.
     // A spacing so fine that a thousand million times it is refused still: the search starts
     // again from one as many orders of magnitude nearer 1, halving them while it is refused.
     if (p1.refused && m_realMode == 1 && m_lower.front().real < 1) {
@@ -537,10 +526,6 @@ Tried Advice::Search()
         ProbeAt(v);
         fit = Fitted();
     }
-    // Never below what the refused run journalled and dropped, nor what its models held or an
-    // array refused needed, the more of the two: that need counts the elements the array had
-    // made, which the run held.
-    // A real's runs tell no need at the value given: its elements grow as its inverse may.
     return Bracket(PlainFigure(fit));
 }
 
@@ -601,7 +586,7 @@ Tried Advice::Bracket(long long proposed)
             const long long between = Spoken(PlainFigure(static_cast<double>(hi - 1)));
             const double ceilingBytes = static_cast<double>(kt::AllocationCeiling());
             const double expected = std::clamp(m_fitRuns.size() >= 2 ? m_held.At(static_cast<double>(between)) : ceilingBytes, 0.0, ceilingBytes);
-            if (between <= lo || m_checks >= kChecks || m_spent + expected > kSearchCeilings * ceilingBytes) return Listed(lo, 0);
+            if (between <= lo || m_checks >= kSearchCommands || m_spent + expected > kSearchCeilings * ceilingBytes) return Listed(lo, 0);
             if (Check(between) == 0) listed = between;
             continue;
         }
@@ -621,9 +606,9 @@ Tried Advice::Bracket(long long proposed)
                 v = PlainFigure(std::sqrt(static_cast<double>(std::max({lo, m_floor, 1LL})) * static_cast<double>(hi)));
                 if (lo > 0) v = std::max(v, NextLevel(lo));
             }
-            // A value given small that the others must meet, within a factor of two of it.
-            for (const long long s : m_small)
-                if (s > lo && s < hi && s >= m_floor && (lo == 0 || s >= NextLevel(lo)) && s <= 2 * std::max(v, 1LL) && 2 * s >= v) v = s;
+            // A value given small that the others must meet, at or below it within a factor of two.
+            for (const long long near = std::max(v, 1LL); const long long s : m_small)
+                if (s > lo && s < hi && s >= m_floor && (lo == 0 || s >= NextLevel(lo)) && s <= near && 2 * s >= near) v = s;
             // A real's words at v may be those of a value that lists: the next level above that, then.
             for (long long at = lo; v > 0 && lo > 0 && Spoken(v) <= lo && at < hi; at = NextLevel(at)) v = NextLevel(at);
             v = Spoken(v);
@@ -639,7 +624,7 @@ Tried Advice::Bracket(long long proposed)
             if (ProbeAt(v).failed) m_refusedAt = std::min(m_refusedAt, v);
             continue;
         }
-        if (v > 0 && m_checks + (listed == lo && lo > 0 ? 0 : 1) < kChecks) {
+        if (v > 0 && m_checks + (listed == lo && lo > 0 ? 0 : 1) < kSearchCommands) {
             if (Check(v) == 0) listed = v;
             continue;
         }

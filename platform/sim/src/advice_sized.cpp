@@ -219,15 +219,6 @@ std::vector<std::string> SizingGiven(const Options& opts)
     });
 }
 
-// The reals the user gave that sized a set or an array since the journal was cleared, each as given.
-std::vector<std::string> RealsSizing(const Options& opts)
-{
-    return GivenThatSized(opts, [](int kind, const std::string& text) {
-        double x = 0;
-        return kind != kListOption && ReadReal(text, x);
-    });
-}
-
 // A value given as a whole number to an item that holds a real (`LENGTH=2000000`): a real all the same.
 bool RealItem(const SeenGiven& seen, int kind, std::ptrdiff_t at)
 {
@@ -270,7 +261,11 @@ void Advice::ReadRefusedRun()
     // sized anything may be among them.
     const bool untold = std::any_of(m_heldBy.begin(), m_heldBy.end(), [](const auto& h) { return h.empty(); }) ||
                         std::any_of(m_refusals.begin(), m_refusals.end(), [](const SizeRefusal& r) { return r.by.empty(); });
-    if (untold) m_untoldReals = RealsSizing(m_opts);
+    if (untold)
+        m_untoldReals = GivenThatSized(m_opts, [](int kind, const std::string& text) {
+            double x = 0;
+            return kind != kListOption && ReadReal(text, x);
+        });
     m_refusedNeed = RefusedNeed(m_elementsSized);
     for (const SizeRefusal& r : m_refusals) {
         if (r.kind == SizeRefusal::Elements) m_elements.push_back(&r);
