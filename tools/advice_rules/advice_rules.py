@@ -1,60 +1,136 @@
 #!/usr/bin/env python3
 """Makes refused commands of every class, follows each one's value to try, and checks it against the
-README's rules for a value to try ("Follow the value to try").
+README's rules for a value to try ("Follow the value to try") and what a refused command may cost.
 
     tools/advice_rules/advice_rules.py [--host build/bin/modelhost] [--jobs 4] [--short]
         [--only TEXT ...] [--commands FILE] [--limit-cpu 60] [--limit-mb 4000]
+        [--cost-cpu S] [--cost-mb MB] [--floor HOST]
 
 The commands, each from a class's run in the README's "The runs":
   - one: each integer item of the run (an integer its assignments give in the model's own block,
-    `assign #N NAME := V integer`, or `NAME.VALUE := V`; or one the run gives with --set) at
-    2000000000, 20000000 and 1000000;
+    `assign #N NAME := V integer`, or `NAME.VALUE := V`; or one the run gives with --set that its
+    listing does not call a real) at 2000000000, 20000000 and 1000000;
   - two: each pair of the class's items that size something (alone at 20000000, refused) at
     1000000 and 20000000;
   - apart: each such pair, one at 1000000 and the other at 3, each way;
   - defaults: every integer item given with --set at the value its listing assigns, one that sizes
     something at 1000000;
-  - and a table of commands of their own: graded sections (DOMAINREV), paths under a count near the
-    level, two counts alike where the journal fills, a set with gaps, counts in quotes, a list option given twice, sets a class makes from a
-    count, an overridden --set, a spacing.
---short: a handful of cheap refusals instead, for CI. --commands FILE: the commands of FILE alone,
-one a line as the shell reads them ('#' lines skipped). --only keeps the commands holding any of the
+  - a table of commands of their own: graded sections (DOMAINREV), paths under a count near the
+    level, two counts alike where the journal fills, a set with gaps, counts in quotes, a list
+    option given twice, sets a class makes from a count, an overridden --set, a spacing;
+  - and the shapes users give, where the class has what they need. A set the class makes from a
+    count (NPOINTS from NPTS, NCURVES from NCURVE) is one its listing assigns beside that count, the
+    offset between them its listing's (PIPE_INT2 makes NPOINTS {1:NPTS-1}, read where the set is
+    empty at a count of 5); a domain is a block of sections with a spacing (`SECTION(1).INTERIORNODES`
+    and `SPACINGPREFERENCE`, the class's own or a sub-model's, `XDOMAIN.`):
+      overridden: the first item that sizes something at 300000 then 3, and at 3 then 300000; each
+        such set likewise ({1:300000} and {1:3});
+      offset: each such count and its set, at 3 and {1:300000}, at 300000 and {1:3}, at 300000 and
+        the set agreeing with it by the class's offset, at 300000 and {1:200000};
+      spacing-sections: each domain at 8 sections, seven of 1000 elements and SECTION(3) spaced 1.5e-7;
+      default-spacing: each domain at 1 section, its MINNODECOUNT where the run's listing gives
+        one, each written out beside SPACINGPREFERENCE=1e-12;
+      graded: sections of i·k elements and of round(k·r^i), r from 1.05 to 2, 10 to 3000 of them
+        (GRADED: the whole grid where the run gives the count of sections, two rows elsewhere);
+      path-near, path-above: paths under a count, their index about the level the try comes to or
+        well above it (LHHW's NTERMS(i) and KAD(r,i,k), STAGE's POW(1).COEF("A",i), POWERLAW's);
+      quoted: each such set, and each domain's SPACINGPREFERENCE, in double quotes;
+      three-large: the first three items that size something at 1000000, 300000 and 100000;
+      list-members: a list option the run gives a count (SITES=1) as a set of several members,
+        {4500,1} and {4500,2,3}: the count is its first member.
+--short: a cheap command of each shape but graded, for CI. --commands FILE: the commands of FILE
+alone, one a line as the shell reads them ('#' lines skipped), a first word naming modelhost (the
+README's `build/bin/modelhost CLASS ...`) dropped. --only keeps the commands holding any of the
 texts given (case-blind).
 
-Each command is run at --host; one refused (exit 3) ends with a value to try (`modelhost: try ...`,
-the whole command, quoted for the shell; a comment after it, `  # ...`, says the search's bracket
-was not closed where its bound ended) or with `no value to try`, counted as such. A try is run as
-printed, its program replaced by --host, and checked:
-  R1 the try lists: its command exits 0 (a try line that does not read as shell words breaks it).
+Each command is run at --host; one refused (exit 3) ends with a value to try (`modelhost: try ...`)
+or with `no value to try`. A try line is read as bash reads it, globbing off: a word bash would
+split, join or expand otherwise than printed shows there (a line with an expansion or an operator
+outside quotes is not run at all). The try is run as printed, its program replaced by --host. What
+kind each value given is, a count or a real, is the refused run's listing's to say (its `user NAME
+:= VALUE KIND` lines, else the item's assignments), not its digits: `LENGTH=2000000` may be a real;
+one the listing does not name is read by its digits. A set's count is its largest integer, blanks
+inside it or not; a list option's set (`--list-option 'SITES={4500,1}'`) counts its first member,
+and comes down with it, the others kept. The rules (run with --help for the README sentence each
+checks):
+  R1 the try lists: its command exits 0 (a try line that does not read as words breaks it).
   R2 the bracket: the level is the largest integer the try lowered; every value it lowered raised to
      the next level (the least two-figure number at or above the level over 0.85; a real it raised
      15 % smaller, one it lowered 15 % larger; none past what was given) is refused or fails its
      passes, or a path given is gone (exit 3, 4 or 2, asked with KT_MODELHOST_STATUS_ONLY=1). A
-     try whose line says the bracket was not closed is counted as said, and not run so.
+     try whose comment says the bracket was not closed is counted as said: R8 judges it.
   R3 every value given at or below the level stays word for word (one left to the class too), an
      overridden one as written, and so does every word that is no number (the class, the options,
-     texts, sets of names).
+     texts, sets of names) and every real the try does not move.
   R4 every integer given above the level that the try changes, or a count a `sized by` clause of
-     the refusal names, comes to the level at two figures (a count may be held at the least
-     two-figure number at or above an index of a path given; a set's is its largest); one the try
-     drops is left to the class by name, or is a set the try gives its count in place of.
+     the refusal names, comes to the level at two figures (a set's is its largest); one the try
+     drops is left to the class by name, or is a set the try gives its count in place of. A count
+     that holds paths given under it, those past its parent whose first part is indexed
+     (NUMSECTIONS over SECTION(i).…, XDOMAIN.NUMSECTIONS over XDOMAIN.SECTION(i).…, POW(1).NR over
+     POW(1).COEF("A",i)), may be held at the least two-figure number at or above such an index, or
+     stay as given below it; held, it does not set the level.
   R5 each `the try leaves to the class X=..., which the class makes from Y=...` names in Y words
      of the try, each its whole path (at the value printed, where one is), one of them lowered.
-  R6 no word added (but a count in place of a set the class makes from it: NPOINTS -> NPTS,
-     NCURVES -> NCURVE, the set's word gone) and no value raised (but a real a `sized by` clause
-     names: a spacing).
+  R6 no word added, none given more often than in the command (but a count in place of a set the
+     class makes from it: NPOINTS -> NPTS, NCURVES -> NCURVE, the set's word gone) and no value
+     raised; a real moves only up, where a `sized by` clause names it (a spacing), to a value of
+     two significant figures.
   R7 the need (`would need about X MiB for the models and Y MiB for the journal`) is the same pair
      on every line that gives one.
+  R8 a try's comment is `  # the search's bound ended with NAME=A ... listing and NAME=B ...
+     refused`, the same paths on both sides; each A is the try's own value of that path; the try
+     with each at B is refused (exit 3, 4 or 2, status alone); and the bracket was open: the try
+     raised to the next level (R2's command) is not refused. Where all hold, the tool halves
+     between the two (the geometric middle at two figures, status alone, up to four runs) to find
+     about the farthest that lists, and tells how far short of it the try stood: information, no
+     fault.
+  R9 no value to try: the values given that a `sized by` clause of the refusal names or that its
+     last line names, what the search's runs saw (where no clause names one, every count given),
+     each count lowered to one level (1000, 100, 10, 3, each integer given below the largest named,
+     and at each index of a path given, at two figures, the level a count holding it stands at; a
+     count at or below the level kept), and with a set the class makes from a count given left to
+     the class, that count lowered (two an offset apart never meet at one level); each real named
+     raised alone (10, 1000, a million and a billion times, at two figures), then with the counts
+     at the first of 1000, 100, 10, 3 below them; none of them lists (status alone): one that
+     lists was a try.
+  R10 the whole command: the try's first word is the program as called (--host as given), then the
+     command's words in their order, each path spelled as given; a try of options alone, an older
+     host's, breaks it.
+  R11 the cost: the refused run with its search, the processes it starts with it (wait4's figures
+     of the child: user and system CPU summed over them, the largest resident size of any), within
+     the README's table "What a refused command costs" (its CPU and memory rows, read as the tool
+     starts; --cost-cpu and --cost-mb give others). A command past them is run twice more, its
+     least figures judged: one run's swing with the machine's load. A run ended at --limit-cpu or
+     --limit-mb breaks it too.
 
-Printed: each command with a rule broken, what the host said last and what broke; a table per rule
-(commands it applied to, held, broken, said) and per shape (refused, tries, no value to try); a
-summary line `N commands run, M refused, K tries followed, B broken`; and last the CPU and wall time
-measured, which alone vary from run to run. A run past --limit-cpu seconds or --limit-mb MB
-resident is ended, and said so.
+--floor HOST: each command is run also at HOST, an earlier host (main as it was), its try read as
+at --host (an older host's program path or options alone, the words after the program compared)
+and run there, and every command whose try is worse here counted, under any of:
+  (a) no try here (none, or one that does not list; the command not listing itself) where the
+      one there listed;
+  (b) a try lower here than there, a count lower or a spacing larger, none the other way (compared
+      path by path, a count given in place of a set as that set), where the try there, run here
+      (status alone), lists;
+  (c) a value given that the try there kept word for word and the try here lowers;
+  (d) slower by a tenth, the refused run's CPU here over 1.1 times there's and 0.05 s more (a
+      grain of the clock), with no nearer try here (none higher, none listing where there's did
+      not); both run again twice while it seems so, the least of each compared.
+The floor is information: it does not change the exit status.
 
-Exit status 1 where any rule is broken, 2 where the host is missing or a command cannot be read.
-Its short form is a test (advice_rules_short in tests/CMakeLists.txt); advice_rules_test.py beside
-it runs it against stand-in hosts whose tries are known (advice_rules_hosts).
+Printed: each command with a rule broken, what the host said last and what broke; each try whose
+comment holds, with the farthest found to list; a table per rule (commands it applied to, held,
+broken, said) and per shape (refused, tries, commented, no value to try, broken, and below: the
+largest factor a commented try of the shape stood short of the farthest found to list); with
+--floor a table of the four counts, then each command counted under each with what set it apart;
+a summary line `N commands run, M refused, K tries followed, B broken`; and last the CPU and wall
+time measured, with the slowest command's CPU and peak and the largest peak's command, which alone
+vary from run to run (and with them R11's verdict on a command near its bounds and the floor's
+count (d)). A run past --limit-cpu seconds or --limit-mb MB resident is ended, and said so.
+
+Exit status 1 where any rule is broken, 2 where a host is missing, a command cannot be read, or
+the README gives no bounds on the cost and --cost-cpu and --cost-mb are not both given. Its short
+form is a test (advice_rules_short in tests/CMakeLists.txt); advice_rules_test.py beside it runs it
+against stand-in hosts whose tries are known (advice_rules_hosts).
 """
 import argparse
 import concurrent.futures
@@ -63,9 +139,14 @@ import os
 import re
 import resource
 import shlex
+import signal
 import subprocess
 import sys
+import tempfile
+import textwrap
 import time
+from collections import Counter
+from decimal import Decimal, InvalidOperation
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # no cache left in the source tree
@@ -88,13 +169,174 @@ SET_COUNTS = {"NPOINTS": "NPTS", "NCURVES": "NCURVE"}
 ASSIGNED = re.compile(r"^assign #\d+ ([A-Za-z_][A-Za-z0-9_]*)(?:\.VALUE)? := (-?\d+) integer ")
 NEED = re.compile(r"would need about (\d+) MiB for the models and (\d+) MiB for the journal")
 NO_VALUE = "modelhost: no value to try"
-RULES = [("R1", "the try lists"),
-         ("R2", "the bracket"),
-         ("R3", "at or below the level, word for word"),
-         ("R4", "above the level, at it"),
-         ("R5", "left to the class from a value lowered"),
-         ("R6", "no word added, no value raised"),
-         ("R7", "one need on every line")]
+BOUND = re.compile(r"  # the search's bound ended with (\S.*) listing and (\S.*) refused")
+# Where no value to try is said: the levels a count named comes down to, and how far a real named
+# goes up, each tried in turn.
+NO_VALUE_LEVELS = (1000, 100, 10, 3)
+NO_VALUE_FACTORS = (10, 1000, 1000000, 1000000000)
+HALVINGS = 4
+# Runs of a command whose figures passed a bound, the least of them taken.
+COST_RUNS = 3
+COSTS_SECTION = "### What a refused command costs"
+
+
+class Costs:
+    """The README's bounds on a refused command, from its table: the rows as written, the CPU in
+    seconds and the memory in bytes (a MB 10^6 of them)."""
+
+    def __init__(self, text):
+        at = text.find("\n" + COSTS_SECTION + "\n")
+        if at < 0:
+            raise ValueError(f"README.md has no section {COSTS_SECTION[4:]!r}")
+        end = text.find("\n#", at + 1)
+        rows = [l.strip() for l in text[at:end if end > 0 else len(text)].split("\n") if l.startswith("|")]
+        found = {}
+        for unit, first in (("s", "CPU"), ("MB", "memory")):
+            for row in rows:
+                m = re.fullmatch(r"\|\s*(%s\b[^|]*?)\s*\|\s*(\d+(?:\.\d+)?) %s\s*\|" % (first, unit), row)
+                if m:
+                    found[unit] = (f"{m.group(1)} | {m.group(2)} {unit}", float(m.group(2)))
+                    break
+            else:
+                raise ValueError(f"README.md's table {COSTS_SECTION[4:]!r} has no row of {first} in {unit}")
+        (self.cpu_row, self.cpu), (self.peak_row, mb) = found["s"], found["MB"]
+        self.peak = mb * 1e6
+
+
+def readme_costs():
+    """The README's Costs, or None and why not."""
+    try:
+        return Costs(chain_sweep.readme()), None
+    except (OSError, ValueError) as e:
+        return None, str(e)
+
+
+COSTS, COSTS_UNREAD = readme_costs()
+RULES = [
+    ("R1", "the try lists",
+     ["The host ran it as printed, in a process of its own told by `KT_MODELHOST_STATUS_ONLY=1` to answer "
+      "with its exit status alone, and saw it list."]),
+    ("R2", "the bracket",
+     ["A try at level L is printed only where L lists and the next level, the least two-figure number at or "
+      "above L / 0.85, was refused, failed its passes or lost a path you gave, in a run of the search or in a "
+      "command."]),
+    ("R3", "at or below the level, word for word",
+     ["Every value at or below the level stays word for word, so two values given apart that must agree meet "
+      "once the level lies below both, and meet the one given small",
+      "Only the word in force that sized the refusal changes: an earlier `--set` of the same item, "
+      "overridden, stays as written."]),
+    ("R4", "above the level, at it",
+     ["Every integer you gave that sized the refusal and stands above one level comes down to it, at two "
+      "significant figures.",
+      "A count that holds paths given under it (`NUMSECTIONS` over `SECTION(i).…`, `NR` over `NTERMS(2)`) is "
+      "held, never below the largest index given there: at the least two-figure number at or above it."]),
+    ("R5", "left to the class from a value lowered",
+     ["A value is left to the class only where the try lowers what the class makes it from; the line before "
+      "the try names those values"]),
+    ("R6", "no word added, no value raised",
+     ["A try adds no word, but for a count in place of a set the class makes from it (`NPOINTS` → `NPTS`).",
+      "A try raises no value, but for a real that sizes by its inverse: where no integer makes the run fit, "
+      "a spacing that sized the refusal grows."]),
+    ("R7", "one need on every line",
+     ["Where a value to try was found, it is fitted from the search's runs, at the value you gave, the same "
+      "on each line"]),
+    ("R8", "the comment: a bracket left open",
+     ["Where the bounds (8 runs, 3 commands) end before that, the try is the largest seen to list, and a "
+      "shell comment after it gives that and the least seen refused (`  # the search's bound ended with NCT=500 "
+      "listing and NCT=700 refused`)."]),
+    ("R9", "no value to try: none lists",
+     ["Where there is no value to try, the last line says so: what was refused, what sized it, what the "
+      "runs saw, and what to lower or change (a real may size by its inverse).",
+      "The refusal's `sized by` and the search's runs tell which values you gave sized the refusal.",
+      "A count that holds paths given under it (`NUMSECTIONS` over `SECTION(i).…`, `NR` over `NTERMS(2)`) is "
+      "held, never below the largest index given there: at the least two-figure number at or above it."]),
+    ("R10", "the whole command, as given",
+     ["A value to try is the whole command to paste.",
+      "It names the program as you called it, then gives your words in their order and spelling."]),
+    # Its bounds are the table's own rows, read when the tool starts: the two cannot drift apart.
+    ("R11", "within what a refused command costs",
+     [COSTS.cpu_row, COSTS.peak_row] if COSTS else []),
+]
+
+
+def quoted_size(args, err):
+    """A set or a real given in double quotes (a count in quotes goes down in quotes)."""
+    return any(re.fullmatch(r'[^=]+="\s*(\{.*\}|[-+]?[\d.]+(?:[eE][-+]?\d+)?)\s*"', w) and
+               not re.fullmatch(r'[^=]+="\s*\d+\s*"', w) for w in args)
+
+
+def count_beside_spacing(args, err):
+    """A count given beside a spacing: the search lowers counts, or moves a real, never both."""
+    return any(re.fullmatch(r"[^=]+=\d+", w) for w in args) and any("SPACING" in w.upper() for w in args)
+
+
+def list_members(args, err):
+    """A list option of several members."""
+    return any(a == "--list-option" and re.fullmatch(r"[^=]+=\{[^{}]*,[^{}]*\}", b) for a, b in zip(args, args[1:]))
+
+
+def path_under_sub_model(args, err):
+    """A path given under a sub-model's count: `POW(1).COEF("A",16001)` beside `POW(1).NR`."""
+    counts = {w.split(".", 1)[0].upper() for w in args if re.fullmatch(r"\w+\(\d+\)\.\w+=\d+", w)}
+    return any(re.fullmatch(r"\w+\(\d+\)\.\w+\(.*\)=.*", w) and w.split(".", 1)[0].upper() in counts for w in args)
+
+
+def offset_pair(args, err):
+    """`PIPE_INT2`'s count beside the set it makes one short of it."""
+    upper = [w.upper() for w in args]
+    return bool(args) and upper[0] == "PIPE_INT2" and any(w.startswith("NPTS=") for w in upper) and \
+        any(w.startswith("NPOINTS=") for w in upper)
+
+
+def set_given_twice(args, err):
+    """A set the try may give its count in place of, given more than once."""
+    upper = [w.upper() for w in args]
+    return any(sum(w.startswith(name + "=") for w in upper) > 1 for name in SET_COUNTS)
+
+
+def holders_untold(args, err):
+    """What held the most named with nothing that sized it, a spacing given."""
+    held = [line.split("most of it held by", 1)[1] for line in err.splitlines() if "most of it held by" in line]
+    return bool(held) and not any("sized by" in h for h in held) and any("SPACING" in w.upper() for w in args)
+
+
+NO_VALUE_SENTENCE = "A lower value of those it names may list all the same where"
+OFFSET_SENTENCE = "Beside a set the class makes one short of a count (`PIPE_INT2`'s `NPOINTS`, `{1:NPTS-1}`), neither holds"
+# Where the README says a rule does not hold, in one sentence each (as it begins there): the rule's
+# verdict there is "said", what broke kept.
+NARROWED = [
+    ("R9", NO_VALUE_SENTENCE, quoted_size),
+    ("R9", NO_VALUE_SENTENCE, count_beside_spacing),
+    ("R9", NO_VALUE_SENTENCE, list_members),
+    ("R9", NO_VALUE_SENTENCE, path_under_sub_model),
+    ("R9", OFFSET_SENTENCE, offset_pair),
+    ("R2", OFFSET_SENTENCE, offset_pair),
+    ("R3", OFFSET_SENTENCE, offset_pair),
+    ("R4", OFFSET_SENTENCE, offset_pair),
+    ("R3", "Where the try gives a count in place of a set, every word of the set goes, an overridden one too",
+     set_given_twice),
+    ("R6", "Where the refusal names nothing that sized what held the most, a spacing given grows all the same",
+     holders_untold),
+]
+
+
+def rules_help():
+    """Each rule beside the README sentences it checks, for --help."""
+    lines = ["The rules, each beside the README sentences it checks (\"Follow the value to try\", \"How far a",
+             "try goes\", \"Read a refusal\"; R11 the rows of the table \"What a refused command costs\"):"]
+    for rule, title, sentences in RULES:
+        lines.append(f"  {rule} {title}")
+        # A table row's figure and its unit stay on one line.
+        kept = [re.sub(r"(\d) (s|MB)$", "\\1\u00a0\\2", s) for s in sentences]
+        lines += [textwrap.fill(f"“{s}”", 100, initial_indent=" " * 6, subsequent_indent=" " * 7,
+                                break_on_hyphens=False) for s in kept]
+        if rule == "R11" and not sentences:
+            lines.append(f"      ({COSTS_UNREAD})")
+        for sentence in sorted({n for r, n, _ in NARROWED if r == rule}):
+            where = ", ".join(f.__name__ for r, n, f in NARROWED if r == rule and n == sentence)
+            lines.append(textwrap.fill(f"not where “{sentence} …” ({where})", 100, initial_indent=" " * 6,
+                                       subsequent_indent=" " * 7, break_on_hyphens=False))
+    return "\n".join(lines)
 
 
 def sections(n):
@@ -126,13 +368,62 @@ SPECIAL = [
     ("overridden", "PIPE_INT", ["--set", "NPTS=5", "--set", "NPTS=6900", "--set", "NPOINTS={1:6900}"]),
     ("spacing", "DOMAINREV", ["--set", "SPACINGPREFERENCE=1e-12"]),
 ]
-# Each refused at the ceiling on elements, its search and its try cheap: under a second of CPU in all
-# on an unoptimised build.
+# The shapes users give, made from each class's run where they apply. A value given large and small,
+# one overriding the other, each way; a count and the set the class makes from it, one large and one
+# small, each way, and both large, agreeing with the class's offset and not.
+OVERRIDE = (300000, 3)
+OFFSET = ((3, 300000), (300000, 3), (300000, None), (300000, 200000))
+THREE = (1000000, 300000, 100000)
+LIST_MEMBERS = ("{4500,1}", "{4500,2,3}")
+# Sections graded linearly (i·k elements) and geometrically (round(k·r^i)): the whole grid where the
+# run gives the sections' count, the rows marked elsewhere. Each (sections, k, r or None, elsewhere).
+GRADED = [(10, 100000, None, False), (300, 100, None, True), (3000, 2, None, False), (10, 1000, 2.0, False),
+          (30, 10, 1.5, True), (100, 100, 1.1, False), (300, 1, 1.05, False)]
+# Paths under a count, their index about the level the try comes to, or well above it.
+PATHS = [
+    ("path-near", ["LHHW", "--components", "A,B", "--set", "NR=1", "--set", "NTERM=3000000",
+                   "--set", "KAD(1,20001,1)=1"]),
+    ("path-near", ["LHHW", "--components", "A,B", "--set", "NR=3000", "--set", "NTERM=3000", "--set", "NTERMS(123)=5"]),
+    ("path-near", ["LHHW", "--components", "A,B", "--set", "NR=3000", "--set", "NTERM=3000", "--set", "NTERMS(200)=5"]),
+    ("path-near", ["STAGE", "--components", "A,B", "--set", "NR=200000", "--set", "POW(1).NR=200000",
+                   "--set", 'POW(1).COEF("A",16001)=-1']),
+    ("path-near", ["POWERLAW", "--components", "A,B", "--set", "NR=200000", "--set", 'COEF("A",1)=-1',
+                   "--set", 'COEF("B",1)=1', "--set", 'COEF("A",20001)=-1']),
+    ("path-above", ["LHHW", "--components", "A,B", "--set", "NR=1", "--set", "NTERM=3000000",
+                    "--set", "KAD(1,1000000,1)=1"]),
+    ("path-above", ["LHHW", "--components", "A,B", "--set", "NR=3000", "--set", "NTERM=3000",
+                    "--set", "NTERMS(2500)=5"]),
+    ("path-above", ["STAGE", "--components", "A,B", "--set", "NR=200000", "--set", "POW(1).NR=200000",
+                    "--set", 'POW(1).COEF("A",150000)=-1']),
+    ("path-above", ["POWERLAW", "--components", "A,B", "--set", "NR=200000", "--set", 'COEF("A",1)=-1',
+                    "--set", 'COEF("B",1)=1', "--set", 'COEF("A",150000)=-1']),
+]
+ZN4 = ["ZIEGLERNATTA4", "--components", "CAT,COCAT,C2H4,PE", "--structure", "RS=ZNGLOBAL", "--set", "ZN=RS",
+       "--set", "RS.CATALYST(1)=CAT", "--set", "RS.NCOCAT=1", "--set", "RS.COCATALYST(1)=COCAT",
+       "--set", "RS.MONOMER(1)=C2H4", "--set", "POLYMER={PE}", "--set", "CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}",
+       "--list-option", "SITES={20000000,1}", "--list-option", "POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}",
+       "--set", 'RS.REACTION("PROPAGATION")=Yes']
+# Each cheap, most refused at the ceiling on elements: its refused run with its search under 1.2 s of
+# CPU on an optimised build, and within the 6 s unoptimised, so the cost holds on either. No graded
+# sections are that cheap.
 SHORT = [
-    ["LHHW", "--components", "A,B", "--set", "NTERM=100000000"],
-    ["STAGE", "--components", "A,B", "--set", "NR=20000000", "--set", "POW(1).NR=1"],
-    ["STAGE", "--components", "A,B", "--set", "NR=20000000", "--set", "POW(1).NR=5"],
-    ["USERREACTION", "--set", "NBINT=20000000", "--set", "KT_DBLKINT_SET1={1:3}"],
+    ("one", ["LHHW", "--components", "A,B", "--set", "NTERM=100000000"]),
+    ("paths", ["STAGE", "--components", "A,B", "--set", "NR=20000000", "--set", "POW(1).NR=1"]),
+    ("paths", ["STAGE", "--components", "A,B", "--set", "NR=20000000", "--set", "POW(1).NR=5"]),
+    ("paths", ["USERREACTION", "--set", "NBINT=20000000", "--set", "KT_DBLKINT_SET1={1:3}"]),
+    ("overridden", ["LHHW", "--components", "A,B", "--set", "NTERM=3", "--set", "NTERM=100000000"]),
+    ("offset", ["PIPE_INT2", "--components", "A,B", "--set", "NPTS=3", "--set", "NPOINTS={1:20000000}"]),
+    ("spacing-sections", ["DOMAINREV", "--set", "NUMSECTIONS=3", "--set", "SECTION(1).NUMELEMENTS=20000000",
+                          "--set", "SECTION(2).PREFERREDSPACING=1e-13", "--set", "SECTION(3).NUMELEMENTS=20000000"]),
+    ("default-spacing", ["DOMAINREV", "--set", "NUMSECTIONS=1", "--set", "SPACINGPREFERENCE=1e-12"]),
+    ("path-near", ["STAGE", "--components", "A,B", "--set", "NR=20000000", "--set", "POW(1).NR=20000000",
+                   "--set", 'POW(1).COEF("A",16001)=-1']),
+    ("path-above", ["LHHW", "--components", "A,B", "--set", "NR=1", "--set", "NTERM=3000000",
+                    "--set", "KAD(1,1000000,1)=1"]),
+    ("quoted", ["DOMAINREV", "--set", "NUMSECTIONS=2", "--set", 'SPACINGPREFERENCE="1e-12"']),
+    ("list-members", ZN4),
+    ("three-large", ["DOMAINREV", "--set", "NUMSECTIONS=100000000", "--set", "MINNODECOUNT=30000000",
+                     "--set", "ENDNODE=20000000"]),
 ]
 
 
@@ -147,7 +438,17 @@ def plain(value):
 
 
 INTEGER = re.compile(r"-?\d+")
-MEMBER = re.compile(r"(-?\d+)(?::(-?\d+))?")
+MEMBER = re.compile(r"(-?\d+)(?:\s*:\s*(-?\d+))?")
+
+
+def members(value):
+    """The members of a set of integers, each (first, last); else None."""
+    v = plain(value)
+    if len(v) > 2 and v[0] == "{" and v[-1] == "}":
+        found = [MEMBER.fullmatch(m.strip()) for m in v[1:-1].split(",")]
+        if all(found):
+            return [(int(m.group(1)), int(m.group(2) or m.group(1))) for m in found]
+    return None
 
 
 def integer_of(value):
@@ -155,11 +456,8 @@ def integer_of(value):
     v = plain(value)
     if INTEGER.fullmatch(v):
         return int(v)
-    if len(v) > 2 and v[0] == "{" and v[-1] == "}":
-        members = [MEMBER.fullmatch(m.strip()) for m in v[1:-1].split(",")]
-        if all(members):
-            return max(int(m.group(2) or m.group(1)) for m in members)
-    return None
+    m = members(v)
+    return max(last for _, last in m) if m else None
 
 
 def real_of(value):
@@ -167,6 +465,15 @@ def real_of(value):
         return float(plain(value))
     except ValueError:
         return None
+
+
+def figures(value):
+    """The significant figures a real is written with, or None where it reads as no number."""
+    try:
+        d = Decimal(plain(value))
+    except InvalidOperation:
+        return None
+    return len(d.normalize().as_tuple().digits) if d.is_finite() else None
 
 
 def with_integer(value, n):
@@ -178,6 +485,48 @@ def with_integer(value, n):
         text = str(n)
     else:
         text = re.sub(r"-?\d+(\s*)\}$", lambda m: f"{n}{m.group(1)}}}", inner)
+    return f'"{text}"' if quoted else text
+
+
+def with_first(value, n):
+    """A list option's set VALUE with its first member made N, the count it gives (`SITES={4500,1}`
+    is 4500 sites); None where N is another member already."""
+    m = members(value)
+    if any(first <= n <= last for first, last in m[1:]):
+        return None
+    v = value.strip()
+    quoted = len(v) >= 2 and v[0] == v[-1] == '"'
+    text = re.sub(r"^\{(\s*)-?\d+(\s*:\s*-?\d+)?", lambda x: f"{{{x.group(1)}{n}", plain(v), count=1)
+    return f'"{text}"' if quoted else text
+
+
+def listed_set(w):
+    """Whether a Word is a list option given as a set of members: its count is its first member."""
+    return w.option == "--list-option" and members(w.value) is not None
+
+
+def count_in(w, value):
+    """The count VALUE gives in W's place: a list option's first member, else as integer_of reads it."""
+    m = members(value) if w.option == "--list-option" else None
+    return m[0][0] if m else integer_of(value)
+
+
+def with_count(w, n):
+    """W's value with the count it gives made N, in its own spelling."""
+    return with_first(w.value, n) if listed_set(w) else with_integer(w.value, n)
+
+
+def lowered_to(value, n):
+    """VALUE brought down to N: a count N, a set of integers one range from its least to N (None
+    where its least lies above N)."""
+    m = members(value)
+    if m is None:
+        return with_integer(value, n)
+    least = min(first for first, _ in m)
+    if least > n:
+        return None
+    quoted = value.strip().startswith('"')
+    text = f"{{{least}:{n}}}"
     return f'"{text}"' if quoted else text
 
 
@@ -197,6 +546,17 @@ def next_level(level):
 
 def two_figured(n):
     return len(str(abs(n)).rstrip("0")) <= 2
+
+
+def at_two_figures(x, integer):
+    """X rounded to two significant figures; an integer stays one."""
+    r = float(f"{x:.2g}")
+    return int(r) if integer else r
+
+
+def spelled(x):
+    """A real as a value word: its two figures, as Python's shortest form writes them."""
+    return f"{x:.2g}"
 
 
 class Word:
@@ -233,22 +593,121 @@ def in_force(words):
     return {w.slot: w for w in words}
 
 
+def held_at(key, keys):
+    """Where a count KEY that holds paths of KEYS under it may stand: the least two-figure number at
+    or above each index of the first part past KEY's parent of each such path (NUMSECTIONS holds
+    SECTION(i).…, XDOMAIN.NUMSECTIONS XDOMAIN.SECTION(i).…, POW(1).NR POW(1).COEF("A",i)). A path
+    indexed last (SECTION(3).NUMELEMENTS holds nothing of SECTION(3).PREFERREDSPACING) is none."""
+    if key.endswith(")"):
+        return set()
+    parent = key[:key.rfind(".") + 1]
+    out = set()
+    for k in keys:
+        m = re.match(r"[A-Z0-9_]+\(([^()]*)\)", k[len(parent):]) if k != key and k.startswith(parent) else None
+        if m:
+            out |= {two_figures_up(int(i)) for i in m.group(1).split(",") if INTEGER.fullmatch(i)}
+    return out
+
+
 def path_indices(key):
     """The integer indices of a path."""
     return [int(i) for inner in re.findall(r"\(([^()]*)\)", key) for i in inner.split(",") if INTEGER.fullmatch(i)]
 
 
+USER = re.compile(r"^user (.+?) := .* (\w+) --[a-z-]+$")
+ASSIGN_KIND = re.compile(r"^assign #\d+ (.+?) := .* (\w+) level=")
+MODEL = re.compile(r"^model (\S+) ")
+
+
+def item_kinds(listing):
+    """The kind of each item a listing tells (integer, real, set, ...), by path key: a value given's
+    `user` line, else the item's last assignment. A block after the model's own is a sub-model's,
+    its items under its path."""
+    users, assigned, prefix, blocks = {}, {}, "", 0
+    for line in listing.split("\n"):
+        m = MODEL.match(line)
+        if m:
+            blocks += 1
+            prefix = "" if blocks == 1 else m.group(1) + "."
+            continue
+        m = USER.match(line) or ASSIGN_KIND.match(line)
+        if m:
+            name = m.group(1)
+            into = users if line.startswith("user ") else assigned
+            into[advice_floor.path_key(prefix + (name[:-6] if name.endswith(".VALUE") else name))] = m.group(2)
+    return {**assigned, **users}
+
+
+class Kinds:
+    """How the values given read, by what the listing says each item is: a real spelled as an integer
+    is a real, an item it does not name is read by its digits."""
+
+    def __init__(self, kinds=None):
+        self.kinds = kinds or {}
+
+    def count(self, w):
+        """The integer a Word gives (a set's largest, a list option's first member), where it is no
+        real; else None."""
+        if self.kinds.get(w.key) == "real":
+            return None
+        return members(w.value)[0][0] if listed_set(w) else integer_of(w.value)
+
+    def real(self, w):
+        """The real a Word gives, where it is one; else None."""
+        kind = self.kinds.get(w.key)
+        if kind not in (None, "real") or (kind is None and integer_of(w.value) is not None):
+            return None
+        return real_of(w.value)
+
+
+# Shell words, as bash reads them
+
+# What bash would run or expand rather than read as a word: asked of bash, it would do it.
+UNQUOTED = set("$`;&|<>\n")
+
+
+def bash_words(text):
+    """The words bash makes of TEXT, globbing off, and None; or None and why it reads no words."""
+    quote, i = None, 0
+    while i < len(text):
+        c = text[i]
+        if quote == "'":
+            quote = None if c == "'" else quote
+        elif quote == '"':
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quote = None
+            elif c in "$`":
+                return None, f"{c!r} inside double quotes, which bash expands"
+        elif c == "\\":
+            i += 1
+        elif c in "'\"":
+            quote = c
+        elif c in UNQUOTED:
+            return None, f"{c!r} outside quotes, which bash does not read as a word"
+        i += 1
+    p = subprocess.run(["bash", "--norc", "--noprofile", "-c",
+                        'set -f; eval "set -- $1" || exit 2; [ "$#" -eq 0 ] || printf "%s\\0" "$@"', "bash", text],
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                       env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"})
+    if p.returncode != 0 or p.stderr:
+        return None, None
+    words = p.stdout.decode("utf-8", "replace").split("\0")[:-1]
+    return (words, None) if words else (None, None)
+
+
 def read_try(line):
-    """(the Try, its comment or None) of a `modelhost: try ...` line, else None. Read as the shell
-    reads it: a `#` inside a word (`PATH=c#d`) is the word's, not a comment."""
+    """Of a `modelhost: try ...` line (else None): the Try (None where it reads as no words), its
+    comment as printed, from the blanks before its `#` (None: none), and why it reads as no words
+    (None: bash would not read it). A `#` inside a word (`PATH=c#d`) is the word's."""
     if not line.startswith(host_run.TRY):
         return None
-    text, comment = host_run.split_comment(line[len(host_run.TRY):])
-    try:
-        words = shlex.split(text.removesuffix(host_run.UNSEEN))
-    except ValueError:
-        return None
-    return (host_run.Try(words), comment) if words else None
+    text = line[len(host_run.TRY):]
+    before, comment = host_run.split_comment(text)
+    tail = text[len(before):] if comment is not None else None
+    words, why = bash_words(before.removesuffix(host_run.UNSEEN))
+    return (host_run.Try(words) if words else None), tail, why
 
 
 def left_to_class(err):
@@ -272,21 +731,46 @@ def left_to_class(err):
     return out
 
 
+def refusal_sizing(err):
+    """What sized the refusal, each (path key, value): not a pass that failed beside it."""
+    refusals = "\n".join(l for l in err.split("\n") if " pass failed: " not in l)
+    return {(k, plain(v)) for k, v in advice_floor.sizing_values(refusals)}
+
+
+MORE = re.compile(r"(.*\S) and (\d+) more")
+
+
+def bound_words(text):
+    """The NAME=VALUE words of one side of a try's comment, each (path key, name, value), and how
+    many more the host left unnamed (`... and 997 more`); None where one is no such word."""
+    more = MORE.fullmatch(text)
+    text, left = (more.group(1), int(more.group(2))) if more else (text, 0)
+    out = [("more", "and more", left)] if left else []
+    for word in advice_floor.top_split(text, " "):
+        if "=" not in word or not word.split("=", 1)[0]:
+            return None
+        name, value = word.split("=", 1)
+        out.append((advice_floor.path_key(name), name, value))
+    return out
+
+
 # Checking a try
 
 class Check:
     """What the rules make of a refused command ARGS, its stderr ERR and its try, TRIED (the try's
-    arguments), COMMENT the comment its line ended with: the level, the command raised to the next
-    level, and each rule's faults (None: the rule does not apply) but those its runs tell (R1, R2)."""
+    arguments), KINDS what the listing says each item is; SAID the Try as printed and CALLED the
+    program as called (R10 judged where given): the level, the command raised to the next level,
+    and each rule's faults (None: the rule does not apply) but those its runs tell (R1, R2, R8)."""
 
-    def __init__(self, args, tried, err, comment):
-        self.args, self.tried, self.comment = args, tried, comment
+    def __init__(self, args, tried, err, kinds=None, said=None, called=None):
+        self.args, self.tried = args, tried
+        kinds = kinds or Kinds()
+        count, real = kinds.count, kinds.real
         given, frame = value_words(args)
         got, got_frame = value_words(tried)
         gf, tf = in_force(given), in_force(got)
-        # What sized the refusal, not a pass that failed beside it.
-        refusals = "\n".join(l for l in err.split("\n") if " pass failed: " not in l)
-        sizing = {(k, plain(v)) for k, v in advice_floor.sizing_values(refusals)}
+        self.got = tf
+        sizing = refusal_sizing(err)
         left = left_to_class(err)
         given_slots = {w.slot for w in given}
         # A count the try gives in place of a set the command gave: what it stands for.
@@ -300,21 +784,24 @@ class Check:
             g = gf.get(slot) or in_place.get(slot)
             if g is None:
                 continue
-            gn, tn = integer_of(g.value), integer_of(t.value)
+            gn, tn = count(g), count(t)
             if gn is not None and tn is not None:
                 if tn < gn:
                     lowered.append((t, gn, tn))
             elif slot in gf and gn is None and tn is None:
-                gr, tr = real_of(g.value), real_of(t.value)
+                gr, tr = real(g), real(t)
                 if gr is not None and tr is not None and gr != tr:
                     reals.append((t, g, gr, tr))
-        indices = {i for t in got for i in path_indices(t.key)}
-        held = {two_figures_up(i) for i in indices}
+        keys = [t.key for t in got]
+
+        def held(key):
+            return held_at(key, keys)
+
         # A count held at an index given under it stands above the level; it does not set it.
-        free = [tn for t, _, tn in lowered if not (re.fullmatch(r"[A-Z0-9_]+", t.key) and tn in held)]
+        free = [tn for t, _, tn in lowered if tn not in held(t.key)]
         self.level = max(free or [tn for _, _, tn in lowered]) if lowered else None
         level = self.level
-        self.faults = {r: None for r, _ in RULES}
+        self.faults = {r: None for r, _, _ in RULES}
 
         # R2: the try moved 15 % back up.
         self.raised = None
@@ -322,7 +809,7 @@ class Check:
             out = list(tried)
             up = next_level(level) if level is not None else None
             for t, gn, tn in lowered:
-                out[t.at] = f"{t.name}={with_integer(t.value, min(gn, max(tn, up)))}"
+                out[t.at] = f"{t.name}={with_count(t, min(gn, max(tn, up)))}"
             for t, g, gr, tr in reals:
                 back = max(tr * 0.85, gr) if tr > gr else min(tr / 0.85, gr)
                 out[t.at] = f"{t.name}={back:.6g}"
@@ -330,7 +817,7 @@ class Check:
             self.moved = [w for w, v in zip(out, tried) if w != v]
 
         # R3: what stays. What the try leaves to the class by name above the level, or with none,
-        # is R4's and R5's.
+        # is R4's and R5's; a real it moves, R6's.
         left_values = {x for x, _ in left}
         r3 = []
         if frame != got_frame:
@@ -338,11 +825,12 @@ class Check:
         by_turn = {(w.slot, w.turn): w for w in got}
         for g in given:
             last = gf[g.slot] is g
-            n = integer_of(g.value)
+            n = count(g)
             if last and n is not None and level is not None and n > level:
                 continue  # R4's
-            if last and n is None and real_of(g.value) is not None:
-                continue  # a real may size by its inverse
+            if last and n is None and real(g) is not None and g.slot in tf and \
+                    real(tf[g.slot]) not in (None, real(g)):
+                continue
             is_left = last and ((g.key, plain(g.value)) in left_values or any(x is g for x in in_place.values()))
             if is_left and (level is None or n is None):
                 continue
@@ -357,7 +845,7 @@ class Check:
         if level is not None:
             r4 = []
             for slot, g in gf.items():
-                n = integer_of(g.value)
+                n = count(g)
                 if n is None or n <= level:
                     continue
                 t = tf.get(slot)
@@ -367,13 +855,15 @@ class Check:
                         r4.append(f"{g.word}, above the level {level}, is gone, not left to the class by name")
                     continue
                 if t.word == g.word:
-                    # A count, not a set: a set given may stay where the try lowers what it sized.
-                    if INTEGER.fullmatch(plain(g.value)) and (g.key, plain(g.value)) in sizing:
+                    # A count, not a set: a set given may stay where the try lowers what it sized; a
+                    # count holding paths given under it, at or below where it is held.
+                    if INTEGER.fullmatch(plain(g.value)) and (g.key, plain(g.value)) in sizing and \
+                            not any(h >= n for h in held(g.key)):
                         r4.append(f"{g.word} sized the refusal and stands above the level {level}, yet stays")
                     continue
-                r4 += at_level(g.word, t, level, held)
+                r4 += at_level(g.word, t, count(t), level, held(t.key))
             for slot, g in in_place.items():
-                r4 += at_level(g.word, tf[slot], level, held)
+                r4 += at_level(g.word, tf[slot], count(tf[slot]), level, held(tf[slot].key))
             self.faults["R4"] = r4
 
         # R5: what a value left to the class is made from: each a whole path of the try, one lowered.
@@ -391,8 +881,7 @@ class Check:
                     elif value is not None and plain(t.value) != plain(value):
                         r5.append(f"names {named}, where the try gives {t.word}")
                         found = False
-                    elif g is not None and None not in (integer_of(g.value), integer_of(t.value)) and \
-                            integer_of(t.value) < integer_of(g.value):
+                    elif g is not None and None not in (count(g), count(t)) and count(t) < count(g):
                         lowered_one = True
                 if sources and found and not lowered_one:
                     names = ", ".join(named for _, named, _ in sources)
@@ -400,7 +889,7 @@ class Check:
                               + ("which the try does not lower" if len(sources) == 1 else "none of which the try lowers"))
             self.faults["R5"] = r5
 
-        # R6: nothing added, nothing raised.
+        # R6: nothing added, nothing raised; a real only up, where it sized the refusal.
         r6 = []
         for t in got:
             if t.slot not in given_slots and t.slot not in in_place:
@@ -408,40 +897,184 @@ class Check:
         for slot, g in in_place.items():
             if (slot[0], g.key) in {t.slot for t in got}:
                 r6.append(f"gives {tf[slot].word} in place of {g.word}, yet keeps the set's word")
+        times, given_times = Counter(t.slot for t in got), Counter(g.slot for g in given)
+        for slot, n in times.items():
+            if given_times[slot] and n > given_times[slot]:
+                r6.append(f"gives {slot[0]} {tf[slot].name}=… {n} times, the command {given_times[slot]}")
         for t in got:
             g = by_turn_given(given, t) or (in_place.get(t.slot) if tf.get(t.slot) is t else None)
             if g is None:
                 continue
-            gn, tn = integer_of(g.value), integer_of(t.value)
+            gn, tn = count(g), count(t)
             if gn is not None and tn is not None:
                 if tn > gn:
                     r6.append(f"raises {g.word} to {t.word}")
-            elif gn is None and tn is None:
-                gr, tr = real_of(g.value), real_of(t.value)
-                if gr is not None and tr is not None and tr > gr and (g.key, plain(g.value)) not in sizing:
-                    r6.append(f"raises {g.word} to {t.word}, a real no `sized by` names")
+                continue
+            gr, tr = real(g), real(t)
+            if gn is not None or tn is not None or gr is None or tr is None or tr == gr:
+                continue
+            if tr < gr:
+                r6.append(f"lowers {g.word} to {t.word}, a real: one moves only up, a spacing")
+            elif (g.key, plain(g.value)) not in sizing:
+                r6.append(f"raises {g.word} to {t.word}, a real no `sized by` names")
+            elif (figures(t.value) or 99) > 2:
+                r6.append(f"raises {g.word} to {t.word}, not at two significant figures")
         self.faults["R6"] = r6
 
         # R7: one need.
         needs = [m for line in err.split("\n") for m in NEED.findall(line)[:1]]
         if len(needs) > 1:
-            kinds = list(dict.fromkeys(needs))
-            self.faults["R7"] = [] if len(kinds) == 1 else \
-                ["the need differs: " + ", ".join(f"{a} and {b} MiB" for a, b in kinds)]
+            pairs = list(dict.fromkeys(needs))
+            self.faults["R7"] = [] if len(pairs) == 1 else \
+                ["the need differs: " + ", ".join(f"{a} and {b} MiB" for a, b in pairs)]
+
+        # R10: the command given, whole, its program as called, its words in their order and spelling.
+        if said is not None:
+            r10 = []
+            if not said.whole:
+                r10.append(f"gives options alone ({shlex.join(said.words)}), not the whole command")
+            elif called is not None and said.words[0] != called:
+                r10.append(f"names the program {said.words[0]}, called as {called}")
+            for t in got:
+                g = by_turn_given(given, t)
+                if g is not None and t.name != g.name:
+                    r10.append(f"{g.word} becomes {t.word}, its path respelled")
+
+            def place(t):
+                g = in_place.get(t.slot) if t.slot not in given_slots else None
+                return (g.slot, g.turn) if g is not None else (t.slot, t.turn)
+
+            given_order = sequence(args, given, lambda g: (g.slot, g.turn))
+            tried_order = sequence(tried, got, place)
+            common = {k for k, _ in given_order} & {k for k, _ in tried_order}
+            a, b = shared(given_order, common), shared(tried_order, common)
+            if [k for k, _ in a] != [k for k, _ in b]:
+                r10.append(f"gives the words in another order: {shlex.join(w for _, ws in b for w in ws)}, "
+                           f"given {shlex.join(w for _, ws in a for w in ws)}")
+            self.faults["R10"] = r10
+
+
+def sequence(args, words, place):
+    """ARGS as (what it is, its words): a value by PLACE, its path and turn; any other word by
+    itself and its turn among its like."""
+    at, seen, out, i = {w.at: w for w in words}, Counter(), [], 0
+    while i < len(args):
+        w = at.get(i + 1)
+        if w is not None and args[i] == w.option:
+            out.append((("value", place(w)), [w.option, w.word]))
+            i += 2
+        else:
+            seen[args[i]] += 1
+            out.append((("word", args[i], seen[args[i]]), [args[i]]))
+            i += 1
+    return out
+
+
+def shared(order, common):
+    """What of ORDER is in COMMON, each the first time: a count in place of a set kept beside it is
+    R6's, no word out of order."""
+    out, seen = [], set()
+    for k, ws in order:
+        if k in common and k not in seen:
+            seen.add(k)
+            out.append((k, ws))
+    return out
 
 
 def by_turn_given(given, t):
     return next((g for g in given if g.slot == t.slot and g.turn == t.turn), None)
 
 
-def at_level(given_word, t, level, held):
-    """What is wrong with T, the try's word for GIVEN_WORD given above LEVEL, or nothing."""
-    tn = integer_of(t.value)
+def at_level(given_word, t, tn, level, held):
+    """What is wrong with T, the try's word for GIVEN_WORD given above LEVEL, its count TN (HELD where
+    it holds paths under it), or nothing."""
     if tn is None:
         return [f"{given_word} becomes {t.word}, no integer"]
-    if tn == level or (tn > level and tn in held and re.fullmatch(r"[A-Z0-9_]+", t.key)):
+    if tn == level or (tn > level and tn in held):
         return [] if two_figured(tn) else [f"{given_word} becomes {t.word}, not at two figures"]
     return [f"{given_word} becomes {t.word}, not the level {level}"]
+
+
+def with_values(args, changes):
+    """ARGS with each (Word, value) of CHANGES given that value in its place."""
+    out = list(args)
+    for w, value in changes:
+        out[w.at] = f"{w.name}={value}"
+    return out
+
+
+def without(args, slots):
+    """ARGS without the values given to SLOTS, each (option, path key), each word with its option."""
+    out, i = [], 0
+    while i < len(args):
+        if args[i] in VALUE_OPTIONS and i + 1 < len(args) and "=" in args[i + 1] and \
+                (args[i], advice_floor.path_key(args[i + 1].split("=", 1)[0].strip())) in slots:
+            i += 2
+        else:
+            out.append(args[i])
+            i += 1
+    return out
+
+
+NAMED = re.compile(r"(?<![\w.)])([A-Za-z_]\w*(?:\([^()]*\))?(?:\.[A-Za-z_]\w*(?:\([^()]*\))?)*)=")
+
+
+def no_value_runs(args, err, kinds):
+    """The commands that could have been a try where none was said: the values given that sized the
+    refusal or that its last line names (where no `sized by` names one, every count given), each
+    count brought down to a level (those at or below it kept; a level at each index of a path
+    given, where the count holding it stands), also with a set the class makes from a count given
+    left to the class; each real raised alone, then with the counts at the first level. Each (its
+    arguments, what moved, as words)."""
+    given, _ = value_words(args)
+    force = in_force(given)
+    sizing = refusal_sizing(err)
+    # The last line's own NAME=VALUE words are what the search's runs saw, at values of their own.
+    seen = {advice_floor.path_key(n) for n in NAMED.findall(last_line(err))}
+    sized = [w for w in force.values() if (w.key, plain(w.value)) in sizing]
+    named = sized + [w for w in force.values() if w.key in seen and w not in sized]
+    counts = [w for w in named if kinds.count(w) is not None]
+    reals = [w for w in named if kinds.real(w) is not None]
+    if not sized:
+        # A refusal that names nothing leaves the search's runs to tell: any count given may have sized it.
+        counts = [w for w in force.values() if kinds.count(w) is not None]
+    out = []
+
+    def lowered(level):
+        changes = [(w, with_first(w.value, level) if listed_set(w) else lowered_to(w.value, level))
+                   for w in counts if kinds.count(w) > level]
+        return [(w, v) for w, v in changes if v is not None]
+
+    def words(changes):
+        return [f"{w.name}={v}" for w, v in changes]
+
+    levels = []
+    if counts:
+        top = max(kinds.count(w) for w in counts)
+        small = {kinds.count(w) for w in force.values() if kinds.count(w) is not None}
+        holds = {two_figures_up(i) for w in given for i in path_indices(w.key)}
+        levels = sorted({n for n in set(NO_VALUE_LEVELS) | small | holds if 0 < n < top}, reverse=True)
+    for level in levels:
+        changes = lowered(level)
+        if changes:
+            out.append((with_values(args, changes), words(changes)))
+        # Two that must agree with an offset (PIPE_INT2 makes NPOINTS {1:NPTS-1}) never meet at one
+        # level: the set is the class's to make from its count.
+        for set_key, count_key in SET_COUNTS.items():
+            s, c = force.get(("--set", set_key)), force.get(("--set", count_key))
+            if s is None or c is None or (kinds.count(c) or 0) <= level:
+                continue
+            moved = [(w, v) for w, v in changes if w is not s and w is not c] + [(c, lowered_to(c.value, level))]
+            out.append((without(with_values(args, moved), {s.slot}), words(moved) + [f"({s.word} left to the class)"]))
+    raised = [(w, spelled(at_two_figures(kinds.real(w) * factor, False)))
+              for w in reals if kinds.real(w) > 0 for factor in NO_VALUE_FACTORS]
+    out += [(with_values(args, [(w, v)]), words([(w, v)])) for w, v in raised]
+    # A spacing among counts past the ceiling fits only with both moved.
+    first = next((n for n in levels if n in NO_VALUE_LEVELS), None)
+    if first is not None:
+        changes = lowered(first)
+        out += [(with_values(args, changes + [(w, v)]), words(changes + [(w, v)])) for w, v in raised if changes]
+    return out
 
 
 # Running
@@ -467,6 +1100,40 @@ def run(host, args, limits, status_only=False):
     return host_run.run(host, args, limits.cpu, limits.peak, host_env(host, status_only))
 
 
+def run_listed(host, args, limits):
+    """Status, stderr, listing, CPU seconds, peak bytes and why it was ended (or None) of one run:
+    host_run's, its listing kept, which tells what kind each value given is."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        p = subprocess.Popen([host] + args, stdout=out, stderr=err, stdin=subprocess.DEVNULL, env=host_env(host))
+        try:
+            resource.prlimit(p.pid, resource.RLIMIT_CPU, (limits.cpu, limits.cpu + 5))
+            resource.prlimit(p.pid, resource.RLIMIT_CORE, (0, 0))
+        except (ProcessLookupError, PermissionError):
+            pass  # gone already
+        began, pause, ended = time.monotonic(), 0.001, None
+        while True:
+            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+            if pid:
+                break
+            if ended is None:
+                if host_run.rss(p.pid) > limits.peak:
+                    ended = "peak"
+                elif time.monotonic() - began > 10 * limits.cpu:
+                    ended = "wall"
+                if ended:
+                    p.kill()
+            time.sleep(pause)
+            pause = min(2 * pause, 0.05)
+        code = os.waitstatus_to_exitcode(status)
+        if ended is None and code == -signal.SIGXCPU:
+            ended = "cpu"
+        out.seek(0)
+        err.seek(0)
+        # wait4's figures hold the processes it started and waited for: CPU summed, the peak the largest.
+        return code, err.read().decode("utf-8", "replace"), out.read().decode("utf-8", "replace"), \
+            usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended
+
+
 def last_line(err):
     return next((l for l in reversed(err.split("\n")) if l.strip()), "")
 
@@ -482,60 +1149,313 @@ def said(status, err, ended):
     return f"exit {status}" + (f": {last}" if last and status != 0 else "")
 
 
+def refused_so(status, ended):
+    """Refused, failing its passes, or a path given gone (exit 2): no try there."""
+    return status in (2, 3, 4) and not ended
+
+
+def how(status, ended):
+    return ENDED[ended] if ended else "lists" if status == 0 else f"exits {status}"
+
+
 class Outcome:
     """One command: its run, and where it was refused with a value to try, the try's run and the
-    command raised to the next level's; each rule's verdict."""
+    command raised to the next level's; each rule's verdict. Its CPU and peak are the least of its
+    runs where the first passed the README's bounds (COSTS)."""
 
-    def __init__(self, host, shape, args, limits):
+    def __init__(self, host, shape, args, limits, costs):
         self.shape, self.args = shape, args
-        self.status, err, _, _, self.ended = run(host, args, limits)
+        self.status, err, listing, self.cpu, self.peak, self.ended = run_listed(host, args, limits)
+        self.runs = 1
         self.refused = self.status == 3 and not self.ended
         self.last = last_line(err)
-        self.tried = self.no_value = False
+        self.tried = self.no_value = self.commented = self.try_lists = False
+        self.tried_args = None  # the try's arguments, where one was read
+        self.halved = None  # (what the halving found, the factor the try stood short of it)
+        self.next_refused = False  # a commented try's next level refused, which the host did not see
         self.verdicts = {}  # rule: ("held" | "broken" | "said", [what broke])
-        if not self.refused:
+        self.kinds = Kinds(item_kinds(listing))
+        if self.refused or self.ended in ("cpu", "peak"):
+            self.cost(host, limits, costs)
+        if self.refused:
+            self.follow(host, err, limits)
+        for rule, _, where in NARROWED:
+            if self.verdicts.get(rule, ("",))[0] == "broken" and where(args, err):
+                self.verdicts[rule] = ("said", self.verdicts[rule][1])
+
+    def cost(self, host, limits, costs):
+        """R11: the refused run with its search within the README's CPU and memory. Figures of one
+        run swing with the machine's load: one past them is run again, its least figures taken."""
+        if self.ended:
+            self.verdicts["R11"] = ("broken", [f"{ENDED[self.ended]} ({limits.cpu} s, {limits.peak / 1e6:g} MB)"])
             return
+        while (self.cpu > costs.cpu or self.peak > costs.peak) and self.runs < COST_RUNS:
+            _, _, cpu, peak, ended = run(host, self.args, limits)
+            self.runs += 1
+            if not ended:
+                self.cpu, self.peak = min(self.cpu, cpu), min(self.peak, peak)
+        least = f" (the least of {self.runs} runs)" if self.runs > 1 else ""
+        faults = []
+        if self.cpu > costs.cpu:
+            faults.append(f"CPU {self.cpu:.2f} s{least}, past {costs.cpu:g} s")
+        if self.peak > costs.peak:
+            faults.append(f"peak {self.peak / 1e6:.0f} MB{least}, past {costs.peak / 1e6:g} MB")
+        self.verdicts["R11"] = ("broken", faults) if faults else ("held", [])
+
+    def follow(self, host, err, limits):
+        """The value to try the refusal ends with, or its want of one, by R1 to R10."""
+        args, kinds = self.args, self.kinds
         if self.last.startswith(NO_VALUE):
             self.no_value = True
+            for tried, moved in no_value_runs(args, err, kinds):
+                status, _, _, _, ended = run(host, tried, limits, status_only=True)
+                if status == 0 and not ended:
+                    self.verdicts["R9"] = ("broken", [f"at {' '.join(moved)} it lists: a try was there"])
+                    break
+            else:
+                self.verdicts["R9"] = ("held", [])
             return
         read = read_try(self.last)
-        if read is None:
-            self.verdicts["R1"] = ("broken", ["no value to try read from the last line"])
+        value, tail, why = read if read else (None, None, None)
+        if value is None:
+            self.verdicts["R1"] = ("broken", [f"the try line holds {why}" if why else
+                                              "no value to try read from the last line"])
             return
         self.tried = True
-        value, comment = read
-        tried = value.arguments(args, advice_floor.apply_try)
-        check = Check(args, tried, err, comment)
+        self.commented = tail is not None
+        tried = self.tried_args = value.arguments(args, advice_floor.apply_try)
+        check = Check(args, tried, err, kinds, value, host)
         status, err1, _, _, ended = run(host, tried, limits)
-        self.verdicts["R1"] = ("held", []) if status == 0 and not ended else ("broken", [said(status, err1, ended)])
+        self.try_lists = status == 0 and not ended
+        self.verdicts["R1"] = ("held", []) if self.try_lists else ("broken", [said(status, err1, ended)])
+        bound = BOUND.fullmatch(tail) if tail is not None else None
+        raised = None
         if check.raised is not None:
-            if comment is not None:
+            status, _, _, _, ended = run(host, check.raised, limits, status_only=True)
+            raised = (status, ended)
+            if bound:
                 self.verdicts["R2"] = ("said", [])
+            elif refused_so(status, ended):
+                self.verdicts["R2"] = ("held", [])
             else:
-                status, _, _, _, ended = run(host, check.raised, limits, status_only=True)
-                # Refused, failing its passes, or a path given gone (exit 2): no level to try.
-                if status in (2, 3, 4) and not ended:
-                    self.verdicts["R2"] = ("held", [])
-                else:
-                    how = ENDED[ended] if ended else "lists" if status == 0 else \
-                        f"exits {status}"
-                    self.verdicts["R2"] = ("broken", [f"raised to the next level ({' '.join(check.moved)}) it {how}"])
+                self.verdicts["R2"] = ("broken", [f"raised to the next level ({' '.join(check.moved)}) it "
+                                                  f"{how(status, ended)}"])
+        if tail is not None:
+            faults = self.bound(host, limits, check, tried, tail, bound, raised)
+            self.verdicts["R8"] = ("broken", faults) if faults else ("held", [])
         for rule, faults in check.faults.items():
             if faults is not None:
                 self.verdicts[rule] = ("broken", faults) if faults else ("held", [])
 
+    def bound(self, host, limits, check, tried, tail, bound, raised):
+        """R8's faults of a try's comment TAIL, as printed; where it holds, the halving between."""
+        if not bound:
+            return [f"the comment `{tail.strip()}` is not `  # the search's bound ended with NAME=A listing "
+                    f"and NAME=B refused`"]
+        listing, refused = bound_words(bound.group(1)), bound_words(bound.group(2))
+        if not listing or not refused or [(k, v) for k, _, v in listing if k == "more"] != [
+                (k, v) for k, _, v in refused if k == "more"] or [k for k, _, _ in listing] != [k for k, _, _ in refused]:
+            return [f"the comment's two sides, `{bound.group(1)}` and `{bound.group(2)}`, do not name the same paths"]
+        listing = [w for w in listing if w[0] != "more"]
+        refused = [w for w in refused if w[0] != "more"]
+        by_key = {t.key: t for t in check.got.values()}
+        faults = []
+        for key, name, value in listing:
+            t = by_key.get(key)
+            if t is None:
+                faults.append(f"the comment names {name}, which the try does not give")
+            elif not same_value(t.value, value):
+                faults.append(f"the comment's {name}={value} listing is not the try's {t.word}")
+        if faults:
+            return faults
+        at_b = with_values(tried, [(by_key[key], value) for key, _, value in refused])
+        status, _, _, _, ended = run(host, at_b, limits, status_only=True)
+        if not refused_so(status, ended):
+            faults.append(f"the comment's {bound.group(2)} refused: at it the try {how(status, ended)}")
+        # Open as the host saw it: the least it saw refused lies past the next level. A next level
+        # refused that the host's bound kept it from seeing is no fault of the comment.
+        at_next = {advice_floor.path_key(w.split("=", 1)[0]): w.split("=", 1)[1] for w in check.moved}
+        seen = [(name, value, at_next[key]) for key, name, value in refused if key in at_next]
+        if not faults and seen and all(integer_of(v) is not None and integer_of(n) is not None and integer_of(v) <= integer_of(n)
+                        for _, v, n in seen):
+            faults.append(f"the comment is needless: the least it says was refused ({bound.group(2)}) is at or "
+                          f"below the next level ({' '.join(check.moved)}), the bracket closed")
+        self.next_refused = raised is not None and refused_so(*raised)
+        if not faults:
+            pairs = [(by_key[k], a, b) for (k, _, a), (_, _, b) in zip(listing, refused)]
+            self.halved = halve(host, limits, tried, pairs)
+        return faults
+
+    def said(self):
+        """What the host said last, its try's fate beside it."""
+        if self.ended:
+            return ENDED[self.ended]
+        if self.tried:
+            return f"try {shown(self.tried_args)} ({'lists' if self.try_lists else 'does not list'})"
+        return f"exit {self.status}" + (f": {briefly(self.last)}" if self.last and self.status != 0 else "")
+
     def broken(self):
-        return [(r, v[1]) for r, v in sorted(self.verdicts.items()) if v[0] == "broken"]
+        return [(r, v[1]) for r, v in sorted(self.verdicts.items(), key=lambda x: int(x[0][1:])) if v[0] == "broken"]
+
+
+# The floor: the same commands at an earlier host
+
+FLOOR_COUNTS = [("a", "no try here, where one listed there"),
+                ("b", "a lower try here, where the one there lists here"),
+                ("c", "a value given small lowered here, kept there"),
+                ("d", "slower by a tenth (CPU), with no nearer try")]
+SLOWER = 1.1
+# A tenth of a command of some milliseconds is the clock's grain, not the host's work.
+GRAIN = 0.05
+
+
+class Floor:
+    """A command at the floor host: its run, the try it gave (its arguments after the program, which
+    an older host names its own way) and whether that lists there."""
+
+    def __init__(self, floor, args, limits):
+        self.status, err, self.cpu, self.peak, self.ended = run(floor, args, limits)
+        self.last = last_line(err)
+        self.tried_args, self.listed = None, False
+        if self.status == 3 and not self.ended:
+            read = read_try(self.last)
+            if read and read[0] is not None:
+                self.tried_args = read[0].arguments(args, advice_floor.apply_try)
+                status, _, _, _, ended = run(floor, self.tried_args, limits, status_only=True)
+                self.listed = status == 0 and not ended
+
+    def said(self):
+        if self.ended:
+            return ENDED[self.ended]
+        if self.tried_args is not None:
+            return f"try {shown(self.tried_args)} ({'lists' if self.listed else 'does not list'})"
+        return f"exit {self.status}" + (f": {briefly(self.last)}" if self.last and self.status != 0 else "")
+
+
+def briefly(text, room=300):
+    return text if len(text) <= room else text[:room] + " …"
+
+
+def try_values(args, tried):
+    """The values a try gives in force, by the slot of the command's value each stands for: a count
+    in place of a set given, the set's."""
+    given = {w.slot for w in value_words(args)[0]}
+    out = {}
+    for (option, key), t in in_force(value_words(tried)[0]).items():
+        slot = (option, key)
+        for set_key, count_key in SET_COUNTS.items():
+            if key == count_key and slot not in given and (option, set_key) in given:
+                slot = (option, set_key)
+        out[slot] = t
+    return out
+
+
+def compare_tries(args, here, there, kinds):
+    """How the try HERE stands to THERE, both of the command ARGS: -1 lower (a count lower, a
+    spacing larger, none the other way), 1 higher, 0 alike or each way; and the values apart."""
+    h, t = try_values(args, here), try_values(args, there)
+    signs, apart = set(), []
+    for slot in [s for s in h if s in t]:
+        a, b = h[slot], t[slot]
+        an, bn = kinds.count(a), kinds.count(b)
+        if an is not None and bn is not None:
+            sign = (an > bn) - (an < bn)
+        else:
+            ar, br = kinds.real(a), kinds.real(b)
+            if ar is None or br is None:
+                continue
+            sign = (ar < br) - (ar > br)  # a spacing sizes by its inverse
+        if sign:
+            signs.add(sign)
+            apart.append(f"{a.word} here, {b.word} there")
+    return (signs.pop() if len(signs) == 1 else 0), "; ".join(apart)
+
+
+def against_floor(host, floor, x, f, limits):
+    """Where the command's try here (the Outcome X) is worse than at the floor (F), each (count, what)."""
+    out = []
+    here_lists = (x.status == 0 and not x.ended) or x.try_lists
+    if f.listed and not here_lists:
+        out.append(("a", f"here {x.said()}; there {f.said()}"))
+    order = 0
+    if x.tried_args is not None and f.tried_args is not None:
+        order, apart = compare_tries(x.args, x.tried_args, f.tried_args, x.kinds)
+        if order < 0 and x.try_lists and f.listed:
+            status, _, _, _, ended = run(host, f.tried_args, limits, status_only=True)
+            if status == 0 and not ended:
+                out.append(("b", f"{apart}; the try there lists here"))
+        h, t = in_force(value_words(x.tried_args)[0]), in_force(value_words(f.tried_args)[0])
+        for slot, g in in_force(value_words(x.args)[0]).items():
+            n, kept, now = x.kinds.count(g), t.get(slot), h.get(slot)
+            if n is not None and kept is not None and plain(kept.value) == plain(g.value) and \
+                    now is not None and (x.kinds.count(now) or n) < n:
+                out.append(("c", f"{g.word} becomes {now.word} here, kept there"))
+    nearer = order > 0 or (here_lists and not f.listed)
+    if (x.refused or x.ended) and not f.ended and not nearer:
+        # Both run again while it looks slower: the least of each side's runs is compared.
+        here_cpu = x.cpu
+        for _ in range(COST_RUNS - 1):
+            if x.ended or here_cpu <= f.cpu * SLOWER + GRAIN:
+                break
+            _, _, cpu, _, ended = run(host, x.args, limits)
+            here_cpu = here_cpu if ended else min(here_cpu, cpu)
+            _, _, cpu, _, ended = run(floor, x.args, limits)
+            f.cpu = f.cpu if ended else min(f.cpu, cpu)
+        if here_cpu > f.cpu * SLOWER + GRAIN:
+            out.append(("d", f"CPU {here_cpu:.2f} s here, {f.cpu:.2f} s there"))
+    return out
+
+
+def same_value(a, b):
+    """Whether two values are one: as written, or as the same count or real."""
+    if plain(a) == plain(b):
+        return True
+    n = integer_of(b)
+    if n is not None:
+        return integer_of(a) == n
+    r = real_of(b)
+    return r is not None and real_of(a) == r
+
+
+def halve(host, limits, tried, pairs):
+    """About the farthest from the try that lists, between each (Word, A, B) of PAIRS, the try's
+    value and the one refused: the geometric middle at two figures, run status alone, HALVINGS
+    times at most. (what it found, as words, the factor the try stood short of it), or None."""
+    moving = []
+    for t, a, b in pairs:
+        ai, bi = count_in(t, a), count_in(t, b)
+        numbers = (ai, bi, True) if ai is not None and bi is not None else (real_of(a), real_of(b), False)
+        if None in numbers[:2] or numbers[0] <= 0 or numbers[1] <= 0:
+            return None
+        if numbers[0] != numbers[1]:
+            moving.append([t, numbers[0], numbers[1], numbers[2]])
+    if not moving:
+        return None
+    first = moving[0][1]
+    for _ in range(HALVINGS):
+        mids = [(t, at_two_figures(math.sqrt(lo * hi), integer), integer) for t, lo, hi, integer in moving]
+        lo, hi, mid = moving[0][1], moving[0][2], mids[0][1]
+        if not min(lo, hi) < mid < max(lo, hi):
+            break
+        out = with_values(tried, [(t, with_count(t, m) if integer else spelled(m)) for t, m, integer in mids])
+        status, _, _, _, ended = run(host, out, limits, status_only=True)
+        for m, (_, value, _) in zip(moving, mids):
+            m[1 if status == 0 and not ended else 2] = value
+    t, found, refused, integer = moving[0]
+    factor = found / first if refused > first else first / found
+    return f"{t.name}={found if integer else spelled(found)}", factor
 
 
 # Making the commands
 
 def integer_items(listing, run_args):
     """The integer items of a run, each with the value in force: the run's own --set integers as it
-    gives them, then those the model's own block assigns (the last assignment not refused)."""
-    items = {}
+    gives them (not one its listing calls a real), then those the model's own block assigns (the
+    last assignment not refused)."""
+    items, kinds = {}, item_kinds(listing)
     for i in range(1, len(run_args)):
-        if run_args[i - 1] == "--set" and chain_sweep.GIVEN_INTEGER.match(run_args[i]):
+        if run_args[i - 1] == "--set" and chain_sweep.GIVEN_INTEGER.match(run_args[i]) and \
+                kinds.get(advice_floor.path_key(run_args[i].split("=", 1)[0])) != "real":
             name, value = run_args[i].split("=", 1)
             items[name] = value
     own, blocks = {}, 0
@@ -589,6 +1509,99 @@ def class_commands(run_args, items, sizing):
     return out
 
 
+SET_ASSIGNED = re.compile(r"^assign #\d+ (\S+) := \{([^{}]*)\} set ")
+DOMAIN = re.compile(r"((?:[A-Z0-9_]+\.)?)SECTION\(1\)\.INTERIORNODES")
+
+
+def set_made(listing, set_key):
+    """The largest member of the set SET_KEY the model's own block last assigns; None where empty
+    or not assigned."""
+    last, blocks = None, 0
+    for line in listing.splitlines():
+        blocks += line.startswith("model ")
+        if blocks > 1:
+            break
+        m = SET_ASSIGNED.match(line)
+        if m and advice_floor.path_key(m.group(1)) == set_key and not line.endswith(" refused"):
+            last = m.group(2)
+    found = members("{" + last + "}") if last else None
+    return max(b for _, b in found) if found else None
+
+
+def set_pairs(listing, items):
+    """The sets the class makes from a count of ITEMS, each (the set, the count, the count's value):
+    the offset between them is the listing's to tell (set_offset)."""
+    kinds = item_kinds(listing)
+    return [(set_key, count, items[count]) for set_key, count in SET_COUNTS.items()
+            if kinds.get(set_key) == "set" and count in items]
+
+
+def set_offset(listing, set_key, count_value, listed_at):
+    """How far below its count the set the class makes from it ends (PIPE_INT2: NPOINTS {1:NPTS-1},
+    1): from LISTING, or where the set is empty there from LISTED_AT(5), a listing with the count 5."""
+    n, made = int(count_value), set_made(listing, set_key)
+    if made is None:
+        n, made = 5, set_made(listed_at(5), set_key)
+    return None if made is None else n - made
+
+
+def domains(kinds):
+    """The prefixes of a class's domains of sections, each with its spacing: '' its own,
+    'XDOMAIN.' a sub-model's."""
+    return sorted({m.group(1) for k in kinds for m in [DOMAIN.fullmatch(k)] if m and
+                   kinds.get(m.group(1) + "SPACINGPREFERENCE") == "real"})
+
+
+def graded_words(prefix, n, k, ratio):
+    words = ["--set", f"{prefix}NUMSECTIONS={n}"]
+    for i in range(1, n + 1):
+        words += ["--set", f"{prefix}SECTION({i}).NUMELEMENTS={i * k if ratio is None else round(k * ratio ** i)}"]
+    return words
+
+
+def user_commands(run_args, items, sizing, kinds, pairs):
+    """(shape, arguments) of the shapes users give, of one class: ITEMS its integer items, SIZING
+    those that size something, KINDS what its listing says each item is, PAIRS each set it makes
+    from a count, (the set, the count, the offset between them)."""
+    out = []
+
+    def add(shape, *words):
+        out.append((shape, with_words(run_args, [w for pair in words for w in ("--set", pair)])))
+
+    large, small = OVERRIDE
+    if sizing:
+        add("overridden", f"{sizing[0]}={large}", f"{sizing[0]}={small}")
+        add("overridden", f"{sizing[0]}={small}", f"{sizing[0]}={large}")
+    for set_key, count, offset in pairs:
+        add("overridden", f"{set_key}={{1:{large}}}", f"{set_key}={{1:{small}}}")
+        add("overridden", f"{set_key}={{1:{small}}}", f"{set_key}={{1:{large}}}")
+        for n, end in OFFSET:
+            add("offset", f"{count}={n}", f"{set_key}={{1:{n - offset if end is None else end}}}")
+        add("quoted", f'{set_key}="{{1:{large}}}"')
+    for prefix in domains(kinds):
+        spaced = [f"{prefix}NUMSECTIONS=8"]
+        for i in range(1, 9):
+            spaced.append(f"{prefix}SECTION({i}).PREFERREDSPACING=1.5e-7" if i == 3 else
+                          f"{prefix}SECTION({i}).NUMELEMENTS=1000")
+        add("spacing-sections", *spaced)
+        add("default-spacing", f"{prefix}NUMSECTIONS=1", f"{prefix}SPACINGPREFERENCE=1e-12")
+        if prefix + "MINNODECOUNT" in items:
+            add("default-spacing", f"{prefix}MINNODECOUNT={items[prefix + 'MINNODECOUNT']}",
+                f"{prefix}SPACINGPREFERENCE=1e-12")
+        add("quoted", f'{prefix}SPACINGPREFERENCE="1e-12"')
+        whole = prefix + "NUMSECTIONS" in items
+        for n, k, ratio, elsewhere in GRADED:
+            if whole or elsewhere:
+                out.append(("graded", with_words(run_args, graded_words(prefix, n, k, ratio))))
+    if len(sizing) >= 3:
+        add("three-large", *[f"{name}={n}" for name, n in zip(sizing, THREE)])
+    for i in range(1, len(run_args)):
+        if run_args[i - 1] == "--list-option" and re.fullmatch(r"[A-Z][A-Z-]*=\d+", run_args[i]):
+            name = run_args[i].split("=", 1)[0]
+            out += [("list-members", with_words(run_args, ["--list-option", f"{name}={v}"])) for v in LIST_MEMBERS]
+    return out
+
+
 def special_commands(runs):
     by_class = {r[0]: r for r in runs}
     return [(shape, with_words(by_class[c], words)) for shape, c, words in SPECIAL if c in by_class]
@@ -598,14 +1611,25 @@ def made_commands(host, limits, jobs):
     """Every shape's commands over the README's runs."""
     runs = chain_sweep.sensible_runs(chain_sweep.readme())
 
-    def items_of(r):
+    def listing_of(r):
         p = subprocess.run([host] + r, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=host_env(host),
                            stdin=subprocess.DEVNULL, text=True, errors="replace")
-        return integer_items(p.stdout, r)
+        return p.stdout
+
+    def items_of(r):
+        listing = listing_of(r)
+        items = integer_items(listing, r)
+        pairs = []
+        for set_key, count, value in set_pairs(listing, items):
+            offset = set_offset(listing, set_key, value,
+                                lambda n: listing_of(with_words(r, ["--set", f"{count}={n}"])))
+            if offset is not None:
+                pairs.append((set_key, count, offset))
+        return items, item_kinds(listing), pairs
 
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         per_run = list(pool.map(items_of, runs))
-        probes = [(r, n) for r, items in zip(runs, per_run) for n in items]
+        probes = [(r, n) for r, (items, _, _) in zip(runs, per_run) for n in items]
         refused = list(pool.map(
             lambda p: run(host, with_words(p[0], ["--set", f"{p[1]}={PROBE}"]), limits, status_only=True)[0] == 3,
             probes))
@@ -614,14 +1638,25 @@ def made_commands(host, limits, jobs):
         if yes:
             sizing.setdefault(r[0], []).append(n)
     out = []
-    for r, items in zip(runs, per_run):
+    for r, (items, _, _) in zip(runs, per_run):
         out += class_commands(r, items, sizing.get(r[0], []))
-    return out + special_commands(runs)
+    out += special_commands(runs)
+    for r, (items, kinds, pairs) in zip(runs, per_run):
+        out += user_commands(r, items, sizing.get(r[0], []), kinds, pairs)
+    return out + [(shape, list(args)) for shape, args in PATHS]
 
 
 def listed_commands(path):
-    return [("listed", advice_floor.shell_words(line.strip())) for line in open(path, encoding="utf-8")
-            if line.strip() and not line.lstrip().startswith("#")]
+    """The commands of PATH, one a line; a first word naming the host (`build/bin/modelhost CLASS
+    ...`, as the README writes them) is the program, not the class."""
+    out = []
+    for line in open(path, encoding="utf-8"):
+        if line.strip() and not line.lstrip().startswith("#"):
+            words = advice_floor.shell_words(line.strip())
+            if words and os.path.basename(words[0]) in ("modelhost", "modelhost.exe"):
+                words = words[1:]
+            out.append(("listed", words))
+    return out
 
 
 def shown(args, room=400):
@@ -634,7 +1669,8 @@ def shown(args, room=400):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = argparse.ArgumentParser(description=__doc__, epilog=rules_help(),
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--host", default=os.path.join(ROOT, "build", "bin", "modelhost"),
                     help="the host, of an optimised build (default build/bin/modelhost)")
     ap.add_argument("--jobs", type=int, default=4, help="commands at once (default 4: a run may take 1 GB)")
@@ -643,18 +1679,32 @@ def main():
     ap.add_argument("--only", action="append", default=[], help="the commands holding this text (case-blind); repeatable")
     ap.add_argument("--limit-cpu", type=int, default=60, help="CPU seconds after which a run is ended (default 60)")
     ap.add_argument("--limit-mb", type=float, default=4000.0, help="resident MB after which a run is ended (default 4000)")
+    ap.add_argument("--cost-cpu", type=float, metavar="S",
+                    help="CPU seconds a refused command may take, R11's bound (default the README's, "
+                         f"{COSTS.cpu:g})" if COSTS else "CPU seconds a refused command may take, R11's bound")
+    ap.add_argument("--cost-mb", type=float, metavar="MB",
+                    help="MB any process of a refused command may hold, R11's bound (default the README's, "
+                         f"{COSTS.peak / 1e6:g})" if COSTS else "MB any process of a refused command may hold")
+    ap.add_argument("--floor", metavar="HOST",
+                    help="an earlier host, main as it was: each command whose try is worse here, counted")
     o = ap.parse_args()
     began, cpu_began = time.monotonic(), resource.getrusage(resource.RUSAGE_CHILDREN)
-    if not os.access(o.host, os.X_OK):
-        print(f"no host at {o.host}", file=sys.stderr)
+    for host in [o.host] + ([o.floor] if o.floor else []):
+        if not os.access(host, os.X_OK):
+            print(f"no host at {host}", file=sys.stderr)
+            return 2
+    if COSTS is None and (o.cost_cpu is None or o.cost_mb is None):
+        print(f"{COSTS_UNREAD}: give --cost-cpu and --cost-mb", file=sys.stderr)
         return 2
+    costs = Limits(COSTS.cpu if o.cost_cpu is None else o.cost_cpu,
+                   COSTS.peak if o.cost_mb is None else o.cost_mb * 1e6)
     limits = Limits(max(1, o.limit_cpu), o.limit_mb * 1e6)
     jobs = max(1, o.jobs)
     try:
         if o.commands:
             commands = listed_commands(o.commands)
         elif o.short:
-            commands = [("short", list(c)) for c in SHORT]
+            commands = [(shape, list(c)) for shape, c in SHORT]
         else:
             commands = made_commands(o.host, limits, jobs)
     except (ValueError, OSError) as e:
@@ -663,8 +1713,15 @@ def main():
     only = [t.upper() for t in o.only]
     commands = [(s, a) for s, a in commands if not only or any(t in shlex.join(a).upper() for t in only)]
 
+    def one(c):
+        x = Outcome(o.host, c[0], c[1], limits, costs)
+        if not o.floor:
+            return x, []
+        return x, against_floor(o.host, o.floor, x, Floor(o.floor, c[1], limits), limits)
+
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        outcomes = list(pool.map(lambda c: Outcome(o.host, c[0], c[1], limits), commands))
+        results = list(pool.map(one, commands))
+    outcomes = [x for x, _ in results]
 
     broken = 0
     for x in outcomes:
@@ -679,24 +1736,51 @@ def main():
             for w in what:
                 print(f"  {rule}: {w}")
 
+    halved = [x for x in outcomes if x.halved]
+    if halved:
+        print("\nTries whose search's bound ended, and about the farthest that lists, halved between:")
+    for x in halved:
+        print(f"{x.shape}, its bound ended: {shown(x.args)}\n  about {x.halved[0]} lists: the try stood "
+              f"{x.halved[1]:.2g} times short of it" + ("; its next level is refused too, unseen by the host"
+                                                        if x.next_refused else ""))
+
     print()
     print(f"{'rule':<48}{'commands':>9}{'held':>7}{'broken':>8}{'said':>6}")
-    for rule, title in RULES:
+    for rule, title, _ in RULES:
         v = [x.verdicts[rule][0] for x in outcomes if rule in x.verdicts]
-        said_n = str(v.count("said")) if rule == "R2" else "-"
+        said_n = str(v.count("said")) if rule == "R2" or any(r == rule for r, _, _ in NARROWED) else "-"
         print(f"{rule + ' ' + title:<48}{len(v):>9}{v.count('held'):>7}{v.count('broken'):>8}{said_n:>6}")
     print()
-    print(f"{'shape':<16}{'commands':>9}{'refused':>9}{'tries':>7}{'no value':>10}{'broken':>8}")
+    print(f"{'shape':<18}{'commands':>9}{'refused':>9}{'tries':>7}{'commented':>11}{'no value':>10}{'broken':>8}"
+          f"{'below':>7}")
     for shape in dict.fromkeys(x.shape for x in outcomes):
         xs = [x for x in outcomes if x.shape == shape]
-        print(f"{shape:<16}{len(xs):>9}{sum(x.refused for x in xs):>9}{sum(x.tried for x in xs):>7}"
-              f"{sum(x.no_value for x in xs):>10}{sum(bool(x.broken()) for x in xs):>8}")
+        below = max((x.halved[1] for x in xs if x.halved), default=None)
+        print(f"{shape:<18}{len(xs):>9}{sum(x.refused for x in xs):>9}{sum(x.tried for x in xs):>7}"
+              f"{sum(x.commented for x in xs):>11}{sum(x.no_value for x in xs):>10}"
+              f"{sum(bool(x.broken()) for x in xs):>8}"
+              f"{'-' if below is None else f'{below:.2g}':>7}")
+    if o.floor:
+        print()
+        print(f"The floor, {o.floor}: each command whose try is worse here")
+        print(f"{'worse here':<58}{'commands':>9}")
+        for letter, title in FLOOR_COUNTS:
+            print(f"{f'({letter}) {title}':<58}{sum(any(k == letter for k, _ in w) for _, w in results):>9}")
+        for letter, _ in FLOOR_COUNTS:
+            for x, worse in results:
+                for what in [w for k, w in worse if k == letter]:
+                    print(f"({letter}) {x.shape}: {shown(x.args)}\n  {what}")
     print()
     print(f"{len(outcomes)} commands run, {sum(x.refused for x in outcomes)} refused, "
           f"{sum(x.tried for x in outcomes)} tries followed, {broken} broken")
     used = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = used.ru_utime + used.ru_stime - cpu_began.ru_utime - cpu_began.ru_stime
     print(f"measured, not the same from run to run: CPU {cpu:.1f} s of the hosts, wall {time.monotonic() - began:.1f} s")
+    if outcomes:
+        slow, big = max(outcomes, key=lambda x: x.cpu), max(outcomes, key=lambda x: x.peak)
+        print(f"  the slowest command: CPU {slow.cpu:.2f} s, peak {slow.peak / 1e6:.0f} MB ({slow.shape}: "
+              f"{shown(slow.args, 200)})")
+        print(f"  the largest peak: {big.peak / 1e6:.0f} MB, CPU {big.cpu:.2f} s ({big.shape}: {shown(big.args, 200)})")
     return 1 if broken else 0
 
 

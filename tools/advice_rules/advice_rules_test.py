@@ -19,21 +19,27 @@ sys.dont_write_bytecode = True  # no cache left in the source tree
 import advice_rules  # noqa: E402
 
 # The host as far as the rules see it. Its command is `CASE WORDS...`; plan.json beside it says, by
-# CASE, the words of the refused command, what that prints on stderr, and the bounds within which
-# another run lists: each NAME given a value its bounds hold ([least, largest]; a name not bounded,
-# any). The refused command prints its lines (one with none lists as any other); a run that does not
-# list is refused too, silent when asked for its status alone (or failing its passes, where the case
-# says so), else with no value to try.
+# CASE, the words of the refused command, what that prints on stderr (PROGRAM in it: the program as
+# called, quoted for the shell) and on stdout, and the bounds within which another run lists: each
+# NAME given a value its bounds hold ([least, largest]; a name not bounded, any). The refused command
+# prints its lines (one with none lists as any other); a run that does not list is refused too,
+# silent when asked for its status alone (or failing its passes, where the case says so), else with
+# no value to try. A set's number is its last (a list option's the case names, its first); the
+# refused command may spend CPU seconds (burn) and hold MB (hold) in a process of its own, as the
+# host's search does.
 STAND_IN = r'''
-import json, os, re, sys
+import json, os, re, shlex, sys
 
 plan = json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "plan.json")))[sys.argv[1]]
 words = sys.argv[2:]
+SPEND = "import sys, time\nheld = b'\\x01' * int(float(sys.argv[2]) * 1e6)\nend = time.process_time() + " \
+        "float(sys.argv[1])\nwhile time.process_time() < end:\n    pass\n"
 
 
-def number(text):
+def number(name, text):
     text = text.strip().strip('"')
-    ends = re.findall(r"-?\d+(?=\s*\}$)", text) if text.startswith("{") else []
+    first = name in plan.get("first", [])
+    ends = re.findall(r"^\{\s*(-?\d+)" if first else r"-?\d+(?=\s*\}$)", text) if text.startswith("{") else []
     try:
         return float(ends[-1]) if ends else float(text)
     except ValueError:
@@ -41,18 +47,23 @@ def number(text):
 
 
 def lists():
-    for i in range(1, len(words)):
-        if words[i - 1].startswith("--") and "=" in words[i]:
-            name, value = words[i].split("=", 1)
-            low, high = plan["bounds"].get(name, [None, None])
-            n = number(value)
-            if n is not None and ((low is not None and n < low) or (high is not None and n > high)):
-                return False
+    # The last value given a name is the one in force.
+    given = dict(words[i].split("=", 1) for i in range(1, len(words))
+                 if words[i - 1].startswith("--") and "=" in words[i])
+    for name, value in given.items():
+        low, high = plan["bounds"].get(name, [None, None])
+        n = number(name, value)
+        if n is not None and ((low is not None and n < low) or (high is not None and n > high)):
+            return False
     return True
 
 
 if words == plan["command"] and plan["err"]:
-    sys.stderr.write("".join(line + "\n" for line in plan["err"]))
+    if plan.get("burn") or plan.get("hold"):
+        import subprocess
+        subprocess.run([sys.executable, "-S", "-c", SPEND, str(plan.get("burn", 0)), str(plan.get("hold", 0))])
+    sys.stdout.write("".join(line + "\n" for line in plan["listing"]))
+    sys.stderr.write("".join(line.replace("PROGRAM", shlex.quote(sys.argv[0])) + "\n" for line in plan["err"]))
     sys.exit(3)
 if lists():
     sys.exit(0)
@@ -64,7 +75,18 @@ sys.exit(3)
 
 
 def tried(case, words, comment=""):
-    return f"modelhost: try build/bin/modelhost {case} {words}" + (f"  # {comment}" if comment else "")
+    return f"modelhost: try PROGRAM {case} {words}" + (f"  # {comment}" if comment else "")
+
+
+class Raw:
+    """A try line as printed, whole."""
+
+    def __init__(self, line):
+        self.line = line
+
+
+def bound(listing, refused):
+    return f"the search's bound ended with {listing} listing and {refused} refused"
 
 
 SIZED = "modelhost: ARRAY, sized by {}: array of 1000 elements refused"
@@ -72,8 +94,9 @@ NEED = "modelhost: X, sized by N=1000: set refused: with the journal they would 
        "would need about {} MiB for the models and {} MiB for the journal; it held 640 MiB)"
 TEN = {"N": [None, 11]}
 
-# (case, the command's words, its stderr but the try, the try's words, bounds, the faults printed,
-# each (rule, pattern)). The try's line is the last; a case's stderr without one ends as it is.
+# (case, the command's words, its stderr but the try, the try's words (with its comment after the two
+# blanks and `#`, or a Raw line as printed), bounds, the faults printed, each (rule, pattern)). The
+# try's line is the last; a case's stderr without one ends as it is.
 CASES = [
     ("holds", "--set N=1000 --set M=3", [SIZED.format("N=1000")], "--set N=10 --set M=3", TEN, []),
     ("try_refused", "--set N=1000", [], "--set N=10", {"N": [None, 5]},
@@ -81,7 +104,37 @@ CASES = [
     # N=10 over 0.85 is 11.8: the bracket's next level is 12.
     ("bracket_open", "--set N=1000", [], "--set N=10", {"N": [None, 12]},
      [("R2", r"raised to the next level \(N=12\) it lists")]),
-    ("bracket_said", "--set N=1000", [], ("--set N=10", "the bracket stood 40 % wide"), {"N": [None, 12]}, []),
+    # The search's bound ended with the bracket open: 12 lists, 14 is refused.
+    ("bracket_said", "--set N=1000", [], ("--set N=10", bound("N=10", "N=14")), {"N": [None, 12]}, []),
+    ("bound_many", "--set N=1000 --set 'P={1:1000}'", [], ("--set N=10 --set 'P={1:10}'",
+                                                         bound("N=10 P={1:10}", "N=100 P={1:100}")),
+     {"N": [None, 30]}, []),
+    ("bound_spacing", "--set S=1e-12", [SIZED.format("S=1e-12")], ("--set S=2e-06", bound("S=2e-06", "S=1e-08")),
+     {"S": [1e-07, None]}, []),
+    # Each comment broken one way; the bracket closed where the comment's form leaves R2 to judge it.
+    ("bound_form", "--set N=1000", [], ("--set N=10", "the bracket stood 40 % wide"), TEN,
+     [("R8", "the comment `# the bracket stood 40 % wide` is not `  # the search's bound .*`")]),
+    ("bound_one_blank", "--set N=1000", [], Raw("modelhost: try PROGRAM bound_one_blank --set N=10 # "
+                                               + bound("N=10", "N=14")), TEN,
+     [("R8", "the comment `# the search's bound ended with N=10 listing and N=14 refused` is not .*")]),
+    ("bound_sides", "--set N=1000", [], ("--set N=10", bound("N=10", "M=14")), {"N": [None, 12]},
+     [("R8", "the comment's two sides, `N=10` and `M=14`, do not name the same paths")]),
+    ("bound_not_given", "--set N=1000", [], ("--set N=10", bound("M=10", "M=14")), {"N": [None, 12]},
+     [("R8", "the comment names M, which the try does not give")]),
+    ("bound_not_the_try", "--set N=1000", [], ("--set N=10", bound("N=12", "N=14")), {"N": [None, 12]},
+     [("R8", "the comment's N=12 listing is not the try's N=10")]),
+    ("bound_lists", "--set N=1000", [], ("--set N=10", bound("N=10", "N=12")), {"N": [None, 12]},
+     [("R8", "the comment's N=12 refused: at it the try lists")]),
+    # Past a few paths the host names how many more: those it names are judged, the count must agree.
+    ("bound_more", "--set N=1000", [], ("--set N=10", bound("N=10 and 2 more", "N=14 and 2 more")), {"N": [None, 12]}, []),
+    ("bound_more_apart", "--set N=1000", [], ("--set N=10", bound("N=10 and 2 more", "N=14 and 3 more")), {"N": [None, 12]},
+     [("R8", "the comment's two sides, `N=10 and 2 more` and `N=14 and 3 more`, do not name the same paths")]),
+    # The next level refused where the host's bound kept it from running it: the comment is true.
+    ("bound_needless", "--set N=1000", [], ("--set N=10", bound("N=10", "N=14")), TEN, []),
+    # The least the host says it saw refused is the next level: it saw the bracket closed.
+    ("bound_closed_seen", "--set N=1000", [], ("--set N=10", bound("N=10", "N=12")), TEN,
+     [("R8", r"the comment is needless: the least it says was refused \(N=12\) is at or below the next level "
+             r"\(N=12\), the bracket closed")]),
     ("bracket_fails", "--set N=1000", [], "--set N=10", TEN, []),
     ("bracket_gone", "--set N=1000", [], "--set N=10", TEN, []),
     ("hash_in_a_word", "--set N=1000 --set 'TAG=a #b' --set 'PATH=c#d'", [],
@@ -110,6 +163,16 @@ CASES = [
     # Raised, the count stays at its hold, and the rest goes no further than given.
     ("held_count_open", "--set N=1000 --set 'ROW(250).M=1000'", [], "--set N=250 --set 'ROW(250).M=40'",
      {"N": [250, None], "ROW(250).M": [None, 48]}, [("R2", r"raised to the next level \(ROW\(250\).M=48\) it lists")]),
+    # Held at its hold, a count stays as given (DOMAINREV's NUMSECTIONS over 3000 sections given).
+    ("held_stays", "--set N=30 --set 'ROW(30).M=1000'", [SIZED.format("N=30, ROW(30).M=1000")],
+     "--set N=30 --set 'ROW(30).M=10'", {"ROW(30).M": [None, 11]}, []),
+    # A sub-model's count holds the paths under that sub-model (XDOMAIN.NUMSECTIONS, POW(1).NR).
+    ("held_in_a_sub_model", "--set SUB.N=1000 --set 'SUB.ROW(250).M=1000'", [],
+     "--set SUB.N=250 --set 'SUB.ROW(250).M=40'", {"SUB.ROW(250).M": [None, 40]}, []),
+    # A count under an indexed part holds nothing beside it.
+    ("held_by_none", "--set 'ROW(250).M=1000' --set 'ROW(250).K=1000'", [],
+     "--set 'ROW(250).M=250' --set 'ROW(250).K=40'", {"ROW(250).K": [None, 40]},
+     [("R4", r"ROW\(250\).K=1000 becomes ROW\(250\).K=40, not the level 250")]),
     ("raised_to_the_given", "--set N=11 --set M=1000", [], "--set N=10 --set M=10", {"N": [None, 11], "M": [None, 12]},
      [("R2", r"raised to the next level \(N=11 M=12\) it lists")]),
     ("range_at_the_level", "--set 'P={1:1000}' --set N=1000", [], "--set 'P={1:10}' --set N=10", TEN, []),
@@ -161,16 +224,107 @@ CASES = [
     ("need_same", "--set N=1000", [NEED.format(100, 50), NEED.format(100, 50)], "--set N=10", TEN, []),
     ("need_differs", "--set N=1000", [NEED.format(100, 50), NEED.format(120, 50)], "--set N=10", TEN,
      [("R7", "the need differs: 100 and 50 MiB, 120 and 50 MiB")]),
-    ("no_value", "--set N=1000", ["modelhost: no value to try: at N=5 the passes fail"], None, TEN, []),
+    ("no_value", "--set N=1000", ["modelhost: no value to try: at N=5 the passes fail"], None, {"N": [1000, None]}, []),
     ("unreadable", "--set N=1000", ["modelhost: try build/bin/modelhost unreadable --set 'N=10"], None, TEN,
      [("R1", "no value to try read from the last line")]),
+    # Words bash reads otherwise than shlex: a parenthesis is its syntax, braces two words.
+    ("parenthesis", "--set 'POW(1).N=1000'", ["modelhost: try PROGRAM parenthesis --set POW(1).N=10"], None,
+     {"POW(1).N": [None, 11]}, [("R1", "no value to try read from the last line")]),
+    ("expansion", "--set N=1000 --set 'M=$M'", ["modelhost: try PROGRAM expansion --set N=10 --set M=$M"], None,
+     TEN, [("R1", "the try line holds '\\$' outside quotes, which bash does not read as a word")]),
+    ("braces", "--set 'P={1,2,3}' --set N=1000", [], "--set P={1,2,3} --set N=10", TEN,
+     [("R3", "the words that are no value, .* become .*"), ("R3", r"P=\{1,2,3\} becomes P=1")]),
+    # Where no value is said, the values the refusal names are tried lower (a spacing higher).
+    ("no_value_lists", "--set N=1000", [SIZED.format("N=1000"), "modelhost: no value to try: N"], None, TEN,
+     [("R9", "at N=10 it lists: a try was there")]),
+    ("no_value_none", "--set N=1000", [SIZED.format("N=1000"), "modelhost: no value to try: N"], None,
+     {"N": [2000, None]}, []),
+    # M, given small, is a level of its own: at 5 both list, at 3 M would be lowered too.
+    ("no_value_small", "--set N=1000 --set M=5", [SIZED.format("N=1000, M=5"), "modelhost: no value to try: N"],
+     None, {"N": [None, 5], "M": [5, None]}, [("R9", "at N=5 it lists: a try was there")]),
+    ("no_value_spacing", "--set S=1e-12", [SIZED.format("S=1e-12"), "modelhost: no value to try: S"], None,
+     {"S": [1e-09, None]}, [("R9", "at S=1e-09 it lists: a try was there")]),
+    # The command as given: its program, its words, their order and spelling.
+    ("program", "--set N=1000", [], Raw("modelhost: try /usr/local/bin/modelhost program --set N=10"), TEN,
+     [("R10", "names the program /usr/local/bin/modelhost, called as /.*/modelhost")]),
+    ("options_alone", "--set N=1000", [], Raw("modelhost: try --set N=10"), TEN,
+     [("R10", r"gives options alone \(--set N=10\), not the whole command")]),
+    ("reordered", "--set N=1000 --set M=3", [], "--set M=3 --set N=10", TEN,
+     [("R10", "gives the words in another order: reordered --set M=3 --set N=10, "
+              "given reordered --set N=1000 --set M=3")]),
+    ("respelled", "--set 'POW(1).N=1000'", [], "--set 'pow(1).N=10'", {"pow(1).N": [None, 11]},
+     [("R10", r"POW\(1\).N=1000 becomes pow\(1\).N=10, its path respelled")]),
+    ("repeated", "--set N=1000", [], "--set N=10 --set N=10", TEN,
+     [("R6", "gives --set N=… 2 times, the command 1")]),
+    ("appended", "--set N=1000", [], "--set N=1000 --set N=10", TEN,
+     [("R6", "gives --set N=… 2 times, the command 1")]),
+    ("real_lowered", "--value DIAM=0.1 --set N=1000", [], "--value DIAM=0.05 --set N=10", TEN,
+     [("R6", "lowers DIAM=0.1 to DIAM=0.05, a real: one moves only up, a spacing")]),
+    ("spacing_figures", "--set S=1e-12", [SIZED.format("S=1e-12")], "--set S=1.23456e-06",
+     {"S": [1.23456e-06, None]}, [("R6", "raises S=1e-12 to S=1.23456e-06, not at two significant figures")]),
+    # The listing says what a value is: these reals are spelled as integers.
+    ("reals_as_integers", "--set L=2000000 --set S=1", [SIZED.format("L=2000000, S=1")],
+     "--set L=2000000 --set S=3.6", {"S": [3.6, None]}, []),
+    ("real_as_integer_lowered", "--set L=2000000 --set S=1", [SIZED.format("L=2000000, S=1")],
+     "--set L=20 --set S=1", {"L": [None, 20]},
+     [("R6", "lowers L=2000000 to L=20, a real: one moves only up, a spacing")]),
+    ("set_with_blanks", "--set N=3 --set 'P={ 1 : 6000000 }'", [], "--set N=3 --set 'P={1:160000}'",
+     {"P": [None, 160000]}, []),
+    # A refusal that names nothing: any count given may have sized it, not only the one the last line names.
+    ("no_value_unnamed", "--set N=1000 --set M=1", ["modelhost: no value to try: at M=1 the run is refused"], None,
+     TEN, [("R9", "at N=10 it lists: a try was there")]),
+    # What the last line says the search's runs saw is named too, at values of its own.
+    ("no_value_seen", "--set N=1000 --set M=1000",
+     [SIZED.format("N=1000"), "modelhost: no value to try: at N=5 and M=5 the passes fail"], None,
+     {"N": [None, 11], "M": [None, 11]}, [("R9", "at N=10 M=10 it lists: a try was there")]),
+    # A count holding a path given under it is tried at the path's index, below which the path is gone.
+    ("no_value_held", "--set N=1000 --set 'ROW(250).M=1'", [SIZED.format("N=1000"), "modelhost: no value to try: N"],
+     None, {"N": [250, 300]}, [("R9", "at N=250 it lists: a try was there")]),
+    # A count and the set the class makes from it, an offset apart, never meet at one level: the set
+    # is left to the class.
+    ("no_value_offset", "--set NPTS=1000 --set 'NPOINTS={1:900}'",
+     [SIZED.format("NPTS=1000, NPOINTS={1:900}"), "modelhost: no value to try: NPTS"], None,
+     {"NPTS": [None, 11], "NPOINTS": [None, 5]},
+     [("R9", r"at NPTS=10 \(NPOINTS=\{1:900\} left to the class\) it lists: a try was there")]),
+    # A list option's count is its first member: it comes down, the others stay. One of several
+    # members is where the README says no value to try may be wrong: said, not broken.
+    ("no_value_members", "--list-option 'SITES={4500,1}'",
+     [SIZED.format("SITES={4500,1}"), "modelhost: no value to try: S"], None, {"SITES": [None, 1000]}, []),
+    ("no_value_member", "--list-option SITES=4500",
+     [SIZED.format("SITES=4500"), "modelhost: no value to try: S"], None, {"SITES": [None, 1000]},
+     [("R9", r"at SITES=1000 it lists: a try was there")]),
+    # A spacing among counts: neither moved alone lists, both together do.
+    ("no_value_both", "--set N=1000 --set S=1e-12", [SIZED.format("N=1000, S=1e-12"), "modelhost: no value to try: N"],
+     None, {"N": [None, 999], "S": [1e-06, None]}, [("R9", "at N=100 S=1e-06 it lists: a try was there")]),
+    # Past what a refused command may cost (given low: COST), in a process the refused run starts.
+    ("cost_cpu", "--set N=1000", [], "--set N=10", TEN,
+     [("R11", r"CPU \d\.\d\d s \(the least of 3 runs\), past 0.3 s")]),
+    ("cost_peak", "--set N=1000", [], "--set N=10", TEN,
+     [("R11", r"peak \d+ MB \(the least of 3 runs\), past 150 MB")]),
     ("lists", "--set N=5", [], None, TEN, []),
 ]
 # What a run that does not list answers when asked for its status alone, where not 3: its passes
 # fail, or a path given is gone.
 STATUS_ONLY = {"bracket_fails": 4, "bracket_gone": 2}
+LISTINGS = {case: ["model L \"Model L\tV1\"", "user L := 2e+06 real --set", "user S := 1.0 real --set"]
+            for case in ("reals_as_integers", "real_as_integer_lowered")}
+# What the refused command spends, by case; the bounds it passes, given the tool; the list options
+# whose number is their first member.
+SPENT = {"cost_cpu": {"burn": 0.6}, "cost_peak": {"hold": 250}}
+COST = ["--cost-cpu", "0.3", "--cost-mb", "150"]
+FIRST = {"no_value_members": ["SITES"], "no_value_member": ["SITES"]}
+# The cases a README sentence says a rule does not hold for: their faults said, not broken.
+NARROWED_CASES = {"no_value_members": "R9"}
+# The tries whose comment is of the host's form, and those that move no value: R2's not to run.
+SAID = {"bracket_said", "bound_many", "bound_spacing", "bound_sides", "bound_not_given", "bound_not_the_try",
+        "bound_lists", "bound_needless", "bound_closed_seen", "bound_more", "bound_more_apart"}
+UNMOVED = {"left_unlowered"}
+# About the farthest that lists, found halving between a comment's two figures, and how far short
+# of it the try stood.
+HALVED = [("bracket_said", "N=12", "1.2"), ("bound_many", "N=28", "2.8"), ("bound_spacing", "S=1e-07", "20"),
+          ("bound_more", "N=12", "1.2")]
 HEAD = re.compile(r"^listed: (\S+) ")
-FAULT = re.compile(r"^  (R\d): (.*)$")
+FAULT = re.compile(r"^  (R\d+): (.*)$")
 
 
 def printed(out):
@@ -188,29 +342,53 @@ def printed(out):
     return faults
 
 
+def stand_in(directory, plan):
+    """A stand-in host in DIRECTORY answering by PLAN: by case, its command's words, its stderr with
+    the try's line (TRY as in CASES), its bounds and what it spends."""
+    host = os.path.join(directory, "modelhost")
+    with open(host, "w") as f:
+        f.write(f"#!{sys.executable} -S\n" + STAND_IN)
+    os.chmod(host, 0o755)
+    out = {}
+    for case, (words, err, try_words, bounds, more) in plan.items():
+        if isinstance(try_words, Raw):
+            err = err + [try_words.line]
+        elif try_words is not None:
+            words_, comment = try_words if isinstance(try_words, tuple) else (try_words, "")
+            err = err + [tried(case, words_, comment)]
+        out[case] = {"command": advice_rules.advice_floor.shell_words(words), "err": err, "bounds": bounds,
+                     "listing": [], "status_only": 3, **more}
+    with open(os.path.join(directory, "plan.json"), "w") as f:
+        json.dump(out, f)
+    return host
+
+
+def commands_file(directory, cases):
+    """The tool's --commands file of CASES, each (case, words)."""
+    path = os.path.join(directory, "commands.txt")
+    with open(path, "w") as f:
+        f.write("\n".join(["# the stand-in's cases", ""] + [f"{case} {words}" for case, words in cases]) + "\n")
+    return path
+
+
+def run_tool(host, cwd, *options):
+    # Run away from any build/bin/modelhost, the program word of the tries printed.
+    p = subprocess.run([sys.executable, SCRIPT, "--host", host, *options], cwd=cwd, capture_output=True, text=True,
+                       timeout=120)
+    return p.stdout, p.stderr, p.returncode
+
+
 class Host(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.TemporaryDirectory()
-        cls.host = os.path.join(cls.dir.name, "modelhost")
-        with open(cls.host, "w") as f:
-            f.write(f"#!{sys.executable} -S\n" + STAND_IN)
-        os.chmod(cls.host, 0o755)
-        plan, lines = {}, ["# the stand-in's cases", ""]
-        for case, words, err, try_words, bounds, _ in CASES:
-            command = advice_rules.advice_floor.shell_words(words)
-            if try_words is not None:
-                words_, comment = try_words if isinstance(try_words, tuple) else (try_words, "")
-                err = err + [tried(case, words_, comment)]
-            plan[case] = {"command": command, "err": err, "bounds": bounds,
-                          "status_only": STATUS_ONLY.get(case, 3)}
-            lines.append(f"{case} {words}")
-        with open(os.path.join(cls.dir.name, "plan.json"), "w") as f:
-            json.dump(plan, f)
-        cls.commands = os.path.join(cls.dir.name, "commands.txt")
-        with open(cls.commands, "w") as f:
-            f.write("\n".join(lines) + "\n")
-        cls.out, cls.err, cls.status = cls.tool("--commands", cls.commands, "--jobs", "8")
+        cls.host = stand_in(cls.dir.name, {
+            case: (words, err, try_words, bounds,
+                   {"listing": LISTINGS.get(case, []), "status_only": STATUS_ONLY.get(case, 3),
+                    "first": FIRST.get(case, []), **SPENT.get(case, {})})
+            for case, words, err, try_words, bounds, _ in CASES})
+        cls.commands = commands_file(cls.dir.name, [(c[0], c[1]) for c in CASES])
+        cls.out, cls.err, cls.status = cls.tool("--commands", cls.commands, "--jobs", "8", *COST)
 
     @classmethod
     def tearDownClass(cls):
@@ -218,10 +396,7 @@ class Host(unittest.TestCase):
 
     @classmethod
     def tool(cls, *options, host=None):
-        # Run away from any build/bin/modelhost, the program word of the tries printed.
-        p = subprocess.run([sys.executable, SCRIPT, "--host", host or cls.host, *options], cwd=cls.dir.name,
-                           capture_output=True, text=True, timeout=120)
-        return p.stdout, p.stderr, p.returncode
+        return run_tool(host or cls.host, cls.dir.name, *options)
 
     def test_each_rule(self):
         self.assertEqual(self.err, "")
@@ -239,37 +414,123 @@ class Host(unittest.TestCase):
 
     def test_what_the_host_said(self):
         block = self.out[self.out.index("listed: try_refused "):]
-        self.assertRegex(block, r"^listed: try_refused --set N=1000\n"
-                                r"  the host said: modelhost: try build/bin/modelhost try_refused --set N=10\n")
+        self.assertTrue(block.startswith(f"listed: try_refused --set N=1000\n  the host said: modelhost: try "
+                                         f"{self.host} try_refused --set N=10\n"), block[:300])
+
+    def test_halved(self):
+        # Only a comment that holds is halved between; the try's own run stands at its first figure.
+        found = re.findall(r"^listed, its bound ended: (\S+) .*\n  about (\S+) lists: the try stood (\S+) times "
+                           r"short of it$", self.out, re.M)
+        self.assertEqual(found, HALVED)
 
     def test_tables(self):
         rows = {m.group(1): m.groups()[1:] for m in
-                re.finditer(r"^(R\d) .*?\s+(\d+)\s+(\d+)\s+(\d+)\s+(\S+)$", self.out, re.M)}
+                re.finditer(r"^(R\d+) .*?\s+(\d+)\s+(\d+)\s+(\d+)\s+(\S+)$", self.out, re.M)}
         refused = [c for c in CASES if c[0] != "lists"]
-        tries = [c for c in refused if c[3] is not None]
-        broken = lambda rule: sum(any(r == rule for r, _ in c[5]) for c in CASES)
-        self.assertEqual(rows["R1"], (str(len(tries) + 1), str(len(tries) - 1), "2", "-"))  # one unread
-        # Each try moves a value but left_unlowered's; one said, so not run.
-        self.assertEqual(rows["R2"], (str(len(tries) - 1), str(len(tries) - 5), "3", "1"))
-        self.assertEqual(rows["R7"], ("2", "1", "1", "-"))
+        tries = [c[0] for c in refused if c[3] is not None]
+        unread = [c[0] for c in refused if c[3] is None and c[2] and c[2][-1].startswith("modelhost: try ")]
+        no_value = [c[0] for c in refused if c[3] is None and c[2] and c[2][-1].startswith("modelhost: no value")]
+        commented = [c[0] for c in CASES if isinstance(c[3], tuple) or isinstance(c[3], Raw) and "#" in c[3].line]
+        broken = {rule: sum(any(r == rule for r, _ in c[5]) for c in CASES) for rule, _, _ in advice_rules.RULES}
+
+        def row(rule, commands, said="-"):
+            held = commands - broken[rule] - (0 if said == "-" else said)
+            return (str(commands), str(held), str(broken[rule]), str(said))
+
+        moved = [c for c in tries if c not in UNMOVED]
+        expected = {"R1": row("R1", len(tries) + len(unread)),
+                    "R2": row("R2", len(moved), len(SAID)),
+                    "R7": row("R7", 2),
+                    "R8": row("R8", len(commented)),
+                    "R9": row("R9", len(no_value), sum(r == "R9" for r in NARROWED_CASES.values())),
+                    "R10": row("R10", len(tries)),
+                    "R11": row("R11", len(refused))}
+        for rule, counts in expected.items():
+            with self.subTest(rule):
+                self.assertEqual(rows[rule], counts)
         for rule in ("R3", "R4", "R5", "R6"):
             with self.subTest(rule):
-                self.assertEqual(rows[rule][2], str(broken(rule)))
-        self.assertRegex(self.out, r"\nlisted\s+%d\s+%d\s+%d\s+1\s+%d\n" % (
-            len(CASES), len(refused), len(tries), sum(bool(c[5]) for c in CASES)))
+                self.assertEqual(rows[rule][2], str(broken[rule]))
+        self.assertRegex(self.out, r"\nlisted\s+%d\s+%d\s+%d\s+%d\s+%d\s+%d\s+%s\n" % (
+            len(CASES), len(refused), len(tries), len(commented), len(no_value), sum(bool(c[5]) for c in CASES),
+            max((f for _, _, f in HALVED), key=float)))
         self.assertIn(f"\n{len(CASES)} commands run, {len(refused)} refused, {len(tries)} tries followed, "
                       f"{sum(bool(c[5]) for c in CASES)} broken\nmeasured, ", self.out)
+
+    def test_costs_measured(self):
+        # The figures are the refused run's with the process it started: CPU summed, the peak the
+        # largest of any.
+        slowest = re.search(r"^  the slowest command: CPU (\S+) s, peak \d+ MB \(listed: (\S+) ", self.out, re.M)
+        largest = re.search(r"^  the largest peak: (\d+) MB, CPU \S+ s \(listed: (\S+) ", self.out, re.M)
+        self.assertEqual((slowest.group(2), largest.group(2)), ("cost_cpu", "cost_peak"), self.out[-600:])
+        self.assertGreaterEqual(float(slowest.group(1)), SPENT["cost_cpu"]["burn"])
+        self.assertGreaterEqual(int(largest.group(1)), SPENT["cost_peak"]["hold"])
+        self.assertNotIn("The floor", self.out)
 
     def test_nothing_broken(self):
         out, err, status = self.tool("--commands", self.commands, "--only", "holds", "--only", "NEED_SAME")
         self.assertEqual((err, status), ("", 0))
         self.assertIn("\n2 commands run, 2 refused, 2 tries followed, 0 broken\n", out)
 
+    def test_commands_as_the_readme_writes_them(self):
+        readme = os.path.join(self.dir.name, "readme.txt")
+        with open(readme, "w") as f:
+            f.write("build/bin/modelhost holds --set N=1000 --set M=3   # exit 3\n"
+                    "modelhost need_same --set N=1000\n")
+        out, err, status = self.tool("--commands", readme)
+        self.assertEqual((err, status), ("", 0))
+        self.assertIn("\n2 commands run, 2 refused, 2 tries followed, 0 broken\n", out)
+
+    def test_help(self):
+        out, err, status = self.tool("--help")
+        self.assertEqual((err, status), ("", 0))
+        with open(os.path.join(os.path.dirname(os.path.dirname(HERE)), "README.md"), encoding="utf-8") as f:
+            readme = " ".join(f.read().split())
+        flat = " ".join(out.split())
+        for rule, title, sentences in advice_rules.RULES:
+            with self.subTest(rule):
+                self.assertIn(f"\n  {rule} {title}\n", out)
+                for sentence in sentences:
+                    self.assertIn(f"“{' '.join(sentence.split())}”", flat)
+                    self.assertIn(" ".join(sentence.split()), readme)
+
+    def test_narrowed(self):
+        """Each narrowing is a sentence of the README's, and reads the shape it names and no other."""
+        with open(os.path.join(os.path.dirname(os.path.dirname(HERE)), "README.md"), encoding="utf-8") as f:
+            readme = " ".join(f.read().split())
+        for _, sentence, _ in advice_rules.NARROWED:
+            self.assertIn(" ".join(sentence.split()), readme)
+        held = "modelhost: journal full: …; most of it held by VALUE, 840334 elements, 462 MiB"
+        cases = [
+            ("quoted_size", ["PIPE_INT", "--set", 'NPOINTS="{1:300000}"'], "", True),
+            ("quoted_size", ["DOMAINREV", "--set", 'SPACINGPREFERENCE="1e-12"'], "", True),
+            ("quoted_size", ["PIPE_INT", "--set", 'NPTS="20000"'], "", False),
+            ("count_beside_spacing", ["DOMAINREV", "--set", "NUMSECTIONS=1", "--set", "SPACINGPREFERENCE=1e-12"], "", True),
+            ("count_beside_spacing", ["DOMAINREV", "--set", "SECTION(1).NUMELEMENTS=20000000", "--set",
+                                      "SECTION(2).PREFERREDSPACING=1e-13"], "", True),
+            ("count_beside_spacing", ["DOMAINREV", "--set", "SPACINGPREFERENCE=1e-12"], "", False),
+            ("count_beside_spacing", ["PIPE_INT", "--set", "NPTS=20000"], "", False),
+            ("list_members", ["ZIEGLERNATTA4", "--list-option", "SITES={4500,1}"], "", True),
+            ("list_members", ["ZIEGLERNATTA4", "--list-option", "SITES={4500}"], "", False),
+            ("path_under_sub_model", ["STAGE", "--set", "NR=2", "--set", "POW(1).NR=2", "--set", 'POW(1).COEF("A",16001)=-1'], "", True),
+            ("path_under_sub_model", ["LHHW", "--set", "NR=1", "--set", "NTERM=3", "--set", "KAD(1,20001,1)=1"], "", False),
+            ("offset_pair", ["PIPE_INT2", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"], "", True),
+            ("offset_pair", ["PIPE_INT", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"], "", False),
+            ("set_given_twice", ["PIPE_INT", "--set", "NPOINTS={1:3}", "--set", "npoints={1:300000}"], "", True),
+            ("set_given_twice", ["PIPE_INT", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"], "", False),
+            ("holders_untold", ["DOMAINREV", "--set", "SECTION(3).PREFERREDSPACING=1.5e-7"], held, True),
+            ("holders_untold", ["DOMAINREV", "--set", "SECTION(3).PREFERREDSPACING=1.5e-7"], held + ", sized by NUMSECTIONS=8", False),
+        ]
+        for name, args, err, expected in cases:
+            with self.subTest(name=name, args=args):
+                self.assertEqual(getattr(advice_rules, name)(args, err), expected)
+
     def test_what_stops_it(self):
         bad = os.path.join(self.dir.name, "bad.txt")
         with open(bad, "w") as f:
             f.write("holds --set 'N=1000\n")
         cases = [("no host", [], os.path.join(self.dir.name, "none"), "no host at "),
+                 ("no floor host", ["--floor", os.path.join(self.dir.name, "none")], None, "no host at "),
                  ("no file", ["--commands", os.path.join(self.dir.name, "none.txt")], None, "No such file"),
                  ("a command not read", ["--commands", bad], None, "not read as shell words: holds")]
         for what, options, host, message in cases:
@@ -277,6 +538,66 @@ class Host(unittest.TestCase):
                 out, err, status = self.tool(*options, host=host)
                 self.assertEqual((status, out), (2, ""))
                 self.assertIn(message, err)
+
+
+# (case, the command's words, each side's (stderr but the try, the try's words, bounds, what the
+# refused command spends), here and at the floor, and what the floor table counts of it, each (count,
+# pattern)).
+FLOOR = [
+    ("floor_same", "--set N=1000", ([], "--set N=10", TEN, {}), ([], "--set N=10", TEN, {}), []),
+    ("floor_none", "--set N=1000", (["modelhost: no value to try: N"], None, {"N": [2000, None]}, {}),
+     ([], "--set N=10", TEN, {}),
+     [("a", r"here exit 3: modelhost: no value to try: N; there try floor_none --set N=10 \(lists\)")]),
+    ("floor_lower", "--set N=1000", ([], "--set N=10", {"N": [None, 22]}, {}),
+     ([], "--set N=20", {"N": [None, 20]}, {}),
+     [("b", "N=10 here, N=20 there; the try there lists here")]),
+    # The try there is refused here: no lower than this host can go.
+    ("floor_lower_refused_here", "--set N=1000", ([], "--set N=10", TEN, {}),
+     ([], "--set N=20", {"N": [None, 20]}, {}), []),
+    # An older host's try, options to change, its words in force in the command.
+    ("floor_options", "--set N=1000 --set M=3", ([], "--set N=10 --set M=3", {"N": [None, 22]}, {}),
+     ([], Raw("modelhost: try --set N=20 (not seen to list)"), {"N": [None, 20]}, {}),
+     [("b", "N=10 here, N=20 there; the try there lists here")]),
+    ("floor_small", "--set N=1000 --set M=5", ([], "--set N=3 --set M=3", {"N": [None, 3]}, {}),
+     ([], "--set N=20 --set M=5", {"N": [None, 20]}, {}), [("c", "M=5 becomes M=3 here, kept there")]),
+    ("floor_slower", "--set N=1000", ([], "--set N=10", TEN, {"burn": 0.4}), ([], "--set N=10", TEN, {}),
+     [("d", r"CPU \d\.\d\d s here, \d\.\d\d s there")]),
+    # Slower, for a try nearer what lists.
+    ("floor_slower_nearer", "--set N=1000", ([], "--set N=20", {"N": [None, 20]}, {"burn": 0.4}),
+     ([], "--set N=10", TEN, {}), []),
+]
+
+
+class FloorHosts(unittest.TestCase):
+    """--floor against two stand-ins, the one judged and an earlier one, each command's try at each known."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        here, there = (os.path.join(cls.dir.name, side) for side in ("here", "there"))
+        os.mkdir(here)
+        os.mkdir(there)
+        cls.here = stand_in(here, {case: (words, *h) for case, words, h, _, _ in FLOOR})
+        cls.there = stand_in(there, {case: (words, *t) for case, words, _, t, _ in FLOOR})
+        commands = commands_file(cls.dir.name, [(c[0], c[1]) for c in FLOOR])
+        cls.out, cls.err, cls.status = run_tool(cls.here, cls.dir.name, "--commands", commands, "--floor", cls.there,
+                                                "--jobs", "8")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def test_counted(self):
+        self.assertEqual(self.err, "")
+        table = self.out[self.out.index(f"The floor, {self.there}: each command whose try is worse here\n"):]
+        counts = dict(re.findall(r"^\((\w)\) .*?\s+(\d+)$", table, re.M))
+        expected = [(k, case, pattern) for case, _, _, _, worse in FLOOR for k, pattern in worse]
+        self.assertEqual(counts, {k: str(sum(e[0] == k for e in expected)) for k, _ in advice_rules.FLOOR_COUNTS})
+        found = re.findall(r"^\((\w)\) listed: (\S+) .*\n  (.*)$", table, re.M)
+        self.assertEqual([(k, case) for k, case, _ in found], [(k, case) for k, case, _ in sorted(expected)])
+        for (_, case, what), (_, _, pattern) in zip(found, sorted(expected)):
+            with self.subTest(case):
+                self.assertRegex(what, "^" + pattern + "$")
 
 
 class Readings(unittest.TestCase):
@@ -290,24 +611,44 @@ class Readings(unittest.TestCase):
 
     def test_integers(self):
         cases = [("20000", 20000), (' "20000" ', 20000), ("{1:299998,300000}", 300000), ("{1:3,7}", 7),
-                 ("{0:10}", 10), ("{A,B}", None), ("{}", None), ("1.5", None), ("1e3", None), ("abc", None)]
+                 ("{0:10}", 10), ("{ 1 : 6000000 }", 6000000), ("{1 :3, 7 }", 7), ("{A,B}", None), ("{}", None),
+                 ("1.5", None), ("1e3", None), ("abc", None)]
         for value, n in cases:
             with self.subTest(value):
                 self.assertEqual(advice_rules.integer_of(value), n)
-        self.assertEqual([advice_rules.with_integer(v, 58) for v in ("49", '"49"', "{1:49}", "{1:47,49}")],
-                         ["58", '"58"', "{1:58}", "{1:47,58}"])
+        values = ("49", '"49"', "{1:49}", "{1:47,49}", "{ 1 : 49 }")
+        self.assertEqual([advice_rules.with_integer(v, 58) for v in values],
+                         ["58", '"58"', "{1:58}", "{1:47,58}", "{ 1 : 58 }"])
+        # Where no value is said, a set named comes down whole: its least to the level.
+        self.assertEqual([advice_rules.lowered_to(v, 100) for v in ("20000", '"20000"', "{1:299998,300000}",
+                                                                   '"{5:900}"', "{200:300}")],
+                         ["100", '"100"', "{1:100}", '"{5:100}"', None])
+        self.assertEqual([advice_rules.figures(v) for v in ("3.6", "2e-06", "1.23456e-06", "0.050", "1", "x")],
+                         [2, 1, 6, 1, 1, None])
 
     def test_try_lines(self):
-        cases = [("modelhost: try build/bin/modelhost X --set 'T=a #b' --set P=c#d  # stood wide",
-                  (["X", "--set", "T=a #b", "--set", "P=c#d"], "stood wide")),
-                 ("modelhost: try build/bin/modelhost X --set N=10", (["X", "--set", "N=10"], None)),
-                 ("modelhost: try build/bin/modelhost X --set 'N=10", None),
-                 ("modelhost: try ", None),
-                 ("modelhost: no value to try: N", None)]
-        for line, read in cases:
-            with self.subTest(line):
-                value = advice_rules.read_try(line)
-                self.assertEqual(value and (value[0].arguments([], None), value[1]), read)
+        # Each (the words, the comment as printed, why no words were read), as bash reads the line.
+        no_word = "outside quotes, which bash does not read as a word"
+        cases = [("X --set 'T=a #b' --set P=c#d  # stood wide",
+                  (["X", "--set", "T=a #b", "--set", "P=c#d"], "  # stood wide", None)),
+                 ("X --set N=10", (["X", "--set", "N=10"], None, None)),
+                 ("X --set 'N=10", (None, None, None)),
+                 ("X --set P={1,2}", (["X", "--set", "P=1", "P=2"], None, None)),
+                 ("X --set 'P={1,2}' --set \"M=a b\" --set Q=c\\ d", (["X", "--set", "P={1,2}", "--set", "M=a b",
+                                                                     "--set", "Q=c d"], None, None)),
+                 ("X --set POW(1).N=10", (None, None, None)),
+                 ("X --set 'POW(1).N=10' --set 'M=$HOME'",
+                  (["X", "--set", "POW(1).N=10", "--set", "M=$HOME"], None, None)),
+                 ("X --set M=$HOME", (None, None, f"'$' {no_word}")),
+                 ("X --set \"M=`id`\"", (None, None, "'`' inside double quotes, which bash expands")),
+                 ("X --set N=1; touch gone", (None, None, f"';' {no_word}")),
+                 ("X --set N=1 >gone", (None, None, f"'>' {no_word}")),
+                 ("", (None, None, None))]
+        for text, read in cases:
+            with self.subTest(text):
+                value, tail, why = advice_rules.read_try("modelhost: try " + text)
+                self.assertEqual((value and value.words, tail, why), read)
+        self.assertIsNone(advice_rules.read_try("modelhost: no value to try: N"))
 
     def test_comments(self):
         cases = [("x --set N=1  # stood 40 % wide", ("x --set N=1", "stood 40 % wide")),
@@ -319,6 +660,54 @@ class Readings(unittest.TestCase):
         for line, split in cases:
             with self.subTest(line):
                 self.assertEqual(advice_rules.host_run.split_comment(line), split)
+
+    def test_list_option_counts(self):
+        # A list option's count is its first member (`SITES={4500,1}` is 4500 sites); a set given
+        # with --set, its largest.
+        words = [("--list-option", "SITES={4500,1}", 4500), ("--list-option", "SITES={1,4500}", 1),
+                 ("--list-option", "SITES=4500", 4500), ("--set", "P={1,4500}", 4500)]
+        kinds = advice_rules.Kinds()
+        for option, word, n in words:
+            with self.subTest(word):
+                self.assertEqual(kinds.count(advice_rules.Word(option, word, 1)), n)
+        cases = [("{4500,1}", 1000, "{1000,1}"), ('"{4500,1}"', 10, '"{10,1}"'), ("{ 4500 , 2 }", 7, "{ 7 , 2 }"),
+                 ("{4500,1}", 1, None), ("{4500,1:3}", 2, None)]
+        for value, n, out in cases:
+            with self.subTest(value=value, n=n):
+                self.assertEqual(advice_rules.with_first(value, n), out)
+
+    def test_costs(self):
+        table = ("## Limits\n\n### What a refused command costs\n\nBounded by its work:\n\n| What | At most |\n"
+                 "|---|---|\n| runs of the model | 8 |\n| CPU of a refused run, there | 6 s |\n"
+                 "| memory of any of its processes, there | 1000 MB |\n\n### Read a refusal\n\n"
+                 "| CPU of another table | 9 s |\n")
+        costs = advice_rules.Costs(table)
+        self.assertEqual((costs.cpu_row, costs.cpu, costs.peak_row, costs.peak),
+                         ("CPU of a refused run, there | 6 s", 6.0,
+                          "memory of any of its processes, there | 1000 MB", 1e9))
+        # The figures are the section's own table's, never another's.
+        broken = [("no section", table.replace("What a refused command costs", "Costs")),
+                  ("no CPU row", table.replace("| CPU of a refused run, there | 6 s |\n", "")),
+                  ("CPU in minutes", table.replace("6 s |", "6 min |")),
+                  ("no memory row", table.replace("| memory of any of its processes, there | 1000 MB |\n", ""))]
+        for what, text in broken:
+            with self.subTest(what):
+                self.assertRaises(ValueError, advice_rules.Costs, text)
+        self.assertEqual(len(dict((r, s) for r, _, s in advice_rules.RULES)["R11"]), 2)
+
+    def test_compare_tries(self):
+        # -1: the try here lower than there (a count lower, a spacing larger); 1 higher; 0 alike or
+        # each way. A count given in place of a set stands for the set.
+        args = ["X", "--set", "N=1000", "--set", "M=1000", "--set", "S=1e-12", "--set", "NPOINTS={1:300000}"]
+        cases = [("--set N=10", "--set N=20", -1), ("--set N=20", "--set N=10", 1), ("--set N=10", "--set N=10", 0),
+                 ("--set N=10 --set M=30", "--set N=20 --set M=20", 0), ("--set S=2e-06", "--set S=1e-06", -1),
+                 ("--set NPTS=4900", "--set 'NPOINTS={1:5400}'", -1), ("--set N=10", "--set M=10", 0)]
+        for here, there, order in cases:
+            with self.subTest(here=here, there=there):
+                got, _ = advice_rules.compare_tries(args, ["X"] + advice_rules.advice_floor.shell_words(here),
+                                                    ["X"] + advice_rules.advice_floor.shell_words(there),
+                                                    advice_rules.Kinds())
+                self.assertEqual(got, order)
 
     def test_left_to_class(self):
         line = ("modelhost: the try leaves to the class NTERMS(1)=3000000, which the class makes from NTERM=34000; "
@@ -346,9 +735,21 @@ class Commands(unittest.TestCase):
     ])
 
     def test_integer_items(self):
-        # The run's own first, as it gives them; then the model's own block's, the last not refused.
-        items = advice_rules.integer_items(self.LISTING, ["C", "--components", "A,B", "--set", "NR=1"])
+        # The run's own first, as it gives them, but a real; then the model's own block's, the last
+        # not refused.
+        listing = self.LISTING.replace("user NR := 1 integer --set", "user NR := 1 integer --set\n"
+                                       "user L := 2e+06 real --set")
+        items = advice_rules.integer_items(listing, ["C", "--components", "A,B", "--set", "NR=1", "--set", "L=2000000"])
         self.assertEqual(items, {"NR": "1", "NC": "3", "NPTS": "10"})
+
+    def test_kinds(self):
+        # A value given says its kind on its user line; an item not given, on its assignment; a
+        # sub-model's items are under its path.
+        kinds = advice_rules.item_kinds(self.LISTING + "\nuser NR := 5 integer --set\nuser F := 2 real --value\n"
+                                        "user P := {1,2} set --set\nuser MODE := Fast run text --set")
+        self.assertEqual(kinds, {"NR": "integer", "NC": "integer", "NPTS": "integer", "LOCKED": "integer", "T": "real",
+                                 "SUB(1).INNER": "integer", "SUB(1).NR": "integer", "SUB(1).F": "real",
+                                 "SUB(1).P": "set", "SUB(1).MODE": "text"})
 
     def test_shapes(self):
         run = ["C", "--components", "A,B", "--set", "NR=1"]
@@ -366,6 +767,72 @@ class Commands(unittest.TestCase):
             "A,B --set NR=1000000 --set NC=3 --set NPTS=10",
             "A,B --set NR=1 --set NC=3 --set NPTS=1000000"])
         self.assertEqual(advice_rules.class_commands(run, {}, []), [])
+
+    def test_user_shapes(self):
+        run = ["P", "--components", "A,B", "--set", "NPTS=2", "--list-option", "SITES=1"]
+        items = {"NPTS": "2", "NC": "3", "NR": "1", "XDOMAIN.MINNODECOUNT": "2"}
+        kinds = {"NPTS": "integer", "NPOINTS": "set", "XDOMAIN.SECTION(1).INTERIORNODES": "set",
+                 "XDOMAIN.SPACINGPREFERENCE": "real", "SECTION(1).INTERIORNODES": "set"}
+        made = advice_rules.user_commands(run, items, ["NPTS", "NC", "NR"], kinds, [("NPOINTS", "NPTS", 1)])
+        shapes = {}
+        for shape, args in made:
+            shapes.setdefault(shape, []).append(" ".join(args[3:]))
+        base = "--set NPTS=2 --list-option SITES=1"
+        self.assertEqual(shapes.pop("overridden"), [
+            "--set NPTS=300000 --list-option SITES=1 --set NPTS=3",
+            "--set NPTS=3 --list-option SITES=1 --set NPTS=300000",
+            f"{base} --set NPOINTS={{1:300000}} --set NPOINTS={{1:3}}",
+            f"{base} --set NPOINTS={{1:3}} --set NPOINTS={{1:300000}}"])
+        # PIPE_INT2's offset: NPOINTS is {1:NPTS-1}.
+        self.assertEqual(shapes.pop("offset"), [
+            "--set NPTS=3 --list-option SITES=1 --set NPOINTS={1:300000}",
+            "--set NPTS=300000 --list-option SITES=1 --set NPOINTS={1:3}",
+            "--set NPTS=300000 --list-option SITES=1 --set NPOINTS={1:299999}",
+            "--set NPTS=300000 --list-option SITES=1 --set NPOINTS={1:200000}"])
+        self.assertEqual(shapes.pop("quoted"), [f'{base} --set NPOINTS="{{1:300000}}"',
+                                                f'{base} --set XDOMAIN.SPACINGPREFERENCE="1e-12"'])
+        # A domain is one with a spacing: the class's own SECTION(1) has none here.
+        sections = " ".join(f"--set XDOMAIN.SECTION({i}).NUMELEMENTS=1000" if i != 3 else
+                            "--set XDOMAIN.SECTION(3).PREFERREDSPACING=1.5e-7" for i in range(1, 9))
+        self.assertEqual(shapes.pop("spacing-sections"), [f"{base} --set XDOMAIN.NUMSECTIONS=8 {sections}"])
+        self.assertEqual(shapes.pop("default-spacing"), [
+            f"{base} --set XDOMAIN.NUMSECTIONS=1 --set XDOMAIN.SPACINGPREFERENCE=1e-12",
+            f"{base} --set XDOMAIN.MINNODECOUNT=2 --set XDOMAIN.SPACINGPREFERENCE=1e-12"])
+        # The run gives no count of sections: the rows marked elsewhere alone.
+        self.assertEqual([g.count("NUMELEMENTS") for g in shapes.pop("graded")], [300, 30])
+        self.assertEqual(shapes.pop("three-large"),
+                         ["--set NPTS=1000000 --list-option SITES=1 --set NC=300000 --set NR=100000"])
+        self.assertEqual(shapes.pop("list-members"), ["--set NPTS=2 --list-option SITES={4500,1}",
+                                                      "--set NPTS=2 --list-option SITES={4500,2,3}"])
+        self.assertEqual(shapes, {})
+        self.assertEqual(advice_rules.user_commands(["C"], {}, [], {}, []), [])
+
+    def test_graded(self):
+        self.assertEqual(advice_rules.graded_words("", 3, 10, None),
+                         ["--set", "NUMSECTIONS=3", "--set", "SECTION(1).NUMELEMENTS=10",
+                          "--set", "SECTION(2).NUMELEMENTS=20", "--set", "SECTION(3).NUMELEMENTS=30"])
+        self.assertEqual(advice_rules.graded_words("X.", 3, 10, 1.5)[1::2],
+                         ["X.NUMSECTIONS=3", "X.SECTION(1).NUMELEMENTS=15", "X.SECTION(2).NUMELEMENTS=22",
+                          "X.SECTION(3).NUMELEMENTS=34"])
+
+    def test_set_offsets(self):
+        def listing(n):
+            return f'model P "P"\nassign #1 NPTS := {n} integer level=5 context=7\n' \
+                   f'assign #2 NPOINTS := {{{",".join(str(i) for i in range(1, n))}}} set level=5 context=7\n' \
+                   'model SUB "S"\nassign #1 NPOINTS := {1,2,3,4,5,6,7,8,9} set level=5 context=7\n'
+        asked = []
+
+        def at(n):
+            asked.append(n)
+            return listing(n)
+
+        # Read from the model's own block; where its set is empty, from a listing at a count of 5.
+        self.assertEqual(advice_rules.set_offset(listing(4), "NPOINTS", "4", at), 1)
+        self.assertEqual(asked, [])
+        self.assertEqual(advice_rules.set_offset(listing(1), "NPOINTS", "1", at), 1)
+        self.assertEqual(asked, [5])
+        self.assertIsNone(advice_rules.set_offset('model P "P"\n', "NPOINTS", "4", lambda n: 'model P "P"\n'))
+        self.assertEqual(advice_rules.set_pairs(listing(4), {"NPTS": "4", "NCURVE": "1"}), [("NPOINTS", "NPTS", "4")])
 
     def test_special_words(self):
         run = ["Z", "--list-option", "SITES=1", "--set", "A=1"]
