@@ -20,15 +20,17 @@ def rss(pid):
         return 0
 
 
-def run(host, args, cpu_limit, peak_limit, env=None):
+def run(host, args, cpu_limit, peak_limit, env=None, keep_stdout=False):
     """Status, stderr, CPU seconds, peak bytes and why it was ended (or None) of one run: past
-    cpu_limit seconds of CPU, or peak_limit bytes resident, or asleep ten times as long.
+    cpu_limit seconds of CPU, or peak_limit bytes resident, or asleep ten times as long; with
+    keep_stdout, its stdout last.
 
     The figures are the child's own rusage. The CPU limit is set on the child once it runs, not
     in preexec_fn, which is not safe beside the pool's threads; the resident size is watched,
     since an address-space limit would refuse a build's reservations rather than its use."""
-    with tempfile.TemporaryFile() as err:
-        p = subprocess.Popen([host] + args, stdout=subprocess.DEVNULL, stderr=err, stdin=subprocess.DEVNULL, env=env)
+    with tempfile.TemporaryFile() as err, tempfile.TemporaryFile() as out:
+        p = subprocess.Popen([host] + args, stdout=out if keep_stdout else subprocess.DEVNULL, stderr=err,
+                             stdin=subprocess.DEVNULL, env=env)
         try:
             resource.prlimit(p.pid, resource.RLIMIT_CPU, (cpu_limit, cpu_limit + 5))
             resource.prlimit(p.pid, resource.RLIMIT_CORE, (0, 0))
@@ -53,7 +55,11 @@ def run(host, args, cpu_limit, peak_limit, env=None):
             ended = "cpu"
         err.seek(0)
         text = err.read().decode("utf-8", "replace")
-    return code, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended
+        out.seek(0)
+        listing = out.read().decode("utf-8", "replace") if keep_stdout else None
+    # wait4's figures hold the processes it started and waited for: CPU summed, the peak the largest.
+    figures = (code, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended)
+    return figures + (listing,) if keep_stdout else figures
 
 
 TRY = "modelhost: try "

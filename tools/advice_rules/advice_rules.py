@@ -139,10 +139,8 @@ import os
 import re
 import resource
 import shlex
-import signal
 import subprocess
 import sys
-import tempfile
 import textwrap
 import time
 from collections import Counter
@@ -1103,35 +1101,8 @@ def run(host, args, limits, status_only=False):
 def run_listed(host, args, limits):
     """Status, stderr, listing, CPU seconds, peak bytes and why it was ended (or None) of one run:
     host_run's, its listing kept, which tells what kind each value given is."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        p = subprocess.Popen([host] + args, stdout=out, stderr=err, stdin=subprocess.DEVNULL, env=host_env(host))
-        try:
-            resource.prlimit(p.pid, resource.RLIMIT_CPU, (limits.cpu, limits.cpu + 5))
-            resource.prlimit(p.pid, resource.RLIMIT_CORE, (0, 0))
-        except (ProcessLookupError, PermissionError):
-            pass  # gone already
-        began, pause, ended = time.monotonic(), 0.001, None
-        while True:
-            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-            if pid:
-                break
-            if ended is None:
-                if host_run.rss(p.pid) > limits.peak:
-                    ended = "peak"
-                elif time.monotonic() - began > 10 * limits.cpu:
-                    ended = "wall"
-                if ended:
-                    p.kill()
-            time.sleep(pause)
-            pause = min(2 * pause, 0.05)
-        code = os.waitstatus_to_exitcode(status)
-        if ended is None and code == -signal.SIGXCPU:
-            ended = "cpu"
-        out.seek(0)
-        err.seek(0)
-        # wait4's figures hold the processes it started and waited for: CPU summed, the peak the largest.
-        return code, err.read().decode("utf-8", "replace"), out.read().decode("utf-8", "replace"), \
-            usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended
+    code, err, cpu, peak, ended, listing = host_run.run(host, args, limits.cpu, limits.peak, host_env(host), keep_stdout=True)
+    return code, err, listing, cpu, peak, ended
 
 
 def last_line(err):
