@@ -637,7 +637,7 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=500'",
                    "try modelhost STAGE --components A,B --set NR=340 --set 'POW(1).NR=500'  # the search's bound ended with NR=340 listing and NR=1400 refused", "", "no value"},
         // The need is told from the fit the try was found by, at the value given.
-        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=10 --set 'POW(1).NR=10'", "would need about 90 MiB for the models and 203 MiB for the journal",
+        AdviceCase{"STAGE --components A,B --set NR=20000 --set 'POW(1).NR=10'", "try modelhost STAGE --components A,B --set NR=10 --set 'POW(1).NR=10'", "would need about 90 MiB for the models and 15 MiB for the journal",
                    "no value"},
         // A count in quotes goes down in quotes; a length that sizes by its spacing stays while the
         // spacing grows; a set's members past the level go, those below it stay.

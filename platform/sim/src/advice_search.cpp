@@ -606,9 +606,9 @@ Tried Advice::Bracket(long long proposed)
                 v = PlainFigure(std::sqrt(static_cast<double>(std::max({lo, m_floor, 1LL})) * static_cast<double>(hi)));
                 if (lo > 0) v = std::max(v, NextLevel(lo));
             }
-            // A value given small that the others must meet, within a factor of two of the fit's.
+            // A value given small that the others must meet, at or below it within a factor of two.
             for (const long long near = std::max(v, 1LL); const long long s : m_small)
-                if (s > lo && s < hi && s >= m_floor && (lo == 0 || s >= NextLevel(lo)) && s <= 2 * near && 2 * s >= near) v = s;
+                if (s > lo && s < hi && s >= m_floor && (lo == 0 || s >= NextLevel(lo)) && s <= near && 2 * s >= near) v = s;
             // A real's words at v may be those of a value that lists: the next level above that, then.
             for (long long at = lo; v > 0 && lo > 0 && Spoken(v) <= lo && at < hi; at = NextLevel(at)) v = NextLevel(at);
             v = Spoken(v);
