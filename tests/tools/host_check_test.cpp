@@ -109,20 +109,23 @@ Checked HostRunChecked(const std::string& args, Answer answer)
     return out;
 }
 
-// A check refused at the ceiling (status 3) is no listing: the search goes on below it, each
-// command lower than the one before until one lists (one more may then be run above that one, to
-// close the bracket), and gives as its try only a command whose check listed, the largest; where
-// none did, no try at all.
+// A check refused at the ceiling (status 3), failing its passes (4) or losing a path given (2) is
+// no listing: the search goes on below it, each command lower than the one before until one lists
+// (one more may then be run above that one, to close the bracket), never one run twice, and gives
+// as its try only a command whose check listed, the largest; where none did, no try at all.
 TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
 {
     const std::string args = "USERREACTION --set NBINT=2000000000";
     const struct {
-        int refused;  // how many checks, from the first, are answered 3
-        bool tried;   // a try is given
-    } rows[] = {{1, true}, {2, true}, {1000, false}};
+        int refused;  // how many checks, from the first, are answered `status`
+        int status;
+        bool tried;  // a try is given
+    } rows[] = {{1, 3, true}, {2, 3, true}, {1000, 3, false}, {1, 2, true}, {2, 2, true}, {1, 4, true}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.refused);
-        const Checked c = HostRunChecked(args, [&](size_t before) { return before < static_cast<size_t>(row.refused) ? 3 : -1; });
+        SCOPED_TRACE(std::to_string(row.refused) + " answered " + std::to_string(row.status));
+        const Checked c = HostRunChecked(args, [&](size_t before) { return before < static_cast<size_t>(row.refused) ? row.status : -1; });
+        for (size_t k = 0; k < c.commands.size(); ++k)
+            for (size_t j = 0; j < k; ++j) EXPECT_NE(c.commands[k], c.commands[j]) << k << " runs " << j << " again";
         ASSERT_EQ(c.status, 3);
         ASSERT_FALSE(c.messages.empty());
         ASSERT_GE(c.commands.size(), row.tried ? static_cast<size_t>(row.refused) + 1 : 2u);
