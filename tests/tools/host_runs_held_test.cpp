@@ -39,6 +39,22 @@ TEST(HostSearchRuns, LeaveNothingHeldOnceTheyEnd)
     }
 }
 
+// A value a member keeps between calls, filled while a run is made, is let go as that run ends,
+// before any other starts: what the search reads between runs is what they left.
+TEST(HostSearchRuns, EndWithoutWhatTheyKept)
+{
+    const kt::AllocStats start = kt::GetAllocStats();
+    static KT_SetValue kept;
+    {
+        kt::sim::Run r(kt::sim::LinkedFactory("STAGE"), "STAGE");
+        kept = KT_IntSetValue(1, 100000);
+        kt::KeptForRun(kept);
+        EXPECT_GT(kt::GetAllocStats().setBytes, start.setBytes);
+    }
+    EXPECT_EQ(kept.SetSize(), 0);
+    EXPECT_EQ(kt::GetAllocStats().setBytes, start.setBytes);
+}
+
 // A value a member keeps between calls that was filled outside any run is let go as the next run
 // starts: that run is charged nothing another built.
 TEST(HostSearchRuns, StartWithoutWhatWasKeptBeforeThem)
