@@ -663,6 +663,11 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"DOMAINREV --set SPACINGPREFERENCE=1e-300 --set NUMSECTIONS=2 --set NUMPOLYPOINTS=3",
                    "try modelhost DOMAINREV --set SPACINGPREFERENCE=1.5e-05 --set NUMSECTIONS=2 --set NUMPOLYPOINTS=3", "", "no value"},
         AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
+        // A path in any case is the class's: what sized the refusal is read by the path, not its text.
+        AdviceCase{"PIPE_INT --components A,B --set npts=1000000 --set 'npoints={1:1000000}'", "try modelhost PIPE_INT --components A,B --set npts=490", "", "no value"},
+        // A list option given again: the later one is in force, and the try lowers it.
+        AdviceCase{kZieglerNatta + std::string(" --list-option SITES=2 --list-option SITES=4500"),
+                   std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=2 --list-option SITES=280", "", "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option SITES=4500"), std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=280", "set of 3 elements refused",
                    "no value"},
         AdviceCase{kZieglerNatta + std::string(" --list-option 'SITES={700}'"), std::string("try modelhost ") + kZieglerNatta + " --list-option 'SITES={280}'", "", "no value"},
