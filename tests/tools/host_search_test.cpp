@@ -665,6 +665,9 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
         AdviceCase{"PIPE_INT --components A,B --set NPTS=1000000", "try modelhost PIPE_INT --components A,B --set NPTS=490", "", "no value"},
         // A path in any case is the class's: what sized the refusal is read by the path, not its text.
         AdviceCase{"PIPE_INT --components A,B --set npts=1000000 --set 'npoints={1:1000000}'", "try modelhost PIPE_INT --components A,B --set npts=490", "", "no value"},
+        // The bracket closed with a command left: it goes to the largest figure between, which lists.
+        AdviceCase{"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:600000}'",
+                   "try modelhost TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:16000}'", "", "no value"},
         // A list option given again: the later one is in force, and the try lowers it.
         AdviceCase{kZieglerNatta + std::string(" --list-option SITES=2 --list-option SITES=4500"),
                    std::string("try modelhost ") + kZieglerNatta + " --list-option SITES=2 --list-option SITES=280", "", "no value"},
