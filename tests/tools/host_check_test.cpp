@@ -151,13 +151,19 @@ TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
         EXPECT_EQ(listed, static_cast<size_t>(row.refused));
         std::string tried = "try modelhost";
         for (const std::string& w : c.commands[best]) tried += " " + kt::test::ShellWord(w);
-        // Refused where the search would not be, the bracket does not close: the line says so, the
-        // try first, then the least a check saw refused.
+        // Refused where the search would not be, the bracket does not close: the line says so (as a
+        // 64-bit build counts its blocks), the try first, then the least a check saw refused.
+        const size_t comment = last.find("  # ");
+        EXPECT_EQ(last.substr(0, comment), tried);
+#if !defined(_WIN32)
+        ASSERT_NE(comment, std::string::npos) << last;
+#endif
+        if (comment == std::string::npos) continue;
         long long refused = 0;
         for (size_t k = 0; k < c.commands.size(); ++k)
             if (c.statuses[k] != 0 && (refused == 0 || ValueIn(c.commands[k], "NBINT") < refused)) refused = ValueIn(c.commands[k], "NBINT");
-        EXPECT_EQ(last, tried + "  # the search's bound ended with NBINT=" + std::to_string(ValueIn(c.commands[best], "NBINT")) +
-                            " listing and NBINT=" + std::to_string(refused) + " refused");
+        EXPECT_EQ(last.substr(comment), "  # the search's bound ended with NBINT=" + std::to_string(ValueIn(c.commands[best], "NBINT")) +
+                                            " listing and NBINT=" + std::to_string(refused) + " refused");
     }
 }
 
