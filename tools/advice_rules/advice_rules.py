@@ -375,8 +375,8 @@ THREE = (1000000, 300000, 100000)
 LIST_MEMBERS = ("{4500,1}", "{4500,2,3}")
 # Sections graded linearly (i·k elements) and geometrically (round(k·r^i)): the whole grid where the
 # run gives the sections' count, the rows marked elsewhere. Each (sections, k, r or None, elsewhere).
-GRADED = [(10, 100000, None, False), (300, 100, None, True), (3000, 2, None, False), (10, 1000, 2.0, False),
-          (30, 10, 1.5, True), (100, 100, 1.1, False), (300, 1, 1.05, False)]
+GRADED = [(10, 100000, None, False), (300, 100, None, True), (3000, 2, None, False), (3000, 3, None, False),
+          (10, 1000, 2.0, False), (30, 10, 1.5, True), (100, 100, 1.1, False), (300, 1, 1.05, False)]
 # Paths under a count, their index about the level the try comes to, or well above it.
 PATHS = [
     ("path-near", ["LHHW", "--components", "A,B", "--set", "NR=1", "--set", "NTERM=3000000",
