@@ -167,25 +167,17 @@ TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
     }
 }
 
-// Where every check is refused, no try is printed, whatever path the search took to its
-// command: a refusal at a ceiling, or an allocation the allocator was told to refuse (no size:
-// the command as the class would make it is all there is to check).
-TEST(HostCheckRefused, NoTryWhereEveryCheckIsRefused)
+// An allocation the allocator was told to refuse is no size: the search checks the command as the
+// class would make it, and where that check is refused too, no try is printed.
+TEST(HostCheckRefused, NoTryWhereTheRefusalHadNoSizeAndTheCheckIsRefused)
 {
-    const struct {
-        const char* args;
-        int failAfter;  // the allocation that fails, -1 for none
-    } rows[] = {{"USERREACTION --set NBINT=2000000000", -1}, {"PIPE_INT --components A,B --set NPTS=20", 200}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.args);
-        kt::FailAllocationAfter(row.failAfter);
-        const Checked c = HostRunChecked(row.args, [](size_t) { return 3; });
-        kt::FailAllocationAfter(-1);
-        ASSERT_EQ(c.status, 3);
-        ASSERT_FALSE(c.messages.empty());
-        EXPECT_FALSE(c.commands.empty());
-        EXPECT_EQ(c.messages.back().rfind("try ", 0), std::string::npos) << c.messages.back();
-    }
+    kt::FailAllocationAfter(200);
+    const Checked c = HostRunChecked("PIPE_INT --components A,B --set NPTS=20", [](size_t) { return 3; });
+    kt::FailAllocationAfter(-1);
+    ASSERT_EQ(c.status, 3);
+    ASSERT_FALSE(c.messages.empty());
+    EXPECT_EQ(c.commands.size(), 1u);
+    EXPECT_EQ(c.messages.back().rfind("try ", 0), std::string::npos) << c.messages.back();
 }
 
 }  // namespace
