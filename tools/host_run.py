@@ -86,22 +86,32 @@ class Try:
         return shlex.join(self.words)
 
 
-def split_comment(text):
-    """TEXT and the shell comment it ends with (None: none): a `#` opening a word, outside quotes."""
+def shell_chars(text):
+    """(index, character, quote) for each character of TEXT the shell reads as itself: neither one a
+    backslash escapes nor a quote that opens or closes; quote is the one it stands in (None, "'" or
+    '"')."""
     quote, i = None, 0
     while i < len(text):
         c = text[i]
         if quote == "'":
-            quote = None if c == "'" else quote
+            if c == "'":
+                quote = None
+            else:
+                yield i, c, quote
         elif c == "\\":
             i += 1
-        elif quote == '"':
-            quote = None if c == '"' else quote
-        elif c in "'\"":
-            quote = c
-        elif c == "#" and (i == 0 or text[i - 1].isspace()):
-            return text[:i].rstrip(), text[i + 1:].strip()
+        elif (quote == '"' and c == '"') or (quote is None and c in "'\""):
+            quote = None if quote else c
+        else:
+            yield i, c, quote
         i += 1
+
+
+def split_comment(text):
+    """TEXT and the shell comment it ends with (None: none): a `#` opening a word, outside quotes."""
+    for i, c, quote in shell_chars(text):
+        if quote is None and c == "#" and (i == 0 or text[i - 1].isspace()):
+            return text[:i].rstrip(), text[i + 1:].strip()
     return text, None
 
 

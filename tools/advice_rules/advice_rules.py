@@ -666,25 +666,11 @@ UNQUOTED = set("$`;&|<>\n")
 
 def bash_words(text):
     """The words bash makes of TEXT, globbing off, and None; or None and why it reads no words."""
-    quote, i = None, 0
-    while i < len(text):
-        c = text[i]
-        if quote == "'":
-            quote = None if c == "'" else quote
-        elif quote == '"':
-            if c == "\\":
-                i += 1
-            elif c == '"':
-                quote = None
-            elif c in "$`":
-                return None, f"{c!r} inside double quotes, which bash expands"
-        elif c == "\\":
-            i += 1
-        elif c in "'\"":
-            quote = c
-        elif c in UNQUOTED:
+    for _, c, quote in host_run.shell_chars(text):
+        if quote == '"' and c in "$`":
+            return None, f"{c!r} inside double quotes, which bash expands"
+        if quote is None and c in UNQUOTED:
             return None, f"{c!r} outside quotes, which bash does not read as a word"
-        i += 1
     p = subprocess.run(["bash", "--norc", "--noprofile", "-c",
                         'set -f; eval "set -- $1" || exit 2; [ "$#" -eq 0 ] || printf "%s\\0" "$@"', "bash", text],
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
