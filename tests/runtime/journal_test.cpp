@@ -144,6 +144,40 @@ TEST_F(JournalStorage, EachDistinctValueIsKeptOnce)
     }
 }
 
+// A run journals hundreds of thousands of values: past every growth of what finds them, a value
+// given again is still the one kept, and after the journal was emptied each is kept afresh, what
+// the last run kept gone with it (the same values, given the other way round).
+TEST_F(JournalStorage, ManyValuesEachKeptOnceAsTheirTableGrows)
+{
+    constexpr int kValues = 20000;
+    long long distinct[2] = {};
+    for (int round = 0; round < 2; ++round) {
+        auto value = [&](int i) {
+            const int k = round == 0 ? i : kValues - 1 - i;
+            return k % 2 ? XRValue(0.5 * k) : XRValue(k);
+        };
+        kt::ClearJournal();
+        for (int i = 0; i < kValues; ++i) Assign(value(i), i);
+        distinct[round] = kt::JournalBytes();
+        for (int i = kValues - 1; i >= 0; --i) Assign(value(i), i);
+        const auto& ev = kt::GetJournal().events;
+        ASSERT_EQ(ev.size(), 2u * kValues);
+        for (int i = 0; i < kValues; ++i) {
+            const kt::JournalValue& first = ev[i].extra().value;
+            const kt::JournalValue& again = ev[2 * kValues - 1 - i].extra().value;
+            ASSERT_EQ(first.Shared(), again.Shared()) << round << ": value " << i;
+            ASSERT_TRUE(first == value(i)) << round << ": value " << i;
+            if (i > 0) {
+                ASSERT_NE(first.Shared(), ev[i - 1].extra().value.Shared()) << round << ": value " << i;
+            }
+        }
+        // The second pass added its events alone: what the first took less what each value held.
+        const long long again = kt::JournalBytes() - distinct[round];
+        EXPECT_LE(again, distinct[round] - kValues * static_cast<long long>(sizeof(XRValue))) << round;
+    }
+    EXPECT_EQ(distinct[0], distinct[1]);
+}
+
 }  // namespace
 
 // A lookup missed again by the same model in the same phase is folded into the first; how many

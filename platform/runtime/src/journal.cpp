@@ -2,11 +2,13 @@
 #include "kt_runtime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <new>
@@ -486,7 +488,59 @@ bool SameValue(const XRValue& x, const XRValue& y)
            x.Ints() == y.Ints();
 }
 
-using ValuePool = std::unordered_multimap<size_t, JournalValue>;
+// A run journals a value for each of hundreds of thousands of elements, most of them distinct,
+// and each is looked up: the hashes sit in one flat table beside the index of their value, so a
+// value not held costs one probe, not a walk of nodes.
+class ValuePool {
+public:
+    template <class Same>
+    const JournalValue* Find(size_t hash, Same&& same) const
+    {
+        if (m_slots.empty()) return nullptr;
+        for (size_t i = Home(hash);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot& s = m_slots[i];
+            if (s.index == 0) return nullptr;
+            if (s.hash == hash && same(m_values[s.index - 1])) return &m_values[s.index - 1];
+        }
+    }
+    void Add(size_t hash, const JournalValue& v)
+    {
+        if (2 * (m_values.size() + 1) > m_slots.size()) Grow();
+        m_values.push_back(v);
+        Place({hash, m_values.size()});
+    }
+    void clear()
+    {
+        // Let go, not emptied in place: a table a large run grew would be walked at every clear.
+        m_values.clear();
+        std::vector<Slot>().swap(m_slots);
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        size_t index = 0;  // of the value, from 1; 0 where empty
+    };
+    size_t Home(size_t hash) const { return static_cast<size_t>((hash * 0x9e3779b97f4a7c15ULL) >> m_shift); }
+    void Place(Slot s)
+    {
+        size_t i = Home(s.hash);
+        while (m_slots[i].index != 0) i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = s;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(64, 2 * m_slots.size()));
+        old.swap(m_slots);
+        m_shift = 64 - static_cast<int>(std::countr_zero(m_slots.size()));
+        for (const Slot& s : old)
+            if (s.index != 0) Place(s);
+    }
+    std::deque<JournalValue> m_values;  // what Find answers stays put as values are added
+    std::vector<Slot> m_slots;
+    int m_shift = 64;
+};
+
 ValuePool& Values()
 {
     static auto* v = new ValuePool;
@@ -496,10 +550,7 @@ ValuePool& Values()
 // The value the pool holds already, or null.
 const JournalValue* PooledValue(const JournalValue& held, size_t hash)
 {
-    auto [first, last] = Values().equal_range(hash);
-    for (auto i = first; i != last; ++i)
-        if (i->second.Shared() == held.Shared() || SameValue(i->second.get(), held.get())) return &i->second;
-    return nullptr;
+    return Values().Find(hash, [&](const JournalValue& v) { return v.Shared() == held.Shared() || SameValue(v.get(), held.get()); });
 }
 
 // Where the pool stands on an event's value, looked up once for counting it and for sharing it.
@@ -537,10 +588,8 @@ long long ValueBytes(const JournalValue& held, const PoolLookup& pooled)
 JournalValue JournalCopy(const XRValue& v)
 {
     if (v.IsSet() && g_journal.enabled) {
-        const size_t hash = ValueHash(v);
-        auto [first, last] = Values().equal_range(hash);
-        for (auto i = first; i != last; ++i)
-            if (SameValue(i->second.get(), v)) return i->second;
+        if (const JournalValue* found = Values().Find(ValueHash(v), [&](const JournalValue& held) { return SameValue(held.get(), v); }))
+            return *found;
     }
     return JournalValue(v);
 }
@@ -551,7 +600,7 @@ void ShareValue(JournalValue& held, const PoolLookup& pooled)
 {
     if (!pooled.held) return;
     if (pooled.found) held = *pooled.found;
-    else Values().emplace(pooled.hash, held);
+    else Values().Add(pooled.hash, held);
 }
 
 long long EventBytes(const Event& e, const PoolLookup& pooled)
