@@ -39,6 +39,24 @@ TEST(HostSearchRuns, LeaveNothingHeldOnceTheyEnd)
     }
 }
 
+// The same through the host, which also lists, warns and works out residuals: what those ask of
+// a class for the first time (an option's valid values) is the library's, held by no run.
+TEST(HostSearchRuns, LeaveNothingHeldThroughTheHost)
+{
+    for (const std::string& run : kt_test::SensibleRuns(std::string(KT_PROJECT_ROOT) + "/README.md")) {
+        SCOPED_TRACE(run);
+        const kt_test::HostArgs h = kt_test::ReadHostArgs(run);
+        if (!h.error.empty()) continue;
+        kt::ClearJournal();
+        const kt::AllocStats start = kt::GetAllocStats();
+        const kt::sim::Writer none = [](const std::string&) {};
+        EXPECT_EQ(kt::sim::HostRun(kt::sim::LinkedFactory(h.model), h.model, h.options, true, none, none), 0);
+        kt::ClearJournal();
+        EXPECT_EQ(kt::GetAllocStats().setBytes, start.setBytes);
+        EXPECT_EQ(kt::GetAllocStats().live, start.live);
+    }
+}
+
 // A value a member keeps between calls, filled while a run is made, is let go as that run ends,
 // before any other starts: what the search reads between runs is what they left.
 TEST(HostSearchRuns, EndWithoutWhatTheyKept)

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,10 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {},
     kt::sim::WatchSearch({});
     kt::SetAllocationCeiling(0);
     kt::SetJournalCeiling(0);
+    // A command run to confirm a try is never run again: its status is kept by its words.
+    std::set<std::vector<std::string>> commands;
+    for (const kt::sim::SearchRun& r : s.runs)
+        if (r.command) EXPECT_TRUE(commands.insert(r.words).second) << "run twice: " << ::testing::PrintToString(r.words);
     return s;
 }
 
@@ -462,6 +467,27 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
     }
 }
 
+// What a search leaves in the process is charged to no later one: the same refused command says
+// the same after other searches of its class, whose runs built the class's constants first.
+TEST(HostSuggestionSearch, SaysTheSameAfterOtherSearchesOfItsClass)
+{
+    const std::string zn =
+        "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+        "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+        "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+        "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+    const std::string refused = zn + " --list-option SITES=2 --list-option SITES=4500";
+    const Searched first = Search(refused);
+    Search(zn + " --list-option SITES=160000");
+    const Searched again = Search(refused);
+    EXPECT_EQ(again.messages, first.messages);
+    ASSERT_EQ(again.runs.size(), first.runs.size());
+    for (size_t i = 0; i < first.runs.size(); ++i) {
+        EXPECT_EQ(again.runs[i].value, first.runs[i].value);
+        EXPECT_EQ(again.runs[i].charge, first.runs[i].charge);
+    }
+}
+
 // The search reads no clock: with its first run slower than the whole refused command was once
 // allowed, it makes the same runs and says the same. (A search on the clock would give the
 // fitted value unseen.)
@@ -746,6 +772,11 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost PIPE_INT --components A,B --set NPTS=5 --set NPTS=490", "", "no value"},
         // A held count whose largest index given under it has three figures is held at the least
         // two-figure number at or above it; below it, no run is made twice.
+        // Below a count held at a path given under it, several values give one command: it is run
+        // once, and the command it would have cost goes to a level of its own.
+        AdviceCase{"DOMAINREV --set NUMSECTIONS=20000 --set 'SECTION(2101).NUMELEMENTS=8'",
+                   "try modelhost DOMAINREV --set NUMSECTIONS=2200 --set 'SECTION(2101).NUMELEMENTS=8'  # the search's bound ended with "
+                   "NUMSECTIONS=2200 listing and NUMSECTIONS=3500 refused", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000 --set 'NTERMS(123)=5'", "try modelhost LHHW --components A,B --set NR=130 --set NTERM=23 --set 'NTERMS(123)=5'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=400 --set NTERM=400 --set 'NTERMS(123)=5'", "try modelhost LHHW --components A,B --set NR=130 --set NTERM=23 --set 'NTERMS(123)=5'", "", "no value"},
         // Where no count given makes the run fit and what sized it was untold, a spacing given among

@@ -47,13 +47,14 @@
         return &Default;                                                \
     }
 
-// A valid set: its static set Value first, then Default built from it.
+// A valid set: its static set Value first, then Default built from it. Both are the library's
+// constants, charged to no run: whichever run first asks for them, none holds them.
 #define KT_OPTION_VALID_(NAME, SET_TYPE, LITERAL)                       \
     KT_Value* NAME::KT_DefaultVALID() const                             \
     {                                                                   \
-        static SET_TYPE Value(LITERAL);                                 \
-        static KT_Value Default(static_cast<const KT_SetValue&>(Value), 0); \
-        return &Default;                                                \
+        static const kt::ConstantSet<SET_TYPE> Value(LITERAL);          \
+        static KT_Value* const Default = kt::ConstantValue(Value);      \
+        return Default;                                                 \
     }
 
 // ---- string option: default and valid values ----------------------------------------

@@ -154,6 +154,8 @@ public:
     KT_StrSetValue(const XRValue& v);
 };
 
+class KT_Value;
+
 namespace kt {
 // A value the library keeps from one call to the next (a member's result, shared by every
 // instance) is released when the run ends: no run is measured with what one before it built.
@@ -189,6 +191,10 @@ private:
     // in a run must build nothing the constant keeps.
     ConstantSet(const char* literal, const SetsUncounted&) : Set(literal) { (void)(*this >= ""); }
 };
+
+// A value holding one of those constants, built as they are, uncounted, and kept for good: the
+// runtime keeps its pointer until the library is unloaded.
+TVXEXP_API KT_Value* ConstantValue(const KT_SetValue& set);
 }  // namespace kt
 
 // Joins two texts; the result lives until the next call on this thread of control.

@@ -431,6 +431,15 @@ std::vector<XRValue*>& Kept()
 }
 }  // namespace
 
+KT_Value* ConstantValue(const KT_SetValue& set)
+{
+    SetsUncounted uncounted;
+    auto* v = new KT_Value(set, 0);
+    // Its index too, as the constant's own: a lookup in a run builds nothing it keeps.
+    (void)(v->value >= "");
+    return v;
+}
+
 KT_SetValue& KeptForRun(KT_SetValue& v)
 {
     std::vector<XRValue*>& kept = Kept();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -198,6 +199,7 @@ private:
     double m_spent = 0;
     int m_runs = 0;
     int m_checks = 0;
+    std::map<std::vector<std::string>, int> m_checked;  // each command run, by its words: its status
     std::vector<Probe> m_fits;
     long long m_refusedAt = 0;
     std::vector<Probe> m_failedAbove;  // runs that failed their passes above one that listed

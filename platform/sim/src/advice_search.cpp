@@ -280,11 +280,17 @@ Probe Advice::ProbeAt(long long v)
 }
 
 // The try's command at `v` as a command of its own: its status (-1 where it could not be run).
+// A command run already is not run again: its status is kept by its words (below a held count,
+// several values give one command), and the repeat counts against no bound.
 int Advice::Check(long long v)
 {
+    std::vector<std::string> words = Words(v);
+    if (const auto seen = m_checked.find(words); seen != m_checked.end()) {
+        if (seen->second == 2 || seen->second == 3 || seen->second == 4) m_refusedAt = std::min(m_refusedAt, v);
+        return seen->second;
+    }
     if (m_checks >= kSearchCommands) return -1;
     ++m_checks;
-    const std::vector<std::string> words = Words(v);
     int status = -1;
     if (m_command.run) {
         status = m_command.run(words);
@@ -303,6 +309,7 @@ int Advice::Check(long long v)
     if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3, true, status == 4, words});
     // Refused, failing its passes, or a path given gone: it does not list.
     if (status == 2 || status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
+    m_checked.emplace(std::move(words), status);
     return status;
 }
 
