@@ -385,6 +385,67 @@ TEST(HostSuggestion, SitesMadeFromWhatTheTryKeepsComeDownToTheLevel)
     EXPECT_EQ(followed.status, 0) << followed.out;
 }
 
+// Where a rule for the value to try does not hold, the README says what the host does instead:
+// each such command, its status, and its try after the program or the start of its last line
+// ("" for a command that is not refused); the commands beside it that show why.
+TEST(HostSuggestion, DoesWhatTheReadmeSaysWhereARuleIsNarrowed)
+{
+    const std::string zn = kZieglerNatta;
+    const struct {
+        std::string args;
+        int status;
+        std::string last;  // a try's words after the program, or the start of the last line
+    } rows[] = {
+        // A set of integers given a member twice, or ranges that overlap, is one set.
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=4 --set 'NPOINTS={1:3,2:4}'", 0, ""},
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=3 --set 'NPOINTS={1,1,2,3}'", 0, ""},
+        // A set with blanks between its quotes and its braces.
+        {"PIPE_INT --components A,B --set 'NPOINTS=\" {1:300000} \"'", 2, "modelhost: a member holds a brace in the set for NPOINTS: "},
+        // A value that sizes only once another comes down stays as given.
+        {"DOMAINREV --set NUMSECTIONS=1000000 --set MINNODECOUNT=100000", 3, "DOMAINREV --set NUMSECTIONS=5 --set MINNODECOUNT=100000"},
+        {"DOMAINREV --set NUMSECTIONS=600 --set MINNODECOUNT=600", 0, ""},
+        // Of two spacings, one grows alone; both grown list.
+        {"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).PREFERREDSPACING=1e-9' --set 'SECTION(2).PREFERREDSPACING=1e-9'", 3,
+         "modelhost: no value to try: at SECTION(2).PREFERREDSPACING="},
+        {"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).PREFERREDSPACING=2.4e-06' --set 'SECTION(2).PREFERREDSPACING=2.4e-06'", 0, ""},
+        // A count given small beside a set that stands off it comes down below what lists.
+        {"PIPE_INT2 --set NPTS=3 --set 'NPOINTS={1:300000}'", 3, "PIPE_INT2 --set NPTS=2"},
+        {"PIPE_INT2 --set NPTS=3", 0, ""},
+        {"TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={2:6000000}'", 3, "TUBRX_TCOOL --components A,B --set NPTS=2"},
+        {"TUBRX_TCOOL --components A,B --set NPTS=3", 0, ""},
+        // A count given large beside PIPE_INT2's set is lowered as any other.
+        {"PIPE_INT2 --set NPTS=300000 --set 'NPOINTS={1:3}'", 3, "PIPE_INT2 --set NPTS="},
+        // The pairs as they hold.
+        {"PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:10}'", 0, ""},
+        {"PIPE_INT2 --components A,B --set NPTS=3 --set INITIALIZE=No --set 'NPOINTS={1:1}'", 0, ""},
+        {"PIPE_INT2 --components A,B --set NPTS=3 --set INITIALIZE=No --set 'NPOINTS={1:3}'", 4, ""},
+        {zn + " --set NSITES=1 --set RS.NSITES=2", 0, ""},
+        {zn + " --set NSITES=2 --set RS.NSITES=1", 4, ""},
+        // A section's nodes given stand as given, without a word.
+        {"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(2).INTERIORNODES={1:7}'", 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+#if defined(KT_HOST_ASAN)
+        if (row.status == 3) continue;  // a run at the ceilings
+#endif
+        const kt_test::HostResult r = Messages(row.args);
+        ASSERT_EQ(r.status, row.status) << r.out;
+        const std::string last = LastLine(r.out);
+        if (row.status == 0) {
+            EXPECT_EQ(r.out, "");  // no warning either
+        } else if (row.status == 3 && row.last.rfind("modelhost: ", 0) != 0) {
+            // A try: its words after the program, to the figure where the row ends at an '='.
+            const std::string words = Followed(last);
+            if (row.last.back() == '=') EXPECT_EQ(words.rfind(row.last, 0), 0u) << last;
+            else EXPECT_EQ(words, row.last) << last;
+            EXPECT_EQ(Messages(words).status, 0) << words;
+        } else if (!row.last.empty()) {
+            EXPECT_EQ(last.rfind(row.last, 0), 0u) << last;
+        }
+    }
+}
+
 // Where a real the user gave sized what was refused, the value to try changes it the way that
 // makes fewer elements (a spacing grows), in its place among the words given, and lists when
 // followed. With the order of derivative beside it the spacing still sizes the nodes.

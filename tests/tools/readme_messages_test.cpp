@@ -348,9 +348,9 @@ void PrintTo(const RunClaim& c, std::ostream* os) { *os << c.command; }
 
 const RunClaim kAtTheCeilings[] = {
     // The value to try is bracketed: the next level above it is refused.
-    {"ends `try build/bin/modelhost LHHW --components A,B --set NR=180 --set NTERM=180`, where 220 is refused",
+    {"ends `modelhost: try build/bin/modelhost LHHW --components A,B --set NR=180 --set NTERM=180`, where 220 is refused",
      "LHHW --components A,B --set NR=220 --set NTERM=220", 3, {}, "", {}},
-    {"`LHHW --components A,B --set NR=400 --set NTERM=400` ends `try build/bin/modelhost LHHW --components A,B --set NR=180 --set NTERM=180`",
+    {"`LHHW --components A,B --set NR=400 --set NTERM=400` ends `modelhost: try build/bin/modelhost LHHW --components A,B --set NR=180 --set NTERM=180`",
      "LHHW --components A,B --set NR=400 --set NTERM=400", 3, {}, "try build/bin/modelhost LHHW --components A,B --set NR=180 --set NTERM=180", {}},
     {"and so does `LHHW --components A,B --set NR=490 --set NTERM=490`, whose refused run filled the journal",
      "LHHW --components A,B --set NR=490 --set NTERM=490", 3, {"journal full: …"},
