@@ -74,6 +74,13 @@ Searched Search(const std::string& args, const std::function<void()>& slow = {},
 
 int StatusOf(const std::vector<std::string>& words);
 
+// The README's Ziegler-Natta run with propagation over its polymer's attributes.
+const char* const kZieglerNatta =
+    "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
+    "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
+    "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
+    "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+
 // The search's value in the try: the largest of the counts it lowered from those given (-1 for
 // no try).
 long long ValueTried(const Searched& s, const std::string& given)
@@ -433,11 +440,7 @@ TEST(HostSuggestionSearch, LowersOnlyWhatStandsAboveTheLevel)
 // search makes lowers them all, so none fails its passes for values that disagree.
 TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
 {
-    const std::string zn =
-        "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
-        "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
-        "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
-        "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+    const std::string zn = kZieglerNatta;
     const struct {
         const char* given;
         const char* sizedBy;  // in the first message ("": a journal that filled names none)
@@ -471,11 +474,7 @@ TEST(HostSuggestionSearch, LowersWhatMustAgreeTogetherAndInTheFormGiven)
 // the same after other searches of its class, whose runs built the class's constants first.
 TEST(HostSuggestionSearch, SaysTheSameAfterOtherSearchesOfItsClass)
 {
-    const std::string zn =
-        "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
-        "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
-        "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
-        "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
+    const std::string zn = kZieglerNatta;
     const std::string refused = zn + " --list-option SITES=2 --list-option SITES=4500";
     const Searched first = Search(refused);
     Search(zn + " --list-option SITES=160000");
@@ -537,12 +536,6 @@ TEST(HostSuggestionNeed, IsNeverBelowWhatTheRefusedRunHeld)
     EXPECT_GE(tried.modelsNeed, static_cast<double>(refused.held - refused.journal));
     EXPECT_GE(tried.journalNeed, static_cast<double>(refused.journal));
 }
-
-const char* const kZieglerNatta =
-    "ZIEGLERNATTA4 --components CAT,COCAT,C2H4,PE --structure RS=ZNGLOBAL --set ZN=RS --set 'RS.CATALYST(1)=CAT' "
-    "--set RS.NCOCAT=1 --set 'RS.COCATALYST(1)=COCAT' --set 'RS.MONOMER(1)=C2H4' --set 'POLYMER={PE}' "
-    "--set 'CATATTSEL={CPSFLOW,CDSFLOW,CVSFLOW}' --list-option 'POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}' "
-    "--set 'RS.REACTION(\"PROPAGATION\")=Yes'";
 
 // The command a `try` line gives, after the program: the words to run.
 std::string Followed(const std::string& tried)
