@@ -28,17 +28,26 @@ The commands, each from a class's run in the README's "The runs":
       offset: each such count and its set, at 3 and {1:300000}, at 300000 and {1:3}, at 300000 and
         the set agreeing with it by the class's offset, at 300000 and {1:200000};
       spacing-sections: each domain at 8 sections, seven of 1000 elements and SECTION(3) spaced 1.5e-7;
+      two-spacings: each domain at 2 sections both spaced 1e-9, at 8 with sections 3 and 5 spaced
+        1.5e-7 and the others of 1000 elements, and SPACINGPREFERENCE=1e-9 beside SECTION(2)'s;
       default-spacing: each domain at 1 section, its MINNODECOUNT where the run's listing gives
         one, each written out beside SPACINGPREFERENCE=1e-12;
+      minnodecount: each domain's MINNODECOUNT at 100000 beside 1000000 sections and beside 8;
       graded: sections of i·k elements and of round(k·r^i), r from 1.05 to 2, 10 to 3000 of them
         (GRADED: the whole grid where the run gives the count of sections, two rows elsewhere);
       path-near, path-above: paths under a count, their index about the level the try comes to or
-        well above it (LHHW's NTERMS(i) and KAD(r,i,k), STAGE's POW(1).COEF("A",i), POWERLAW's);
-      quoted: each such set, and each domain's SPACINGPREFERENCE, in double quotes;
+        well above it (LHHW's NTERMS(i) and KAD(r,i,k), STAGE's POW(1).COEF("A",i), POWERLAW's,
+        DOMAINREV's SECTION(i) for i from 19001 to 23001 under NUMSECTIONS=200000);
+      set-off-1: each such count at 3 beside its set from 2, {2:6000000};
+      quoted: each such set, and each domain's SPACINGPREFERENCE, in double quotes; each such set
+        with blanks inside the quotes, which the host does not read (exit 2: not followed);
+      spelled: NPTS=1e6, NPTS=+1000000, NBINT=2E9 and NR=1.0e3, where the class has the item;
       three-large: the first three items that size something at 1000000, 300000 and 100000;
       list-members: a list option the run gives a count (SITES=1) as a set of several members,
         {4500,1} and {4500,2,3}: the count is its first member.
---short: a cheap command of each shape but graded, for CI. --commands FILE: the commands of FILE
+  - and each row of the README's given/try table ("Follow the value to try"), its command as given.
+--short: a cheap command of each shape but graded, and the table's one cheap row, for CI. --commands
+FILE: the commands of FILE
 alone, one a line as the shell reads them ('#' lines skipped), a first word naming modelhost (the
 README's `build/bin/modelhost CLASS ...`) dropped. --only keeps the commands holding any of the
 texts given (case-blind).
@@ -49,16 +58,16 @@ split, join or expand otherwise than printed shows there (a line with an expansi
 outside quotes is not run at all). The try is run as printed, its program replaced by --host. What
 kind each value given is, a count or a real, is the refused run's listing's to say (its `user NAME
 := VALUE KIND` lines, else the item's assignments), not its digits: `LENGTH=2000000` may be a real;
-one the listing does not name is read by its digits. A set's count is its largest integer, blanks
-inside it or not; a list option's set (`--list-option 'SITES={4500,1}'`) counts its first member,
-and comes down with it, the others kept. The rules (run with --help for the README sentence each
-checks):
+one the listing does not name is read by its digits. A count is read as the host reads it: decimal
+or exponent form (`1e6`, `+1000000`, `1.0e3`), an integer where integral and within 32 bits. A
+set's count is its largest integer, blanks inside it or not; a list option's set (`--list-option
+'SITES={4500,1}'`) counts its first member, and comes down with it, the others kept. The rules
+(run with --help for the README sentence each checks):
   R1 the try lists: its command exits 0 (a try line that does not read as words breaks it).
   R2 the bracket: the level is the largest integer the try lowered; every value it lowered raised to
      the next level (the least two-figure number at or above the level over 0.85; a real it raised
      15 % smaller, one it lowered 15 % larger; none past what was given) is refused or fails its
-     passes, or a path given is gone (exit 3, 4 or 2, asked with KT_MODELHOST_STATUS_ONLY=1). A
-     try whose comment says the bracket was not closed is counted as said: R8 judges it.
+     passes, or a path given is gone (exit 3, 4 or 2, asked with KT_MODELHOST_STATUS_ONLY=1).
   R3 every value given at or below the level stays word for word (one left to the class too), an
      overridden one as written, and so does every word that is no number (the class, the options,
      texts, sets of names) and every real the try does not move.
@@ -70,7 +79,10 @@ checks):
      POW(1).COEF("A",i)), may be held at the least two-figure number at or above such an index, or
      stay as given below it; held, it does not set the level.
   R5 each `the try leaves to the class X=..., which the class makes from Y=...` names in Y words
-     of the try, each its whole path (at the value printed, where one is), one of them lowered.
+     of the try, each its whole path (at the value printed, where one is), one of them lowered; and
+     X is the class's to make: in the try's own listing X has an `assign` line, no `user X := ...`,
+     its value another than given (a listing cut at 1 MiB tells nothing of a line it lacks), and X
+     is no real or text.
   R6 no word added, none given more often than in the command (but a count in place of a set the
      class makes from it: NPOINTS -> NPTS, NCURVES -> NCURVE, the set's word gone) and no value
      raised; a real moves only up, where a `sized by` clause names it (a spacing), to a value of
@@ -78,7 +90,8 @@ checks):
   R7 the need (`would need about X MiB for the models and Y MiB for the journal`) is the same pair
      on every line that gives one.
   R8 a try's comment is `  # the search's bound ended with NAME=A ... listing and NAME=B ...
-     refused`, the same paths on both sides; each A is the try's own value of that path; the try
+     refused`, the same paths on both sides, those the try moved (none kept as given, none it moved
+     left out but past the host's `and N more`); each A is the try's own value of that path; the try
      with each at B is refused (exit 3, 4 or 2, status alone); and the bracket was open: the try
      raised to the next level (R2's command) is not refused. Where all hold, the tool halves
      between the two (the geometric middle at two figures, status alone, up to four runs) to find
@@ -91,8 +104,8 @@ checks):
      count at or below the level kept), and with a set the class makes from a count given left to
      the class, that count lowered (two an offset apart never meet at one level); each real named
      raised alone (10, 1000, a million and a billion times, at two figures), then with the counts
-     at the first of 1000, 100, 10, 3 below them; none of them lists (status alone): one that
-     lists was a try.
+     at the first of 1000, 100, 10, 3 below them; and two spacings or more given raised together,
+     each by the same factors; none of them lists (status alone): one that lists was a try.
   R10 the whole command: the try's first word is the program as called (--host as given), then the
      command's words in their order, each path spelled as given; a try of options alone, an older
      host's, breaks it.
@@ -102,6 +115,15 @@ checks):
      starts; --cost-cpu and --cost-mb give others). A command past them is run twice more, its
      least figures judged: one run's swing with the machine's load. A run ended at --limit-cpu or
      --limit-mb breaks it too.
+  R12 the README's given/try table: each row's command, run as given, ends with the row's try word
+     for word (the README's program, build/bin/modelhost, the one called; a `…` any run of
+     characters within its word; the row whole, `modelhost: try ...`, or without `modelhost: `).
+
+Each fault is of a kind, about a value given or a run (R2's next level, R9's run that lists). Where
+a README sentence says a shape may break a rule (NARROWED: `Where a count is given small beside the
+set the class makes from it`, ...), a fault of that rule is said only where the command is of that
+shape and the fault is the one the sentence names there; any other stays broken, and a rule with
+any fault broken is broken.
 
 --floor HOST: each command is run also at HOST, an earlier host (main as it was), its try read as
 at --host (an older host's program path or options alone, the words after the program compared)
@@ -117,9 +139,11 @@ and run there, and every command whose try is worse here counted, under any of:
       not); both run again twice while it seems so, the least of each compared.
 The floor is information: it does not change the exit status.
 
-Printed: each command with a rule broken, what the host said last and what broke; each try whose
-comment holds, with the farthest found to list; a table per rule (commands it applied to, held,
-broken, said) and per shape (refused, tries, commented, no value to try, broken, and below: the
+Printed: each command with a rule broken, what the host said last and what broke (a fault said
+among them marked so); each fault said, with its command and the sentence it leans on; each try
+whose comment holds, with the farthest found to list; a table per rule (commands it applied to,
+held, broken, said), one per narrowing's sentence (its beginning, its rule, the commands said by
+it) and one per shape (refused, tries, commented, no value to try, broken, and below: the
 largest factor a commented try of the shape stood short of the farthest found to list); with
 --floor a table of the four counts, then each command counted under each with what set it apart;
 a summary line `N commands run, M refused, K tries followed, B broken`; and last the CPU and wall
@@ -211,129 +235,429 @@ def readme_costs():
 
 COSTS, COSTS_UNREAD = readme_costs()
 RULES = [
-    ("R1", "the try lists",
-     ["The host ran it as printed, in a process of its own told by `KT_MODELHOST_STATUS_ONLY=1` to answer "
-      "with its exit status alone, and saw it list."]),
-    ("R2", "the bracket",
-     ["A try at level L is printed only where L lists and the next level, the least two-figure number at or "
-      "above L / 0.85, was refused, failed its passes or lost a path you gave, in a run of the search or in a "
-      "command."]),
-    ("R3", "at or below the level, word for word",
-     ["Every value at or below the level stays word for word, so two values given apart that must agree meet "
-      "once the level lies below both, and meet the one given small",
-      "Only the word in force that sized the refusal changes: an earlier `--set` of the same item, "
-      "overridden, stays as written."]),
-    ("R4", "above the level, at it",
-     ["Every integer you gave that sized the refusal and stands above one level comes down to it, at two "
-      "significant figures.",
-      "A count that holds paths given under it (`NUMSECTIONS` over `SECTION(i).…`, `NR` over `NTERMS(2)`) is "
-      "held, never below the largest index given there: at the least two-figure number at or above it."]),
-    ("R5", "left to the class from a value lowered",
-     ["A value is left to the class only where the try lowers what the class makes it from; the line before "
-      "the try names those values"]),
-    ("R6", "no word added, no value raised",
-     ["A try adds no word, but for a count in place of a set the class makes from it (`NPOINTS` → `NPTS`).",
-      "A try raises no value, but for a real that sizes by its inverse: where no integer makes the run fit, "
-      "a spacing that sized the refusal grows."]),
-    ("R7", "one need on every line",
-     ["Where a value to try was found, it is fitted from the search's runs, at the value you gave, the same "
-      "on each line"]),
-    ("R8", "the comment: a bracket left open",
-     ["Where the bounds (8 runs, 3 commands) end before that, the try is the largest seen to list, and a "
-      "shell comment after it gives that and the least seen refused (`  # the search's bound ended with NCT=500 "
-      "listing and NCT=700 refused`)."]),
-    ("R9", "no value to try: none lists",
-     ["Where there is no value to try, the last line says so: what was refused, what sized it, what the "
-      "runs saw, and what to lower or change (a real may size by its inverse).",
-      "The refusal's `sized by` and the search's runs tell which values you gave sized the refusal.",
-      "A count that holds paths given under it (`NUMSECTIONS` over `SECTION(i).…`, `NR` over `NTERMS(2)`) is "
-      "held, never below the largest index given there: at the least two-figure number at or above it."]),
-    ("R10", "the whole command, as given",
-     ["A value to try is the whole command to paste.",
-      "It names the program as you called it, then gives your words in their order and spelling."]),
-    # Its bounds are the table's own rows, read when the tool starts: the two cannot drift apart.
-    ("R11", "within what a refused command costs",
-     [COSTS.cpu_row, COSTS.peak_row] if COSTS else []),
+    ("R1", "the try lists"),
+    ("R2", "the bracket"),
+    ("R3", "at or below the level, word for word"),
+    ("R4", "above the level, at it"),
+    ("R5", "left to the class, made by it"),
+    ("R6", "no word added, no value raised"),
+    ("R7", "one need on every line"),
+    ("R8", "the comment: a bracket left open"),
+    ("R9", "no value to try: none lists"),
+    ("R10", "the whole command, as given"),
+    ("R11", "within what a refused command costs"),
+    ("R12", "the README's given/try table"),
 ]
 
 
-def quoted_size(args, err):
-    """A set or a real given in double quotes (a count in quotes goes down in quotes)."""
-    return any(re.fullmatch(r'[^=]+="\s*(\{.*\}|[-+]?[\d.]+(?:[eE][-+]?\d+)?)\s*"', w) and
-               not re.fullmatch(r'[^=]+="\s*\d+\s*"', w) for w in args)
+# Where the README says a rule may not hold: the shape it names, read of what the command gave (a
+# Seen), and the fault it names there. Only such a fault of that rule is said; any other stays broken.
+
+class Seen:
+    """What a narrowing reads of one command: its words, what the host said, what its listing calls
+    each value given; where a try was followed, its words, its comment as printed and, by set, how
+    far short of its count the try's listing shows the class making it."""
+
+    def __init__(self, args, err, kinds):
+        self.args, self.err, self.kinds = args, err, kinds
+        self.tried, self.tail, self.offsets = None, None, {}
+        self.force = list(in_force(value_words(args)[0]).values())
 
 
-def count_beside_spacing(args, err):
-    """A count given beside a spacing: the search lowers counts, or moves a real, never both."""
-    return any(re.fullmatch(r"[^=]+=\d+", w) for w in args) and any("SPACING" in w.upper() for w in args)
+def in_quotes(value):
+    v = value.strip()
+    return len(v) >= 2 and v[0] == v[-1] == '"'
 
 
-def list_members(args, err):
-    """A list option of several members."""
-    return any(a == "--list-option" and re.fullmatch(r"[^=]+=\{[^{}]*,[^{}]*\}", b) for a, b in zip(args, args[1:]))
+def spacing(w):
+    """Whether a value given is a spacing: a --set of an item so named, the class's, a section's or a
+    sub-model's (`SECTION(3).PREFERREDSPACING`, `XDOMAIN.SPACINGPREFERENCE`)."""
+    return w.option == "--set" and w.key.rsplit(".", 1)[-1] in ("PREFERREDSPACING", "SPACINGPREFERENCE")
 
 
-def path_under_sub_model(args, err):
-    """A path given under a sub-model's count: `POW(1).COEF("A",16001)` beside `POW(1).NR`."""
-    counts = {w.split(".", 1)[0].upper() for w in args if re.fullmatch(r"\w+\(\d+\)\.\w+=\d+", w)}
-    return any(re.fullmatch(r"\w+\(\d+\)\.\w+\(.*\)=.*", w) and w.split(".", 1)[0].upper() in counts for w in args)
+def plain_counts(x):
+    """The counts given, sets not among them."""
+    return [w for w in x.force if members(w.value) is None and x.kinds.count(w) is not None]
 
 
-def offset_pair(args, err):
-    """`PIPE_INT2`'s count beside the set it makes one short of it."""
-    upper = [w.upper() for w in args]
-    return bool(args) and upper[0] == "PIPE_INT2" and any(w.startswith("NPTS=") for w in upper) and \
-        any(w.startswith("NPOINTS=") for w in upper)
+def quoted_size(x):
+    """The sets and reals given in double quotes (a count in quotes goes down in quotes)."""
+    return {w.key for w in x.force if in_quotes(w.value) and
+            (members(w.value) is not None or x.kinds.real(w) is not None)}
 
 
-def set_given_twice(args, err):
-    """A set the try may give its count in place of, given more than once."""
-    upper = [w.upper() for w in args]
-    return any(sum(w.startswith(name + "=") for w in upper) > 1 for name in SET_COUNTS)
+def count_beside_spacing(x):
+    """The counts and the spacings given, where both are: the search lowers counts or moves a real."""
+    counts = {w.key for w in plain_counts(x)}
+    spaced = {w.key for w in x.force if spacing(w) and x.kinds.real(w) is not None}
+    return (counts, spaced) if counts and spaced else None
 
 
-def holders_untold(args, err):
-    """What held the most named with nothing that sized it, a spacing given."""
-    held = [line.split("most of it held by", 1)[1] for line in err.splitlines() if "most of it held by" in line]
-    return bool(held) and not any("sized by" in h for h in held) and any("SPACING" in w.upper() for w in args)
+def list_members(x):
+    """The list options read as a count, given as a set of several members (`SITES={4500,1}`)."""
+    return {w.key for w in x.force if listed_set(w) and sum(b - a + 1 for a, b in members(w.value) if b >= a) > 1}
 
 
+def path_under_sub_model(x):
+    """Each sub-model's count a path is given under (`POW(1).NR` under `POW(1).COEF("A",16001)`),
+    with the counts of its name given beside it (`NR`), which it must agree with."""
+    counts, keys = plain_counts(x), [w.key for w in x.force]
+    return [(w.key, {c.key for c in counts if c.key.rsplit(".", 1)[-1] == w.key.rsplit(".", 1)[-1]})
+            for w in counts if re.search(r"\)\.[^.()]+$", w.key) and held_at(w.key, keys)]
+
+
+def two_spacings(x):
+    """The spacings given, two or more."""
+    spaced = {w.key for w in x.force if spacing(w) and x.kinds.real(w) is not None}
+    return spaced if len(spaced) > 1 else None
+
+
+def count_small_beside_set(x):
+    """Each count given small beside the set the class makes from it, given large, where the two do
+    not meet from 1: the set given starts above 1, or the class makes it short of its count (as the
+    try's listing shows: PIPE_INT2's NPOINTS is {1:NPTS-1})."""
+    force, out = {w.slot: w for w in x.force}, set()
+    for set_key, count_key in SET_COUNTS.items():
+        s, c = force.get(("--set", set_key)), force.get(("--set", count_key))
+        m, n = (members(s.value), x.kinds.count(c)) if s and c else (None, None)
+        if m and n is not None and n < max(b for _, b in m) and (min(a for a, _ in m) > 1 or x.offsets.get(set_key)):
+            out.add(c.key)
+    return out
+
+
+def count_and_set_apart(x):
+    """Each count given beside the set the class makes from it where the two stand apart, the set's
+    count neither the count nor one short of it: the values the search lowers together."""
+    force, out = {w.slot: w for w in x.force}, set()
+    for set_key, count_key in SET_COUNTS.items():
+        s, c = force.get(("--set", set_key)), force.get(("--set", count_key))
+        m, n = (members(s.value), x.kinds.count(c)) if s and c else (None, None)
+        if m and n is not None and max(b for _, b in m) not in (n, n - 1):
+            out |= {s.key, c.key}
+    return out
+
+
+def set_given_twice(x):
+    """The sets given more than once whose count the try gives in their place."""
+    given = value_words(x.args)[0]
+    tried = {w.slot for w in value_words(x.tried)[0]} if x.tried else set()
+    return {set_key for set_key, count_key in SET_COUNTS.items()
+            if sum(w.slot == ("--set", set_key) for w in given) > 1 and ("--set", count_key) in tried and
+            all(w.slot != ("--set", count_key) for w in given)}
+
+
+def holders_untold(x):
+    """The spacings given, where what held the most is named with nothing that sized it."""
+    held = [line.split("most of it held by", 1)[1] for line in x.err.splitlines() if "most of it held by" in line]
+    if not held or any("sized by" in h for h in held):
+        return set()
+    return {w.key for w in x.force if spacing(w)}
+
+
+def bound_comment(x):
+    """A try with the comment of a search's bound ended."""
+    return x.tail is not None and BOUND.fullmatch(x.tail) is not None
+
+
+def lists_within(f, keys):
+    """a run that lists, changing these values alone"""
+    return f.kind == "lists" and bool(f.moved) and f.moved <= keys
+
+
+def spacing_moved(f, shape):
+    """a run that lists, a spacing raised, a count given beside it lowered or not"""
+    counts, spaced = shape
+    return f.kind == "lists" and bool(f.moved & spaced) and f.moved <= counts | spaced
+
+
+def sub_model_moved(f, shape):
+    """a run that lists, the sub-model's count lowered, with the counts of its name alone"""
+    return f.kind == "lists" and any(key in f.moved and f.moved <= group for key, group in shape)
+
+
+def raised_together(f, keys):
+    """the run with the spacings raised together lists"""
+    return f.kind == "together" and bool(f.moved) and f.moved <= keys
+
+
+def on_the_count(f, keys):
+    """on that count's word alone: it changed, or raised to its next level it lists"""
+    return (f.kind == "changed" and f.key in keys) or lists_within(f, keys)
+
+
+def overridden_set_gone(f, keys):
+    """the overridden word of that set gone"""
+    return f.kind == "overridden gone" and f.key in keys
+
+
+def spacing_raised(f, keys):
+    """a spacing given raised, though no `sized by` names it"""
+    return f.kind == "unsized raise" and f.key in keys
+
+
+def next_level_lists(f, _):
+    """the try raised to its next level lists"""
+    return f.kind == "lists"
+
+
+# The README's sentences, as they begin there: data, so that a beginning can follow the README.
+BOUND_SENTENCE = "Where the bounds (8 runs, 3 commands) end before that, the try is the largest seen to list"
+SMALL_SENTENCE = "Where a count is given small beside the set the class makes from it"
+IN_PLACE_SENTENCE = "Where the try gives a count in place of a set, every word of the set goes, an overridden one too"
+UNTOLD_SENTENCE = "Where the refusal names nothing that sized what held the most, a spacing given grows all the same"
 NO_VALUE_SENTENCE = "A lower value of those it names may list all the same where"
-OFFSET_SENTENCE = "Beside a set the class makes one short of a count (`PIPE_INT2`'s `NPOINTS`, `{1:NPTS-1}`), neither holds"
-# Where the README says a rule does not hold, in one sentence each (as it begins there): the rule's
-# verdict there is "said", what broke kept.
+SPACINGS_SENTENCE = "Of two spacings or more given, one grows alone"
+# Each (rule, sentence, shape, fault): a fault of that rule is said where the command is of the shape
+# and the fault is the one the sentence names there.
 NARROWED = [
-    ("R9", NO_VALUE_SENTENCE, quoted_size),
-    ("R9", NO_VALUE_SENTENCE, count_beside_spacing),
-    ("R9", NO_VALUE_SENTENCE, list_members),
-    ("R9", NO_VALUE_SENTENCE, path_under_sub_model),
-    ("R9", OFFSET_SENTENCE, offset_pair),
-    ("R2", OFFSET_SENTENCE, offset_pair),
-    ("R3", OFFSET_SENTENCE, offset_pair),
-    ("R4", OFFSET_SENTENCE, offset_pair),
-    ("R3", "Where the try gives a count in place of a set, every word of the set goes, an overridden one too",
-     set_given_twice),
-    ("R6", "Where the refusal names nothing that sized what held the most, a spacing given grows all the same",
-     holders_untold),
+    ("R2", BOUND_SENTENCE, bound_comment, next_level_lists),
+    ("R2", SMALL_SENTENCE, count_small_beside_set, on_the_count),
+    ("R3", SMALL_SENTENCE, count_small_beside_set, on_the_count),
+    ("R3", IN_PLACE_SENTENCE, set_given_twice, overridden_set_gone),
+    ("R6", UNTOLD_SENTENCE, holders_untold, spacing_raised),
+    ("R9", NO_VALUE_SENTENCE, quoted_size, lists_within),
+    ("R9", NO_VALUE_SENTENCE, count_beside_spacing, spacing_moved),
+    ("R9", NO_VALUE_SENTENCE, list_members, lists_within),
+    ("R9", NO_VALUE_SENTENCE, path_under_sub_model, sub_model_moved),
+    ("R9", NO_VALUE_SENTENCE, count_and_set_apart, lists_within),
+    ("R9", SPACINGS_SENTENCE, two_spacings, raised_together),
 ]
+
+
+def narrowed(rule, f, x):
+    """The sentence that says the fault F of RULE may be, for the command X (a Seen); else None."""
+    for r, sentence, shape, fits in NARROWED:
+        if r == rule:
+            found = shape(x)
+            if found and fits(f, found):
+                return sentence
+    return None
+
+
+# The README's sentences --help quotes, each with what checks it.
+
+PAIRS = "not checked: a class's pair, which the README's commands under it show (the README test runs them)"
+# Each (beginning, what checks it); a sentence a narrowing leans on has its narrowing told beside.
+SENTENCE_RULES = [
+    ("`modelhost: try build/bin/modelhost …` | paste the words after `try `", "R1, R10"),
+    ("`modelhost: try build/bin/modelhost … # the search's bound ended", "R8"),
+    ("`modelhost: no value to try: …` | change what it names", "R9"),
+    ("The lines before the last say what was refused and what sized it",
+     "not checked: R4, R6 and R9 read the `sized by` clauses, none judges them"),
+    ("What the refused run and its search cost is in", "R11"),
+    ("To learn only whether a command lists", "not checked: the tool's runs of status alone lean on it"),
+    ("A value to try is the whole command to paste.", "R10"),
+    ("Its line begins `modelhost: try `", "R1: a try is read from such a line alone"),
+    ("It names the program as you called it", "R10"),
+    ("The host ran it as printed", "R1"),
+    ("The refusal's `sized by` and the search's runs tell", "R4, R9"),
+    ("Every integer you gave that sized the refusal", "R4"),
+    ("A value that sizes the run only once another comes down is not among them",
+     "R4, which judges what a `sized by` names or the try moves, no other"),
+    ("Every value at or below the level stays word for word", "R3"),
+    ("A count that holds paths given under it", "R4, R9"),
+    ("A value is left to the class only where the try lowers", "R5"),
+    ("A value given that the class makes from one the try lowers", "R4"),
+    ("A try adds no word", "R6"),
+    ("A try raises no value", "R6"),
+    (UNTOLD_SENTENCE, "R6"),
+    ("Only the word in force that sized the refusal changes", "R3"),
+    (IN_PLACE_SENTENCE, "R6"),
+    ("Where there is no value to try, the last line says so", "R9"),
+    (NO_VALUE_SENTENCE, "R9"),
+    (SPACINGS_SENTENCE, "R9"),
+    ("| given | try |", "R12"),
+    ("A try at level L is printed only where L lists", "R2"),
+    (SMALL_SENTENCE, "R2"),
+    ("`LHHW --components A,B --set NR=400 --set NTERM=400` ends",
+     "not checked: its commands are not among those the tool makes; R2 judges their shape"),
+    (BOUND_SENTENCE, "R8"),
+    ("A try is never below what the class accepts", "R1: such a try would not list"),
+    ("The search for a value to try is bounded by its work",
+     "not checked: R11 measures the cost, not what bounds it"),
+    ("runs of the model in the search", "not checked: the search's runs are the host's, unseen"),
+    ("commands run to confirm the try", "not checked: the host's, unseen but in R11's CPU"),
+    ("bytes held and journalled by the search's runs", "not checked: the host's own count"),
+    ("CPU of an optimised build's refused run", "R11"),
+    ("memory of any of its processes", "R11"),
+    ("The need, at the 640 MiB, in MiB", "not checked: the need's figures, which only the host's fit knows"),
+    ("Where a value to try was found, it is fitted from the search's runs", "R7"),
+    ("Otherwise, and where a real goes down", "not checked: the figures the host measured"),
+    ("`PIPE_INT`, `TUBRX_TCOOL`: `NPOINTS` is", PAIRS),
+    ("`--set NPTS=N` alone makes them agree", PAIRS),
+    ("A set given for `PIPE_INT`'s `NPOINTS` is `{1:NPTS}`", PAIRS),
+    ("`PIPE_INT2` lists over a set within its own", PAIRS),
+    ("`TUBRX_TCOOL` lists over any range from 1", PAIRS),
+    ("`STAGE`: its kinetics' `POW(1).NR`", PAIRS),
+    ("`LHHW`: each `NTERMS(i)` at most `NTERM`", PAIRS),
+    ("`USERREACTION`: its index set", PAIRS),
+    ("`ZIEGLERNATTA4`: the model's `NSITES`", PAIRS),
+]
+NOT_CHECKED = ("It does not check what only the host sees, the need's figures and the runs, commands and bytes "
+               "of its search, nor the pairs of values a class must have agree, which the README's commands "
+               "under them show.")
+LINK = re.compile(r"\[([^\]]*)\]\([^)]*\)")
+GIVEN_TRY = "| given | try |"
+
+
+def section_lines(text, heading):
+    """The lines of TEXT under HEADING to the next heading, code blocks left out; None where none."""
+    lines = text.split("\n")
+    if heading not in lines:
+        return None
+    out, fenced = [], False
+    for line in lines[lines.index(heading) + 1:]:
+        if line.startswith("```"):
+            fenced = not fenced
+        elif not fenced:
+            if line.startswith("#"):
+                break
+            out.append(line)
+    return out
+
+
+def parts_of(lines):
+    """(kind, text) of each part of LINES: "row" a table's row, its cells joined by ' | ' (its head
+    and rule left out), "table" the given/try table whole (its head, the rows a list), "bullet" an
+    item of a list, "text" a paragraph; markdown's links and bold marks dropped."""
+    out, i = [], 0
+
+    def flat(t):
+        return LINK.sub(r"\1", t).replace("**", "").strip()
+
+    while i < len(lines):
+        line = lines[i]
+        if line.startswith("|"):
+            rows = []
+            while i < len(lines) and lines[i].startswith("|"):
+                rows.append([flat(c) for c in lines[i].strip().strip("|").split(" | ")])
+                i += 1
+            if " ".join(lines[i - len(rows)].split()) == GIVEN_TRY:
+                out.append(("table", rows[2:]))
+            else:
+                out += [("row", " | ".join(r)) for r in rows[2:]]
+            continue
+        if line.startswith("- "):
+            out.append(("bullet", flat(line[2:])))
+        elif line.strip():
+            para = [line]
+            while i + 1 < len(lines) and lines[i + 1].strip() and not lines[i + 1].startswith(("|", "- ")):
+                i += 1
+                para.append(lines[i])
+            out.append(("text", flat(" ".join(para))))
+        i += 1
+    return out
+
+
+def sentences_of(text):
+    """TEXT split at each full stop a capital, a backtick or a bold mark follows, outside code spans
+    and brackets."""
+    out, start, code, depth = [], 0, False, 0
+    for i, c in enumerate(text):
+        if c == "`":
+            code = not code
+        elif code:
+            continue
+        elif c in "([":
+            depth += 1
+        elif c in ")]":
+            depth -= 1
+        elif c == "." and depth <= 0 and re.match(r" [A-Z`*]", text[i + 1:i + 3]):
+            out.append(text[start:i + 1])
+            start = i + 2
+    return out + ([text[start:]] if text[start:].strip() else [])
+
+
+def readme_sentences(text):
+    """The README sentences --help quotes, each (section, sentence): the given/try table one, its
+    head with its rows' count. Where a section is missing, ValueError."""
+    out = []
+
+    def read(heading):
+        lines = section_lines(text, heading)
+        if lines is None:
+            raise ValueError(f"README.md has no section {heading.lstrip('# ')!r}")
+        return parts_of(lines)
+
+    def add(section, parts, kinds):
+        for kind, body in parts:
+            if kind in kinds:
+                found = sentences_of(body) if kind in ("text", "bullet") else \
+                    [f"{GIVEN_TRY} ({len(body)} rows)"] if kind == "table" else [body]
+                out.extend((section, s) for s in found)
+
+    add("What to do when a run is refused", read("### What to do when a run is refused"), ("row", "bullet"))
+    follow = read("### Follow the value to try")
+    cut = next((i for i, p in enumerate(follow) if p == ("text", "How far a try goes:")), len(follow))
+    add("Follow the value to try", follow[:cut], ("text", "bullet", "table"))
+    add("How far a try goes", follow[cut + 1:], ("text", "bullet"))
+    add("What a refused command costs", read("### What a refused command costs"), ("text", "row"))
+    add("Read a refusal: the need", [p for p in read("### Read a refusal") if p[1][:8] == "The need"], ("text",))
+    add("Make values agree", read("### Make values agree"), ("bullet",))
+    return out
+
+
+def flat_text(text):
+    return " ".join(text.split())
+
+
+def checked_by(sentence):
+    """What checks a README SENTENCE, by the entry of SENTENCE_RULES it begins with (None: none), and
+    the narrowings that lean on it, each (rule, the fault they say)."""
+    s = flat_text(sentence)
+    rules = [r for begin, r in SENTENCE_RULES if s.startswith(flat_text(begin))]
+    leaning = [(r, fits.__doc__) for r, n, _, fits in NARROWED if s.startswith(flat_text(n))]
+    return (rules[0] if rules else None), list(dict.fromkeys(leaning))
+
+
+def readme_rows(text):
+    """The given/try table's rows, each (the given command's words, its try as the README writes it)."""
+    for kind, body in parts_of(section_lines(text, "### Follow the value to try") or []):
+        if kind == "table":
+            return [(advice_floor.shell_words(code(given)), code(tried)) for given, tried, *_ in body]
+    return []
+
+
+def code(cell):
+    """What a cell's code span holds."""
+    return cell[cell.find("`") + 1:cell.rfind("`")] if cell.count("`") >= 2 else cell
+
+
+def readme_read():
+    """The README's sentences and its given/try table; or None for each and why not."""
+    try:
+        text = chain_sweep.readme()
+        return readme_sentences(text), readme_rows(text), None
+    except (OSError, ValueError) as e:
+        return None, None, str(e)
+
+
+SENTENCES, TABLE, SENTENCES_UNREAD = readme_read()
 
 
 def rules_help():
-    """Each rule beside the README sentences it checks, for --help."""
-    lines = ["The rules, each beside the README sentences it checks (\"Follow the value to try\", \"How far a",
-             "try goes\", \"Read a refusal\"; R11 the rows of the table \"What a refused command costs\"):"]
-    for rule, title, sentences in RULES:
-        lines.append(f"  {rule} {title}")
+    """The README's sentences, each with what checks it, for --help."""
+    lines = ["The README's sentences (read from README.md as the tool starts), each with the rule that checks",
+             "it, or why none does; a narrowing's sentence with the fault it says, not broken:"]
+    if SENTENCES is None:
+        return "\n".join(lines + [f"  ({SENTENCES_UNREAD})", "", NOT_CHECKED])
+    section = None
+
+    def fill(text, indent):
+        return textwrap.fill(text, 100, initial_indent=" " * indent, subsequent_indent=" " * (indent + 1),
+                             break_on_hyphens=False)
+
+    for where, sentence in SENTENCES:
+        if where != section:
+            section = where
+            lines.append(f"  {where}")
+        rule, leaning = checked_by(sentence)
         # A table row's figure and its unit stay on one line.
-        kept = [re.sub(r"(\d) (s|MB)$", "\\1\u00a0\\2", s) for s in sentences]
-        lines += [textwrap.fill(f"“{s}”", 100, initial_indent=" " * 6, subsequent_indent=" " * 7,
-                                break_on_hyphens=False) for s in kept]
-        if rule == "R11" and not sentences:
-            lines.append(f"      ({COSTS_UNREAD})")
-        for sentence in sorted({n for r, n, _ in NARROWED if r == rule}):
-            where = ", ".join(f.__name__ for r, n, f in NARROWED if r == rule and n == sentence)
-            lines.append(textwrap.fill(f"not where “{sentence} …” ({where})", 100, initial_indent=" " * 6,
-                                       subsequent_indent=" " * 7, break_on_hyphens=False))
+        kept = re.sub(r"(\d) (s|MB)$", "\\1\u00a0\\2", sentence)
+        lines.append(fill(f"“{kept}” — {rule or 'no entry'}", 4))
+        for r, fault in leaning:
+            lines.append(fill(f"{r} said where the fault is {fault}", 6))
+    lines += ["", textwrap.fill("Not checked: " + NOT_CHECKED, 100)]
     return "\n".join(lines)
 
 
@@ -372,6 +696,12 @@ SPECIAL = [
 OVERRIDE = (300000, 3)
 OFFSET = ((3, 300000), (300000, 3), (300000, None), (300000, 200000))
 THREE = (1000000, 300000, 100000)
+# A set given from 2 beside its count given small: the two never meet from 1.
+OFF_ONE = 6000000
+# The counts of sections given beside MINNODECOUNT: one the try lowers, one it keeps.
+BESIDE_MINNODECOUNT = (1000000, 8)
+# Counts as users spell them, each read as the host reads it: an integer where integral.
+SPELLED = [("NPTS", "1e6"), ("NPTS", "+1000000"), ("NBINT", "2E9"), ("NR", "1.0e3")]
 LIST_MEMBERS = ("{4500,1}", "{4500,2,3}")
 # Sections graded linearly (i·k elements) and geometrically (round(k·r^i)): the whole grid where the
 # run gives the sections' count, the rows marked elsewhere. Each (sections, k, r or None, elsewhere).
@@ -387,6 +717,8 @@ PATHS = [
                    "--set", 'POW(1).COEF("A",16001)=-1']),
     ("path-near", ["POWERLAW", "--components", "A,B", "--set", "NR=200000", "--set", 'COEF("A",1)=-1',
                    "--set", 'COEF("B",1)=1', "--set", 'COEF("A",20001)=-1']),
+    *[("path-near", ["DOMAINREV", "--set", "NUMSECTIONS=200000", "--set", f"SECTION({i}).NUMELEMENTS=8"])
+      for i in (19001, 20001, 21001, 22001, 23001)],
     ("path-above", ["LHHW", "--components", "A,B", "--set", "NR=1", "--set", "NTERM=3000000",
                     "--set", "KAD(1,1000000,1)=1"]),
     ("path-above", ["LHHW", "--components", "A,B", "--set", "NR=3000", "--set", "NTERM=3000",
@@ -402,8 +734,8 @@ ZN4 = ["ZIEGLERNATTA4", "--components", "CAT,COCAT,C2H4,PE", "--structure", "RS=
        "--list-option", "SITES={20000000,1}", "--list-option", "POLY-ATT={SZMOM,SSFLOW,SSMOM,LSEFLOW,LSSFLOW}",
        "--set", 'RS.REACTION("PROPAGATION")=Yes']
 # Each cheap, most refused at the ceiling on elements: its refused run with its search under 1.2 s of
-# CPU on an optimised build, and within the 6 s unoptimised, so the cost holds on either. No graded
-# sections are that cheap.
+# CPU on an optimised build, and within the 6 s unoptimised, so the cost holds on either; a count
+# beside MINNODECOUNT is never under 1.8 s, the cheapest taken. No graded sections are that cheap.
 SHORT = [
     ("one", ["LHHW", "--components", "A,B", "--set", "NTERM=100000000"]),
     ("paths", ["STAGE", "--components", "A,B", "--set", "NR=20000000", "--set", "POW(1).NR=1"]),
@@ -422,7 +754,16 @@ SHORT = [
     ("list-members", ZN4),
     ("three-large", ["DOMAINREV", "--set", "NUMSECTIONS=100000000", "--set", "MINNODECOUNT=30000000",
                      "--set", "ENDNODE=20000000"]),
+    ("two-spacings", ["DOMAINREV", "--set", "NUMSECTIONS=2", "--set", "SECTION(1).PREFERREDSPACING=1e-9",
+                      "--set", "SECTION(2).PREFERREDSPACING=1e-9"]),
+    ("minnodecount", ["DOMAINREV", "--set", "NUMSECTIONS=1", "--set", "MINNODECOUNT=20000000"]),
+    ("set-off-1", ["TUBRX_TCOOL", "--components", "A,B", "--set", "NPTS=3", "--set", "NPOINTS={2:20000000}"]),
+    ("quoted", ["PIPE_INT", "--components", "A,B", "--set", 'NPOINTS=" {1:300000} "']),
+    ("spelled", ["STAGE", "--components", "A,B", "--set", "NR=2E7", "--set", "POW(1).NR=5"]),
+    ("spelled", ["USERREACTION", "--set", "NBINT=+20000000", "--set", "KT_DBLKINT_SET1={1:3}"]),
 ]
+# The README's given/try row the short form runs: its refused run with its search under 1.4 s.
+SHORT_ROW = "TUBRX_TCOOL --components A,B --set NPTS=3 --set 'NPOINTS={1:6000000}'"
 
 
 # Reading values
@@ -436,24 +777,49 @@ def plain(value):
 
 
 INTEGER = re.compile(r"-?\d+")
-MEMBER = re.compile(r"(-?\d+)(?:\s*:\s*(-?\d+))?")
+# A number as the host reads one: a sign, digits with a point, an exponent.
+NUMBER = r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?"
+
+
+def read_integer(text):
+    """An integer as the host reads it (`1e6`, `+1000000`, `1.0e3`, blanks around it): decimal or
+    exponent form, integral and within 32 bits; else None."""
+    t = text.strip()
+    if not re.fullmatch(NUMBER, t):
+        return None
+    d = Decimal(t)
+    # Past ten figures it is out of range: never built, however large its exponent.
+    if d and d.adjusted() > 9 or d != d.to_integral_value():
+        return None
+    n = int(d)
+    return n if -2 ** 31 <= n < 2 ** 31 else None
 
 
 def members(value):
     """The members of a set of integers, each (first, last); else None."""
     v = plain(value)
     if len(v) > 2 and v[0] == "{" and v[-1] == "}":
-        found = [MEMBER.fullmatch(m.strip()) for m in v[1:-1].split(",")]
-        if all(found):
-            return [(int(m.group(1)), int(m.group(2) or m.group(1))) for m in found]
+        out = []
+        for m in v[1:-1].split(","):
+            m = m.strip()
+            if len(m) >= 2 and m[0] == m[-1] == '"':
+                m = m[1:-1]
+            first, colon, last = m.partition(":")
+            a = read_integer(first)
+            b = read_integer(last) if colon else a
+            if a is None or b is None:
+                return None
+            out.append((a, b))
+        return out
     return None
 
 
 def integer_of(value):
     """A count, or the largest integer of a set of integers (a range's end); else None."""
     v = plain(value)
-    if INTEGER.fullmatch(v):
-        return int(v)
+    n = read_integer(v)
+    if n is not None:
+        return n
     m = members(v)
     return max(last for _, last in m) if m else None
 
@@ -479,10 +845,10 @@ def with_integer(value, n):
     v = value.strip()
     quoted = len(v) >= 2 and v[0] == v[-1] == '"'
     inner = plain(v)
-    if INTEGER.fullmatch(inner):
+    if read_integer(inner) is not None:
         text = str(n)
     else:
-        text = re.sub(r"-?\d+(\s*)\}$", lambda m: f"{n}{m.group(1)}}}", inner)
+        text = re.sub(NUMBER + r"(\s*)\}$", lambda m: f"{n}{m.group(1)}}}", inner)
     return f'"{text}"' if quoted else text
 
 
@@ -494,7 +860,7 @@ def with_first(value, n):
         return None
     v = value.strip()
     quoted = len(v) >= 2 and v[0] == v[-1] == '"'
-    text = re.sub(r"^\{(\s*)-?\d+(\s*:\s*-?\d+)?", lambda x: f"{{{x.group(1)}{n}", plain(v), count=1)
+    text = re.sub(r"^\{(\s*)" + NUMBER + r"(\s*:\s*" + NUMBER + ")?", lambda x: f"{{{x.group(1)}{n}", plain(v), count=1)
     return f'"{text}"' if quoted else text
 
 
@@ -740,6 +1106,20 @@ def bound_words(text):
 
 # Checking a try
 
+class Fault:
+    """What broke of a rule: its kind, as a narrowing reads it, and its text; the value given it is
+    about, where one is (a Word); the paths the run it tells of changed (R2's next level, R9's run
+    that lists); and the README sentence that says the command's shape may do so, once one does."""
+
+    def __init__(self, kind, text, word=None, moved=()):
+        self.kind, self.text, self.word, self.moved = kind, text, word, frozenset(moved)
+        self.said = None
+
+    @property
+    def key(self):
+        return self.word.key if self.word is not None else None
+
+
 class Check:
     """What the rules make of a refused command ARGS, its stderr ERR and its try, TRIED (the try's
     arguments), KINDS what the listing says each item is; SAID the Try as printed and CALLED the
@@ -777,6 +1157,9 @@ class Check:
                 if gr is not None and tr is not None and gr != tr:
                     reals.append((t, g, gr, tr))
         keys = [t.key for t in got]
+        # What the try moved, by path (a count in place of a set by its own), and the values given.
+        self.moved_keys = {t.key for t, _, _ in lowered} | {t.key for t, _, _, _ in reals}
+        self.given, self.in_place = gf, in_place
 
         def held(key):
             return held_at(key, keys)
@@ -785,7 +1168,7 @@ class Check:
         free = [tn for t, _, tn in lowered if tn not in held(t.key)]
         self.level = max(free or [tn for _, _, tn in lowered]) if lowered else None
         level = self.level
-        self.faults = {r: None for r, _, _ in RULES}
+        self.faults = {r: None for r, _ in RULES}
 
         # R2: the try moved 15 % back up.
         self.raised = None
@@ -799,13 +1182,15 @@ class Check:
                 out[t.at] = f"{t.name}={back:.6g}"
             self.raised = out
             self.moved = [w for w, v in zip(out, tried) if w != v]
+            self.moved_paths = {advice_floor.path_key(w.split("=", 1)[0]) for w in self.moved}
 
         # R3: what stays. What the try leaves to the class by name above the level, or with none,
         # is R4's and R5's; a real it moves, R6's.
         left_values = {x for x, _ in left}
         r3 = []
         if frame != got_frame:
-            r3.append(f"the words that are no value, {shlex.join(frame)!r}, become {shlex.join(got_frame)!r}")
+            r3.append(Fault("frame", f"the words that are no value, {shlex.join(frame)!r}, become "
+                                     f"{shlex.join(got_frame)!r}"))
         by_turn = {(w.slot, w.turn): w for w in got}
         for g in given:
             last = gf[g.slot] is g
@@ -820,9 +1205,11 @@ class Check:
                 continue
             t = by_turn.get((g.slot, g.turn))
             if t is None:
-                r3.append(f"{g.word} is gone" + (", left to the class" if is_left else ""))
+                r3.append(Fault("gone" if last else "overridden gone",
+                                f"{g.word} is gone" + (", left to the class" if is_left else ""), g))
             elif t.word != g.word:
-                r3.append(f"{g.word} becomes {t.word}" + ("" if last else " (overridden, to stay as written)"))
+                r3.append(Fault("changed" if last else "overridden changed",
+                                f"{g.word} becomes {t.word}" + ("" if last else " (overridden, to stay as written)"), g))
         self.faults["R3"] = r3
 
         # R4: what comes down.
@@ -836,18 +1223,20 @@ class Check:
                 if t is None:
                     stands_in = any(s is g for s in in_place.values())
                     if (g.key, plain(g.value)) not in left_values and not stands_in:
-                        r4.append(f"{g.word}, above the level {level}, is gone, not left to the class by name")
+                        r4.append(Fault("gone", f"{g.word}, above the level {level}, is gone, not left to the "
+                                                "class by name", g))
                     continue
                 if t.word == g.word:
                     # A count, not a set: a set given may stay where the try lowers what it sized; a
                     # count holding paths given under it, at or below where it is held.
-                    if INTEGER.fullmatch(plain(g.value)) and (g.key, plain(g.value)) in sizing and \
+                    if read_integer(plain(g.value)) is not None and (g.key, plain(g.value)) in sizing and \
                             not any(h >= n for h in held(g.key)):
-                        r4.append(f"{g.word} sized the refusal and stands above the level {level}, yet stays")
+                        r4.append(Fault("stays", f"{g.word} sized the refusal and stands above the level {level}, "
+                                                 "yet stays", g))
                     continue
-                r4 += at_level(g.word, t, count(t), level, held(t.key))
+                r4 += at_level(g, t, count(t), level, held(t.key))
             for slot, g in in_place.items():
-                r4 += at_level(g.word, tf[slot], count(tf[slot]), level, held(tf[slot].key))
+                r4 += at_level(g, tf[slot], count(tf[slot]), level, held(tf[slot].key))
             self.faults["R4"] = r4
 
         # R5: what a value left to the class is made from: each a whole path of the try, one lowered.
@@ -860,31 +1249,33 @@ class Check:
                     t = tried_keys.get(key)
                     g = next((w for slot, w in list(gf.items()) + list(in_place.items()) if slot[1] == key), None)
                     if t is None:
-                        r5.append(f"names {named}, which is no path of the try")
+                        r5.append(Fault("no path", f"names {named}, which is no path of the try"))
                         found = False
                     elif value is not None and plain(t.value) != plain(value):
-                        r5.append(f"names {named}, where the try gives {t.word}")
+                        r5.append(Fault("elsewhere", f"names {named}, where the try gives {t.word}"))
                         found = False
                     elif g is not None and None not in (count(g), count(t)) and count(t) < count(g):
                         lowered_one = True
                 if sources and found and not lowered_one:
                     names = ", ".join(named for _, named, _ in sources)
-                    r5.append(f"{x_key}={x_value} is left to the class from {names}, "
-                              + ("which the try does not lower" if len(sources) == 1 else "none of which the try lowers"))
+                    r5.append(Fault("not lowered", f"{x_key}={x_value} is left to the class from {names}, " +
+                                    ("which the try does not lower" if len(sources) == 1 else
+                                     "none of which the try lowers")))
             self.faults["R5"] = r5
 
         # R6: nothing added, nothing raised; a real only up, where it sized the refusal.
         r6 = []
         for t in got:
             if t.slot not in given_slots and t.slot not in in_place:
-                r6.append(f"adds {t.option} {t.word}")
+                r6.append(Fault("added", f"adds {t.option} {t.word}"))
         for slot, g in in_place.items():
             if (slot[0], g.key) in {t.slot for t in got}:
-                r6.append(f"gives {tf[slot].word} in place of {g.word}, yet keeps the set's word")
+                r6.append(Fault("kept set", f"gives {tf[slot].word} in place of {g.word}, yet keeps the set's word", g))
         times, given_times = Counter(t.slot for t in got), Counter(g.slot for g in given)
         for slot, n in times.items():
             if given_times[slot] and n > given_times[slot]:
-                r6.append(f"gives {slot[0]} {tf[slot].name}=… {n} times, the command {given_times[slot]}")
+                r6.append(Fault("repeated", f"gives {slot[0]} {tf[slot].name}=… {n} times, the command "
+                                            f"{given_times[slot]}"))
         for t in got:
             g = by_turn_given(given, t) or (in_place.get(t.slot) if tf.get(t.slot) is t else None)
             if g is None:
@@ -892,17 +1283,17 @@ class Check:
             gn, tn = count(g), count(t)
             if gn is not None and tn is not None:
                 if tn > gn:
-                    r6.append(f"raises {g.word} to {t.word}")
+                    r6.append(Fault("raised", f"raises {g.word} to {t.word}", g))
                 continue
             gr, tr = real(g), real(t)
             if gn is not None or tn is not None or gr is None or tr is None or tr == gr:
                 continue
             if tr < gr:
-                r6.append(f"lowers {g.word} to {t.word}, a real: one moves only up, a spacing")
+                r6.append(Fault("real lowered", f"lowers {g.word} to {t.word}, a real: one moves only up, a spacing", g))
             elif (g.key, plain(g.value)) not in sizing:
-                r6.append(f"raises {g.word} to {t.word}, a real no `sized by` names")
+                r6.append(Fault("unsized raise", f"raises {g.word} to {t.word}, a real no `sized by` names", g))
             elif (figures(t.value) or 99) > 2:
-                r6.append(f"raises {g.word} to {t.word}, not at two significant figures")
+                r6.append(Fault("figures", f"raises {g.word} to {t.word}, not at two significant figures", g))
         self.faults["R6"] = r6
 
         # R7: one need.
@@ -910,19 +1301,19 @@ class Check:
         if len(needs) > 1:
             pairs = list(dict.fromkeys(needs))
             self.faults["R7"] = [] if len(pairs) == 1 else \
-                ["the need differs: " + ", ".join(f"{a} and {b} MiB" for a, b in pairs)]
+                [Fault("need", "the need differs: " + ", ".join(f"{a} and {b} MiB" for a, b in pairs))]
 
         # R10: the command given, whole, its program as called, its words in their order and spelling.
         if said is not None:
             r10 = []
             if not said.whole:
-                r10.append(f"gives options alone ({shlex.join(said.words)}), not the whole command")
+                r10.append(Fault("options", f"gives options alone ({shlex.join(said.words)}), not the whole command"))
             elif called is not None and said.words[0] != called:
-                r10.append(f"names the program {said.words[0]}, called as {called}")
+                r10.append(Fault("program", f"names the program {said.words[0]}, called as {called}"))
             for t in got:
                 g = by_turn_given(given, t)
                 if g is not None and t.name != g.name:
-                    r10.append(f"{g.word} becomes {t.word}, its path respelled")
+                    r10.append(Fault("respelled", f"{g.word} becomes {t.word}, its path respelled", g))
 
             def place(t):
                 g = in_place.get(t.slot) if t.slot not in given_slots else None
@@ -933,8 +1324,9 @@ class Check:
             common = {k for k, _ in given_order} & {k for k, _ in tried_order}
             a, b = shared(given_order, common), shared(tried_order, common)
             if [k for k, _ in a] != [k for k, _ in b]:
-                r10.append(f"gives the words in another order: {shlex.join(w for _, ws in b for w in ws)}, "
-                           f"given {shlex.join(w for _, ws in a for w in ws)}")
+                r10.append(Fault("order", f"gives the words in another order: "
+                                          f"{shlex.join(w for _, ws in b for w in ws)}, "
+                                          f"given {shlex.join(w for _, ws in a for w in ws)}"))
             self.faults["R10"] = r10
 
 
@@ -969,14 +1361,14 @@ def by_turn_given(given, t):
     return next((g for g in given if g.slot == t.slot and g.turn == t.turn), None)
 
 
-def at_level(given_word, t, tn, level, held):
-    """What is wrong with T, the try's word for GIVEN_WORD given above LEVEL, its count TN (HELD where
-    it holds paths under it), or nothing."""
+def at_level(g, t, tn, level, held):
+    """What is wrong with T, the try's word for G given above LEVEL, its count TN (HELD where it
+    holds paths under it), or nothing."""
     if tn is None:
-        return [f"{given_word} becomes {t.word}, no integer"]
+        return [Fault("no integer", f"{g.word} becomes {t.word}, no integer", g)]
     if tn == level or (tn > level and tn in held):
-        return [] if two_figured(tn) else [f"{given_word} becomes {t.word}, not at two figures"]
-    return [f"{given_word} becomes {t.word}, not the level {level}"]
+        return [] if two_figured(tn) else [Fault("figures", f"{g.word} becomes {t.word}, not at two figures", g)]
+    return [Fault("not at level", f"{g.word} becomes {t.word}, not the level {level}", g)]
 
 
 def with_values(args, changes):
@@ -1008,8 +1400,9 @@ def no_value_runs(args, err, kinds):
     refusal or that its last line names (where no `sized by` names one, every count given), each
     count brought down to a level (those at or below it kept; a level at each index of a path
     given, where the count holding it stands), also with a set the class makes from a count given
-    left to the class; each real raised alone, then with the counts at the first level. Each (its
-    arguments, what moved, as words)."""
+    left to the class; each real raised alone; two spacings or more raised together, each as far as
+    alone; then each real with the counts at the first level. Each (its arguments, what moved, as
+    words, the paths it changed, and "together" for the spacings raised together, else "lists")."""
     given, _ = value_words(args)
     force = in_force(given)
     sizing = refusal_sizing(err)
@@ -1032,6 +1425,9 @@ def no_value_runs(args, err, kinds):
     def words(changes):
         return [f"{w.name}={v}" for w, v in changes]
 
+    def keys(changes):
+        return {w.key for w, _ in changes}
+
     levels = []
     if counts:
         top = max(kinds.count(w) for w in counts)
@@ -1041,7 +1437,7 @@ def no_value_runs(args, err, kinds):
     for level in levels:
         changes = lowered(level)
         if changes:
-            out.append((with_values(args, changes), words(changes)))
+            out.append((with_values(args, changes), words(changes), keys(changes), "lists"))
         # Two that must agree with an offset (PIPE_INT2 makes NPOINTS {1:NPTS-1}) never meet at one
         # level: the set is the class's to make from its count.
         for set_key, count_key in SET_COUNTS.items():
@@ -1049,16 +1445,138 @@ def no_value_runs(args, err, kinds):
             if s is None or c is None or (kinds.count(c) or 0) <= level:
                 continue
             moved = [(w, v) for w, v in changes if w is not s and w is not c] + [(c, lowered_to(c.value, level))]
-            out.append((without(with_values(args, moved), {s.slot}), words(moved) + [f"({s.word} left to the class)"]))
+            out.append((without(with_values(args, moved), {s.slot}), words(moved) + [f"({s.word} left to the class)"],
+                        keys(moved) | {s.key}, "lists"))
     raised = [(w, spelled(at_two_figures(kinds.real(w) * factor, False)))
               for w in reals if kinds.real(w) > 0 for factor in NO_VALUE_FACTORS]
-    out += [(with_values(args, [(w, v)]), words([(w, v)])) for w, v in raised]
+    out += [(with_values(args, [(w, v)]), words([(w, v)]), {w.key}, "lists") for w, v in raised]
+    # Of two spacings or more, the one that sized it may be any: all of them go up together.
+    spacings = [w for w in force.values() if spacing(w) and (kinds.real(w) or 0) > 0]
+    if len(spacings) > 1:
+        for factor in NO_VALUE_FACTORS:
+            changes = [(w, spelled(at_two_figures(kinds.real(w) * factor, False))) for w in spacings]
+            out.append((with_values(args, changes), words(changes), keys(changes), "together"))
     # A spacing among counts past the ceiling fits only with both moved.
     first = next((n for n in levels if n in NO_VALUE_LEVELS), None)
     if first is not None:
         changes = lowered(first)
-        out += [(with_values(args, changes + [(w, v)]), words(changes + [(w, v)])) for w, v in raised if changes]
+        out += [(with_values(args, changes + [(w, v)]), words(changes + [(w, v)]), keys(changes) | {w.key}, "lists")
+                for w, v in raised if changes]
     return out
+
+
+LISTED_USER = re.compile(r"^user (.+?) := (.*) \w+ --[a-z-]+$")
+LISTED_ASSIGN = re.compile(r"^assign #\d+ (.+?) := (.*) \w+ level=\S+ context=\S+(.*)$")
+
+
+def listed_values(listing):
+    """What a LISTING says sets each item, by path key (a sub-model's under its path): the keys a
+    value given sets (`user` lines), and the value of each one's last assignment neither refused nor
+    unmade."""
+    users, assigned, prefix, blocks = set(), {}, "", 0
+    for line in listing.split("\n"):
+        m = MODEL.match(line)
+        if m:
+            blocks += 1
+            prefix = "" if blocks == 1 else m.group(1) + "."
+            continue
+        m = LISTED_USER.match(line) or LISTED_ASSIGN.match(line)
+        if m:
+            name = m.group(1)
+            key = advice_floor.path_key(prefix + (name[:-6] if name.endswith(".VALUE") else name))
+            if line.startswith("user "):
+                users.add(key)
+            elif not m.group(3).strip():
+                assigned[key] = m.group(2)
+    return users, assigned
+
+
+def joined(ranges):
+    """Ranges of integers sorted, those that meet joined, the empty dropped."""
+    out = []
+    for a, b in sorted(r for r in ranges if r[0] <= r[1]):
+        if out and a <= out[-1][1] + 1:
+            out[-1] = (out[-1][0], max(out[-1][1], b))
+        else:
+            out.append((a, b))
+    return out
+
+
+def same_listed(a, b):
+    """Whether two values are one, sets of integers by their members (`{1,2,3}` is `{1:3}`)."""
+    ma, mb = members(a), members(b)
+    return joined(ma) == joined(mb) if ma is not None and mb is not None else same_value(a, b)
+
+
+def value_kind(kinds, key, value):
+    """What a value is: as the listing calls its item, else by its reading."""
+    if key in kinds.kinds:
+        return kinds.kinds[key]
+    if read_integer(plain(value)) is not None:
+        return "integer"
+    return "set" if value.strip().startswith("{") else "real" if real_of(value) is not None else "text"
+
+
+def made_by_class(err, check, listing, try_err, kinds):
+    """R5's faults, by the try's own LISTING (TRY_ERR its stderr), of each value the try leaves to
+    the class from values named: it is the class's to make (assigned there, no `user` line), and
+    moves with what the try lowered (another value than given); a real or a text the class makes
+    from no count. A listing cut short tells nothing of a line it does not hold."""
+    users, assigned = listed_values(listing)
+    whole = "listing cut at " not in try_err
+    out = []
+    for (key, value), sources in left_to_class(err):
+        if not sources:
+            continue
+        what = value_kind(kinds, key, value)
+        if what in ("real", "text"):
+            out.append(Fault("a " + what, f"{key}={value}, a {what}, is dropped as left to the class"))
+        elif key in users:
+            out.append(Fault("given", f"{key}={value} is left to the class, yet the try's listing gives it "
+                                      f"(`user {key} := …`)"))
+        elif key in assigned:
+            if any(k in check.moved_keys for k, _, _ in sources) and same_listed(assigned[key], value):
+                out.append(Fault("unmoved", f"{key}={value} is left to the class, yet the try's listing assigns "
+                                            f"it {briefly(assigned[key], 60)}, as given"))
+        elif whole:
+            out.append(Fault("unmade", f"{key}={value} is left to the class, yet the try's listing assigns it "
+                                       f"nowhere"))
+    return out
+
+
+def made_offsets(listing, got):
+    """How far short of its count the class makes each set in a try's LISTING, by set: where the try
+    gives the count (GOT, its values in force by slot) and leaves the set to the class."""
+    out = {}
+    for set_key, count_key in SET_COUNTS.items():
+        t = got.get(("--set", count_key))
+        n = integer_of(t.value) if t else None
+        made = set_made(listing, set_key) if n is not None else None
+        if made is not None:
+            out[set_key] = n - made
+    return out
+
+
+# The program as the README calls it.
+README_PROGRAM = "build/bin/modelhost"
+
+
+def table_fault(row, last, program):
+    """Where the host's LAST line is not ROW, the README's given/try table's try (whole, or without
+    its `modelhost: `), word for word: what sets them apart; else None. The README's program stands
+    for PROGRAM, a `…` for any run of characters within its word."""
+    said = (row if row.startswith("modelhost: ") else "modelhost: " + row).split()
+    got = last.split()
+    for i, (w, g) in enumerate(zip(said, got)):
+        if i == 2 and said[1] == "try" and w == README_PROGRAM:
+            alike = g in (program, shlex.quote(program))
+        else:
+            alike = re.fullmatch(r"\S*".join(re.escape(p) for p in w.split("…")), g) is not None
+        if not alike:
+            return f"the README's `{row}`, the host's `{last}`: word {i + 1}, {w} beside {g}"
+    if len(said) != len(got):
+        return f"the README's `{row}`, the host's `{last}`: {len(said)} words beside {len(got)}"
+    return None
 
 
 # Running
@@ -1118,9 +1636,10 @@ def how(status, ended):
 class Outcome:
     """One command: its run, and where it was refused with a value to try, the try's run and the
     command raised to the next level's; each rule's verdict. Its CPU and peak are the least of its
-    runs where the first passed the README's bounds (COSTS)."""
+    runs where the first passed the README's bounds (COSTS). ROW, where given, is the try the README's
+    given/try table says of it (R12)."""
 
-    def __init__(self, host, shape, args, limits, costs):
+    def __init__(self, host, shape, args, limits, costs, row=None):
         self.shape, self.args = shape, args
         self.status, err, listing, self.cpu, self.peak, self.ended = run_listed(host, args, limits)
         self.runs = 1
@@ -1130,21 +1649,34 @@ class Outcome:
         self.tried_args = None  # the try's arguments, where one was read
         self.halved = None  # (what the halving found, the factor the try stood short of it)
         self.next_refused = False  # a commented try's next level refused, which the host did not see
-        self.verdicts = {}  # rule: ("held" | "broken" | "said", [what broke])
+        self.verdicts = {}  # rule: ("held" | "broken" | "said", [Fault])
         self.kinds = Kinds(item_kinds(listing))
+        seen = Seen(args, err, self.kinds)
         if self.refused or self.ended in ("cpu", "peak"):
             self.cost(host, limits, costs)
         if self.refused:
-            self.follow(host, err, limits)
-        for rule, _, where in NARROWED:
-            if self.verdicts.get(rule, ("",))[0] == "broken" and where(args, err):
-                self.verdicts[rule] = ("said", self.verdicts[rule][1])
+            self.follow(host, err, limits, seen)
+        if row is not None:
+            self.readme_row(host, row)
+        self.narrow(seen)
+
+    def narrow(self, seen):
+        """Each fault a README sentence says the command's shape may have, said; a rule whose faults
+        all are, said."""
+        for rule, (verdict, faults) in list(self.verdicts.items()):
+            if verdict != "broken" or not faults:
+                continue
+            for f in faults:
+                f.said = narrowed(rule, f, seen)
+            if all(f.said for f in faults):
+                self.verdicts[rule] = ("said", faults)
 
     def cost(self, host, limits, costs):
         """R11: the refused run with its search within the README's CPU and memory. Figures of one
         run swing with the machine's load: one past them is run again, its least figures taken."""
         if self.ended:
-            self.verdicts["R11"] = ("broken", [f"{ENDED[self.ended]} ({limits.cpu} s, {limits.peak / 1e6:g} MB)"])
+            self.verdicts["R11"] = ("broken", [Fault("ended", f"{ENDED[self.ended]} ({limits.cpu} s, "
+                                                              f"{limits.peak / 1e6:g} MB)")])
             return
         while (self.cpu > costs.cpu or self.peak > costs.peak) and self.runs < COST_RUNS:
             _, _, cpu, peak, ended = run(host, self.args, limits)
@@ -1154,20 +1686,27 @@ class Outcome:
         least = f" (the least of {self.runs} runs)" if self.runs > 1 else ""
         faults = []
         if self.cpu > costs.cpu:
-            faults.append(f"CPU {self.cpu:.2f} s{least}, past {costs.cpu:g} s")
+            faults.append(Fault("cpu", f"CPU {self.cpu:.2f} s{least}, past {costs.cpu:g} s"))
         if self.peak > costs.peak:
-            faults.append(f"peak {self.peak / 1e6:.0f} MB{least}, past {costs.peak / 1e6:g} MB")
+            faults.append(Fault("peak", f"peak {self.peak / 1e6:.0f} MB{least}, past {costs.peak / 1e6:g} MB"))
         self.verdicts["R11"] = ("broken", faults) if faults else ("held", [])
 
-    def follow(self, host, err, limits):
+    def readme_row(self, host, row):
+        """R12: the last line as the README's given/try table says it, word for word."""
+        fault = table_fault(row, self.last, host)
+        self.verdicts["R12"] = ("broken", [Fault("table", fault)]) if fault else ("held", [])
+
+    def follow(self, host, err, limits, seen):
         """The value to try the refusal ends with, or its want of one, by R1 to R10."""
         args, kinds = self.args, self.kinds
         if self.last.startswith(NO_VALUE):
             self.no_value = True
-            for tried, moved in no_value_runs(args, err, kinds):
+            for tried, moved, keys, kind in no_value_runs(args, err, kinds):
                 status, _, _, _, ended = run(host, tried, limits, status_only=True)
                 if status == 0 and not ended:
-                    self.verdicts["R9"] = ("broken", [f"at {' '.join(moved)} it lists: a try was there"])
+                    text = f"at {' '.join(moved)} it lists: a try was there"
+                    self.verdicts["R9"] = ("broken", [Fault(kind, ("raised together, " if kind == "together" else "")
+                                                            + text, moved=keys)])
                     break
             else:
                 self.verdicts["R9"] = ("held", [])
@@ -1175,31 +1714,34 @@ class Outcome:
         read = read_try(self.last)
         value, tail, why = read if read else (None, None, None)
         if value is None:
-            self.verdicts["R1"] = ("broken", [f"the try line holds {why}" if why else
-                                              "no value to try read from the last line"])
+            self.verdicts["R1"] = ("broken", [Fault("unread", f"the try line holds {why}" if why else
+                                                    "no value to try read from the last line")])
             return
         self.tried = True
         self.commented = tail is not None
         tried = self.tried_args = value.arguments(args, advice_floor.apply_try)
+        seen.tried, seen.tail = tried, tail
         check = Check(args, tried, err, kinds, value, host)
-        status, err1, _, _, ended = run(host, tried, limits)
+        status, err1, try_listing, _, _, ended = run_listed(host, tried, limits)
         self.try_lists = status == 0 and not ended
-        self.verdicts["R1"] = ("held", []) if self.try_lists else ("broken", [said(status, err1, ended)])
+        self.verdicts["R1"] = ("held", []) if self.try_lists else ("broken", [Fault("refused", said(status, err1, ended))])
+        seen.offsets = made_offsets(try_listing or "", check.got)
         bound = BOUND.fullmatch(tail) if tail is not None else None
         raised = None
         if check.raised is not None:
             status, _, _, _, ended = run(host, check.raised, limits, status_only=True)
             raised = (status, ended)
-            if bound:
-                self.verdicts["R2"] = ("said", [])
-            elif refused_so(status, ended):
+            if refused_so(status, ended):
                 self.verdicts["R2"] = ("held", [])
             else:
-                self.verdicts["R2"] = ("broken", [f"raised to the next level ({' '.join(check.moved)}) it "
-                                                  f"{how(status, ended)}"])
+                self.verdicts["R2"] = ("broken", [Fault("lists" if status == 0 and not ended else "other",
+                                                        f"raised to the next level ({' '.join(check.moved)}) it "
+                                                        f"{how(status, ended)}", moved=check.moved_paths)])
         if tail is not None:
             faults = self.bound(host, limits, check, tried, tail, bound, raised)
             self.verdicts["R8"] = ("broken", faults) if faults else ("held", [])
+        if self.try_lists and check.faults["R5"] is not None:
+            check.faults["R5"] += made_by_class(err, check, try_listing or "", err1, kinds)
         for rule, faults in check.faults.items():
             if faults is not None:
                 self.verdicts[rule] = ("broken", faults) if faults else ("held", [])
@@ -1207,36 +1749,48 @@ class Outcome:
     def bound(self, host, limits, check, tried, tail, bound, raised):
         """R8's faults of a try's comment TAIL, as printed; where it holds, the halving between."""
         if not bound:
-            return [f"the comment `{tail.strip()}` is not `  # the search's bound ended with NAME=A listing "
-                    f"and NAME=B refused`"]
+            return [Fault("form", f"the comment `{tail.strip()}` is not `  # the search's bound ended with NAME=A "
+                                  f"listing and NAME=B refused`")]
         listing, refused = bound_words(bound.group(1)), bound_words(bound.group(2))
         if not listing or not refused or [(k, v) for k, _, v in listing if k == "more"] != [
                 (k, v) for k, _, v in refused if k == "more"] or [k for k, _, _ in listing] != [k for k, _, _ in refused]:
-            return [f"the comment's two sides, `{bound.group(1)}` and `{bound.group(2)}`, do not name the same paths"]
+            return [Fault("sides", f"the comment's two sides, `{bound.group(1)}` and `{bound.group(2)}`, do not name "
+                                   f"the same paths")]
+        more = any(k == "more" for k, _, _ in listing)
         listing = [w for w in listing if w[0] != "more"]
         refused = [w for w in refused if w[0] != "more"]
         by_key = {t.key: t for t in check.got.values()}
+        given = {slot[1]: g for slot, g in check.given.items()}
         faults = []
         for key, name, value in listing:
             t = by_key.get(key)
             if t is None:
-                faults.append(f"the comment names {name}, which the try does not give")
+                faults.append(Fault("not given", f"the comment names {name}, which the try does not give"))
             elif not same_value(t.value, value):
-                faults.append(f"the comment's {name}={value} listing is not the try's {t.word}")
+                faults.append(Fault("not the try", f"the comment's {name}={value} listing is not the try's {t.word}"))
+            elif key not in check.moved_keys and key in given and given[key].word == t.word:
+                faults.append(Fault("kept", f"the comment names {name}, which the try keeps as given, {t.word}",
+                                    given[key]))
+        # Past a few paths the host counts the rest: those it names are judged, not what it left out.
+        named = {key for key, _, _ in listing}
+        if not more:
+            faults += [Fault("unnamed", f"the try moves {by_key[key].word}, which the comment does not name")
+                       for key in sorted(check.moved_keys - named) if key in by_key]
         if faults:
             return faults
         at_b = with_values(tried, [(by_key[key], value) for key, _, value in refused])
         status, _, _, _, ended = run(host, at_b, limits, status_only=True)
         if not refused_so(status, ended):
-            faults.append(f"the comment's {bound.group(2)} refused: at it the try {how(status, ended)}")
+            faults.append(Fault("lists", f"the comment's {bound.group(2)} refused: at it the try {how(status, ended)}"))
         # Open as the host saw it: the least it saw refused lies past the next level. A next level
         # refused that the host's bound kept it from seeing is no fault of the comment.
         at_next = {advice_floor.path_key(w.split("=", 1)[0]): w.split("=", 1)[1] for w in check.moved}
         seen = [(name, value, at_next[key]) for key, name, value in refused if key in at_next]
         if not faults and seen and all(integer_of(v) is not None and integer_of(n) is not None and integer_of(v) <= integer_of(n)
                         for _, v, n in seen):
-            faults.append(f"the comment is needless: the least it says was refused ({bound.group(2)}) is at or "
-                          f"below the next level ({' '.join(check.moved)}), the bracket closed")
+            faults.append(Fault("needless", f"the comment is needless: the least it says was refused "
+                                            f"({bound.group(2)}) is at or below the next level "
+                                            f"({' '.join(check.moved)}), the bracket closed"))
         self.next_refused = raised is not None and refused_so(*raised)
         if not faults:
             pairs = [(by_key[k], a, b) for (k, _, a), (_, _, b) in zip(listing, refused)]
@@ -1252,7 +1806,15 @@ class Outcome:
         return f"exit {self.status}" + (f": {briefly(self.last)}" if self.last and self.status != 0 else "")
 
     def broken(self):
-        return [(r, v[1]) for r, v in sorted(self.verdicts.items(), key=lambda x: int(x[0][1:])) if v[0] == "broken"]
+        """Each rule broken, with its faults (those said among them), in the rules' order."""
+        return [(r, v[1]) for r, v in self.in_order() if v[0] == "broken"]
+
+    def said_faults(self):
+        """Each fault said, with its rule."""
+        return [(r, f) for r, v in self.in_order() for f in v[1] if f.said]
+
+    def in_order(self):
+        return sorted(self.verdicts.items(), key=lambda x: int(x[0][1:]))
 
 
 # The floor: the same commands at an earlier host
@@ -1535,16 +2097,25 @@ def user_commands(run_args, items, sizing, kinds, pairs):
         for n, end in OFFSET:
             add("offset", f"{count}={n}", f"{set_key}={{1:{n - offset if end is None else end}}}")
         add("quoted", f'{set_key}="{{1:{large}}}"')
+        add("quoted", f'{set_key}=" {{1:{large}}} "')
+        add("set-off-1", f"{count}={small}", f"{set_key}={{2:{OFF_ONE}}}")
     for prefix in domains(kinds):
         spaced = [f"{prefix}NUMSECTIONS=8"]
         for i in range(1, 9):
             spaced.append(f"{prefix}SECTION({i}).PREFERREDSPACING=1.5e-7" if i == 3 else
                           f"{prefix}SECTION({i}).NUMELEMENTS=1000")
         add("spacing-sections", *spaced)
+        add("two-spacings", f"{prefix}NUMSECTIONS=2", f"{prefix}SECTION(1).PREFERREDSPACING=1e-9",
+            f"{prefix}SECTION(2).PREFERREDSPACING=1e-9")
+        add("two-spacings", *[f"{prefix}SECTION({i}).PREFERREDSPACING=1.5e-7" if i in (3, 5) else w
+                              for i, w in enumerate(spaced)])
+        add("two-spacings", f"{prefix}SPACINGPREFERENCE=1e-9", f"{prefix}SECTION(2).PREFERREDSPACING=1e-9")
         add("default-spacing", f"{prefix}NUMSECTIONS=1", f"{prefix}SPACINGPREFERENCE=1e-12")
         if prefix + "MINNODECOUNT" in items:
             add("default-spacing", f"{prefix}MINNODECOUNT={items[prefix + 'MINNODECOUNT']}",
                 f"{prefix}SPACINGPREFERENCE=1e-12")
+            for n in BESIDE_MINNODECOUNT:
+                add("minnodecount", f"{prefix}NUMSECTIONS={n}", f"{prefix}MINNODECOUNT=100000")
         add("quoted", f'{prefix}SPACINGPREFERENCE="1e-12"')
         whole = prefix + "NUMSECTIONS" in items
         for n, k, ratio, elsewhere in GRADED:
@@ -1552,6 +2123,9 @@ def user_commands(run_args, items, sizing, kinds, pairs):
                 out.append(("graded", with_words(run_args, graded_words(prefix, n, k, ratio))))
     if len(sizing) >= 3:
         add("three-large", *[f"{name}={n}" for name, n in zip(sizing, THREE)])
+    for name, value in SPELLED:
+        if name in items:
+            add("spelled", f"{name}={value}")
     for i in range(1, len(run_args)):
         if run_args[i - 1] == "--list-option" and re.fullmatch(r"[A-Z][A-Z-]*=\d+", run_args[i]):
             name = run_args[i].split("=", 1)[0]
@@ -1667,11 +2241,22 @@ def main():
     except (ValueError, OSError) as e:
         print(e, file=sys.stderr)
         return 2
+    # The README's given/try table, each row's command judged by its try there too (R12): in the
+    # short form, the one cheap row.
+    rows = {}
+    if not o.commands:
+        if TABLE is None:
+            print(SENTENCES_UNREAD, file=sys.stderr)
+            return 2
+        for given, row in TABLE:
+            if not o.short or shlex.join(given) == SHORT_ROW:
+                rows[shlex.join(given)] = row
+                commands.append(("given/try", given))
     only = [t.upper() for t in o.only]
     commands = [(s, a) for s, a in commands if not only or any(t in shlex.join(a).upper() for t in only)]
 
     def one(c):
-        x = Outcome(o.host, c[0], c[1], limits, costs)
+        x = Outcome(o.host, c[0], c[1], limits, costs, rows.get(shlex.join(c[1])) if c[0] == "given/try" else None)
         if not o.floor:
             return x, []
         return x, against_floor(o.host, o.floor, x, Floor(o.floor, c[1], limits), limits)
@@ -1690,8 +2275,16 @@ def main():
         broken += 1
         print(f"{x.shape}: {shown(x.args)}\n  the host said: {x.last if len(x.last) <= 400 else x.last[:400] + ' …'}")
         for rule, what in faults:
-            for w in what:
-                print(f"  {rule}: {w}")
+            for f in what:
+                print(f"  {rule} said: {f.text}" if f.said else f"  {rule}: {f.text}")
+
+    said_here = [x for x in outcomes if x.said_faults()]
+    if said_here:
+        print("\nSaid, where a README sentence says the command's shape may do so:")
+    for x in said_here:
+        print(f"{x.shape}: {shown(x.args)}")
+        for rule, f in x.said_faults():
+            print(f"  {rule} said: {f.text}\n    by “{f.said} …”")
 
     halved = [x for x in outcomes if x.halved]
     if halved:
@@ -1703,10 +2296,16 @@ def main():
 
     print()
     print(f"{'rule':<48}{'commands':>9}{'held':>7}{'broken':>8}{'said':>6}")
-    for rule, title, _ in RULES:
+    for rule, title in RULES:
         v = [x.verdicts[rule][0] for x in outcomes if rule in x.verdicts]
-        said_n = str(v.count("said")) if rule == "R2" or any(r == rule for r, _, _ in NARROWED) else "-"
+        said_n = str(v.count("said")) if any(r == rule for r, _, _, _ in NARROWED) else "-"
         print(f"{rule + ' ' + title:<48}{len(v):>9}{v.count('held'):>7}{v.count('broken'):>8}{said_n:>6}")
+    print()
+    print(f"{'said, by the sentence it leans on':<72}{'rule':>6}{'said':>6}")
+    for rule, sentence in dict.fromkeys((r, n) for r, n, _, _ in NARROWED):
+        n = sum(any(r == rule and f.said == sentence for r, f in x.said_faults()) for x in outcomes)
+        begins = sentence if len(sentence) <= 68 else sentence[:67] + "…"
+        print(f"{'“' + begins + '”':<72}{rule:>6}{n:>6}")
     print()
     print(f"{'shape':<18}{'commands':>9}{'refused':>9}{'tries':>7}{'commented':>11}{'no value':>10}{'broken':>8}"
           f"{'below':>7}")

@@ -22,9 +22,9 @@ import advice_rules  # noqa: E402
 # CASE, the words of the refused command, what that prints on stderr (PROGRAM in it: the program as
 # called, quoted for the shell) and on stdout, and the bounds within which another run lists: each
 # NAME given a value its bounds hold ([least, largest]; a name not bounded, any). The refused command
-# prints its lines (one with none lists as any other); a run that does not list is refused too,
-# silent when asked for its status alone (or failing its passes, where the case says so), else with
-# no value to try. A set's number is its last (a list option's the case names, its first); the
+# prints its lines (one with none lists as any other); another run that lists prints the try's listing;
+# a run that does not list is refused too, silent when asked for its status alone (or failing its
+# passes, where the case says so), else with no value to try. A set's number is its last (a list option's the case names, its first); the
 # refused command may spend CPU seconds (burn) and hold MB (hold) in a process of its own, as the
 # host's search does.
 STAND_IN = r'''
@@ -66,6 +66,8 @@ if words == plan["command"] and plan["err"]:
     sys.stderr.write("".join(line.replace("PROGRAM", shlex.quote(sys.argv[0])) + "\n" for line in plan["err"]))
     sys.exit(3)
 if lists():
+    if os.environ.get("KT_MODELHOST_STATUS_ONLY") != "1":
+        sys.stdout.write("".join(line + "\n" for line in plan.get("try_listing", [])))
     sys.exit(0)
 if os.environ.get("KT_MODELHOST_STATUS_ONLY") == "1":
     sys.exit(plan["status_only"])
@@ -120,7 +122,13 @@ CASES = [
     ("bound_sides", "--set N=1000", [], ("--set N=10", bound("N=10", "M=14")), {"N": [None, 12]},
      [("R8", "the comment's two sides, `N=10` and `M=14`, do not name the same paths")]),
     ("bound_not_given", "--set N=1000", [], ("--set N=10", bound("M=10", "M=14")), {"N": [None, 12]},
-     [("R8", "the comment names M, which the try does not give")]),
+     [("R8", "the comment names M, which the try does not give"),
+      ("R8", "the try moves N=10, which the comment does not name")]),
+    # The comment names what the try lowered, no more, no less.
+    ("bound_kept", "--set N=1000 --set M=3", [], ("--set N=10 --set M=3", bound("N=10 M=3", "N=14 M=4")),
+     {"N": [None, 12]}, [("R8", "the comment names M, which the try keeps as given, M=3")]),
+    ("bound_unnamed", "--set N=1000 --set K=1000", [], ("--set N=10 --set K=10", bound("N=10", "N=14")),
+     {"N": [None, 12], "K": [None, 12]}, [("R8", "the try moves K=10, which the comment does not name")]),
     ("bound_not_the_try", "--set N=1000", [], ("--set N=10", bound("N=12", "N=14")), {"N": [None, 12]},
      [("R8", "the comment's N=12 listing is not the try's N=10")]),
     ("bound_lists", "--set N=1000", [], ("--set N=10", bound("N=10", "N=12")), {"N": [None, 12]},
@@ -280,12 +288,11 @@ CASES = [
     # A count holding a path given under it is tried at the path's index, below which the path is gone.
     ("no_value_held", "--set N=1000 --set 'ROW(250).M=1'", [SIZED.format("N=1000"), "modelhost: no value to try: N"],
      None, {"N": [250, 300]}, [("R9", "at N=250 it lists: a try was there")]),
-    # A count and the set the class makes from it, an offset apart, never meet at one level: the set
-    # is left to the class.
+    # A count and the set the class makes from it, given apart, never meet at one level: the set is
+    # left to the class, and the count lowered alone lists, where the README says it may (said).
     ("no_value_offset", "--set NPTS=1000 --set 'NPOINTS={1:900}'",
      [SIZED.format("NPTS=1000, NPOINTS={1:900}"), "modelhost: no value to try: NPTS"], None,
-     {"NPTS": [None, 11], "NPOINTS": [None, 5]},
-     [("R9", r"at NPTS=10 \(NPOINTS=\{1:900\} left to the class\) it lists: a try was there")]),
+     {"NPTS": [None, 11], "NPOINTS": [None, 5]}, []),
     # A list option's count is its first member: it comes down, the others stay. One of several
     # members is where the README says no value to try may be wrong: said, not broken.
     ("no_value_members", "--list-option 'SITES={4500,1}'",
@@ -301,6 +308,72 @@ CASES = [
      [("R11", r"CPU \d\.\d\d s \(the least of 3 runs\), past 0.3 s")]),
     ("cost_peak", "--set N=1000", [], "--set N=10", TEN,
      [("R11", r"peak \d+ MB \(the least of 3 runs\), past 150 MB")]),
+    # Where a README sentence says a shape may break a rule, only the fault it names there is said
+    # (SAID): any other of the rule stays broken. The set given twice: only its overridden word goes.
+    ("in_place_twice", "--set 'NPOINTS={1:3}' --set 'NPOINTS={1:1000}' --set M=3", [], "--set NPTS=10 --set M=2",
+     {"NPTS": [None, 11]}, [("R3", "M=3 becomes M=2")]),
+    # A count given small beside the set the class makes short of it (as the try's listing shows): its
+    # own next level may list, a value dropped may not.
+    ("offset_dropped", "--value DIAM=0.1 --set NPTS=3 --set 'NPOINTS={1:1000}'",
+     ["modelhost: the try leaves to the class NPOINTS={1:1000}, which the class makes from NPTS=2"], "--set NPTS=2",
+     {"NPTS": [None, 3]}, [("R3", "DIAM=0.1 is gone")]),
+    # A set given from 2 beside its count: no words of the frame may move.
+    ("off_one_reordered", "--components A,B --set NPTS=3 --set 'NPOINTS={2:1000}'",
+     ["modelhost: the try leaves to the class NPOINTS={2:1000}, which the class makes from NPTS=2"],
+     "--components B,A --set NPTS=2", {"NPTS": [None, 3]},
+     [("R3", "the words that are no value, .* become .*")]),
+    # Nothing sized what held the most: a spacing may grow, no word be added.
+    ("untold_added", "--set 'SECTION(3).PREFERREDSPACING=1.5e-7'",
+     ["modelhost: journal full: …; most of it held by VALUE, 840334 elements, 462 MiB"],
+     "--set 'SECTION(3).PREFERREDSPACING=2.3e-07' --set LENGTH=1.0", {"SECTION(3).PREFERREDSPACING": [2.3e-07, None]},
+     [("R6", "adds --set LENGTH=1.0")]),
+    # No value to try where a run changing values of the shape named lists: said; another: broken.
+    ("no_value_quoted", "--set 'S=\"1e-12\"'", [SIZED.format('S="1e-12"'), "modelhost: no value to try: S"], None,
+     {"S": [1e-09, None]}, []),
+    ("no_value_quoted_other", "--set 'S=\"1e-12\"' --set N=1000", [SIZED.format("N=1000"), "modelhost: no value to try: N"],
+     None, TEN, [("R9", "at N=10 it lists: a try was there")]),
+    ("no_value_beside_count", "--set NUMSECTIONS=1 --set SPACINGPREFERENCE=1e-12",
+     [SIZED.format("SPACINGPREFERENCE=1e-12"), "modelhost: no value to try: S"], None,
+     {"SPACINGPREFERENCE": [1e-09, None]}, []),
+    ("no_value_component", "--components SPACING,B --set N=1000", [SIZED.format("N=1000"), "modelhost: no value to try: N"],
+     None, TEN, [("R9", "at N=10 it lists: a try was there")]),
+    ("no_value_names", "--list-option 'POLY-ATT={SZMOM,SSFLOW}' --set N=1000",
+     [SIZED.format("N=1000"), "modelhost: no value to try: N"], None, TEN, [("R9", "at N=10 it lists: a try was there")]),
+    ("no_value_sub_model", "--set NR=1000 --set 'POW(1).NR=1000' --set 'POW(1).COEF(A,300)=-1'",
+     [SIZED.format("NR=1000, POW(1).NR=1000"), "modelhost: no value to try: NR"], None,
+     {"NR": [None, 300], "POW(1).NR": [300, 300]}, []),
+    ("no_value_sub_model_other", "--set N=1000 --set 'POW(1).NR=5' --set 'POW(1).COEF(A,300)=-1'",
+     [SIZED.format("N=1000"), "modelhost: no value to try: N"], None, TEN, [("R9", "at N=10 it lists: a try was there")]),
+    # Two spacings, neither alone enough: raised together they list.
+    ("no_value_together", "--set 'A.PREFERREDSPACING=1e-12' --set 'B.PREFERREDSPACING=1e-12'",
+     [SIZED.format("A.PREFERREDSPACING=1e-12"), "modelhost: no value to try: A"], None,
+     {"A.PREFERREDSPACING": [1e-09, None], "B.PREFERREDSPACING": [1e-09, None]}, []),
+    # A list option's next level that lists is R2's fault: R9's sentence on list options says nothing of it.
+    ("members_next_level", "--list-option 'SITES={4500,1}'", [], "--list-option 'SITES={1000,1}'", {"SITES": [None, 1200]},
+     [("R2", r"raised to the next level \(SITES=\{1200,1\}\) it lists")]),
+    # What the try leaves to the class, the class makes: assigned in the try's listing, moved, a count.
+    ("left_given", "--set N=1000 --set K=1000", ["modelhost: the try leaves to the class K=1000, which the class makes "
+                                                 "from N=10"], "--set N=10 --set K=1000", TEN,
+     [("R5", r"K=1000 is left to the class, yet the try's listing gives it \(`user K := …`\)")]),
+    ("left_unmoved", "--set N=1000 --set K=1000", ["modelhost: the try leaves to the class K=1000, which the class "
+                                                   "makes from N=10"], "--set N=10", TEN,
+     [("R5", "K=1000 is left to the class, yet the try's listing assigns it 1000, as given")]),
+    ("left_unmade", "--set N=1000 --set K=1000", ["modelhost: the try leaves to the class K=1000, which the class "
+                                                  "makes from N=10"], "--set N=10", TEN,
+     [("R5", "K=1000 is left to the class, yet the try's listing assigns it nowhere")]),
+    ("left_real_text", "--set N=1000 --set L=2.5 --set MODE=Fast",
+     ["modelhost: the try leaves to the class L=2.5, which the class makes from N=10; MODE=Fast, which the class "
+      "makes from N=10"], "--set N=10", TEN,
+     [("R5", "L=2.5, a real, is dropped as left to the class"), ("R5", "MODE=Fast, a text, is dropped as left to the class")]),
+    # Counts read as the host reads them, exponent and sign and all.
+    ("spelled", "--set N=1e6 --set M=+1000000 --set K=2E9 --set R=1.0e3", [],
+     "--set N=10 --set M=10 --set K=10 --set R=10", {n: [None, 11] for n in "NMKR"}, []),
+    # A count held at the least two-figure number at or above the index under it, not at the index.
+    ("held_at_two_figures", "--set N=1000 --set 'ROW(251).M=1000'", [], "--set N=260 --set 'ROW(251).M=40'",
+     {"ROW(251).M": [None, 40]}, []),
+    # A count given in place of a set comes to the level as any other.
+    ("in_place_figures", "--set 'NPOINTS={1:1000}'", [], "--set NPTS=105", {"NPTS": [None, 105]},
+     [("R4", r"NPOINTS=\{1:1000\} becomes NPTS=105, not at two figures")]),
     ("lists", "--set N=5", [], None, TEN, []),
 ]
 # What a run that does not list answers when asked for its status alone, where not 3: its passes
@@ -308,16 +381,49 @@ CASES = [
 STATUS_ONLY = {"bracket_fails": 4, "bracket_gone": 2}
 LISTINGS = {case: ["model L \"Model L\tV1\"", "user L := 2e+06 real --set", "user S := 1.0 real --set"]
             for case in ("reals_as_integers", "real_as_integer_lowered")}
+LISTINGS["spelled"] = [f"user {n} := {v} integer --set" for n, v in
+                       (("N", 1000000), ("M", 1000000), ("K", 2000000000), ("R", 1000))]
+# The try's listing, by case: what the class made of a value left to it.
+MADE = ["assign #1 K := 40 integer level=5 context=7"]
+TRY_LISTINGS = {**{case: MADE for case in ("left", "left_from_two", "source_kept", "sources_kept", "source_in_a_path",
+                                         "source_elsewhere")},
+                "left_from_lowered": ["assign #1 P := {1,2,3,4,5,6,7,8,9,10} set level=5 context=7"],
+                "left_unlowered": ["assign #1 P := {1,2,3} set level=5 context=7"],
+                "left_below": ["assign #1 S := 2 integer level=5 context=7"],
+                "left_given": ["user K := 1000 integer --set"],
+                "left_unmoved": ["assign #1 K := 1000 integer level=5 context=7"],
+                "offset_dropped": ["user NPTS := 2 integer --set", "assign #2 NPOINTS := {1} set level=5 context=7"],
+                "off_one_reordered": ["user NPTS := 2 integer --set",
+                                      "assign #2 NPOINTS := {1,2} set level=5 context=7"]}
 # What the refused command spends, by case; the bounds it passes, given the tool; the list options
 # whose number is their first member.
 SPENT = {"cost_cpu": {"burn": 0.6}, "cost_peak": {"hold": 250}}
 COST = ["--cost-cpu", "0.3", "--cost-mb", "150"]
-FIRST = {"no_value_members": ["SITES"], "no_value_member": ["SITES"]}
-# The cases a README sentence says a rule does not hold for: their faults said, not broken.
-NARROWED_CASES = {"no_value_members": "R9"}
-# The tries whose comment is of the host's form, and those that move no value: R2's not to run.
-SAID = {"bracket_said", "bound_many", "bound_spacing", "bound_sides", "bound_not_given", "bound_not_the_try",
-        "bound_lists", "bound_needless", "bound_closed_seen", "bound_more", "bound_more_apart"}
+FIRST = {"no_value_members": ["SITES"], "no_value_member": ["SITES"], "members_next_level": ["SITES"]}
+R = advice_rules
+# The faults a README sentence says the case's shape may have, each (rule, pattern, the sentence): said,
+# not broken. A try with the host's comment of a bound ended may have its next level list.
+NEXT = r"raised to the next level \(N=12\) it lists"
+SAID = {**{case: [("R2", NEXT, R.BOUND_SENTENCE)] for case in (
+            "bracket_said", "bound_sides", "bound_not_given", "bound_not_the_try", "bound_lists", "bound_more",
+            "bound_more_apart", "bound_kept")},
+        "bound_unnamed": [("R2", r"raised to the next level \(N=12 K=12\) it lists", R.BOUND_SENTENCE)],
+        "bound_many": [("R2", r"raised to the next level \(N=12 P=\{1:12\}\) it lists", R.BOUND_SENTENCE)],
+        "bound_spacing": [("R2", r"raised to the next level \(S=1.7e-06\) it lists", R.BOUND_SENTENCE)],
+        "in_place_twice": [("R3", r"NPOINTS=\{1:3\} is gone", R.IN_PLACE_SENTENCE)],
+        "offset_dropped": [("R2", r"raised to the next level \(NPTS=3\) it lists", R.SMALL_SENTENCE)],
+        "off_one_reordered": [("R2", r"raised to the next level \(NPTS=3\) it lists", R.SMALL_SENTENCE)],
+        "untold_added": [("R6", r"raises SECTION\(3\).PREFERREDSPACING=1.5e-7 to SECTION\(3\).PREFERREDSPACING=2.3e-07, "
+                                "a real no `sized by` names", R.UNTOLD_SENTENCE)],
+        "no_value_members": [("R9", r"at SITES=\{1000,1\} it lists: a try was there", R.NO_VALUE_SENTENCE)],
+        "no_value_offset": [("R9", r"at NPTS=10 \(NPOINTS=\{1:900\} left to the class\) it lists: a try was there",
+                             R.NO_VALUE_SENTENCE)],
+        "no_value_quoted": [("R9", "at S=1e-09 it lists: a try was there", R.NO_VALUE_SENTENCE)],
+        "no_value_beside_count": [("R9", "at SPACINGPREFERENCE=1e-09 it lists: a try was there", R.NO_VALUE_SENTENCE)],
+        "no_value_sub_model": [("R9", r"at NR=300 POW\(1\).NR=300 it lists: a try was there", R.NO_VALUE_SENTENCE)],
+        "no_value_together": [("R9", "raised together, at A.PREFERREDSPACING=1e-09 B.PREFERREDSPACING=1e-09 it lists: "
+                                     "a try was there", R.SPACINGS_SENTENCE)]}
+# The tries that move no value: R2's not to run.
 UNMOVED = {"left_unlowered"}
 # About the farthest that lists, found halving between a comment's two figures, and how far short
 # of it the try stood.
@@ -328,9 +434,9 @@ FAULT = re.compile(r"^  (R\d+): (.*)$")
 
 
 def printed(out):
-    """The faults printed of each case, by case, each (rule, what broke)."""
+    """The faults printed broken of each case, by case, each (rule, what broke)."""
     faults, case = {}, None
-    for line in out.splitlines():
+    for line in out.split("\nSaid, where")[0].splitlines():
         m = HEAD.match(line)
         if m:
             case = m.group(1)
@@ -340,6 +446,31 @@ def printed(out):
         elif not line.startswith("  "):
             case = None
     return faults
+
+
+SAID_HEAD = "\nSaid, where a README sentence says the command's shape may do so:\n"
+
+
+def said_printed(out):
+    """The faults printed said of each case, by case, each (rule, what, the sentence it leans on)."""
+    said, case = {}, None
+    block = out.split(SAID_HEAD)[1].split("\n\n")[0] if SAID_HEAD in out else ""
+    for line in block.splitlines():
+        m = HEAD.match(line)
+        if m:
+            case = m.group(1)
+            said[case] = []
+        elif line.startswith("    by “"):
+            said[case][-1] += (line[len("    by “"):].removesuffix(" …”"),)
+        else:
+            rule, what = re.fullmatch(r"  (R\d+) said: (.*)", line).groups()
+            said[case].append((rule, what))
+    return said
+
+
+def said_rules(case, broken):
+    """The rules a case's verdict is said for: each with a fault said and none broken."""
+    return {r for r, _, _ in SAID.get(case, [])} - {r for r, _ in broken}
 
 
 def stand_in(directory, plan):
@@ -385,7 +516,7 @@ class Host(unittest.TestCase):
         cls.host = stand_in(cls.dir.name, {
             case: (words, err, try_words, bounds,
                    {"listing": LISTINGS.get(case, []), "status_only": STATUS_ONLY.get(case, 3),
-                    "first": FIRST.get(case, []), **SPENT.get(case, {})})
+                    "first": FIRST.get(case, []), "try_listing": TRY_LISTINGS.get(case, []), **SPENT.get(case, {})})
             for case, words, err, try_words, bounds, _ in CASES})
         cls.commands = commands_file(cls.dir.name, [(c[0], c[1]) for c in CASES])
         cls.out, cls.err, cls.status = cls.tool("--commands", cls.commands, "--jobs", "8", *COST)
@@ -412,6 +543,18 @@ class Host(unittest.TestCase):
                     self.assertRegex(what, "^" + pattern + "$")
         self.assertEqual(self.status, 1)
 
+    def test_said(self):
+        # Each fault said with the sentence it leans on, and beside it in a rule broken, as said.
+        said = said_printed(self.out)
+        self.assertEqual(sorted(said), sorted(SAID), self.out)
+        for case, expected in SAID.items():
+            with self.subTest(case=case):
+                self.assertEqual([(r, n) for r, _, n in said[case]], [(r, n) for r, _, n in expected])
+                for (_, what, _), (_, pattern, _) in zip(said[case], expected):
+                    self.assertRegex(what, "^" + pattern + "$")
+        block = self.out[self.out.index("listed: in_place_twice "):]
+        self.assertIn("\n  R3 said: NPOINTS={1:3} is gone\n  R3: M=3 becomes M=2\n", block[:600])
+
     def test_what_the_host_said(self):
         block = self.out[self.out.index("listed: try_refused "):]
         self.assertTrue(block.startswith(f"listed: try_refused --set N=1000\n  the host said: modelhost: try "
@@ -431,18 +574,19 @@ class Host(unittest.TestCase):
         unread = [c[0] for c in refused if c[3] is None and c[2] and c[2][-1].startswith("modelhost: try ")]
         no_value = [c[0] for c in refused if c[3] is None and c[2] and c[2][-1].startswith("modelhost: no value")]
         commented = [c[0] for c in CASES if isinstance(c[3], tuple) or isinstance(c[3], Raw) and "#" in c[3].line]
-        broken = {rule: sum(any(r == rule for r, _ in c[5]) for c in CASES) for rule, _, _ in advice_rules.RULES}
+        broken = {rule: sum(any(r == rule for r, _ in c[5]) for c in CASES) for rule, _ in advice_rules.RULES}
 
         def row(rule, commands, said="-"):
             held = commands - broken[rule] - (0 if said == "-" else said)
             return (str(commands), str(held), str(broken[rule]), str(said))
 
         moved = [c for c in tries if c not in UNMOVED]
+        said = {rule: sum(rule in said_rules(c[0], c[5]) for c in CASES) for rule, _ in advice_rules.RULES}
         expected = {"R1": row("R1", len(tries) + len(unread)),
-                    "R2": row("R2", len(moved), len(SAID)),
+                    "R2": row("R2", len(moved), said["R2"]),
                     "R7": row("R7", 2),
                     "R8": row("R8", len(commented)),
-                    "R9": row("R9", len(no_value), sum(r == "R9" for r in NARROWED_CASES.values())),
+                    "R9": row("R9", len(no_value), said["R9"]),
                     "R10": row("R10", len(tries)),
                     "R11": row("R11", len(refused))}
         for rule, counts in expected.items():
@@ -450,7 +594,15 @@ class Host(unittest.TestCase):
                 self.assertEqual(rows[rule], counts)
         for rule in ("R3", "R4", "R5", "R6"):
             with self.subTest(rule):
-                self.assertEqual(rows[rule][2], str(broken[rule]))
+                narrowed = any(r == rule for r, _, _, _ in advice_rules.NARROWED)
+                self.assertEqual((rows[rule][2], rows[rule][3]), (str(broken[rule]), str(said[rule]) if narrowed else "-"))
+        # Each narrowing's sentence, by rule: the commands a fault of that rule is said for by it.
+        by_sentence = re.findall(r"^“(.*?)”\s+(R\d+)\s+(\d+)$", self.out, re.M)
+        self.assertEqual(len(by_sentence), len({(r, n) for r, n, _, _ in advice_rules.NARROWED}))
+        for begins, rule, n in by_sentence:
+            sentence = next(s for r, s, _, _ in advice_rules.NARROWED if r == rule and s.startswith(begins.rstrip("…")))
+            with self.subTest(sentence=sentence, rule=rule):
+                self.assertEqual(int(n), sum(any(r == rule and s == sentence for r, _, s in said) for said in SAID.values()))
         self.assertRegex(self.out, r"\nlisted\s+%d\s+%d\s+%d\s+%d\s+%d\s+%d\s+%s\n" % (
             len(CASES), len(refused), len(tries), len(commented), len(no_value), sum(bool(c[5]) for c in CASES),
             max((f for _, _, f in HALVED), key=float)))
@@ -482,48 +634,109 @@ class Host(unittest.TestCase):
         self.assertIn("\n2 commands run, 2 refused, 2 tries followed, 0 broken\n", out)
 
     def test_help(self):
+        # Each README sentence the tool reads, quoted with what checks it; and what it does not check.
         out, err, status = self.tool("--help")
         self.assertEqual((err, status), ("", 0))
-        with open(os.path.join(os.path.dirname(os.path.dirname(HERE)), "README.md"), encoding="utf-8") as f:
-            readme = " ".join(f.read().split())
         flat = " ".join(out.split())
-        for rule, title, sentences in advice_rules.RULES:
-            with self.subTest(rule):
-                self.assertIn(f"\n  {rule} {title}\n", out)
-                for sentence in sentences:
-                    self.assertIn(f"“{' '.join(sentence.split())}”", flat)
-                    self.assertIn(" ".join(sentence.split()), readme)
+        for _, sentence in advice_rules.SENTENCES:
+            with self.subTest(sentence=sentence[:60]):
+                checked, leaning = advice_rules.checked_by(sentence)
+                self.assertIn(f"“{' '.join(sentence.split())}” — {checked}", flat.replace("\u00a0", " "))
+                for rule, fault in leaning:
+                    self.assertIn(f"{rule} said where the fault is {' '.join(fault.split())}", flat)
+        self.assertIn("Not checked: " + advice_rules.NOT_CHECKED, flat)
+
+    def test_readme_sentences(self):
+        """Each README sentence of the sections the rules check has an entry of what checks it, each
+        entry a sentence, each narrowing's sentence among them: a README edit shows here."""
+        sentences = [" ".join(t.split()) for _, t in advice_rules.SENTENCES]
+        begins = [(" ".join(b.split()), what) for b, what in advice_rules.SENTENCE_RULES]
+        missing = [s for s in sentences if not any(s.startswith(b) for b, _ in begins)]
+        unmatched = [b for b, _ in begins if not any(s.startswith(b) for s in sentences)]
+        narrowing = sorted({n for _, n, _, _ in advice_rules.NARROWED if not any(s.startswith(n) for s in sentences)})
+        self.assertEqual((missing, unmatched), ([], []), "README sentences with no entry of what checks them, and "
+                                                         "entries no README sentence begins with")
+        self.assertEqual(narrowing, [], "README.md holds no sentence beginning so: a narrowing leans on each")
+        # Every rule is among what checks them, and the sections are each read.
+        named = " ".join(what for _, what in begins)
+        self.assertEqual([r for r, _ in advice_rules.RULES if not re.search(rf"\b{r}\b", named)], [])
+        self.assertEqual(len({s for s, _ in advice_rules.SENTENCES}), 6)
+
+    def test_sentences_read(self):
+        text = ("### What to do when a run is refused\n\nIntro:\n\n| a | b |\n|---|---|\n| `x` | do [it](#y) |\n\n"
+                "- One. Two (`a. B`), and [three](#t).\n\n### Follow the value to try\n\nA. B: `c.` D.\n"
+                "Second line.\n\n| given | try |\n|---|---|\n| `X --set N=1` | `modelhost: try build/bin/modelhost X` |\n\n"
+                "How far a try goes:\n\n- E.\n\n```sh\nF. G.\n```\n\n### What a refused command costs\n\nH:\n\n"
+                "| What | At most |\n|---|---|\n| I | 8 |\n\n### Read a refusal\n\n**Sized by** J.\n\n**The need**, K. L.\n\n"
+                "**Held by** M.\n\n### Make values agree\n\n- `N`: O. `P` Q.\n\n## Messages\n")
+        self.assertEqual(advice_rules.readme_sentences(text), [
+            ("What to do when a run is refused", "`x` | do it"),
+            ("What to do when a run is refused", "One."), ("What to do when a run is refused", "Two (`a. B`), and three."),
+            ("Follow the value to try", "A."), ("Follow the value to try", "B: `c.` D."),
+            ("Follow the value to try", "Second line."), ("Follow the value to try", "| given | try | (1 rows)"),
+            ("How far a try goes", "E."), ("What a refused command costs", "H:"), ("What a refused command costs", "I | 8"),
+            ("Read a refusal: the need", "The need, K."), ("Read a refusal: the need", "L."),
+            ("Make values agree", "`N`: O."), ("Make values agree", "`P` Q.")])
+        self.assertEqual(advice_rules.readme_rows(text), [(["X", "--set", "N=1"], "modelhost: try build/bin/modelhost X")])
+        self.assertRaises(ValueError, advice_rules.readme_sentences, text.replace("### Make values agree", "### Pairs"))
 
     def test_narrowed(self):
-        """Each narrowing is a sentence of the README's, and reads the shape it names and no other."""
-        with open(os.path.join(os.path.dirname(os.path.dirname(HERE)), "README.md"), encoding="utf-8") as f:
-            readme = " ".join(f.read().split())
-        for _, sentence, _ in advice_rules.NARROWED:
-            self.assertIn(" ".join(sentence.split()), readme)
+        """Each narrowing's shape, read of the command as given: the values of the shape it names."""
         held = "modelhost: journal full: …; most of it held by VALUE, 840334 elements, 462 MiB"
+
+        def seen(args, err="", kinds=None, tried=None, tail=None, offsets=None):
+            x = advice_rules.Seen(args, err, advice_rules.Kinds(kinds))
+            x.tried, x.tail, x.offsets = tried, tail, offsets or {}
+            return x
+
+        twice = ["PIPE_INT", "--set", "NPOINTS={1:3}", "--set", "npoints={1:300000}"]
+        small = ["PIPE_INT2", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"]
         cases = [
-            ("quoted_size", ["PIPE_INT", "--set", 'NPOINTS="{1:300000}"'], "", True),
-            ("quoted_size", ["DOMAINREV", "--set", 'SPACINGPREFERENCE="1e-12"'], "", True),
-            ("quoted_size", ["PIPE_INT", "--set", 'NPTS="20000"'], "", False),
-            ("count_beside_spacing", ["DOMAINREV", "--set", "NUMSECTIONS=1", "--set", "SPACINGPREFERENCE=1e-12"], "", True),
-            ("count_beside_spacing", ["DOMAINREV", "--set", "SECTION(1).NUMELEMENTS=20000000", "--set",
-                                      "SECTION(2).PREFERREDSPACING=1e-13"], "", True),
-            ("count_beside_spacing", ["DOMAINREV", "--set", "SPACINGPREFERENCE=1e-12"], "", False),
-            ("count_beside_spacing", ["PIPE_INT", "--set", "NPTS=20000"], "", False),
-            ("list_members", ["ZIEGLERNATTA4", "--list-option", "SITES={4500,1}"], "", True),
-            ("list_members", ["ZIEGLERNATTA4", "--list-option", "SITES={4500}"], "", False),
-            ("path_under_sub_model", ["STAGE", "--set", "NR=2", "--set", "POW(1).NR=2", "--set", 'POW(1).COEF("A",16001)=-1'], "", True),
-            ("path_under_sub_model", ["LHHW", "--set", "NR=1", "--set", "NTERM=3", "--set", "KAD(1,20001,1)=1"], "", False),
-            ("offset_pair", ["PIPE_INT2", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"], "", True),
-            ("offset_pair", ["PIPE_INT", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"], "", False),
-            ("set_given_twice", ["PIPE_INT", "--set", "NPOINTS={1:3}", "--set", "npoints={1:300000}"], "", True),
-            ("set_given_twice", ["PIPE_INT", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"], "", False),
-            ("holders_untold", ["DOMAINREV", "--set", "SECTION(3).PREFERREDSPACING=1.5e-7"], held, True),
-            ("holders_untold", ["DOMAINREV", "--set", "SECTION(3).PREFERREDSPACING=1.5e-7"], held + ", sized by NUMSECTIONS=8", False),
+            ("quoted_size", seen(["PIPE_INT", "--set", 'NPOINTS="{1:300000}"']), {"NPOINTS"}),
+            ("quoted_size", seen(["DOMAINREV", "--set", 'SPACINGPREFERENCE="1e-12"']), {"SPACINGPREFERENCE"}),
+            ("quoted_size", seen(["PIPE_INT", "--set", 'NPTS="20000"']), set()),
+            ("count_beside_spacing", seen(["DOMAINREV", "--set", "NUMSECTIONS=1", "--set", "SPACINGPREFERENCE=1e-12"]),
+             ({"NUMSECTIONS"}, {"SPACINGPREFERENCE"})),
+            ("count_beside_spacing", seen(["DOMAINREV", "--set", "SPACINGPREFERENCE=1e-12"]), None),
+            # A word holding SPACING is no spacing: a component, an item of another name.
+            ("count_beside_spacing", seen(["X", "--components", "SPACING,B", "--set", "N=2"]), None),
+            ("count_beside_spacing", seen(["X", "--set", "SPACINGMODE=3", "--set", "N=2"]), None),
+            ("list_members", seen(["ZIEGLERNATTA4", "--list-option", "SITES={4500,1}"]), {"SITES"}),
+            ("list_members", seen(["ZIEGLERNATTA4", "--list-option", "SITES={4500}"]), set()),
+            ("list_members", seen(["ZIEGLERNATTA4", "--list-option", "POLY-ATT={SZMOM,SSFLOW}"]), set()),
+            ("path_under_sub_model", seen(["STAGE", "--set", "NR=2", "--set", "POW(1).NR=2", "--set",
+                                           'POW(1).COEF("A",16001)=-1']), [("POW(1).NR", {"NR", "POW(1).NR"})]),
+            ("path_under_sub_model", seen(["LHHW", "--set", "NR=1", "--set", "NTERM=3", "--set", "KAD(1,20001,1)=1"]), []),
+            ("two_spacings", seen(["DOMAINREV", "--set", "SPACINGPREFERENCE=1e-9", "--set",
+                                   "SECTION(2).PREFERREDSPACING=1e-9"]), {"SPACINGPREFERENCE", "SECTION(2).PREFERREDSPACING"}),
+            ("two_spacings", seen(["DOMAINREV", "--set", "SPACINGPREFERENCE=1e-9"]), None),
+            # PIPE_INT2 makes NPOINTS one short of NPTS, as the try's listing shows; TUBRX_TCOOL's set given from 2.
+            ("count_small_beside_set", seen(small, offsets={"NPOINTS": 1}), {"NPTS"}),
+            ("count_small_beside_set", seen(small, offsets={"NPOINTS": 0}), set()),
+            ("count_small_beside_set", seen(["TUBRX_TCOOL", "--set", "NPTS=3", "--set", "NPOINTS={2:6000000}"]), {"NPTS"}),
+            ("count_small_beside_set", seen(["PIPE_INT2", "--set", "NPTS=300000", "--set", "NPOINTS={2:3}"],
+                                            offsets={"NPOINTS": 1}), set()),
+            # A count and its set apart; agreeing, as the class makes it or one short of it, they are not.
+            ("count_and_set_apart", seen(["PIPE_INT2", "--set", "NPTS=300000", "--set", "NPOINTS={1:200000}"]),
+             {"NPTS", "NPOINTS"}),
+            ("count_and_set_apart", seen(["PIPE_INT2", "--set", "NPTS=300000", "--set", "NPOINTS={1:299999}"]), set()),
+            ("count_and_set_apart", seen(["PIPE_INT", "--set", "NPTS=300000", "--set", "NPOINTS={1:300000}"]), set()),
+            ("count_and_set_apart", seen(["PIPE_INT", "--set", "NPOINTS={1:300000}"]), set()),
+            ("set_given_twice", seen(twice, tried=["PIPE_INT", "--set", "NPTS=4900"]), {"NPOINTS"}),
+            ("set_given_twice", seen(twice, tried=["PIPE_INT", "--set", "NPOINTS={1:3}", "--set", "NPOINTS={1:4900}"]),
+             set()),
+            ("set_given_twice", seen(["PIPE_INT", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"],
+                                     tried=["PIPE_INT", "--set", "NPTS=3"]), set()),
+            ("holders_untold", seen(["DOMAINREV", "--set", "SECTION(3).PREFERREDSPACING=1.5e-7"], held),
+             {"SECTION(3).PREFERREDSPACING"}),
+            ("holders_untold", seen(["DOMAINREV", "--set", "SECTION(3).PREFERREDSPACING=1.5e-7"],
+                                    held + ", sized by NUMSECTIONS=8"), set()),
+            ("bound_comment", seen([], tail="  # " + bound("N=10", "N=14")), True),
+            ("bound_comment", seen([], tail="  # stood wide"), False),
         ]
-        for name, args, err, expected in cases:
-            with self.subTest(name=name, args=args):
-                self.assertEqual(getattr(advice_rules, name)(args, err), expected)
+        for name, x, expected in cases:
+            with self.subTest(name=name, args=x.args):
+                self.assertEqual(getattr(advice_rules, name)(x), expected)
 
     def test_what_stops_it(self):
         bad = os.path.join(self.dir.name, "bad.txt")
@@ -551,6 +764,9 @@ FLOOR = [
     ("floor_lower", "--set N=1000", ([], "--set N=10", {"N": [None, 22]}, {}),
      ([], "--set N=20", {"N": [None, 20]}, {}),
      [("b", "N=10 here, N=20 there; the try there lists here")]),
+    # The try there, run there, does not list: no try there to miss here.
+    ("floor_none_there_refused", "--set N=1000", (["modelhost: no value to try: N"], None, {"N": [2000, None]}, {}),
+     ([], "--set N=10", {"N": [None, 5]}, {}), []),
     # The try there is refused here: no lower than this host can go.
     ("floor_lower_refused_here", "--set N=1000", ([], "--set N=10", TEN, {}),
      ([], "--set N=20", {"N": [None, 20]}, {}), []),
@@ -612,7 +828,7 @@ class Readings(unittest.TestCase):
     def test_integers(self):
         cases = [("20000", 20000), (' "20000" ', 20000), ("{1:299998,300000}", 300000), ("{1:3,7}", 7),
                  ("{0:10}", 10), ("{ 1 : 6000000 }", 6000000), ("{1 :3, 7 }", 7), ("{A,B}", None), ("{}", None),
-                 ("1.5", None), ("1e3", None), ("abc", None)]
+                 ("1.5", None), ("1e3", 1000), ("abc", None), ("{1:1e6}", 1000000)]
         for value, n in cases:
             with self.subTest(value):
                 self.assertEqual(advice_rules.integer_of(value), n)
@@ -625,6 +841,16 @@ class Readings(unittest.TestCase):
                          ["100", '"100"', "{1:100}", '"{5:100}"', None])
         self.assertEqual([advice_rules.figures(v) for v in ("3.6", "2e-06", "1.23456e-06", "0.050", "1", "x")],
                          [2, 1, 6, 1, 1, None])
+
+    def test_host_integers(self):
+        # As the host reads an integer: decimal or exponent form, integral, within 32 bits.
+        cases = [("1e6", 1000000), ("+1000000", 1000000), ("2E9", 2000000000), ("1.0e3", 1000), (" 7 ", 7), ("-3", -3),
+                 ("1.", 1), (".5e1", 5), ("0e99", 0), ("2147483647", 2147483647), ("-2147483648", -2147483648),
+                 ("2147483648", None), ("3e9", None), ("1e999999999", None), ("1.5", None), ("1e-3", None),
+                 ("0x10", None), ("1e", None), ("12abc", None), ("", None), ("inf", None)]
+        for text, n in cases:
+            with self.subTest(text):
+                self.assertEqual(advice_rules.read_integer(text), n)
 
     def test_try_lines(self):
         # Each (the words, the comment as printed, why no words were read), as bash reads the line.
@@ -693,7 +919,8 @@ class Readings(unittest.TestCase):
         for what, text in broken:
             with self.subTest(what):
                 self.assertRaises(ValueError, advice_rules.Costs, text)
-        self.assertEqual(len(dict((r, s) for r, _, s in advice_rules.RULES)["R11"]), 2)
+        rows = [s for _, s in advice_rules.SENTENCES if advice_rules.checked_by(s)[0] == "R11"]
+        self.assertEqual(rows[-2:], [advice_rules.COSTS.cpu_row, advice_rules.COSTS.peak_row])
 
     def test_compare_tries(self):
         # -1: the try here lower than there (a count lower, a spacing larger); 1 higher; 0 alike or
@@ -708,6 +935,36 @@ class Readings(unittest.TestCase):
                                                     ["X"] + advice_rules.advice_floor.shell_words(there),
                                                     advice_rules.Kinds())
                 self.assertEqual(got, order)
+
+    def test_readme_table(self):
+        # The host's last line against the README's try, in its whole form or without `modelhost: `:
+        # word for word, the README's program the one called, `…` any run within one word.
+        host = "/opt/b/modelhost"
+        row = "modelhost: try build/bin/modelhost X --set N=… --set 'S=…e-06'"
+        cases = [(row, f"modelhost: try {host} X --set N=4900 --set 'S=1.8e-06'", None),
+                 (row[len("modelhost: "):], f"modelhost: try {host} X --set N=4900 --set 'S=1.8e-06'", None),
+                 (row, f"modelhost: try {host} X --set N= --set 'S=e-06'", None),
+                 (row, f"modelhost: try build/bin/modelhost X --set N=4900 --set 'S=1.8e-06'", "word 3"),
+                 (row, f"modelhost: try {host} X --set M=4900 --set 'S=1.8e-06'", "word 6"),
+                 (row, f"modelhost: try {host} X --set N=4900 --set 'S=1.8e-07'", "word 8"),
+                 (row, f"modelhost: try {host} X --set N=49 00 --set 'S=1.8e-06'", "word 7"),
+                 (row, f"modelhost: try {host} X --set N=4900", "8 words beside 6"),
+                 ("no value to try: at NR=… the passes fail", "modelhost: no value to try: at NR=26068 the passes fail",
+                  None),
+                 ("modelhost: no value to try: at NR=… the passes fail", "modelhost: no value to try: at NR=26068", "10 words beside 7"),
+                 ("modelhost: no value to try: …", f"modelhost: try {host} X", "word 2")]
+        for tried, last, fault in cases:
+            with self.subTest(tried=tried, last=last):
+                got = advice_rules.table_fault(tried, last, host)
+                if fault is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertIn(fault, got or "")
+        # The README's own table, each row in either form, its short form's row among them.
+        self.assertTrue(advice_rules.TABLE)
+        for given, tried in advice_rules.TABLE:
+            self.assertRegex(tried, r"^(modelhost: )?(try build/bin/modelhost |no value to try: )")
+        self.assertIn(advice_rules.SHORT_ROW, [advice_rules.shlex.join(g) for g, _ in advice_rules.TABLE])
 
     def test_left_to_class(self):
         line = ("modelhost: the try leaves to the class NTERMS(1)=3000000, which the class makes from NTERM=34000; "
@@ -770,7 +1027,7 @@ class Commands(unittest.TestCase):
 
     def test_user_shapes(self):
         run = ["P", "--components", "A,B", "--set", "NPTS=2", "--list-option", "SITES=1"]
-        items = {"NPTS": "2", "NC": "3", "NR": "1", "XDOMAIN.MINNODECOUNT": "2"}
+        items = {"NPTS": "2", "NC": "3", "NR": "1", "XDOMAIN.MINNODECOUNT": "2", "NBINT": "4"}
         kinds = {"NPTS": "integer", "NPOINTS": "set", "XDOMAIN.SECTION(1).INTERIORNODES": "set",
                  "XDOMAIN.SPACINGPREFERENCE": "real", "SECTION(1).INTERIORNODES": "set"}
         made = advice_rules.user_commands(run, items, ["NPTS", "NC", "NR"], kinds, [("NPOINTS", "NPTS", 1)])
@@ -790,7 +1047,21 @@ class Commands(unittest.TestCase):
             "--set NPTS=300000 --list-option SITES=1 --set NPOINTS={1:299999}",
             "--set NPTS=300000 --list-option SITES=1 --set NPOINTS={1:200000}"])
         self.assertEqual(shapes.pop("quoted"), [f'{base} --set NPOINTS="{{1:300000}}"',
+                                                f'{base} --set NPOINTS=" {{1:300000}} "',
                                                 f'{base} --set XDOMAIN.SPACINGPREFERENCE="1e-12"'])
+        self.assertEqual(shapes.pop("set-off-1"), ["--set NPTS=3 --list-option SITES=1 --set NPOINTS={2:6000000}"])
+        two = [f"--set XDOMAIN.SECTION({i}).PREFERREDSPACING=1.5e-7" if i in (3, 5) else
+               f"--set XDOMAIN.SECTION({i}).NUMELEMENTS=1000" for i in range(1, 9)]
+        self.assertEqual(shapes.pop("two-spacings"), [
+            f"{base} --set XDOMAIN.NUMSECTIONS=2 --set XDOMAIN.SECTION(1).PREFERREDSPACING=1e-9 "
+            "--set XDOMAIN.SECTION(2).PREFERREDSPACING=1e-9",
+            f"{base} --set XDOMAIN.NUMSECTIONS=8 {' '.join(two)}",
+            f"{base} --set XDOMAIN.SPACINGPREFERENCE=1e-9 --set XDOMAIN.SECTION(2).PREFERREDSPACING=1e-9"])
+        self.assertEqual(shapes.pop("minnodecount"), [
+            f"{base} --set XDOMAIN.NUMSECTIONS={n} --set XDOMAIN.MINNODECOUNT=100000" for n in (1000000, 8)])
+        self.assertEqual(shapes.pop("spelled"), ["--set NPTS=1e6 --list-option SITES=1", "--set NPTS=+1000000 "
+                                                 "--list-option SITES=1", f"{base} --set NBINT=2E9",
+                                                 f"{base} --set NR=1.0e3"])
         # A domain is one with a spacing: the class's own SECTION(1) has none here.
         sections = " ".join(f"--set XDOMAIN.SECTION({i}).NUMELEMENTS=1000" if i != 3 else
                             "--set XDOMAIN.SECTION(3).PREFERREDSPACING=1.5e-7" for i in range(1, 9))

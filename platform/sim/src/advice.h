@@ -152,6 +152,7 @@ private:
     bool PastCeilingAt(long long lo, long long next) const;
     Tried Bracket(long long proposed);
     Tried Final(long long value);
+    long long WordsLevel(long long v) const;
     Tried Listed(long long v, long long refused = 0);
     // The words.
     std::vector<std::string> Words(long long v) const;

@@ -641,8 +641,21 @@ Tried Advice::Bracket(long long proposed)
         if (status < 0) break;
         if (status == 0) listed = lo;
     }
-    if (listed > 0) return Listed(listed, m_refusedAt <= NextLevel(listed) ? 0 : m_refusedAt);
+    // Closed or not as the try's words stand: below a held count, the count's level.
+    if (listed > 0) return Listed(listed, m_refusedAt <= NextLevel(WordsLevel(listed)) ? 0 : m_refusedAt);
     return NoValue();
+}
+
+// The level the words at `v` give: the largest count they lower, a held count at its floor; `v`
+// itself where a real goes down or nothing is lowered.
+long long Advice::WordsLevel(long long v) const
+{
+    long long level = 0;
+    for (const Given& g : m_lower) {
+        if (g.real != 0) return v;
+        if (Lowered(g, v)) level = std::max(level, LeverAt(g, v));
+    }
+    return level > 0 ? level : v;
 }
 
 // The try at `v`, seen to list as a command of its own; `refused`, the least seen refused, where
