@@ -446,6 +446,21 @@ TEST(HostSuggestion, DoesWhatTheReadmeSaysWhereARuleIsNarrowed)
     }
 }
 
+// Below a count held at the path given under it, every value the search proposes is one command:
+// it runs once, and the bracket is closed as the try's words stand, the count at its level. At
+// SECTION(20001) the level is 21000, whose next level, 25000, the search saw refused.
+TEST(HostSuggestion, ClosesTheBracketAtTheLevelAHeldCountStandsAt)
+{
+#if defined(KT_HOST_ASAN)
+    GTEST_SKIP() << "a run at the ceilings";
+#endif
+    const std::string given = "DOMAINREV --set NUMSECTIONS=200000 --set 'SECTION(20001).NUMELEMENTS=8'";
+    const kt_test::HostResult r = Messages(given);
+    ASSERT_EQ(r.status, 3) << r.out;
+    EXPECT_EQ(LastLine(r.out), TryHead() + "DOMAINREV --set NUMSECTIONS=21000 --set 'SECTION(20001).NUMELEMENTS=8'");
+    EXPECT_EQ(Messages("DOMAINREV --set NUMSECTIONS=25000 --set 'SECTION(20001).NUMELEMENTS=8'").status, 3);
+}
+
 // Where a real the user gave sized what was refused, the value to try changes it the way that
 // makes fewer elements (a spacing grows), in its place among the words given, and lists when
 // followed. With the order of derivative beside it the spacing still sizes the nodes.
