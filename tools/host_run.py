@@ -23,7 +23,9 @@ def rss(pid):
 def run(host, args, cpu_limit, peak_limit, env=None, keep_stdout=False):
     """Status, stderr, CPU seconds, peak bytes and why it was ended (or None) of one run: past
     cpu_limit seconds of CPU, or peak_limit bytes resident, or asleep ten times as long; with
-    keep_stdout, its stdout last.
+    keep_stdout, its stdout last: whole, or where keep_stdout is a test of a line, the lines it
+    keeps. A caller that holds a large listing whole raises the peak of every later run: a child's
+    peak counts what its parent held as it started it.
 
     The figures are the child's own rusage. The CPU limit is set on the child once it runs, not
     in preexec_fn, which is not safe beside the pool's threads; the resident size is watched,
@@ -56,7 +58,10 @@ def run(host, args, cpu_limit, peak_limit, env=None, keep_stdout=False):
         err.seek(0)
         text = err.read().decode("utf-8", "replace")
         out.seek(0)
-        listing = out.read().decode("utf-8", "replace") if keep_stdout else None
+        if callable(keep_stdout):
+            listing = "".join(line for line in (b.decode("utf-8", "replace") for b in out) if keep_stdout(line))
+        else:
+            listing = out.read().decode("utf-8", "replace") if keep_stdout else None
     # wait4's figures hold the processes it started and waited for: CPU summed, the peak the largest.
     figures = (code, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended)
     return figures + (listing,) if keep_stdout else figures

@@ -47,9 +47,8 @@ The commands, each from a class's run in the README's "The runs":
         {4500,1} and {4500,2,3}: the count is its first member.
   - and each row of the README's given/try table ("Follow the value to try"), its command as given.
 --short: a cheap command of each shape but graded, and the table's one cheap row, for CI. --commands
-FILE: the commands of FILE
-alone, one a line as the shell reads them ('#' lines skipped), a first word naming modelhost (the
-README's `build/bin/modelhost CLASS ...`) dropped. --only keeps the commands holding any of the
+FILE: the commands of FILE alone, one a line as the shell reads them ('#' lines skipped), a first
+word naming modelhost (the README's `build/bin/modelhost CLASS ...`) dropped. --only keeps the commands holding any of the
 texts given (case-blind).
 
 Each command is run at --host; one refused (exit 3) ends with a value to try (`modelhost: try ...`)
@@ -395,6 +394,11 @@ def spacing_raised(f, keys):
     return f.kind == "unsized raise" and f.key in keys
 
 
+def set_off_the_level(f, keys):
+    """that set brought down to another figure than the level"""
+    return f.kind == "not at level" and f.key in keys
+
+
 def next_level_lists(f, _):
     """the try raised to its next level lists"""
     return f.kind == "lists"
@@ -407,6 +411,7 @@ IN_PLACE_SENTENCE = "Where the try gives a count in place of a set, every word o
 UNTOLD_SENTENCE = "Where the refusal names nothing that sized what held the most, a spacing given grows all the same"
 NO_VALUE_SENTENCE = "A lower value of those it names may list all the same where"
 SPACINGS_SENTENCE = "Of two spacings or more given, one grows alone"
+APART_SENTENCE = "A count and the set the class makes from it, given apart"
 # Each (rule, sentence, shape, fault): a fault of that rule is said where the command is of the shape
 # and the fault is the one the sentence names there.
 NARROWED = [
@@ -419,7 +424,8 @@ NARROWED = [
     ("R9", NO_VALUE_SENTENCE, count_beside_spacing, spacing_moved),
     ("R9", NO_VALUE_SENTENCE, list_members, lists_within),
     ("R9", NO_VALUE_SENTENCE, path_under_sub_model, sub_model_moved),
-    ("R9", NO_VALUE_SENTENCE, count_and_set_apart, lists_within),
+    ("R9", APART_SENTENCE, count_and_set_apart, lists_within),
+    ("R4", APART_SENTENCE, count_and_set_apart, set_off_the_level),
     ("R9", SPACINGS_SENTENCE, two_spacings, raised_together),
 ]
 
@@ -469,6 +475,7 @@ SENTENCE_RULES = [
     ("| given | try |", "R12"),
     ("A try at level L is printed only where L lists", "R2"),
     (SMALL_SENTENCE, "R2"),
+    (APART_SENTENCE, "R4, R9"),
     ("`LHHW --components A,B --set NR=400 --set NTERM=400` ends",
      "not checked: its commands are not among those the tool makes; R2 judges their shape"),
     (BOUND_SENTENCE, "R8"),
@@ -1602,10 +1609,41 @@ def run(host, args, limits, status_only=False):
     return host_run.run(host, args, limits.cpu, limits.peak, host_env(host, status_only))
 
 
-def run_listed(host, args, limits):
+def item_name(path):
+    """The last item a path names, without its indices or `.VALUE`, upper-case (`COEF` of
+    `POW(1).COEF("A",1)`)."""
+    path = path.upper()
+    path = path[:-6] if path.endswith(".VALUE") else path
+    depth, at = 0, 0
+    for i, c in enumerate(path):
+        depth += c == "("
+        depth -= c == ")"
+        if c == "." and depth == 0:
+            at = i + 1
+    return path[at:].split("(", 1)[0]
+
+
+def listing_lines(names):
+    """A test of a listing's lines keeping what the rules read of it: its blocks' heads and the
+    `user` and `assign` lines of the items NAMES (item_name's). A large listing is never held whole."""
+    names = {item_name(n) for n in names}
+
+    def keep(line):
+        if line.startswith("model "):
+            return True
+        words = line.split(" ", 3)
+        path = words[1] if words[0] == "user" else words[2] if words[0] == "assign" and len(words) > 2 else None
+        return path is not None and item_name(path) in names
+    return keep
+
+
+def run_listed(host, args, limits, names=None):
     """Status, stderr, listing, CPU seconds, peak bytes and why it was ended (or None) of one run:
-    host_run's, its listing kept, which tells what kind each value given is."""
-    code, err, cpu, peak, ended, listing = host_run.run(host, args, limits.cpu, limits.peak, host_env(host), keep_stdout=True)
+    host_run's, its listing kept as far as it tells of the values given (their kinds) and of the
+    items NAMES."""
+    names = [w.key for w in value_words(args)[0]] + list(names or [])
+    code, err, cpu, peak, ended, listing = host_run.run(host, args, limits.cpu, limits.peak, host_env(host),
+                                                         keep_stdout=listing_lines(names))
     return code, err, listing, cpu, peak, ended
 
 
@@ -1722,7 +1760,8 @@ class Outcome:
         tried = self.tried_args = value.arguments(args, advice_floor.apply_try)
         seen.tried, seen.tail = tried, tail
         check = Check(args, tried, err, kinds, value, host)
-        status, err1, try_listing, _, _, ended = run_listed(host, tried, limits)
+        status, err1, try_listing, _, _, ended = run_listed(
+            host, tried, limits, list(SET_COUNTS) + [key for (key, _), _ in left_to_class(err)])
         self.try_lists = status == 0 and not ended
         self.verdicts["R1"] = ("held", []) if self.try_lists else ("broken", [Fault("refused", said(status, err1, ended))])
         seen.offsets = made_offsets(try_listing or "", check.got)

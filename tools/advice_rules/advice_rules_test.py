@@ -417,7 +417,7 @@ SAID = {**{case: [("R2", NEXT, R.BOUND_SENTENCE)] for case in (
                                 "a real no `sized by` names", R.UNTOLD_SENTENCE)],
         "no_value_members": [("R9", r"at SITES=\{1000,1\} it lists: a try was there", R.NO_VALUE_SENTENCE)],
         "no_value_offset": [("R9", r"at NPTS=10 \(NPOINTS=\{1:900\} left to the class\) it lists: a try was there",
-                             R.NO_VALUE_SENTENCE)],
+                             R.APART_SENTENCE)],
         "no_value_quoted": [("R9", "at S=1e-09 it lists: a try was there", R.NO_VALUE_SENTENCE)],
         "no_value_beside_count": [("R9", "at SPACINGPREFERENCE=1e-09 it lists: a try was there", R.NO_VALUE_SENTENCE)],
         "no_value_sub_model": [("R9", r"at NR=300 POW\(1\).NR=300 it lists: a try was there", R.NO_VALUE_SENTENCE)],
