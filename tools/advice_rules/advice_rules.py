@@ -990,22 +990,28 @@ ASSIGN_KIND = re.compile(r"^assign #\d+ (.+?) := .* (\w+) level=")
 MODEL = re.compile(r"^model (\S+) ")
 
 
-def item_kinds(listing):
-    """The kind of each item a listing tells (integer, real, set, ...), by path key: a value given's
-    `user` line, else the item's last assignment. A block after the model's own is a sub-model's,
-    its items under its path."""
-    users, assigned, prefix, blocks = {}, {}, "", 0
+def listed_items(listing, user, assign):
+    """Each line of LISTING that USER or ASSIGN matches, as (a user value's line, its item's path key,
+    the match): a block after the model's own is a sub-model's, its items under its path."""
+    prefix, blocks = "", 0
     for line in listing.split("\n"):
         m = MODEL.match(line)
         if m:
             blocks += 1
             prefix = "" if blocks == 1 else m.group(1) + "."
             continue
-        m = USER.match(line) or ASSIGN_KIND.match(line)
+        m = user.match(line) or assign.match(line)
         if m:
             name = m.group(1)
-            into = users if line.startswith("user ") else assigned
-            into[advice_floor.path_key(prefix + (name[:-6] if name.endswith(".VALUE") else name))] = m.group(2)
+            yield line.startswith("user "), advice_floor.path_key(prefix + (name[:-6] if name.endswith(".VALUE") else name)), m
+
+
+def item_kinds(listing):
+    """The kind of each item a listing tells (integer, real, set, ...), by path key: a value given's
+    `user` line, else the item's last assignment."""
+    users, assigned = {}, {}
+    for given, key, m in listed_items(listing, USER, ASSIGN_KIND):
+        (users if given else assigned)[key] = m.group(2)
     return {**assigned, **users}
 
 
@@ -1480,21 +1486,12 @@ def listed_values(listing):
     """What a LISTING says sets each item, by path key (a sub-model's under its path): the keys a
     value given sets (`user` lines), and the value of each one's last assignment neither refused nor
     unmade."""
-    users, assigned, prefix, blocks = set(), {}, "", 0
-    for line in listing.split("\n"):
-        m = MODEL.match(line)
-        if m:
-            blocks += 1
-            prefix = "" if blocks == 1 else m.group(1) + "."
-            continue
-        m = LISTED_USER.match(line) or LISTED_ASSIGN.match(line)
-        if m:
-            name = m.group(1)
-            key = advice_floor.path_key(prefix + (name[:-6] if name.endswith(".VALUE") else name))
-            if line.startswith("user "):
-                users.add(key)
-            elif not m.group(3).strip():
-                assigned[key] = m.group(2)
+    users, assigned = set(), {}
+    for given, key, m in listed_items(listing, LISTED_USER, LISTED_ASSIGN):
+        if given:
+            users.add(key)
+        elif not m.group(3).strip():
+            assigned[key] = m.group(2)
     return users, assigned
 
 
