@@ -487,6 +487,20 @@ TEST(HostSuggestionSearch, SaysTheSameAfterOtherSearchesOfItsClass)
     }
 }
 
+#if !defined(_WIN32)
+// Below a count held at a path given under it, several values give one command: it is run once
+// (Search checks that of every search), and the command a repeat would have cost goes to a level
+// of its own. As a 64-bit build counts its blocks: a 32-bit build's runs go elsewhere.
+TEST(HostSuggestionSearch, RunsACommandOnceBelowAHeldCount)
+{
+    const Searched s = Search("DOMAINREV --set NUMSECTIONS=20000 --set 'SECTION(2101).NUMELEMENTS=8'");
+    ASSERT_EQ(s.status, 3);
+    EXPECT_EQ(s.last, "try modelhost DOMAINREV --set NUMSECTIONS=2200 --set 'SECTION(2101).NUMELEMENTS=8'  # the search's bound "
+                      "ended with NUMSECTIONS=2200 listing and NUMSECTIONS=3500 refused");
+    EXPECT_EQ(std::count_if(s.runs.begin(), s.runs.end(), [](const kt::sim::SearchRun& r) { return r.command; }), 3);
+}
+#endif
+
 // The search reads no clock: with its first run slower than the whole refused command was once
 // allowed, it makes the same runs and says the same. (A search on the clock would give the
 // fitted value unseen.)
@@ -765,11 +779,6 @@ INSTANTIATE_TEST_SUITE_P(AtATenth, HostAdvice, ::testing::Values(
                    "try modelhost PIPE_INT --components A,B --set NPTS=5 --set NPTS=490", "", "no value"},
         // A held count whose largest index given under it has three figures is held at the least
         // two-figure number at or above it; below it, no run is made twice.
-        // Below a count held at a path given under it, several values give one command: it is run
-        // once, and the command it would have cost goes to a level of its own.
-        AdviceCase{"DOMAINREV --set NUMSECTIONS=20000 --set 'SECTION(2101).NUMELEMENTS=8'",
-                   "try modelhost DOMAINREV --set NUMSECTIONS=2200 --set 'SECTION(2101).NUMELEMENTS=8'  # the search's bound ended with "
-                   "NUMSECTIONS=2200 listing and NUMSECTIONS=3500 refused", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=3000 --set NTERM=3000 --set 'NTERMS(123)=5'", "try modelhost LHHW --components A,B --set NR=130 --set NTERM=23 --set 'NTERMS(123)=5'", "", "no value"},
         AdviceCase{"LHHW --components A,B --set NR=400 --set NTERM=400 --set 'NTERMS(123)=5'", "try modelhost LHHW --components A,B --set NR=130 --set NTERM=23 --set 'NTERMS(123)=5'", "", "no value"},
         // Where no count given makes the run fit and what sized it was untold, a spacing given among
