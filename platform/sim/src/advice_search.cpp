@@ -284,11 +284,13 @@ Probe Advice::ProbeAt(long long v)
 // several values give one command), and the repeat counts against no bound.
 int Advice::Check(long long v)
 {
+    // Refused, failing its passes, or a path given gone: it does not list.
+    const auto seenAs = [&](int status) {
+        if (status == 2 || status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
+        return status;
+    };
     std::vector<std::string> words = Words(v);
-    if (const auto seen = m_checked.find(words); seen != m_checked.end()) {
-        if (seen->second == 2 || seen->second == 3 || seen->second == 4) m_refusedAt = std::min(m_refusedAt, v);
-        return seen->second;
-    }
+    if (const auto seen = m_checked.find(words); seen != m_checked.end()) return seenAs(seen->second);
     if (m_checks >= kSearchCommands) return -1;
     ++m_checks;
     int status = -1;
@@ -307,10 +309,8 @@ int Advice::Check(long long v)
     const double charge = std::min(m_held.At(static_cast<double>(v)), static_cast<double>(kt::AllocationCeiling()));
     m_spent += std::max(charge, 0.0);
     if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3, true, status == 4, words});
-    // Refused, failing its passes, or a path given gone: it does not list.
-    if (status == 2 || status == 3 || status == 4) m_refusedAt = std::min(m_refusedAt, v);
     m_checked.emplace(std::move(words), status);
-    return status;
+    return seenAs(status);
 }
 
 // A run is made only where what it is expected to hold fits what is left (a run that fits holds
