@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ struct Checked {
 };
 
 // The host's run in-process at a tenth of its byte ceilings, each check answered by `answer` from
-// how many came before it: -1 runs the check as the host would, in-process, its status the answer.
+// how many came before it: nothing runs the check as the host would, in-process, its status the
+// answer; -1 is a check that gave no status (killed by a signal, or it could not start).
 template <class Answer>
 Checked HostRunChecked(const std::string& args, Answer answer)
 {
@@ -88,8 +90,9 @@ Checked HostRunChecked(const std::string& args, Answer answer)
     command.args = kt::test::ShellWords(args);
     command.run = [&](const std::vector<std::string>& words) {
         out.commands.push_back(words);
-        int status = answer(out.commands.size() - 1);
-        if (status < 0) {
+        const std::optional<int> answered = answer(out.commands.size() - 1);
+        int status = answered.value_or(-1);
+        if (!answered) {
             kt::sim::HostArguments read;
             std::string error;
             if (!kt::sim::ReadHostArguments(words, read, error)) return 2;
@@ -123,7 +126,8 @@ TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
     } rows[] = {{1, 3, true}, {2, 3, true}, {1000, 3, false}, {1, 2, true}, {2, 2, true}, {1, 4, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.refused) + " answered " + std::to_string(row.status));
-        const Checked c = HostRunChecked(args, [&](size_t before) { return before < static_cast<size_t>(row.refused) ? row.status : -1; });
+        const Checked c = HostRunChecked(
+            args, [&](size_t before) { return before < static_cast<size_t>(row.refused) ? std::optional(row.status) : std::nullopt; });
         for (size_t k = 0; k < c.commands.size(); ++k)
             for (size_t j = 0; j < k; ++j) EXPECT_NE(c.commands[k], c.commands[j]) << k << " runs " << j << " again";
         ASSERT_EQ(c.status, 3);
@@ -172,12 +176,81 @@ TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
 TEST(HostCheckRefused, NoTryWhereTheRefusalHadNoSizeAndTheCheckIsRefused)
 {
     kt::FailAllocationAfter(200);
-    const Checked c = HostRunChecked("PIPE_INT --components A,B --set NPTS=20", [](size_t) { return 3; });
+    const Checked c = HostRunChecked("PIPE_INT --components A,B --set NPTS=20", [](size_t) { return std::optional(3); });
     kt::FailAllocationAfter(-1);
     ASSERT_EQ(c.status, 3);
     ASSERT_FALSE(c.messages.empty());
     EXPECT_EQ(c.commands.size(), 1u);
     EXPECT_EQ(c.messages.back().rfind("try ", 0), std::string::npos) << c.messages.back();
+}
+
+// A check that gives no status (its process killed, or the program gone) tells nothing: asked
+// again it runs again and counts, so the search ends within its bounds whatever the checks answer,
+// and says what it said before a status was kept: the same try, or no value to try.
+std::optional<int> NoneEver(size_t) { return -1; }
+std::optional<int> NoneFirst(size_t before) { return before == 0 ? std::optional(-1) : std::nullopt; }
+std::optional<int> NoneEveryOther(size_t before) { return before % 2 == 0 ? std::optional(-1) : std::nullopt; }
+
+TEST(HostCheckNoStatus, EndsWithinTheBoundsAsIfEachRepeatWereACommand)
+{
+    const std::string user = "USERREACTION --set NBINT=2000000000", pipe = "PIPE_INT --components A,B --set NPTS=1000000";
+    const struct {
+        const std::string& args;
+        std::optional<int> (*answer)(size_t);
+        const char* answered;
+        std::string last;  // as a 64-bit build counts its blocks
+    } rows[] = {
+        {user, NoneEver, "always", "no value to try: at NBINT=122068 the passes fail: no cause journalled (the journal is full)"},
+        {user, NoneFirst, "the first", "try modelhost USERREACTION --set NBINT=60000"},
+        {user, NoneEveryOther, "every other",
+         "try modelhost USERREACTION --set NBINT=60000  # the search's bound ended with NBINT=60000 listing and NBINT=122068 refused"},
+        {pipe, NoneEver, "always", "no value to try: at NPTS=1 the passes fail: NPTS below 2"},
+        {pipe, NoneFirst, "the first", "try modelhost PIPE_INT --components A,B --set NPTS=490"},
+        {pipe, NoneEveryOther, "every other",
+         "try modelhost PIPE_INT --components A,B --set NPTS=490  # the search's bound ended with NPTS=490 listing and NPTS=1000000 refused"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args + ", no status " + row.answered);
+        size_t runs = 0;
+        kt::sim::WatchSearch([&](const kt::sim::SearchRun& r) { runs += r.command ? 0 : 1; });
+        const Checked c = HostRunChecked(row.args, row.answer);
+        kt::sim::WatchSearch({});
+        ASSERT_EQ(c.status, 3);
+        ASSERT_FALSE(c.messages.empty());
+        if (sizeof(void*) == 8) EXPECT_EQ(c.messages.back(), row.last);
+        EXPECT_LE(c.commands.size(), static_cast<size_t>(kt::sim::kSearchCommands));
+        EXPECT_LE(runs, static_cast<size_t>(kt::sim::kSearchRuns));
+        for (size_t k = 0; k < c.commands.size(); ++k)
+            for (size_t j = 0; j < k; ++j)
+                if (c.statuses[j] >= 0) EXPECT_NE(c.commands[k], c.commands[j]) << k << " runs " << j << ", which gave a status, again";
+    }
+}
+
+// A status that is neither a listing nor a refusal (5, a listing not written whole; 1, no status
+// of the host's) is kept like any other, and moves no bound: the search ends of itself, never
+// asking its command again, and gives no try it did not see list.
+TEST(HostCheckNoStatus, AStatusThatMovesNoBoundEndsTheSearch)
+{
+    for (const int status : {1, 5}) {
+        for (const char* args : {"USERREACTION --set NBINT=2000000000", "PIPE_INT --components A,B --set NPTS=1000000"}) {
+            SCOPED_TRACE(std::string(args) + ", answered " + std::to_string(status));
+            const Checked c = HostRunChecked(args, [&](size_t before) { return before == 0 ? std::optional(status) : std::nullopt; });
+            ASSERT_EQ(c.status, 3);
+            ASSERT_FALSE(c.messages.empty());
+            ASSERT_FALSE(c.commands.empty());
+            EXPECT_LE(c.commands.size(), static_cast<size_t>(kt::sim::kSearchCommands));
+            for (size_t k = 1; k < c.commands.size(); ++k) EXPECT_NE(c.commands[k], c.commands[0]) << k;
+            const std::string& last = c.messages.back();
+            if (last.rfind("try ", 0) != 0) continue;
+            bool seen = false;
+            for (size_t k = 0; k < c.commands.size(); ++k) {
+                std::string tried = "try modelhost";
+                for (const std::string& w : c.commands[k]) tried += " " + kt::test::ShellWord(w);
+                seen = seen || (c.statuses[k] == 0 && last.substr(0, last.find("  # ")) == tried);
+            }
+            EXPECT_TRUE(seen) << last;
+        }
+    }
 }
 
 }  // namespace
@@ -262,6 +335,47 @@ TEST(HostCheckProcess, RunsApartToldItsStatusOnlyBesideAHostThatGaveBackItsHeap)
         EXPECT_GT(c->parentHeldKiB, 0);
         EXPECT_LT((c->peakKiB + c->parentHeldKiB) * 1024.0, 1000e6) << "check " << c->peakKiB << " KiB, host beside it "
                                                                    << c->parentHeldKiB << " KiB";
+    }
+}
+
+// The host as a process whose checks a signal ends as they start (the first, or every one): the
+// refused run ends as a refused run, with the line it gave before a check's status was kept, the
+// checks within their bound; a run that never ends is ended by the test, and fails it.
+TEST(HostCheckProcess, ChecksKilledByASignalEndTheRunWithinItsBounds)
+{
+    const struct {
+        const char* args;
+        const char* killed;
+        const char* last;  // after the program
+    } rows[] = {
+        {"USERREACTION --set NBINT=2000000000", "first", "USERREACTION --set NBINT=600000"},
+        {"PIPE_INT --components A,B --set NPTS=1000000", "all", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.args) + ", killed " + row.killed);
+        const std::string checks = ::testing::TempDir() + "host_check_kills_" + std::to_string(getpid()) + ".txt";
+        std::remove(checks.c_str());
+        const std::string cmd = "KT_KILLS_FILE=" + kt::test::ShellWord(checks) + " KT_KILL_CHECKS=" + row.killed + " LD_PRELOAD=" +
+                                kt::test::ShellWord(kt_test::ProgramDir() + "/libhost_kills.so") + " timeout 300 " +
+                                kt_test::ProgramDir() + "/modelhost " + row.args + " 2>&1 >/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string messages;
+        std::array<char, 4096> chunk;
+        for (size_t got; (got = fread(chunk.data(), 1, chunk.size(), p)) > 0;) messages.append(chunk.data(), got);
+        const int st = pclose(p);
+        ASSERT_TRUE(WIFEXITED(st)) << messages;
+        EXPECT_EQ(WEXITSTATUS(st), 3) << messages;
+        size_t ran = 0;
+        std::ifstream in(checks);
+        for (std::string line; std::getline(in, line);) ++ran;
+        std::remove(checks.c_str());
+        EXPECT_GE(ran, 1u);
+        EXPECT_LE(ran, static_cast<size_t>(kt::sim::kSearchCommands));
+        const std::string last = *row.last ? "modelhost: try " + kt::test::ShellWord(kt_test::ProgramDir() + "/modelhost") + " " + row.last + "\n"
+                                           : "modelhost: no value to try: at NPTS=1 the passes fail: NPTS below 2\n";
+        ASSERT_GE(messages.size(), last.size()) << messages;
+        EXPECT_EQ(messages.substr(messages.size() - last.size()), last);
     }
 }
 

@@ -280,8 +280,10 @@ Probe Advice::ProbeAt(long long v)
 }
 
 // The try's command at `v` as a command of its own: its status (-1 where it could not be run).
-// A command run already is not run again: its status is kept by its words (below a held count,
-// several values give one command), and the repeat counts against no bound.
+// A command that gave a status is not run again: the status is kept by its words (below a held
+// count, several values give one command), and the repeat counts against no bound. One that gave
+// none (killed by a signal, or it could not start) told nothing: asked again, it runs again and
+// counts.
 int Advice::Check(long long v)
 {
     // Refused, failing its passes, or a path given gone: it does not list.
@@ -309,7 +311,7 @@ int Advice::Check(long long v)
     const double charge = std::min(m_held.At(static_cast<double>(v)), static_cast<double>(kt::AllocationCeiling()));
     m_spent += std::max(charge, 0.0);
     if (Watcher()) Watcher()({v, std::max(charge, 0.0), status == 3, true, status == 4, words});
-    m_checked.emplace(std::move(words), status);
+    if (status >= 0) m_checked.emplace(std::move(words), status);
     return seenAs(status);
 }
 
@@ -576,7 +578,13 @@ Tried Advice::Bracket(long long proposed)
 {
     m_fitsNone = std::max(PlainFigure(static_cast<double>(proposed)), m_fits.empty() ? 0 : PlainFigure(static_cast<double>(m_fits.back().value))) < m_floor;
     long long listed = 0;  // seen to list as a command of its own
+    // Each turn asks something that moves a bound or counts against one; a turn whose answer moved
+    // nothing (a kept status that is neither a listing nor a refusal) would be asked again alike.
+    std::tuple<long long, long long, int, int, size_t> before{-1, -1, -1, -1, 0};
     for (;;) {
+        const std::tuple<long long, long long, int, int, size_t> now{listed, m_refusedAt, m_runs, m_checks, m_fits.size()};
+        if (now == before) break;
+        before = now;
         const long long hi = m_refusedAt;
         if (listed >= hi) listed = 0;
         // A level is a figure a user types: below a run that fit, at two figures, fits too. A
