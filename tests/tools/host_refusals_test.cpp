@@ -399,15 +399,14 @@ TEST(HostSuggestion, DoesWhatTheReadmeSaysWhereARuleIsNarrowed)
         // A set of integers given a member twice, or ranges that overlap, is one set.
         {"PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=4 --set 'NPOINTS={1:3,2:4}'", 0, ""},
         {"PIPE_INT --components A,B --value DIAM=0.1 --set NPTS=3 --set 'NPOINTS={1,1,2,3}'", 0, ""},
-        // A set with blanks between its quotes and its braces.
+        // In double quotes a number reads with blanks inside them, a logical or a set only without.
         {"PIPE_INT --components A,B --set 'NPOINTS=\" {1:300000} \"'", 2, "modelhost: a member holds a brace in the set for NPOINTS: "},
-        // A value that sizes only once another comes down stays as given.
+        {"INLETMIXERFWD --components A,B,C --connect IN_F=S1,S2 --set 'PDRIVEN=\" true \"'", 2, "modelhost: malformed value for PDRIVEN: "},
+        {"INLETMIXERFWD --components A,B,C --connect IN_F=S1,S2 --set 'PDRIVEN=\"true\"'", 0, ""},
+        {"PIPE_INT --components A,B --set 'NPTS=\" 3 \"'", 0, ""},
+        // A value the `sized by` does not name may stay as given.
         {"DOMAINREV --set NUMSECTIONS=1000000 --set MINNODECOUNT=100000", 3, "DOMAINREV --set NUMSECTIONS=5 --set MINNODECOUNT=100000"},
         {"DOMAINREV --set NUMSECTIONS=600 --set MINNODECOUNT=600", 0, ""},
-        // Of two spacings, one grows alone; both grown list.
-        {"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).PREFERREDSPACING=1e-9' --set 'SECTION(2).PREFERREDSPACING=1e-9'", 3,
-         "modelhost: no value to try: at SECTION(2).PREFERREDSPACING="},
-        {"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).PREFERREDSPACING=2.4e-06' --set 'SECTION(2).PREFERREDSPACING=2.4e-06'", 0, ""},
         // A count given small beside a set that stands off it comes down below what lists.
         {"PIPE_INT2 --set NPTS=3 --set 'NPOINTS={1:300000}'", 3, "PIPE_INT2 --set NPTS=2"},
         {"PIPE_INT2 --set NPTS=3", 0, ""},
@@ -415,6 +414,10 @@ TEST(HostSuggestion, DoesWhatTheReadmeSaysWhereARuleIsNarrowed)
         {"TUBRX_TCOOL --components A,B --set NPTS=3", 0, ""},
         // A count given large beside PIPE_INT2's set is lowered as any other.
         {"PIPE_INT2 --set NPTS=300000 --set 'NPOINTS={1:3}'", 3, "PIPE_INT2 --set NPTS="},
+        // PIPE_INT2's count and a smaller set, both too large, never meet; the count alone lists.
+        {"PIPE_INT2 --set NPTS=300000 --set 'NPOINTS={1:200000}'", 3, "modelhost: no value to try: "},
+        {"PIPE_INT2 --set NPTS=50000 --set 'NPOINTS={1:20000}'", 3, "modelhost: no value to try: "},
+        {"PIPE_INT2 --set NPTS=1000", 0, ""},
         // The pairs as they hold.
         {"PIPE_INT --components A,B --value DIAM=0.1 --set 'NPOINTS={1:10}'", 0, ""},
         {"PIPE_INT2 --components A,B --set NPTS=3 --set INITIALIZE=No --set 'NPOINTS={1:1}'", 0, ""},
@@ -443,6 +446,49 @@ TEST(HostSuggestion, DoesWhatTheReadmeSaysWhereARuleIsNarrowed)
         } else if (!row.last.empty()) {
             EXPECT_EQ(last.rfind(row.last, 0), 0u) << last;
         }
+    }
+}
+
+// Of two spacings or more given, the search raises one alone, and where that one does not make the
+// run fit there is no value to try, whichever spacing the line names; all of them raised by one
+// factor list, in every such shape: two alike, one moderate beside one fine in either order, three,
+// the domain's own beside a section's.
+TEST(HostSuggestion, SpacingsGivenListRaisedTogether)
+{
+    const auto spaced = [](std::initializer_list<std::pair<const char*, double>> spacings, double factor) {
+        std::string args = "DOMAINREV --set NUMSECTIONS=" + std::to_string(std::max<size_t>(2, spacings.size()));
+        for (const auto& [path, v] : spacings) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%g", v * factor);
+            args += std::string(" --set '") + path + "=" + value + "'";
+        }
+        return args;
+    };
+    const char* s1 = "SECTION(1).PREFERREDSPACING";
+    const char* s2 = "SECTION(2).PREFERREDSPACING";
+    const char* s3 = "SECTION(3).PREFERREDSPACING";
+    const struct {
+        std::initializer_list<std::pair<const char*, double>> spacings;
+        bool tried;  // the one raised alone made it fit
+    } rows[] = {
+        {{{s1, 1e-9}, {s2, 1e-9}}, false},
+        {{{s1, 2.4e-6}, {s2, 1e-9}}, false},
+        {{{s1, 1e-9}, {s2, 2.4e-6}}, true},
+        {{{s1, 1e-9}, {s2, 1e-9}, {s3, 1e-9}}, false},
+        {{{s1, 2.4e-6}, {s2, 1e-9}, {s3, 1e-9}}, false},
+        {{{"SPACINGPREFERENCE", 2e-6}, {s2, 1e-9}}, false},
+        {{{"SPACINGPREFERENCE", 1e-9}, {s2, 1e-9}}, false},
+    };
+    for (const auto& row : rows) {
+        const std::string given = spaced(row.spacings, 1);
+        SCOPED_TRACE(given);
+        const kt_test::HostResult r = Messages(given);
+        ASSERT_EQ(r.status, 3) << r.out;
+        const std::string last = LastLine(r.out);
+        if (row.tried) EXPECT_EQ(Messages(Followed(last)).status, 0) << last;
+        else EXPECT_EQ(last.rfind("modelhost: no value to try: ", 0), 0u) << last;
+        const kt_test::HostResult raised = Messages(spaced(row.spacings, 1e4));
+        EXPECT_EQ(raised.status, 0) << raised.out;
     }
 }
 

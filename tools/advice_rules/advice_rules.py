@@ -324,14 +324,25 @@ def count_small_beside_set(x):
     return out
 
 
+def made_short(x, set_key, count_key):
+    """How far short of its count the class makes the set, as the try's listing shows, else as the
+    host's messages say (`NPTS=2590 makes NPOINTS={1:2589}`); None where neither tells."""
+    if set_key in x.offsets:
+        return x.offsets[set_key]
+    m = re.search(rf"\b{re.escape(count_key)}=(\d+) makes {re.escape(set_key)}=\{{1:(\d+)\}}", x.err or "")
+    return int(m.group(1)) - int(m.group(2)) if m else None
+
+
 def count_and_set_apart(x):
-    """Each count given beside the set the class makes from it where the two stand apart, the set's
-    count neither the count nor one short of it: the values the search lowers together."""
+    """Each count given beside a smaller set where the class makes the set short of its count
+    (PIPE_INT2's NPOINTS, {1:NPTS-1}), the set's count below what the class would make: the values
+    the search lowers together and never brings to one level."""
     force, out = {w.slot: w for w in x.force}, set()
     for set_key, count_key in SET_COUNTS.items():
         s, c = force.get(("--set", set_key)), force.get(("--set", count_key))
         m, n = (members(s.value), x.kinds.count(c)) if s and c else (None, None)
-        if m and n is not None and max(b for _, b in m) not in (n, n - 1):
+        short = made_short(x, set_key, count_key) if m and n is not None else None
+        if short and short > 0 and max(b for _, b in m) < n - short:
             out |= {s.key, c.key}
     return out
 
@@ -405,13 +416,13 @@ def next_level_lists(f, _):
 
 
 # The README's sentences, as they begin there: data, so that a beginning can follow the README.
-BOUND_SENTENCE = "Where the bounds (8 runs, 3 commands) end before that, the try is the largest seen to list"
+BOUND_SENTENCE = "Where the bounds (8 runs, 3 commands) end before the bracket closes, the try is the largest seen to list"
 SMALL_SENTENCE = "Where a count is given small beside the set the class makes from it"
 IN_PLACE_SENTENCE = "Where the try gives a count in place of a set, every word of the set goes, an overridden one too"
 UNTOLD_SENTENCE = "Where the refusal names nothing that sized what held the most, a spacing given grows all the same"
 NO_VALUE_SENTENCE = "A lower value of those it names may list all the same where"
-SPACINGS_SENTENCE = "Of two spacings or more given, one grows alone"
-APART_SENTENCE = "A count and the set the class makes from it, given apart"
+SPACINGS_SENTENCE = "Of two spacings or more given, the search raises one alone"
+APART_SENTENCE = "Where the class makes the set short of its count"
 # Each (rule, sentence, shape, fault): a fault of that rule is said where the command is of the shape
 # and the fault is the one the sentence names there.
 NARROWED = [
@@ -458,7 +469,7 @@ SENTENCE_RULES = [
     ("The host ran it as printed", "R1"),
     ("The refusal's `sized by` and the search's runs tell", "R4, R9"),
     ("Every integer you gave that sized the refusal", "R4"),
-    ("A value that sizes the run only once another comes down is not among them",
+    ("A value the `sized by` does not name may stay as given",
      "R4, which judges what a `sized by` names or the try moves, no other"),
     ("Every value at or below the level stays word for word", "R3"),
     ("A count that holds paths given under it", "R4, R9"),

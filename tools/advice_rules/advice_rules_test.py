@@ -288,11 +288,16 @@ CASES = [
     # A count holding a path given under it is tried at the path's index, below which the path is gone.
     ("no_value_held", "--set N=1000 --set 'ROW(250).M=1'", [SIZED.format("N=1000"), "modelhost: no value to try: N"],
      None, {"N": [250, 300]}, [("R9", "at N=250 it lists: a try was there")]),
-    # A count and the set the class makes from it, given apart, never meet at one level: the set is
-    # left to the class, and the count lowered alone lists, where the README says it may (said).
+    # A count and a smaller set, given apart, where the class makes the set short of its count, never
+    # meet at one level: the set is left to the class, and the count lowered alone lists, where the
+    # README says it may (said). Where the class makes the set whole, the two meet: broken.
     ("no_value_offset", "--set NPTS=1000 --set 'NPOINTS={1:900}'",
-     [SIZED.format("NPTS=1000, NPOINTS={1:900}"), "modelhost: no value to try: NPTS"], None,
+     [SIZED.format("NPTS=1000, NPOINTS={1:900}"), "modelhost: no value to try: NPTS; NPTS=5 makes NPOINTS={1:4}"], None,
      {"NPTS": [None, 11], "NPOINTS": [None, 5]}, []),
+    ("no_value_offset_whole", "--set NPTS=1000 --set 'NPOINTS={1:900}'",
+     [SIZED.format("NPTS=1000, NPOINTS={1:900}"), "modelhost: no value to try: NPTS; NPTS=5 makes NPOINTS={1:5}"], None,
+     {"NPTS": [None, 11], "NPOINTS": [None, 5]},
+     [("R9", r"at NPTS=10 \(NPOINTS=\{1:900\} left to the class\) it lists: a try was there")]),
     # A list option's count is its first member: it comes down, the others stay. One of several
     # members is where the README says no value to try may be wrong: said, not broken.
     ("no_value_members", "--list-option 'SITES={4500,1}'",
@@ -691,6 +696,9 @@ class Host(unittest.TestCase):
 
         twice = ["PIPE_INT", "--set", "NPOINTS={1:3}", "--set", "npoints={1:300000}"]
         small = ["PIPE_INT2", "--set", "NPTS=3", "--set", "NPOINTS={1:300000}"]
+        apart = ["PIPE_INT2", "--set", "NPTS=300000", "--set", "NPOINTS={1:200000}"]
+        makes = ("modelhost: no value to try: at NPOINTS={1:2590} and NPTS=2590 the passes fail: no element (2591) of P_, "
+                 "sized by NPTS=2590; NPTS=2590 makes NPOINTS={1:2589}")
         cases = [
             ("quoted_size", seen(["PIPE_INT", "--set", 'NPOINTS="{1:300000}"']), {"NPOINTS"}),
             ("quoted_size", seen(["DOMAINREV", "--set", 'SPACINGPREFERENCE="1e-12"']), {"SPACINGPREFERENCE"}),
@@ -716,10 +724,17 @@ class Host(unittest.TestCase):
             ("count_small_beside_set", seen(["TUBRX_TCOOL", "--set", "NPTS=3", "--set", "NPOINTS={2:6000000}"]), {"NPTS"}),
             ("count_small_beside_set", seen(["PIPE_INT2", "--set", "NPTS=300000", "--set", "NPOINTS={2:3}"],
                                             offsets={"NPOINTS": 1}), set()),
-            # A count and its set apart; agreeing, as the class makes it or one short of it, they are not.
-            ("count_and_set_apart", seen(["PIPE_INT2", "--set", "NPTS=300000", "--set", "NPOINTS={1:200000}"]),
-             {"NPTS", "NPOINTS"}),
-            ("count_and_set_apart", seen(["PIPE_INT2", "--set", "NPTS=300000", "--set", "NPOINTS={1:299999}"]), set()),
+            # A count and a smaller set apart, where the class makes the set short of its count (the
+            # try's listing, or the host's `makes` clause, tells); not where it makes the set whole, nor
+            # agreeing, nor the set the larger.
+            ("count_and_set_apart", seen(apart, offsets={"NPOINTS": 1}), {"NPTS", "NPOINTS"}),
+            ("count_and_set_apart", seen(apart, err=makes), {"NPTS", "NPOINTS"}),
+            ("count_and_set_apart", seen(apart), set()),
+            ("count_and_set_apart", seen(apart, err=makes.replace("{1:2589}", "{1:2590}")), set()),
+            ("count_and_set_apart", seen(["PIPE_INT2", "--set", "NPTS=300000", "--set", "NPOINTS={1:299999}"],
+                                         offsets={"NPOINTS": 1}), set()),
+            ("count_and_set_apart", seen(["PIPE_INT2", "--set", "NPTS=200000", "--set", "NPOINTS={1:300000}"],
+                                         offsets={"NPOINTS": 1}), set()),
             ("count_and_set_apart", seen(["PIPE_INT", "--set", "NPTS=300000", "--set", "NPOINTS={1:300000}"]), set()),
             ("count_and_set_apart", seen(["PIPE_INT", "--set", "NPOINTS={1:300000}"]), set()),
             ("set_given_twice", seen(twice, tried=["PIPE_INT", "--set", "NPTS=4900"]), {"NPOINTS"}),
