@@ -217,12 +217,16 @@ TEST(HostCheckNoStatus, EndsWithinTheBoundsAsIfEachRepeatWereACommand)
         kt::sim::WatchSearch({});
         ASSERT_EQ(c.status, 3);
         ASSERT_FALSE(c.messages.empty());
-        if (sizeof(void*) == 8) EXPECT_EQ(c.messages.back(), row.last);
+        if (sizeof(void*) == 8) {
+            EXPECT_EQ(c.messages.back(), row.last);
+        }
         EXPECT_LE(c.commands.size(), static_cast<size_t>(kt::sim::kSearchCommands));
         EXPECT_LE(runs, static_cast<size_t>(kt::sim::kSearchRuns));
         for (size_t k = 0; k < c.commands.size(); ++k)
             for (size_t j = 0; j < k; ++j)
-                if (c.statuses[j] >= 0) EXPECT_NE(c.commands[k], c.commands[j]) << k << " runs " << j << ", which gave a status, again";
+                if (c.statuses[j] >= 0) {
+                    EXPECT_NE(c.commands[k], c.commands[j]) << k << " runs " << j << ", which gave a status, again";
+                }
     }
 }
 
@@ -338,9 +342,10 @@ TEST(HostCheckProcess, RunsApartToldItsStatusOnlyBesideAHostThatGaveBackItsHeap)
     }
 }
 
-// The host as a process whose checks a signal ends as they start (the first, or every one): the
-// refused run ends as a refused run, with the line it gave before a check's status was kept, the
-// checks within their bound; a run that never ends is ended by the test, and fails it.
+// The host as a process whose checks a signal ends as they start (the first, or every one), or
+// whose checks cannot start: the refused run ends as a refused run, with the line it gave before a
+// check's status was kept, the checks within their bound; a run that never ends is ended by the
+// test, and fails it.
 TEST(HostCheckProcess, ChecksKilledByASignalEndTheRunWithinItsBounds)
 {
     const struct {
@@ -350,6 +355,7 @@ TEST(HostCheckProcess, ChecksKilledByASignalEndTheRunWithinItsBounds)
     } rows[] = {
         {"USERREACTION --set NBINT=2000000000", "first", "USERREACTION --set NBINT=600000"},
         {"PIPE_INT --components A,B --set NPTS=1000000", "all", ""},
+        {"USERREACTION --set NBINT=2000000000", "unstartable", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.args) + ", killed " + row.killed);
@@ -373,7 +379,8 @@ TEST(HostCheckProcess, ChecksKilledByASignalEndTheRunWithinItsBounds)
         EXPECT_GE(ran, 1u);
         EXPECT_LE(ran, static_cast<size_t>(kt::sim::kSearchCommands));
         const std::string last = *row.last ? "modelhost: try " + kt::test::ShellWord(kt_test::ProgramDir() + "/modelhost") + " " + row.last + "\n"
-                                           : "modelhost: no value to try: at NPTS=1 the passes fail: NPTS below 2\n";
+                                 : std::string(row.killed) == "all" ? "modelhost: no value to try: at NPTS=1 the passes fail: NPTS below 2\n"
+                                                                    : "modelhost: no value to try: at NBINT=1999999999 the run is still refused\n";
         ASSERT_GE(messages.size(), last.size()) << messages;
         EXPECT_EQ(messages.substr(messages.size() - last.size()), last);
     }
