@@ -59,12 +59,34 @@ def run(host, args, cpu_limit, peak_limit, env=None, keep_stdout=False):
         text = err.read().decode("utf-8", "replace")
         out.seek(0)
         if callable(keep_stdout):
-            listing = "".join(line for line in (b.decode("utf-8", "replace") for b in out) if keep_stdout(line))
+            listing = "".join(kept_lines(out, keep_stdout))
         else:
             listing = out.read().decode("utf-8", "replace") if keep_stdout else None
     # wait4's figures hold the processes it started and waited for: CPU summed, the peak the largest.
     figures = (code, text, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, ended)
     return figures + (listing,) if keep_stdout else figures
+
+
+# How much of a line the test of what to keep reads: a set's line in a listing near the ceiling is
+# some 80 MB, and eight of them read whole at once, in the pool's threads, would raise the peak of
+# every later run by a GB.
+LINE_HEAD = 4096
+
+
+def kept_lines(f, keep):
+    """The lines of the binary file F that KEEP, a test of a line's head, keeps, decoded; a line it
+    does not keep is passed over a chunk at a time, never read whole."""
+    while True:
+        head = f.readline(LINE_HEAD)
+        if not head:
+            return
+        whole = head.endswith(b"\n")
+        if keep(head.decode("utf-8", "replace")):
+            yield (head if whole else head + f.readline()).decode("utf-8", "replace")
+        else:
+            while not whole:
+                rest = f.readline(1 << 20)
+                whole = not rest or rest.endswith(b"\n")
 
 
 TRY = "modelhost: try "

@@ -1561,12 +1561,14 @@ def made_by_class(err, check, listing, try_err, kinds):
 
 def made_offsets(listing, got):
     """How far short of its count the class makes each set in a try's LISTING, by set: where the try
-    gives the count (GOT, its values in force by slot) and leaves the set to the class."""
+    gives the count (GOT, its values in force by slot) and leaves the set to the class, or gives the
+    set too, which refuses what the class would make."""
     out = {}
     for set_key, count_key in SET_COUNTS.items():
         t = got.get(("--set", count_key))
         n = integer_of(t.value) if t else None
-        made = set_made(listing, set_key) if n is not None else None
+        made = None if n is None else set_made(listing, set_key) if ("--set", set_key) not in got else \
+            set_made(listing, set_key, refused=True)
         if made is not None:
             out[set_key] = n - made
     return out
@@ -2079,16 +2081,16 @@ SET_ASSIGNED = re.compile(r"^assign #\d+ (\S+) := \{([^{}]*)\} set ")
 DOMAIN = re.compile(r"((?:[A-Z0-9_]+\.)?)SECTION\(1\)\.INTERIORNODES")
 
 
-def set_made(listing, set_key):
+def set_made(listing, set_key, refused=False):
     """The largest member of the set SET_KEY the model's own block last assigns; None where empty
-    or not assigned."""
+    or not assigned. REFUSED: what it assigns where a user's value refused it."""
     last, blocks = None, 0
     for line in listing.splitlines():
         blocks += line.startswith("model ")
         if blocks > 1:
             break
         m = SET_ASSIGNED.match(line)
-        if m and advice_floor.path_key(m.group(1)) == set_key and not line.endswith(" refused"):
+        if m and advice_floor.path_key(m.group(1)) == set_key and line.endswith(" refused") == refused:
             last = m.group(2)
     found = members("{" + last + "}") if last else None
     return max(b for _, b in found) if found else None

@@ -832,6 +832,45 @@ class FloorHosts(unittest.TestCase):
 
 
 class Readings(unittest.TestCase):
+    def test_listing_kept(self):
+        """Of a listing, the lines the rules read, each whole however long; a line passed over is
+        never read whole (a set's line near the ceiling is some 80 MB, and the pool reads eight)."""
+        import tracemalloc
+        host_run = advice_rules.host_run
+        big = b"assign #42 NRTYPE := {" + b"1," * 25_000_000 + b"1} set level=5 context=7\n"
+        named = b"assign #3 NPOINTS := {" + b"7," * 3000 + b"7} set level=5 context=7\n"
+        lines = [b"model X \"Model X\tV7.2\"\n", big, b"user N := 3 integer --set\n", named,
+                 b"assign #4 M := 2 integer level=5 context=7\n", b"assign #5 N := 4 integer level=5 context=7"]
+        with tempfile.TemporaryFile() as f:
+            f.write(b"".join(lines))
+            f.seek(0)
+            tracemalloc.start()
+            kept = list(host_run.kept_lines(f, advice_rules.listing_lines(["N", "NPOINTS"])))
+            peak = tracemalloc.get_traced_memory()[1]
+            tracemalloc.stop()
+        self.assertEqual(kept, [lines[i].decode() for i in (0, 2, 3, 5)])
+        self.assertLess(peak, 8 << 20, "a line passed over was read whole")
+
+    def test_made_offsets(self):
+        """How far short of its count the class makes a set, from a try's listing: its assignment of
+        the set left to it, or, where the try gives the set too, the assignment that set refused."""
+        def got(*words):
+            return advice_rules.in_force(advice_rules.value_words(list(words))[0])
+        head = "model PIPE_INT2 \"Model PIPE_INT2\tV7.2\"\n"
+        cases = [
+            (head + "assign #33 NPOINTS := {1:4} set level=5 context=7\n", got("--set", "NPTS=5"), {"NPOINTS": 1}),
+            (head + "user NPOINTS := {1} set --set\nassign #33 NPOINTS := {1} set level=5 context=7 refused\n",
+             got("--set", "NPTS=2", "--set", "NPOINTS={1}"), {"NPOINTS": 1}),
+            (head + "user NPOINTS := {1:2} set --set\nassign #33 NPOINTS := {1:2} set level=5 context=7 refused\n",
+             got("--set", "NPTS=2", "--set", "NPOINTS={1:2}"), {"NPOINTS": 0}),
+            # A refused line is no set the class made where the try leaves the set to it.
+            (head + "assign #33 NPOINTS := {1:4} set level=5 context=7 refused\n", got("--set", "NPTS=5"), {}),
+            (head + "user NPOINTS := {1} set --set\n", got("--set", "NPTS=2", "--set", "NPOINTS={1}"), {}),
+        ]
+        for listing, given, expected in cases:
+            with self.subTest(listing=listing):
+                self.assertEqual(advice_rules.made_offsets(listing, given), expected)
+
     def test_levels(self):
         cases = [(270, 320), (4900, 5800), (17000, 20000), (10, 12), (12, 15), (1, 2), (99, 120), (180, 220)]
         for level, up in cases:
