@@ -23,7 +23,7 @@ def rss(pid):
 def run(host, args, cpu_limit, peak_limit, env=None, keep_stdout=False):
     """Status, stderr, CPU seconds, peak bytes and why it was ended (or None) of one run: past
     cpu_limit seconds of CPU, or peak_limit bytes resident, or asleep ten times as long; with
-    keep_stdout, its stdout last: whole, or where keep_stdout is a test of a line, the lines it
+    keep_stdout, its stdout last: whole, or where keep_stdout is a test of a line's head, the lines it
     keeps. A caller that holds a large listing whole raises the peak of every later run: a child's
     peak counts what its parent held as it started it.
 
