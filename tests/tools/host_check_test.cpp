@@ -68,6 +68,14 @@ long long ValueIn(const std::vector<std::string>& words, const std::string& name
     return -1;
 }
 
+// A try line as the in-process host writes the command's words.
+std::string TryOf(const std::vector<std::string>& words)
+{
+    std::string tried = "try modelhost";
+    for (const std::string& w : words) tried += " " + kt::test::ShellWord(w);
+    return tried;
+}
+
 struct Checked {
     int status = -1;
     std::vector<std::string> messages;
@@ -153,8 +161,7 @@ TEST(HostCheckRefused, TheSearchGoesLowerAndGivesOnlyWhatListed)
                 best = k;
         ASSERT_LT(best, c.commands.size());
         EXPECT_EQ(listed, static_cast<size_t>(row.refused));
-        std::string tried = "try modelhost";
-        for (const std::string& w : c.commands[best]) tried += " " + kt::test::ShellWord(w);
+        const std::string tried = TryOf(c.commands[best]);
         // Refused where the search would not be, the bracket does not close: the line says so (as a
         // 64-bit build counts its blocks), the try first, then the least a check saw refused.
         const size_t comment = last.find("  # ");
@@ -247,11 +254,8 @@ TEST(HostCheckNoStatus, AStatusThatMovesNoBoundEndsTheSearch)
             const std::string& last = c.messages.back();
             if (last.rfind("try ", 0) != 0) continue;
             bool seen = false;
-            for (size_t k = 0; k < c.commands.size(); ++k) {
-                std::string tried = "try modelhost";
-                for (const std::string& w : c.commands[k]) tried += " " + kt::test::ShellWord(w);
-                seen = seen || (c.statuses[k] == 0 && last.substr(0, last.find("  # ")) == tried);
-            }
+            for (size_t k = 0; k < c.commands.size(); ++k)
+                seen = seen || (c.statuses[k] == 0 && last.substr(0, last.find("  # ")) == TryOf(c.commands[k]));
             EXPECT_TRUE(seen) << last;
         }
     }
@@ -284,20 +288,26 @@ struct Watched {
     std::vector<Ended> ended;
 };
 
+// The host run with `env` before it (a library preloaded among it), its listing dropped: its
+// status (-1 where a signal ended it) and its messages.
+int RunPreloaded(const std::string& env, const std::string& args, std::string& messages)
+{
+    FILE* p = popen((env + " " + kt_test::ProgramDir() + "/modelhost " + args + " 2>&1 >/dev/null").c_str(), "r");
+    if (!p) return -1;
+    std::array<char, 4096> chunk;
+    for (size_t got; (got = fread(chunk.data(), 1, chunk.size(), p)) > 0;) messages.append(chunk.data(), got);
+    const int st = pclose(p);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
 Watched RunWatched(const std::string& args)
 {
     Watched w;
     const std::string file = ::testing::TempDir() + "host_check_peaks_" + std::to_string(getpid()) + ".txt";
     std::remove(file.c_str());
-    const std::string cmd = "KT_PEAKS_FILE=" + kt::test::ShellWord(file) + " LD_PRELOAD=" +
-                            kt::test::ShellWord(kt_test::ProgramDir() + "/libhost_peaks.so") + " " + kt_test::ProgramDir() +
-                            "/modelhost " + args + " 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return w;
-    std::array<char, 4096> chunk;
-    for (size_t got; (got = fread(chunk.data(), 1, chunk.size(), p)) > 0;) w.messages.append(chunk.data(), got);
-    const int st = pclose(p);
-    w.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    w.status = RunPreloaded("KT_PEAKS_FILE=" + kt::test::ShellWord(file) + " LD_PRELOAD=" +
+                                kt::test::ShellWord(kt_test::ProgramDir() + "/libhost_peaks.so"),
+                            args, w.messages);
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
@@ -348,39 +358,33 @@ TEST(HostCheckProcess, RunsApartToldItsStatusOnlyBesideAHostThatGaveBackItsHeap)
 // test, and fails it.
 TEST(HostCheckProcess, ChecksKilledByASignalEndTheRunWithinItsBounds)
 {
+    const std::string program = kt::test::ShellWord(kt_test::ProgramDir() + "/modelhost");
     const struct {
-        const char* args;
+        std::string args;
         const char* killed;
-        const char* last;  // after the program
+        std::string last;
     } rows[] = {
-        {"USERREACTION --set NBINT=2000000000", "first", "USERREACTION --set NBINT=600000"},
-        {"PIPE_INT --components A,B --set NPTS=1000000", "all", ""},
-        {"USERREACTION --set NBINT=2000000000", "unstartable", ""},
+        {"USERREACTION --set NBINT=2000000000", "first", "modelhost: try " + program + " USERREACTION --set NBINT=600000"},
+        {"PIPE_INT --components A,B --set NPTS=1000000", "all", "modelhost: no value to try: at NPTS=1 the passes fail: NPTS below 2"},
+        {"USERREACTION --set NBINT=2000000000", "unstartable", "modelhost: no value to try: at NBINT=1999999999 the run is still refused"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.args) + ", killed " + row.killed);
+        SCOPED_TRACE(row.args + ", killed " + row.killed);
         const std::string checks = ::testing::TempDir() + "host_check_kills_" + std::to_string(getpid()) + ".txt";
         std::remove(checks.c_str());
-        const std::string cmd = "KT_KILLS_FILE=" + kt::test::ShellWord(checks) + " KT_KILL_CHECKS=" + row.killed + " LD_PRELOAD=" +
-                                kt::test::ShellWord(kt_test::ProgramDir() + "/libhost_kills.so") + " timeout 300 " +
-                                kt_test::ProgramDir() + "/modelhost " + row.args + " 2>&1 >/dev/null";
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
         std::string messages;
-        std::array<char, 4096> chunk;
-        for (size_t got; (got = fread(chunk.data(), 1, chunk.size(), p)) > 0;) messages.append(chunk.data(), got);
-        const int st = pclose(p);
-        ASSERT_TRUE(WIFEXITED(st)) << messages;
-        EXPECT_EQ(WEXITSTATUS(st), 3) << messages;
+        const int status = RunPreloaded("KT_KILLS_FILE=" + kt::test::ShellWord(checks) + " KT_KILL_CHECKS=" + row.killed +
+                                            " LD_PRELOAD=" + kt::test::ShellWord(kt_test::ProgramDir() + "/libhost_kills.so") +
+                                            " timeout 300",
+                                        row.args, messages);
+        EXPECT_EQ(status, 3) << messages;
         size_t ran = 0;
         std::ifstream in(checks);
         for (std::string line; std::getline(in, line);) ++ran;
         std::remove(checks.c_str());
         EXPECT_GE(ran, 1u);
         EXPECT_LE(ran, static_cast<size_t>(kt::sim::kSearchCommands));
-        const std::string last = *row.last ? "modelhost: try " + kt::test::ShellWord(kt_test::ProgramDir() + "/modelhost") + " " + row.last + "\n"
-                                 : std::string(row.killed) == "all" ? "modelhost: no value to try: at NPTS=1 the passes fail: NPTS below 2\n"
-                                                                    : "modelhost: no value to try: at NBINT=1999999999 the run is still refused\n";
+        const std::string last = row.last + "\n";
         ASSERT_GE(messages.size(), last.size()) << messages;
         EXPECT_EQ(messages.substr(messages.size() - last.size()), last);
     }

@@ -407,6 +407,10 @@ TEST(HostSuggestion, DoesWhatTheReadmeSaysWhereARuleIsNarrowed)
         // A value the `sized by` does not name may stay as given.
         {"DOMAINREV --set NUMSECTIONS=1000000 --set MINNODECOUNT=100000", 3, "DOMAINREV --set NUMSECTIONS=5 --set MINNODECOUNT=100000"},
         {"DOMAINREV --set NUMSECTIONS=600 --set MINNODECOUNT=600", 0, ""},
+        // Of two spacings alike, one raised alone does not fit; both raised list.
+        {"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).PREFERREDSPACING=1e-9' --set 'SECTION(2).PREFERREDSPACING=1e-9'", 3,
+         "modelhost: no value to try: at SECTION(2).PREFERREDSPACING="},
+        {"DOMAINREV --set NUMSECTIONS=2 --set 'SECTION(1).PREFERREDSPACING=2.4e-06' --set 'SECTION(2).PREFERREDSPACING=2.4e-06'", 0, ""},
         // A count given small beside a set that stands off it comes down below what lists.
         {"PIPE_INT2 --set NPTS=3 --set 'NPOINTS={1:300000}'", 3, "PIPE_INT2 --set NPTS=2"},
         {"PIPE_INT2 --set NPTS=3", 0, ""},

@@ -1567,8 +1567,9 @@ def made_offsets(listing, got):
     for set_key, count_key in SET_COUNTS.items():
         t = got.get(("--set", count_key))
         n = integer_of(t.value) if t else None
-        made = None if n is None else set_made(listing, set_key) if ("--set", set_key) not in got else \
-            set_made(listing, set_key, refused=True)
+        if n is None:
+            continue
+        made = set_made(listing, set_key, refused=("--set", set_key) in got)
         if made is not None:
             out[set_key] = n - made
     return out
